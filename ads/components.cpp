@@ -1,0 +1,9 @@
+#include "ads/components.h"
+
+#include "framework/registry.h"
+
+namespace zt {
+
+void registerAdComponents() {}
+
+}  // namespace zt

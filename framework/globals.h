@@ -1,0 +1,50 @@
+// The system's globals: the logical screen, its letterbox fit in the device surface, the
+// repaint switches and the build's identity. One instance each, application thread only.
+// `main` sets them at start-up and on size changes; a render-to-texture refresh changes
+// `screenWidth` and `screenHeight` for its duration through ScreenSizeOverride.
+#pragma once
+
+#include <string>
+
+namespace zt {
+
+struct LayoutScale {
+  double x = 0;  // logical pixels per device pixel; 0 until the first size change
+  double y = 0;
+};
+struct LayoutOffset {
+  double x = 0;  // device-pixel position of the drawn area's top-left corner
+  double y = 0;
+};
+
+inline double screenWidth = 480;
+inline double screenHeight = 854;
+inline LayoutScale layoutScale;
+inline LayoutOffset layoutOffset;
+inline double layoutWidth = 0;  // the drawn area in device pixels
+inline double layoutHeight = 0;
+inline bool allowedRepaint = true;
+inline bool continuousRender = false;
+inline std::string appVersion = "20160322";
+inline std::string appOs = "android";
+
+// Sets the logical screen size for a scope and restores it on exit.
+class ScreenSizeOverride {
+ public:
+  ScreenSizeOverride(double width, double height) : width_(screenWidth), height_(screenHeight) {
+    screenWidth = width;
+    screenHeight = height;
+  }
+  ~ScreenSizeOverride() {
+    screenWidth = width_;
+    screenHeight = height_;
+  }
+  ScreenSizeOverride(const ScreenSizeOverride&) = delete;
+  ScreenSizeOverride& operator=(const ScreenSizeOverride&) = delete;
+
+ private:
+  double width_;
+  double height_;
+};
+
+}  // namespace zt

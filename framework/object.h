@@ -1,0 +1,108 @@
+// object: the node every part of the system builds. Adds to object_base its own tween
+// animator, change tracking of its geometry, its model and view matrices, the per-frame
+// draw traversal with the step hook, deferred removal and unload. A node that draws
+// nothing itself (a container, a page, a scene root, a loader) is a plain object; 2D
+// drawables derive from `quad` (framework/quad.h). The lifetime and frame rules are in
+// framework/object_base.h. Application thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/animator.h"
+#include "framework/camera.h"
+#include "framework/mat4.h"
+#include "framework/matrix2.h"
+#include "framework/object_base.h"
+
+namespace zt {
+
+class object : public object_base {
+ public:
+  // `width` and `height` default to the logical screen's size.
+  explicit object(std::string identifier = "object", double width = -1, double height = -1);
+  static std::shared_ptr<object> create(std::string identifier = "object", double width = -1,
+                                        double height = -1) {
+    return make<object>(std::move(identifier), width, height);
+  }
+
+  // ---- Lifetime ----
+  // Frees what the node created (textures, framebuffers, players); may run more than once.
+  std::function<void()> unload = [] {};
+  // Each child's unloadtree, last to first, then the node's own unload.
+  void unloadtree();
+  // Stops the node's tweens, hides it and queues it for removal after this frame.
+  void removeSelf();
+
+  // ---- Frame ----
+  std::function<void(double dtMs)> step;  // optional; dt is capped at 60 ms
+  std::function<void()> postStep;         // optional, after the animator step
+  std::function<void()> postUpdate;       // optional, after update
+  std::function<void(double alpha)> preDraw;   // optional: where a drawable draws itself
+  std::function<void(double alpha)> postDraw;  // optional, after the children
+  virtual void draw(double alpha = 1);
+  virtual void drawreverse(double alpha = 1);
+  // GL state and matrices before drawing.
+  virtual void update();
+
+  // ---- Pointer state ----
+  std::function<void()> pointerReset = [] {};
+  // Resets the pointer state of every active node of the subtree except the stealer.
+  void resetpress();
+  bool hit(double x, double y) const;
+  bool absolutehit(double x, double y) const;
+
+  // ---- Fields ----
+  animator anim;
+  double alpha = 1.0;
+  double timervalue = 0;  // free number that timers tween
+  double lastdraw;        // host clock time of the last draw
+  bool debugdraw = false;
+  bool blend = true;          // false: drawn without blending
+  bool drawBackside = false;  // true: no face culling
+  bool reverseDrawOrder = false;
+
+  double absolutealpha() const;
+  int depth() const;
+  void printObjectTree(const std::string& indent = "") const;
+
+  // ---- Matrices ----
+  double translateScale;
+  const MatrixTable* projectionMatrix;  // the camera's, shared
+  const MatrixTable* viewMatrix;        // the parent's modelViewMatrix, or the camera's view
+  MatrixTable modelMatrix = matrix2::identity();
+  MatrixTable modelViewMatrix = matrix2::identity();
+  static const MatrixTable identityMatrix;
+  Mat4 projectionMat4;
+  const Mat4* viewMat4;  // the parent's modelViewMat4 itself, or the camera's
+  Mat4 modelMat4;
+  Mat4 modelViewMat4;
+  bool viewMatrixChanged = true;
+
+  // Makes this node the root of its own camera (it leaves its parent's chain).
+  void setCamera(std::shared_ptr<const CameraRecord> cameraRecord);
+  void updateCamera(const std::shared_ptr<const CameraRecord>& cameraRecord) override;
+  virtual void updateModelMatrix();
+  virtual void updateViewMatrix() {}
+
+  // ---- Scene and refresh hooks (called by the scene director) ----
+  virtual void scenefocus() {}
+  virtual void scenedefocus() {}
+  virtual void screenSizeChanged(int /*widthPx*/, int /*heightPx*/) {}
+  virtual void updateFbo() {}
+
+  // Runs `unload` when the node is destroyed; see node_deleter.
+  virtual void unloadOnDestroy();
+
+ protected:
+  // Model matrix steps shared with quad: identity, translation, rotations, scale.
+  void buildModelMatrix();
+
+ private:
+  friend class scene;
+  bool removalQueued_ = false;
+  std::shared_ptr<const CameraRecord> cameraRecord_;  // keeps the shared matrices alive
+};
+
+}  // namespace zt

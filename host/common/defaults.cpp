@@ -1,0 +1,116 @@
+// Default services and the installed platform.
+#include "host/common/defaults.h"
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace zt::host {
+namespace {
+
+SteadyClock gSteadyClock;
+StderrLog gStderrLog;
+MissingFiles gMissingFiles;
+MissingApp gMissingApp;
+MissingBrowser gMissingBrowser;
+MissingVibration gMissingVibration;
+MissingDialer gMissingDialer;
+MissingAnalytics gMissingAnalytics;
+
+Platform withDefaults(Platform p) {
+  if (!p.clock) p.clock = &gSteadyClock;
+  if (!p.log) p.log = &gStderrLog;
+  if (!p.files) p.files = &gMissingFiles;
+  if (!p.app) p.app = &gMissingApp;
+  if (!p.browser) p.browser = &gMissingBrowser;
+  if (!p.vibration) p.vibration = &gMissingVibration;
+  if (!p.dialer) p.dialer = &gMissingDialer;
+  if (!p.analytics) p.analytics = &gMissingAnalytics;
+  return p;
+}
+
+Platform& installed() {
+  static Platform p = withDefaults({});
+  return p;
+}
+
+}  // namespace
+
+void warnMissing(std::string_view name) {
+  static std::set<std::string, std::less<>> warned;
+  if (warned.contains(name)) return;
+  warned.emplace(name);
+  platform().log->write("host service missing: " + std::string(name));
+}
+
+Platform install(Platform p) {
+  Platform previous = installed();
+  installed() = withDefaults(p);
+  return previous;
+}
+
+const Platform& platform() { return installed(); }
+
+double SteadyClock::nowMs() const {
+  using namespace std::chrono;
+  static const auto origin = steady_clock::now();
+  return duration<double, std::milli>(steady_clock::now() - origin).count();
+}
+
+void StderrLog::write(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+std::string MissingFiles::resourcesRoot() const { return {}; }
+std::string MissingFiles::documentsRoot() const { return {}; }
+bool MissingFiles::resourceExists(std::string_view) const {
+  warnMissing("Files::resourceExists");
+  return false;
+}
+bool MissingFiles::documentExists(std::string_view) const {
+  warnMissing("Files::documentExists");
+  return false;
+}
+std::optional<std::string> MissingFiles::readResource(std::string_view) const {
+  warnMissing("Files::readResource");
+  return std::nullopt;
+}
+std::optional<std::string> MissingFiles::readDocument(std::string_view) const {
+  warnMissing("Files::readDocument");
+  return std::nullopt;
+}
+bool MissingFiles::writeDocument(std::string_view, std::string_view) {
+  warnMissing("Files::writeDocument");
+  return false;
+}
+bool MissingFiles::removeDocument(std::string_view) {
+  warnMissing("Files::removeDocument");
+  return false;
+}
+
+App::Size MissingApp::screenSize() const {
+  warnMissing("App::screenSize");
+  return {480, 854};
+}
+std::string MissingApp::osName() const { return "linux"; }
+std::string MissingApp::osVersion() const { return {}; }
+void MissingApp::setFullscreen(bool) { warnMissing("App::setFullscreen"); }
+void MissingApp::setContinuousRendering(bool) { warnMissing("App::setContinuousRendering"); }
+void MissingApp::setCallbacks(AppCallbacks) { warnMissing("App::setCallbacks"); }
+void MissingApp::quit() { warnMissing("App::quit"); }
+
+void MissingBrowser::openUrl(const std::string&) { warnMissing("Browser::openUrl"); }
+void MissingVibration::vibrate(double) { warnMissing("Vibration::vibrate"); }
+void MissingDialer::dial(const std::string&) { warnMissing("Dialer::dial"); }
+void MissingAnalytics::startTracker(const std::string&) { warnMissing("Analytics::startTracker"); }
+void MissingAnalytics::screenView(const std::string&) { warnMissing("Analytics::screenView"); }
+void MissingAnalytics::event(const std::string&, const std::string&, const std::string&, double) {
+  warnMissing("Analytics::event");
+}
+void MissingAnalytics::timing(const std::string&, double, const std::string&, const std::string&) {
+  warnMissing("Analytics::timing");
+}
+
+}  // namespace zt::host

@@ -1,0 +1,71 @@
+// Default services: what a slot of Platform holds when the running host offers nothing
+// better. Each operation logs one warning naming itself, the first time it is called.
+// Application thread only.
+#pragma once
+
+#include "host/platform.h"
+
+namespace zt::host {
+
+// Logs "host service missing: NAME" once per name.
+void warnMissing(std::string_view name);
+
+class SteadyClock final : public Clock {
+ public:
+  double nowMs() const override;
+};
+
+class StderrLog final : public Log {
+ public:
+  void write(std::string_view line) override;
+};
+
+class MissingFiles final : public Files {
+ public:
+  std::string resourcesRoot() const override;
+  std::string documentsRoot() const override;
+  bool resourceExists(std::string_view name) const override;
+  bool documentExists(std::string_view name) const override;
+  std::optional<std::string> readResource(std::string_view name) const override;
+  std::optional<std::string> readDocument(std::string_view name) const override;
+  bool writeDocument(std::string_view name, std::string_view bytes) override;
+  bool removeDocument(std::string_view name) override;
+};
+
+class MissingApp final : public App {
+ public:
+  Size screenSize() const override;
+  std::string osName() const override;
+  std::string osVersion() const override;
+  void setFullscreen(bool on) override;
+  void setContinuousRendering(bool on) override;
+  void setCallbacks(AppCallbacks callbacks) override;
+  void quit() override;
+};
+
+class MissingBrowser final : public Browser {
+ public:
+  void openUrl(const std::string& url) override;
+};
+
+class MissingVibration final : public Vibration {
+ public:
+  void vibrate(double durationMs) override;
+};
+
+class MissingDialer final : public Dialer {
+ public:
+  void dial(const std::string& number) override;
+};
+
+class MissingAnalytics final : public Analytics {
+ public:
+  void startTracker(const std::string& trackerId) override;
+  void screenView(const std::string& name) override;
+  void event(const std::string& category, const std::string& action, const std::string& label,
+             double value) override;
+  void timing(const std::string& category, double intervalMs, const std::string& name,
+              const std::string& label) override;
+};
+
+}  // namespace zt::host

@@ -1,0 +1,149 @@
+#include "host/headless/headless_host.h"
+
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <sys/utsname.h>
+
+#include "host/common/png.h"
+
+namespace zt::host {
+
+HeadlessHost::HeadlessHost(HeadlessOptions options)
+    : options_(std::move(options)),
+      log_(options_.echoLog),
+      files_(options_.resourcesRoot, options_.documentsRoot) {
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) {
+    error_ = "eglGetPlatformDisplayEXT is missing";
+    return;
+  }
+  display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
+    error_ = "no surfaceless EGL display";
+    display_ = EGL_NO_DISPLAY;
+    return;
+  }
+  // Without EGL_SURFACE_TYPE no config matches on Mesa; an unchecked config count gave
+  // flaky shader compiles.
+  const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                  EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
+                                  EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
+                                  EGL_DEPTH_SIZE,   16,              EGL_NONE};
+  EGLint count = 0;
+  if (!eglChooseConfig(display_, configAttribs, &config_, 1, &count) || count < 1) {
+    error_ = "no EGL config for GL ES 2 pbuffers";
+    return;
+  }
+  eglBindAPI(EGL_OPENGL_ES_API);
+  const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+  context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, contextAttribs);
+  if (context_ == EGL_NO_CONTEXT) {
+    error_ = "eglCreateContext failed";
+    return;
+  }
+  if (!makeSurface(options_.widthPx, options_.heightPx)) {
+    eglDestroyContext(display_, context_);
+    context_ = EGL_NO_CONTEXT;
+  }
+}
+
+HeadlessHost::~HeadlessHost() {
+  if (display_ == EGL_NO_DISPLAY) return;
+  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+  if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+  eglTerminate(display_);
+}
+
+bool HeadlessHost::makeSurface(int widthPx, int heightPx) {
+  // A 0 x 0 surface cannot be made current; keep one pixel so GL calls stay valid.
+  const EGLint attribs[] = {EGL_WIDTH, std::max(widthPx, 1), EGL_HEIGHT, std::max(heightPx, 1), EGL_NONE};
+  EGLSurface next = eglCreatePbufferSurface(display_, config_, attribs);
+  if (next == EGL_NO_SURFACE) {
+    error_ = "eglCreatePbufferSurface failed";
+    return false;
+  }
+  if (!eglMakeCurrent(display_, next, next, context_)) {
+    eglDestroySurface(display_, next);
+    error_ = "eglMakeCurrent failed";
+    return false;
+  }
+  if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+  surface_ = next;
+  surfaceW_ = widthPx;
+  surfaceH_ = heightPx;
+  return true;
+}
+
+Platform HeadlessHost::services() {
+  Platform p;
+  p.clock = this;
+  p.log = &log_;
+  p.files = &files_;
+  p.app = this;
+  return p;
+}
+
+std::string HeadlessHost::osVersion() const {
+  utsname u{};
+  return uname(&u) == 0 ? std::string(u.release) : std::string();
+}
+
+void HeadlessHost::sizeChanged(int widthPx, int heightPx) {
+  if (quit_) return;
+  if (ok()) makeSurface(widthPx, heightPx);
+  if (callbacks_.sizeChanged) callbacks_.sizeChanged(widthPx, heightPx);
+}
+
+void HeadlessHost::touch(const std::vector<TouchPoint>& points, int type) {
+  if (!quit_ && callbacks_.touch) callbacks_.touch(points, type);
+}
+
+void HeadlessHost::back() {
+  if (!quit_ && callbacks_.back) callbacks_.back();
+}
+
+void HeadlessHost::key(const KeyEvent& event) {
+  if (!quit_ && callbacks_.keyDown) callbacks_.keyDown(event, 0, event.text);
+}
+
+void HeadlessHost::pause() {
+  if (!quit_ && callbacks_.pause) callbacks_.pause();
+}
+
+void HeadlessHost::resume() {
+  if (!quit_ && callbacks_.resume) callbacks_.resume();
+}
+
+void HeadlessHost::frame() {
+  nowMs_ += options_.frameMs;
+  if (!quit_ && continuous_ && callbacks_.repaint) callbacks_.repaint();
+  if (ok()) glFinish();
+}
+
+void HeadlessHost::runMs(double ms) {
+  const double end = nowMs_ + ms;
+  while (nowMs_ < end && !quit_) frame();
+  if (nowMs_ < end) nowMs_ = end;
+}
+
+std::vector<uint8_t> HeadlessHost::readPixels() const {
+  const int w = surfaceW_, h = surfaceH_;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  if (!ok() || pixels.empty()) return pixels;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> bottomUp(pixels.size());
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(bottomUp.data() + static_cast<size_t>(h - 1 - y) * row, row, pixels.data() + static_cast<size_t>(y) * row);
+  return pixels;
+}
+
+bool HeadlessHost::screenshot(const std::string& path) const {
+  return writePng(path, surfaceW_, surfaceH_, readPixels());
+}
+
+}  // namespace zt::host

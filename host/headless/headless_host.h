@@ -1,0 +1,102 @@
+// The headless host: an EGL context on Mesa with no display (the surfaceless platform)
+// drawing into a pbuffer of the device size, a virtual millisecond clock that advances a
+// fixed step per frame, and calls that inject the host's events. Scripts, tests and
+// `make run` without a display all drive the application through it, so runs are
+// deterministic. One instance at a time; application thread only.
+#pragma once
+
+#include <EGL/egl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/common/capture_log.h"
+#include "host/common/disk_files.h"
+#include "host/platform.h"
+
+namespace zt::host {
+
+struct HeadlessOptions {
+  int widthPx = 480;  // the device's screen and the first surface
+  int heightPx = 854;
+  double frameMs = 16;  // virtual time per frame
+  std::string resourcesRoot = "resources";
+  std::string documentsRoot = "documents";
+  bool echoLog = false;  // also write log lines to standard error
+};
+
+class HeadlessHost final : public App, public Clock {
+ public:
+  explicit HeadlessHost(HeadlessOptions options);
+  ~HeadlessHost() override;
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+  // False when no GL context could be made; `error()` says why.
+  bool ok() const { return context_ != EGL_NO_CONTEXT; }
+  const std::string& error() const { return error_; }
+
+  // The services this host offers; install it before starting the application.
+  Platform services();
+  CaptureLog& capturedLog() { return log_; }
+  DiskFiles& files() { return files_; }
+
+  // ---- App and Clock ----
+  Size screenSize() const override { return {options_.widthPx, options_.heightPx}; }
+  std::string deviceName() const override { return "headless"; }
+  std::string osName() const override { return "linux"; }
+  std::string osVersion() const override;
+  void setFullscreen(bool on) override { fullscreen_ = on; }
+  void setContinuousRendering(bool on) override { continuous_ = on; }
+  void setCallbacks(AppCallbacks callbacks) override { callbacks_ = std::move(callbacks); }
+  void quit() override { quit_ = true; }
+  double nowMs() const override { return nowMs_; }
+
+  // ---- Driving ----
+  // Resizes the surface and calls the size-change callback.
+  void sizeChanged(int widthPx, int heightPx);
+  void touch(const std::vector<TouchPoint>& points, int type);
+  void back();
+  void key(const KeyEvent& event);
+  void pause();
+  void resume();
+  // Advances the clock by one frame step and, while continuous rendering is on, draws.
+  void frame();
+  // Runs frames until at least `ms` of virtual time have passed.
+  void runMs(double ms);
+
+  bool quitRequested() const { return quit_; }
+  bool fullscreen() const { return fullscreen_; }
+  bool continuousRendering() const { return continuous_; }
+  int surfaceWidth() const { return surfaceW_; }
+  int surfaceHeight() const { return surfaceH_; }
+  const HeadlessOptions& options() const { return options_; }
+
+  // The surface's pixels, RGBA8, top row first.
+  std::vector<uint8_t> readPixels() const;
+  // Writes the surface to a PNG file.
+  bool screenshot(const std::string& path) const;
+
+ private:
+  bool makeSurface(int widthPx, int heightPx);
+
+  HeadlessOptions options_;
+  CaptureLog log_;
+  DiskFiles files_;
+  AppCallbacks callbacks_;
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLConfig config_ = nullptr;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  EGLSurface surface_ = EGL_NO_SURFACE;
+  int surfaceW_ = 0;
+  int surfaceH_ = 0;
+  double nowMs_ = 0;
+  bool continuous_ = false;
+  bool fullscreen_ = true;
+  bool quit_ = false;
+  std::string error_;
+};
+
+}  // namespace zt::host

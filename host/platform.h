@@ -1,0 +1,181 @@
+// The platform layer as the application sees it: one small interface per group of host
+// services, gathered in `Platform`. A running host (desktop or headless) installs one
+// Platform before it starts the application; tests install their own.
+// Every service is called on the application thread unless its comment says otherwise.
+// Services a host does not offer fall back to one default that logs one warning per
+// operation (see MissingService), so a missing service is visible, never silent.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zt::host {
+
+// ---- Events ---------------------------------------------------------------------------
+
+// One pointer of a touch event, in device pixels.
+struct TouchPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// Touch event types as the host delivers them.
+enum TouchType : int { kTouchCancel = 0, kTouchRelease = 1, kTouchPress = 2, kTouchMove = 3 };
+
+// Host key codes the application names.
+inline constexpr int kKeyEnter = 66;
+inline constexpr int kKeyDelete = 67;
+
+struct KeyEvent {
+  int code = 0;
+  std::string text;  // the characters the key types; may be empty
+};
+
+// What the application registers with the host. The host calls each on the application
+// thread, one at a time; an empty function is not called.
+struct AppCallbacks {
+  std::function<void(int widthPx, int heightPx)> sizeChanged;
+  std::function<void(const std::vector<TouchPoint>& points, int type)> touch;
+  std::function<void()> back;
+  std::function<void(const KeyEvent& event, int metaState, const std::string& text)> keyDown;
+  std::function<void()> pause;
+  std::function<void()> resume;
+  std::function<void()> repaint;
+};
+
+// ---- Services -------------------------------------------------------------------------
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds on a monotonic clock; the headless host's clock is virtual.
+  virtual double nowMs() const = 0;
+};
+
+class Log {
+ public:
+  virtual ~Log() = default;
+  // One plain line, without its line end.
+  virtual void write(std::string_view line) = 0;
+};
+
+// Two roots: the read-only resources shipped with the application and the writable
+// documents folder. Names are relative to their root; a name that would leave its root
+// (absolute, "..", empty, NUL) is refused: reads give nothing, writes fail.
+class Files {
+ public:
+  virtual ~Files() = default;
+  virtual std::string resourcesRoot() const = 0;
+  virtual std::string documentsRoot() const = 0;
+  virtual bool resourceExists(std::string_view name) const = 0;
+  virtual bool documentExists(std::string_view name) const = 0;
+  virtual std::optional<std::string> readResource(std::string_view name) const = 0;
+  virtual std::optional<std::string> readDocument(std::string_view name) const = 0;
+  // Atomic: a temporary file in the same folder, then a rename. A failed write leaves
+  // the old file as it was.
+  virtual bool writeDocument(std::string_view name, std::string_view bytes) = 0;
+  virtual bool removeDocument(std::string_view name) = 0;
+};
+
+// The window side of the host: screen facts and switches.
+class App {
+ public:
+  virtual ~App() = default;
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+  // The device's screen in device pixels (not the surface, which size changes report).
+  virtual Size screenSize() const = 0;
+  virtual std::string deviceName() const { return {}; }
+  virtual std::string osName() const = 0;
+  virtual std::string osVersion() const = 0;
+  virtual void setFullscreen(bool on) = 0;
+  virtual void setContinuousRendering(bool on) = 0;
+  virtual void setCallbacks(AppCallbacks callbacks) = 0;
+  // The application has ended (its last scene closed): the host stops calling back.
+  virtual void quit() = 0;
+};
+
+class Browser {
+ public:
+  virtual ~Browser() = default;
+  virtual void openUrl(const std::string& url) = 0;
+};
+
+class Vibration {
+ public:
+  virtual ~Vibration() = default;
+  virtual void vibrate(double durationMs) = 0;
+};
+
+class Dialer {
+ public:
+  virtual ~Dialer() = default;
+  virtual void dial(const std::string& number) = 0;
+};
+
+class Analytics {
+ public:
+  virtual ~Analytics() = default;
+  virtual void startTracker(const std::string& trackerId) = 0;
+  virtual void screenView(const std::string& name) = 0;
+  virtual void event(const std::string& category, const std::string& action, const std::string& label,
+                     double value) = 0;
+  virtual void timing(const std::string& category, double intervalMs, const std::string& name,
+                      const std::string& label) = 0;
+};
+
+// Services whose operations arrive together with the components that use them
+// (bitmaps, fonts and HTML text, HTTP, zip archives, workers, keyboard, sensors,
+// web view, video, push). They are declared here so that Platform has one slot each.
+class Bitmaps;
+class Fonts;
+class Http;
+class Zip;
+class Workers;
+class Keyboard;
+class Sensors;
+class WebView;
+class Video;
+class Push;
+
+// ---- The platform ---------------------------------------------------------------------
+
+// Non-owning: whoever installs a Platform keeps every service alive until it uninstalls.
+struct Platform {
+  Clock* clock = nullptr;
+  Log* log = nullptr;
+  Files* files = nullptr;
+  App* app = nullptr;
+  Browser* browser = nullptr;
+  Vibration* vibration = nullptr;
+  Dialer* dialer = nullptr;
+  Analytics* analytics = nullptr;
+  Bitmaps* bitmaps = nullptr;
+  Fonts* fonts = nullptr;
+  Http* http = nullptr;
+  Zip* zip = nullptr;
+  Workers* workers = nullptr;
+  Keyboard* keyboard = nullptr;
+  Sensors* sensors = nullptr;
+  WebView* webView = nullptr;
+  Video* video = nullptr;
+  Push* push = nullptr;
+};
+
+// Installs `p`; every slot left empty is filled with the default service of its group.
+// The previous platform is returned so that a test can put it back.
+Platform install(Platform p);
+
+// The installed platform. Before any install, every slot holds its default service.
+const Platform& platform();
+
+// Shortcuts for the services every component uses.
+inline double nowMs() { return platform().clock->nowMs(); }
+
+}  // namespace zt::host

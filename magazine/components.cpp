@@ -1,0 +1,12 @@
+#include "magazine/components.h"
+
+#include "framework/registry.h"
+#include "magazine/magazine.h"
+
+namespace zt {
+
+void registerMagazineComponents() {
+  registerComponent("magazine/magazine", [](const component_args&) { return magazine::create(); });
+}
+
+}  // namespace zt

@@ -1,0 +1,89 @@
+#include "tests/testkit/framework_test.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "framework/globals.h"
+#include "framework/main.h"
+
+namespace zt::testkit {
+
+host::HeadlessHost& headless() {
+  static host::HeadlessHost* h = [] {
+    auto dir = std::filesystem::temp_directory_path() / ("zt-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const char* source = std::getenv("ZT_BINARY_DIR");
+    std::string resources = source ? std::string(source) + "/resources" : "resources";
+    auto* created = new host::HeadlessHost({.widthPx = 480,
+                                            .heightPx = 854,
+                                            .frameMs = 16,
+                                            .resourcesRoot = resources,
+                                            .documentsRoot = (dir / "documents").string(),
+                                            .echoLog = false});
+    if (!created->ok()) {
+      std::fprintf(stderr, "headless host: %s\n", created->error().c_str());
+      std::abort();
+    }
+    return created;
+  }();
+  return *h;
+}
+
+void FrameworkTest::SetUp() {
+  host::install(host().services());
+  scene::destroyInstance();
+  screenWidth = 480;
+  screenHeight = 854;
+  allowedRepaint = true;
+  continuousRender = false;
+  fitSurface(480, 854);
+  host().setCallbacks({});
+  host().sizeChanged(480, 854);  // no callbacks are set: only the surface changes
+  clearLog();
+}
+
+void FrameworkTest::TearDown() { scene::destroyInstance(); }
+
+void FrameworkTest::fitSurface(int widthPx, int heightPx) {
+  const LetterboxFit fit = letterboxFit(screenWidth, screenHeight, widthPx, heightPx);
+  layoutScale = {fit.scaleX, fit.scaleY};
+  layoutOffset = {fit.offsetX, fit.offsetY};
+  layoutWidth = fit.width;
+  layoutHeight = fit.height;
+}
+
+void FrameworkTest::openScene(const std::shared_ptr<object>& root) { scene::instance().openScene(root); }
+
+void FrameworkTest::frame() {
+  advanceMs(host().options().frameMs);
+  scene::instance().draw();
+}
+
+void FrameworkTest::runMs(double ms) {
+  const double end = now() + ms;
+  while (now() < end) frame();
+}
+
+void FrameworkTest::advanceMs(double ms) {
+  // The host's clock advances only by frames; without callbacks set a frame draws nothing.
+  const double end = now() + ms;
+  while (now() < end) host().frame();
+}
+
+void FrameworkTest::touchLogical(double x, double y, int type) {
+  const double dx = x / layoutScale.x + layoutOffset.x;
+  const double dy = y / layoutScale.y + layoutOffset.y;
+  scene::instance().touch({{dx, dy}}, type);
+}
+
+std::array<int, 4> FrameworkTest::pixel(int x, int y) {
+  glFinish();
+  unsigned char rgba[4] = {};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, host().surfaceHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+}  // namespace zt::testkit

@@ -1,0 +1,54 @@
+// The test kit: one headless host per test binary (one GL context per process, because
+// the drawables' programs live as long as the process), and a fixture that gives each
+// test a fresh scene director, fresh globals and an empty log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/object.h"
+#include "framework/scene.h"
+#include "host/headless/headless_host.h"
+
+namespace zt::testkit {
+
+// The binary's host: a 480 x 854 device, 16 ms frames, documents in a fresh temporary folder.
+host::HeadlessHost& headless();
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  host::HeadlessHost& host() { return headless(); }
+  const std::vector<std::string>& logLines() { return host().capturedLog().lines(); }
+  bool logged(const std::string& text) { return host().capturedLog().contains(text); }
+  void clearLog() { host().capturedLog().clear(); }
+
+  // Lays the logical screen out over a surface of w x h device pixels (the letterbox fit
+  // of a size change) without opening a scene.
+  void fitSurface(int widthPx, int heightPx);
+  // Opens `root` as the only scene.
+  void openScene(const std::shared_ptr<object>& root);
+  // Runs one frame of the director on the virtual clock.
+  void frame();
+  void runMs(double ms);
+  double now() const { return host::nowMs(); }
+  // Advances the virtual clock without drawing.
+  void advanceMs(double ms);
+
+  // Touch events at logical coordinates (the fit maps device pixels; here the surface is
+  // the logical screen at scale 1 unless a test fits another).
+  void touchLogical(double x, double y, int type);
+  void press(double x, double y) { touchLogical(x, y, host::kTouchPress); }
+  void move(double x, double y) { touchLogical(x, y, host::kTouchMove); }
+  void release(double x, double y) { touchLogical(x, y, host::kTouchRelease); }
+
+  // RGBA of one pixel of the surface, y from the top.
+  std::array<int, 4> pixel(int x, int y);
+};
+
+}  // namespace zt::testkit
