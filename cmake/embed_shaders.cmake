@@ -19,11 +19,23 @@ file(CONFIGURE OUTPUT ${ZT_SHADER_SOURCE} CONTENT
 #include <map>
 
 namespace zt {
-const char* shaderText(std::string_view name) {
-  static const std::map<std::string_view, const char*> texts{
+namespace {
+const std::map<std::string_view, const char*>& texts() {
+  static const std::map<std::string_view, const char*> all{
 @ZT_SHADER_ENTRIES@  };
-  auto it = texts.find(name);
-  return it == texts.end() ? nullptr : it->second;
+  return all;
+}
+}  // namespace
+
+const char* shaderText(std::string_view name) {
+  auto it = texts().find(name);
+  return it == texts().end() ? nullptr : it->second;
+}
+
+std::vector<std::string_view> shaderNames() {
+  std::vector<std::string_view> names;
+  for (const auto& entry : texts()) names.push_back(entry.first);
+  return names;
 }
 }  // namespace zt
 " @ONLY)

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace zt {
 
 // The text of the shader file `name` ("rectangle.vert"), or nullptr.
 const char* shaderText(std::string_view name);
+// Every embedded shader file name.
+std::vector<std::string_view> shaderNames();
 
 }  // namespace zt

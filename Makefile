@@ -1,0 +1,47 @@
+# `make run`: install what is missing, build, start the app (a window when there is a
+# display, else a headless run of the demo script that writes screenshots under out/).
+# `make test`: install, build, run every test. `make test SANITIZE=1`: the same under
+# AddressSanitizer and UndefinedBehaviorSanitizer, in build-san/.
+SANITIZE ?= 0
+JOBS ?= $(shell nproc)
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-san
+CMAKE_FLAGS := -DZT_SANITIZE=ON
+else
+BUILD_DIR := build
+CMAKE_FLAGS :=
+endif
+
+.PHONY: all deps configure build test run bench clean format
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@cd $(BUILD_DIR) && ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest -j $(JOBS) --output-on-failure --timeout 300
+
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./$(BUILD_DIR)/airport; \
+	else \
+	  mkdir -p out && ./$(BUILD_DIR)/airport --headless --device 1080x1920 --script host/scripts/demo.txt && \
+	  echo "screenshots:" && ls -1 out/*.png; \
+	fi
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
+
+clean:
+	rm -rf build build-san out
