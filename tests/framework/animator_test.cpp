@@ -84,7 +84,8 @@ TEST_F(Animator, ATweenOfTimeZeroEndsAtTheNextStep) {
 }
 
 TEST_F(Animator, ATimerToThePresentValueStillTakesItsTime) {
-  object& node = *object::create();
+  auto owner = object::create();
+  object& node = *owner;
   int fired = 0;
   a.animate(node, {.to = {{node.timervalue, node.timervalue}}, .time = 500, .onComplete = [&] { ++fired; }});
   stepFor(a, 480);

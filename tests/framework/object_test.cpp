@@ -122,8 +122,11 @@ TEST_F(Frame, ANodeRemovedFromAnotherNodesUnloadLeavesTheTreeInTheSameFrame) {
   auto root = object::create("root");
   auto first = root->add(object::create("first"));
   auto second = root->add(object::create("second"));
-  object* secondRaw = second.get();
-  first->unload = [secondRaw] { secondRaw->removeSelf(); };
+  // Another node is held weakly: it may be gone by the time this unload runs again.
+  std::weak_ptr<object> other = second;
+  first->unload = [other] {
+    if (auto node = other.lock()) node->removeSelf();
+  };
   int presses = 0;
   second->absolutePress = [&](double, double) { ++presses; };
   second.reset();
