@@ -1,2 +1,288 @@
-// Placeholder until the desktop host lands.
-namespace zt::host {}
+// The desktop host's window, context and event loop; see desktop_host.h.
+// Application thread only.
+#include "host/desktop/desktop_host.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "ads/components.h"
+#include "framework/main.h"
+#include "framework/scene.h"
+#include "magazine/components.h"
+
+namespace zt::host {
+namespace {
+
+// A Ctrl-drag becomes a pinch only once the fingers are apart, so no pinch starts at
+// distance 0 (which a scale gesture would divide by).
+constexpr double kPinchStartPx = 8;
+
+// Room the window manager takes for the title bar and borders around the window.
+constexpr int kFrameAllowanceW = 16;
+constexpr int kFrameAllowanceH = 64;
+
+// SDL delivers text as UTF-8, possibly several characters at once; the application
+// takes one character per key event, as the headless `text` command sends them.
+void forEachCharacter(const char* text, const std::function<void(const std::string&)>& f) {
+  for (const char* p = text; *p;) {
+    const auto lead = static_cast<unsigned char>(*p);
+    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 1;
+    size_t got = 1;
+    while (got < n && p[got] != '\0') ++got;
+    f(std::string(p, got));
+    p += got;
+  }
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options)
+    : options_(std::move(options)), log_(true), files_(options_.resourcesRoot, options_.documentsRoot) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("SDL_Init: ") + SDL_GetError();
+    return;
+  }
+  sdlStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  // The phone's pixels scaled down (never up) to fit the desktop, aspect ratio kept.
+  SDL_Rect usable{0, 0, 1280, 720};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const double devW = std::max(options_.deviceWidthPx, 1), devH = std::max(options_.deviceHeightPx, 1);
+  const double scale = std::min({1.0, std::max(usable.w - kFrameAllowanceW, 64) / devW,
+                                 std::max(usable.h - kFrameAllowanceH, 64) / devH});
+  const int w = std::max(1, static_cast<int>(std::lround(devW * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(devH * scale)));
+
+  window_ = SDL_CreateWindow("Airport", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    return;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window_);
+  if (!context) {
+    error_ = std::string("SDL_GL_CreateContext (GL ES 2.0): ") + SDL_GetError();
+    return;
+  }
+  if (SDL_GL_MakeCurrent(window_, context) != 0) {
+    error_ = std::string("SDL_GL_MakeCurrent: ") + SDL_GetError();
+    SDL_GL_DeleteContext(context);
+    return;
+  }
+  context_ = context;
+  SDL_GL_SetSwapInterval(1);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    framePeriodMs_ = 1000.0 / mode.refresh_rate;
+  SDL_StartTextInput();
+}
+
+DesktopHost::~DesktopHost() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+Platform DesktopHost::services() {
+  Platform p;
+  p.clock = this;
+  p.log = &log_;
+  p.files = &files_;
+  p.app = this;
+  return p;
+}
+
+std::string DesktopHost::osVersion() const {
+  utsname u{};
+  return uname(&u) == 0 ? std::string(u.release) : std::string();
+}
+
+double DesktopHost::nowMs() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - origin_).count();
+}
+
+void DesktopHost::deliverSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  // A resize drag reports the same size many times; the application lays out once each.
+  if (w == lastWidth_ && h == lastHeight_) return;
+  lastWidth_ = w;
+  lastHeight_ = h;
+  redraw_ = true;
+  if (!quit_ && callbacks_.sizeChanged) callbacks_.sizeChanged(w, h);
+}
+
+TouchPoint DesktopHost::toSurface(int windowX, int windowY) const {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  const double sx = ww > 0 ? static_cast<double>(dw) / ww : 1, sy = wh > 0 ? static_cast<double>(dh) / wh : 1;
+  return {windowX * sx, windowY * sy};
+}
+
+std::vector<TouchPoint> DesktopHost::pointsAt(const TouchPoint& p) const {
+  if (!pinch_) return {p};
+  return {p, {2 * anchor_.x - p.x, 2 * anchor_.y - p.y}};
+}
+
+void DesktopHost::touch(const std::vector<TouchPoint>& points, int type) {
+  if (!quit_ && callbacks_.touch) callbacks_.touch(points, type);
+}
+
+void DesktopHost::key(int code, const std::string& text) {
+  if (!quit_ && callbacks_.keyDown) callbacks_.keyDown({code, text}, 0, text);
+}
+
+void DesktopHost::mouse(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT || pressed_) return;
+      pressed_ = true;
+      pinch_ = (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
+      pinchStarted_ = false;
+      anchor_ = last_ = toSurface(e.button.x, e.button.y);
+      if (!pinch_) touch({last_}, kTouchPress);
+      return;
+    case SDL_MOUSEMOTION: {
+      if (!pressed_) return;
+      last_ = toSurface(e.motion.x, e.motion.y);
+      if (!pinch_) {
+        touch({last_}, kTouchMove);
+      } else if (pinchStarted_) {
+        touch(pointsAt(last_), kTouchMove);
+      } else if (std::hypot(last_.x - anchor_.x, last_.y - anchor_.y) >= kPinchStartPx) {
+        pinchStarted_ = true;
+        touch(pointsAt(last_), kTouchPress);
+      }
+      return;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !pressed_) return;
+      pressed_ = false;
+      last_ = toSurface(e.button.x, e.button.y);
+      if (!pinch_ || pinchStarted_) touch(pointsAt(last_), kTouchRelease);
+      return;
+    default: return;
+  }
+}
+
+void DesktopHost::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: mouse(e); return;
+    case SDL_KEYDOWN:
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+          // A held key repeats; one back per press is what a phone's back button gives.
+          if (!e.key.repeat && !quit_ && callbacks_.back) callbacks_.back();
+          return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key(kKeyEnter, {}); return;
+        case SDLK_DELETE: key(kKeyDelete, {}); return;
+        default: return;
+      }
+    case SDL_TEXTINPUT:
+      forEachCharacter(e.text.text, [this](const std::string& ch) { key(0, ch); });
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: deliverSize(); return;
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (paused_) return;
+          paused_ = true;
+          if (!quit_ && callbacks_.pause) callbacks_.pause();
+          return;
+        case SDL_WINDOWEVENT_RESTORED:
+          // Also sent when a maximised window is restored; only a minimised one resumes.
+          if (!paused_) return;
+          paused_ = false;
+          redraw_ = true;
+          if (!quit_ && callbacks_.resume) callbacks_.resume();
+          return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The button-up may go to another window; lift the finger so no press sticks.
+          if (pressed_) {
+            pressed_ = false;
+            if (!pinch_ || pinchStarted_) touch(pointsAt(last_), kTouchRelease);
+          }
+          return;
+        default: return;
+      }
+    default: return;
+  }
+}
+
+void DesktopHost::drawFrame() {
+  const double start = nowMs();
+  redraw_ = false;
+  if (callbacks_.repaint) callbacks_.repaint();
+  SDL_GL_SwapWindow(window_);
+  // Swaps do not always wait for the display (no vsync under Xvfb, offscreen); without
+  // this the loop would spin a core drawing frames nobody sees.
+  const double left = framePeriodMs_ * 0.9 - (nowMs() - start);
+  if (left > 1) SDL_Delay(static_cast<Uint32>(left));
+}
+
+void DesktopHost::run() {
+  if (!ok()) return;
+  int frames = 0;
+  while (!quit_) {
+    SDL_Event e;
+    const bool drawing = (continuous_ && !paused_) || redraw_;
+    if (drawing) {
+      while (SDL_PollEvent(&e)) handle(e);
+    } else {
+      // Idle: sleep in the event queue. With a frame budget, wake up now and then so the
+      // budget runs out even when nothing happens.
+      const bool got = options_.exitAfterFrames > 0 ? SDL_WaitEventTimeout(&e, 50) != 0 : SDL_WaitEvent(&e) != 0;
+      if (got) {
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+      } else if (options_.exitAfterFrames == 0) {
+        log_.write(std::string("ERROR: SDL_WaitEvent: ") + SDL_GetError());
+        return;
+      }
+    }
+    if (quit_) return;
+    if ((continuous_ && !paused_) || redraw_)
+      drawFrame();
+    else if (options_.exitAfterFrames == 0)
+      continue;
+    if (options_.exitAfterFrames > 0 && ++frames >= options_.exitAfterFrames) return;
+  }
+}
+
+bool runDesktop(const DesktopOptions& options) {
+  DesktopHost host(options);
+  if (!host.ok()) {
+    std::fprintf(stderr, "airport: cannot open the desktop window: %s\n", host.error().c_str());
+    return false;
+  }
+  const Platform previous = install(host.services());
+  registerMagazineComponents();
+  registerAdComponents();
+  main::start();
+  host.deliverSize();
+  host.run();
+  // Nodes free GL objects as they go, so the scene dies while the context lives.
+  scene::destroyInstance();
+  install(previous);
+  return true;
+}
+
+}  // namespace zt::host

@@ -1,0 +1,390 @@
+// Parsing and playing headless scripts; see script.h for the command list.
+// Application thread only.
+#include "host/headless/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "ads/components.h"
+#include "framework/main.h"
+#include "framework/scene.h"
+#include "host/common/disk_files.h"
+#include "magazine/components.h"
+
+namespace zt::host {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// How the words after the command are read.
+enum class Shape {
+  kNumbers,   // exactly `count` numbers
+  kKey,       // a whole number, then optional text
+  kText,      // the rest of the line, not empty
+};
+
+// Checks on the numbers beyond being finite.
+enum class Check { kAny, kTimeLast, kCount, kSize };
+
+struct CommandInfo {
+  std::string_view name;
+  Kind kind;
+  Shape shape;
+  int count;
+  Check check;
+  std::string_view usage;
+};
+
+// A larger surface than GL's usual texture limit fails in the driver, not here.
+constexpr int kMaxSurfacePx = 16384;
+
+constexpr CommandInfo kCommands[] = {
+    {"wait", Kind::kWait, Shape::kNumbers, 1, Check::kTimeLast, "wait MS"},
+    {"frames", Kind::kFrames, Shape::kNumbers, 1, Check::kCount, "frames N"},
+    {"tap", Kind::kTap, Shape::kNumbers, 2, Check::kAny, "tap X Y"},
+    {"press", Kind::kPress, Shape::kNumbers, 2, Check::kAny, "press X Y"},
+    {"move", Kind::kMove, Shape::kNumbers, 2, Check::kAny, "move X Y"},
+    {"release", Kind::kRelease, Shape::kNumbers, 2, Check::kAny, "release X Y"},
+    {"drag", Kind::kDrag, Shape::kNumbers, 5, Check::kTimeLast, "drag X1 Y1 X2 Y2 MS"},
+    {"pinch", Kind::kPinch, Shape::kNumbers, 9, Check::kTimeLast, "pinch X1 Y1 X2 Y2 X3 Y3 X4 Y4 MS"},
+    {"back", Kind::kBack, Shape::kNumbers, 0, Check::kAny, "back"},
+    {"key", Kind::kKey, Shape::kKey, 1, Check::kAny, "key CODE [TEXT]"},
+    {"text", Kind::kText, Shape::kText, 0, Check::kAny, "text STRING"},
+    {"pause", Kind::kPause, Shape::kNumbers, 0, Check::kAny, "pause"},
+    {"resume", Kind::kResume, Shape::kNumbers, 0, Check::kAny, "resume"},
+    {"size", Kind::kSize, Shape::kNumbers, 2, Check::kSize, "size W H"},
+    {"screenshot", Kind::kScreenshot, Shape::kText, 0, Check::kAny, "screenshot FILE.png"},
+    {"tree", Kind::kTree, Shape::kText, 0, Check::kAny, "tree FILE"},
+    {"log", Kind::kLog, Shape::kText, 0, Check::kAny, "log FILE"},
+    {"expect-log", Kind::kExpectLog, Shape::kText, 0, Check::kAny, "expect-log TEXT"},
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the first word of `s` (which must not start with a blank).
+std::string_view firstWord(std::string_view s, std::string_view& rest) {
+  size_t end = 0;
+  while (end < s.size() && !isBlank(s[end])) ++end;
+  rest = trim(s.substr(end));
+  return s.substr(0, end);
+}
+
+bool parseNumber(std::string_view word, double& out) {
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool isWhole(double v) { return v == std::floor(v) && std::fabs(v) <= 2147483647.0; }
+
+// One string per UTF-8 character; false on a malformed sequence (overlong, surrogate,
+// past U+10FFFF, cut short), so `text` never hands the application broken characters.
+bool splitUtf8(std::string_view s, std::vector<std::string>& out) {
+  static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  for (size_t i = 0; i < s.size();) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    uint32_t cp = 0;
+    if (lead < 0x80) {
+      n = 1, cp = lead;
+    } else if ((lead >> 5) == 0x6) {
+      n = 2, cp = lead & 0x1fu;
+    } else if ((lead >> 4) == 0xe) {
+      n = 3, cp = lead & 0x0fu;
+    } else if ((lead >> 3) == 0x1e) {
+      n = 4, cp = lead & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if ((next >> 6) != 0x2) return false;
+      cp = (cp << 6) | (next & 0x3fu);
+    }
+    if (cp < kMinimum[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+    out.emplace_back(s.substr(i, n));
+    i += n;
+  }
+  return true;
+}
+
+bool endsWithPng(std::string_view path) {
+  if (path.size() < 5) return false;  // a bare ".png" names no file
+  std::string tail(path.substr(path.size() - 4));
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+  return tail == ".png";
+}
+
+// Parses the words after the command into `c`; an empty result means the line is good.
+std::string parseArguments(const CommandInfo& info, std::string_view rest, ScriptCommand& c) {
+  const std::string usage = "usage: " + std::string(info.usage);
+  if (info.shape == Shape::kText) {
+    if (rest.empty()) return "\"" + std::string(info.name) + "\" needs an argument (" + usage + ")";
+    c.text = rest;
+    if (info.kind == Kind::kText && !splitUtf8(rest, c.characters)) return "\"text\" is not valid UTF-8";
+    if (info.kind == Kind::kScreenshot && !endsWithPng(rest))
+      return "\"screenshot\" writes PNG files: the name must end in .png (" + usage + ")";
+    return {};
+  }
+
+  std::vector<std::string_view> words;
+  if (info.shape == Shape::kKey) {
+    std::string_view text;
+    std::string_view code = rest.empty() ? rest : firstWord(rest, text);
+    if (!code.empty()) words.push_back(code);
+    c.text = text;
+  } else {
+    while (!rest.empty() && rest.front() != '#') words.push_back(firstWord(rest, rest));
+  }
+  if (static_cast<int>(words.size()) != info.count) {
+    return "\"" + std::string(info.name) + "\" takes " + std::to_string(info.count) + " number" +
+           (info.count == 1 ? "" : "s") + ", got " + std::to_string(words.size()) + " (" + usage + ")";
+  }
+  for (std::string_view w : words) {
+    double v = 0;
+    if (!parseNumber(w, v)) return "\"" + std::string(w) + "\" is not a number (" + usage + ")";
+    c.numbers.push_back(v);
+  }
+  if (info.kind == Kind::kKey && !isWhole(c.numbers[0])) return "the key CODE must be a whole number";
+  switch (info.check) {
+    case Check::kAny: break;
+    case Check::kTimeLast:
+      if (c.numbers.back() < 0) return "MS must not be negative (" + usage + ")";
+      break;
+    case Check::kCount:
+      if (c.numbers[0] < 0 || !isWhole(c.numbers[0])) return "N must be a whole number, 0 or more (" + usage + ")";
+      break;
+    case Check::kSize:
+      for (double v : c.numbers)
+        if (v < 0 || v > kMaxSurfacePx || !isWhole(v))
+          return "W and H must be whole numbers from 0 to " + std::to_string(kMaxSurfacePx) + " (" + usage + ")";
+      break;
+  }
+  return {};
+}
+
+bool ensureParentFolder(const std::string& path, std::string& error) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(parent, ec);
+  if (ec) {
+    error = "cannot create folder \"" + parent.string() + "\": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+bool writeLines(const std::string& path, const std::vector<std::string>& lines, size_t from, std::string& error) {
+  if (!ensureParentFolder(path, error)) return false;
+  std::string bytes;
+  for (size_t i = from; i < lines.size(); ++i) (bytes += lines[i]) += '\n';
+  if (!writeFileAtomically(path, bytes)) {
+    error = "cannot write \"" + path + "\"";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Script parseScript(std::string_view source, std::string_view name) {
+  Script script;
+  int lineNumber = 0;
+  while (!source.empty() || lineNumber == 0) {
+    const size_t end = source.find('\n');
+    std::string_view line = trim(source.substr(0, end));
+    source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+
+    std::string_view rest;
+    const std::string_view word = firstWord(line, rest);
+    const auto* info = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const CommandInfo& i) { return i.name == word; });
+    std::string error;
+    ScriptCommand c;
+    c.line = lineNumber;
+    if (info == std::end(kCommands)) {
+      error = "unknown command \"" + std::string(word) + "\"";
+    } else {
+      c.kind = info->kind;
+      error = parseArguments(*info, rest, c);
+    }
+    if (error.empty())
+      script.commands.push_back(std::move(c));
+    else
+      script.errors.push_back(std::string(name) + ":" + std::to_string(lineNumber) + ": " + error);
+  }
+  return script;
+}
+
+ScriptRunner::ScriptRunner(HeadlessHost& host, std::string name) : host_(host), name_(std::move(name)) {}
+
+ScriptRunner::Result ScriptRunner::run(std::string_view source) {
+  Script script = parseScript(source, name_);
+  if (!script.ok()) {
+    Result r;
+    r.ok = false;
+    for (const std::string& e : script.errors) r.error += (r.error.empty() ? "" : "\n") + e;
+    return r;
+  }
+  return run(script);
+}
+
+ScriptRunner::Result ScriptRunner::run(const Script& script) {
+  Result r;
+  for (const ScriptCommand& c : script.commands) {
+    if (host_.quitRequested()) break;
+    std::string error;
+    if (!execute(c, error)) {
+      r.ok = false;
+      r.error = name_ + ":" + std::to_string(c.line) + ": " + error;
+      return r;
+    }
+  }
+  r.quit = host_.quitRequested();
+  return r;
+}
+
+void ScriptRunner::touchThenFrame(const std::vector<TouchPoint>& points, int type) {
+  host_.touch(points, type);
+  host_.frame();
+}
+
+void ScriptRunner::gesture(const std::vector<TouchPoint>& from, const std::vector<TouchPoint>& to, double ms) {
+  touchThenFrame(from, kTouchPress);
+  // One move per frame; the last lands on the end points, so a short gesture still moves.
+  const int steps = std::max(1, static_cast<int>(std::ceil(ms / host_.options().frameMs)));
+  std::vector<TouchPoint> at(from.size());
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    for (size_t k = 0; k < from.size(); ++k)
+      at[k] = {from[k].x + (to[k].x - from[k].x) * t, from[k].y + (to[k].y - from[k].y) * t};
+    touchThenFrame(at, kTouchMove);
+  }
+  touchThenFrame(to, kTouchRelease);
+}
+
+bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
+  const std::vector<double>& n = c.numbers;
+  auto point = [&](size_t i) { return TouchPoint{n[i], n[i + 1]}; };
+  switch (c.kind) {
+    case Kind::kWait: host_.runMs(n[0]); return true;
+    case Kind::kFrames:
+      for (long long i = 0; i < static_cast<long long>(n[0]) && !host_.quitRequested(); ++i) host_.frame();
+      return true;
+    case Kind::kTap:
+      touchThenFrame({point(0)}, kTouchPress);
+      touchThenFrame({point(0)}, kTouchRelease);
+      return true;
+    case Kind::kPress: touchThenFrame({point(0)}, kTouchPress); return true;
+    case Kind::kMove: touchThenFrame({point(0)}, kTouchMove); return true;
+    case Kind::kRelease: touchThenFrame({point(0)}, kTouchRelease); return true;
+    case Kind::kDrag: gesture({point(0)}, {point(2)}, n[4]); return true;
+    case Kind::kPinch: gesture({point(0), point(2)}, {point(4), point(6)}, n[8]); return true;
+    case Kind::kBack:
+      host_.back();
+      host_.frame();
+      return true;
+    case Kind::kKey:
+      host_.key({static_cast<int>(n[0]), c.text});
+      host_.frame();
+      return true;
+    case Kind::kText:
+      for (const std::string& ch : c.characters) {
+        host_.key({0, ch});
+        host_.frame();
+      }
+      return true;
+    case Kind::kPause:
+      host_.pause();
+      host_.frame();
+      return true;
+    case Kind::kResume:
+      host_.resume();
+      host_.frame();
+      return true;
+    case Kind::kSize: {
+      const int w = static_cast<int>(n[0]), h = static_cast<int>(n[1]);
+      host_.sizeChanged(w, h);
+      if (host_.ok() && (host_.surfaceWidth() != w || host_.surfaceHeight() != h)) {
+        error = "the surface could not be resized to " + std::to_string(w) + "x" + std::to_string(h) + ": " +
+                host_.error();
+        return false;
+      }
+      host_.frame();
+      return true;
+    }
+    case Kind::kScreenshot:
+      if (host_.surfaceWidth() <= 0 || host_.surfaceHeight() <= 0) {
+        error = "the surface is empty; nothing to screenshot";
+        return false;
+      }
+      if (!ensureParentFolder(c.text, error)) return false;
+      if (!host_.screenshot(c.text)) {
+        error = "cannot write screenshot \"" + c.text + "\"";
+        return false;
+      }
+      return true;
+    case Kind::kTree: {
+      // printObjectTree logs; the lines it adds are the tree.
+      const size_t before = host_.capturedLog().lines().size();
+      if (object* current = scene::instance().currentScene()) current->printObjectTree();
+      return writeLines(c.text, host_.capturedLog().lines(), before, error);
+    }
+    case Kind::kLog: return writeLines(c.text, host_.capturedLog().lines(), 0, error);
+    case Kind::kExpectLog:
+      if (host_.capturedLog().contains(c.text)) return true;
+      error = "expect-log failed: no logged line contains \"" + c.text + "\"";
+      return false;
+  }
+  error = "internal: unhandled command";
+  return false;
+}
+
+int runHeadlessScript(const HeadlessOptions& options, const std::string& scriptPath) {
+  const std::optional<std::string> source = readWholeFile(scriptPath);
+  if (!source) {
+    std::fprintf(stderr, "airport: cannot read script \"%s\"\n", scriptPath.c_str());
+    return kExitBadInput;
+  }
+  const Script script = parseScript(*source, scriptPath);
+  if (!script.ok()) {
+    for (const std::string& e : script.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    return kExitBadInput;
+  }
+
+  HeadlessHost host(options);
+  if (!host.ok()) {
+    std::fprintf(stderr, "airport: no GL ES 2 context for the headless host: %s\n", host.error().c_str());
+    return kExitNoHost;
+  }
+  const Platform previous = install(host.services());
+  registerMagazineComponents();
+  registerAdComponents();
+  main::start();
+  host.sizeChanged(options.widthPx, options.heightPx);
+
+  const ScriptRunner::Result result = ScriptRunner(host, scriptPath).run(script);
+  // Nodes free GL objects as they go, so the scene dies while the context lives.
+  scene::destroyInstance();
+  install(previous);
+  if (!result.ok) {
+    std::fprintf(stderr, "%s\n", result.error.c_str());
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace zt::host

@@ -1,0 +1,84 @@
+// Headless scripts: a plain-text list of commands (touches, keys, waits, screenshots, log
+// checks) parsed whole before anything runs, and the runner that plays them against a
+// HeadlessHost frame by frame on its virtual clock. Also the headless start-up used by the
+// command line. Application thread only, like the host it drives.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+
+namespace zt::host {
+
+// One line of a script. Coordinates are device pixels, times virtual milliseconds.
+//
+//   wait MS | frames N | tap X Y | press X Y | move X Y | release X Y
+//   drag X1 Y1 X2 Y2 MS | pinch X1 Y1 X2 Y2 X3 Y3 X4 Y4 MS
+//   back | key CODE [TEXT] | text STRING | pause | resume | size W H
+//   screenshot FILE.png | tree FILE | log FILE | expect-log TEXT
+//
+// A line whose first non-blank character is '#' is a comment, and so is the rest of a
+// line of numbers after a '#' word. Commands ending in text or a path take the rest of
+// the line verbatim (trimmed), so a '#' there is part of the text.
+struct ScriptCommand {
+  enum class Kind {
+    kWait, kFrames, kTap, kPress, kMove, kRelease, kDrag, kPinch, kBack, kKey, kText,
+    kPause, kResume, kSize, kScreenshot, kTree, kLog, kExpectLog,
+  };
+  Kind kind = Kind::kWait;
+  int line = 0;                  // 1-based, for messages
+  std::vector<double> numbers;   // in the order the line gives them
+  std::string text;              // key text, typed text, path or expected text
+  std::vector<std::string> characters;  // `text`: one UTF-8 character each
+};
+
+struct Script {
+  std::vector<ScriptCommand> commands;
+  // One "NAME:LINE: message" per bad line; the script runs only when this is empty.
+  std::vector<std::string> errors;
+  bool ok() const { return errors.empty(); }
+};
+
+// `name` prefixes messages (the file's path, or "script" for text from a test).
+Script parseScript(std::string_view source, std::string_view name = "script");
+
+class ScriptRunner {
+ public:
+  // Nothing is owned: the host outlives the runner. Messages are prefixed with `name`.
+  explicit ScriptRunner(HeadlessHost& host, std::string name = "script");
+
+  struct Result {
+    bool ok = true;
+    bool quit = false;      // the application ended before the script did
+    std::string error;      // "NAME:LINE: message" when not ok
+  };
+
+  // Plays the commands in order. Stops at the first failure, or when the application
+  // quits (not a failure: the remaining commands have nothing left to drive).
+  Result run(const Script& script);
+  // Parses and plays; a parse failure runs nothing and reports every bad line.
+  Result run(std::string_view source);
+
+ private:
+  bool execute(const ScriptCommand& c, std::string& error);
+  void touchThenFrame(const std::vector<TouchPoint>& points, int type);
+  void gesture(const std::vector<TouchPoint>& from, const std::vector<TouchPoint>& to, double ms);
+
+  HeadlessHost& host_;
+  std::string name_;
+};
+
+// Exit statuses of the command line.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;      // a check or an output file failed
+inline constexpr int kExitBadInput = 2;    // bad command line, missing or malformed script
+inline constexpr int kExitNoHost = 3;      // no GL context (or window) could be made
+
+// The headless command line: parses the script file, makes the host, starts the
+// application (install, register components, start, first size change), plays the
+// script and tears the scene down while the context still exists. Messages go to stderr.
+int runHeadlessScript(const HeadlessOptions& options, const std::string& scriptPath);
+
+}  // namespace zt::host

@@ -1,0 +1,149 @@
+// The script parser: what each command line reads into, which lines are refused and
+// that a refusal names the script and the line. No host or GL needed.
+// Test thread only.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/headless/script.h"
+
+namespace zt::host {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct GoodLine {
+  std::string line;
+  Kind kind;
+  std::vector<double> numbers;
+  std::string text;
+};
+
+TEST(ScriptParse, GoodLinesReadIntoTheirCommand) {
+  const GoodLine cases[] = {
+      {"wait 500", Kind::kWait, {500}, ""},
+      {"  wait 16.5   # a trailing comment", Kind::kWait, {16.5}, ""},
+      {"wait 1e3\r", Kind::kWait, {1000}, ""},
+      {"frames 0", Kind::kFrames, {0}, ""},
+      {"tap 540 960", Kind::kTap, {540, 960}, ""},
+      {"press -5 10.25", Kind::kPress, {-5, 10.25}, ""},
+      {"move\t1\t2", Kind::kMove, {1, 2}, ""},
+      {"release 3 4", Kind::kRelease, {3, 4}, ""},
+      {"drag 0 0 100 200 160", Kind::kDrag, {0, 0, 100, 200, 160}, ""},
+      {"pinch 1 2 3 4 5 6 7 8 90", Kind::kPinch, {1, 2, 3, 4, 5, 6, 7, 8, 90}, ""},
+      {"back", Kind::kBack, {}, ""},
+      {"pause", Kind::kPause, {}, ""},
+      {"resume # still a comment", Kind::kResume, {}, ""},
+      {"key 66", Kind::kKey, {66}, ""},
+      {"key 0   a b  ", Kind::kKey, {0}, "a b"},
+      {"text hello # world", Kind::kText, {}, "hello # world"},
+      {"size 1080 1000", Kind::kSize, {1080, 1000}, ""},
+      {"size 0 0", Kind::kSize, {0, 0}, ""},
+      {"screenshot out/with space/a.PNG", Kind::kScreenshot, {}, "out/with space/a.PNG"},
+      {"tree out/tree.txt", Kind::kTree, {}, "out/tree.txt"},
+      {"log /tmp/all.log", Kind::kLog, {}, "/tmp/all.log"},
+      {"expect-log scene:openScene(magazine  # part of the text", Kind::kExpectLog, {},
+       "scene:openScene(magazine  # part of the text"},
+  };
+  for (const GoodLine& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Script s = parseScript(c.line);
+    ASSERT_TRUE(s.ok()) << s.errors.front();
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].kind, c.kind);
+    EXPECT_EQ(s.commands[0].numbers, c.numbers);
+    EXPECT_EQ(s.commands[0].text, c.text);
+    EXPECT_EQ(s.commands[0].line, 1);
+  }
+}
+
+TEST(ScriptParse, TextSplitsIntoUtf8Characters) {
+  const Script s = parseScript("text a\xc3\xb1\xe2\x82\xac\xf0\x9f\x98\x80 z");  // a ñ € 😀 space z
+  ASSERT_TRUE(s.ok());
+  const std::vector<std::string> expected = {"a", "\xc3\xb1", "\xe2\x82\xac", "\xf0\x9f\x98\x80", " ", "z"};
+  EXPECT_EQ(s.commands[0].characters, expected);
+}
+
+struct BadLine {
+  std::string line;
+  std::string message;  // a part of the error
+};
+
+TEST(ScriptParse, BadLinesAreRefusedWithAReason) {
+  const BadLine cases[] = {
+      {"jump 1 2", "unknown command \"jump\""},
+      {"Tap 1 2", "unknown command \"Tap\""},
+      {"tap 1", "takes 2 numbers, got 1"},
+      {"tap 1 2 3", "takes 2 numbers, got 3"},
+      {"tap 1 # 2", "takes 2 numbers, got 1"},
+      {"tap one 2", "\"one\" is not a number"},
+      {"tap 1 2px", "\"2px\" is not a number"},
+      {"back now", "takes 0 numbers, got 1"},
+      {"wait", "takes 1 number, got 0"},
+      {"wait -1", "must not be negative"},
+      {"wait inf", "\"inf\" is not a number"},
+      {"wait nan", "\"nan\" is not a number"},
+      {"wait 1e999", "is not a number"},
+      {"drag 0 0 1 1 -5", "must not be negative"},
+      {"pinch 1 2 3 4 5 6 7 8", "takes 9 numbers, got 8"},
+      {"frames 2.5", "whole number"},
+      {"frames -1", "whole number"},
+      {"size 100 -1", "W and H must be whole numbers"},
+      {"size 20000 10", "W and H must be whole numbers"},
+      {"size 10.5 10", "W and H must be whole numbers"},
+      {"key", "takes 1 number, got 0"},
+      {"key 6.5", "whole number"},
+      {"key enter", "\"enter\" is not a number"},
+      {"text", "needs an argument"},
+      {"text \xff", "not valid UTF-8"},
+      {"text \xc0\xaf", "not valid UTF-8"},          // overlong '/'
+      {"text \xed\xa0\x80", "not valid UTF-8"},      // a surrogate
+      {"text \xe2\x82", "not valid UTF-8"},          // cut short
+      {"text \xf4\x90\x80\x80", "not valid UTF-8"},  // past U+10FFFF
+      {"screenshot", "needs an argument"},
+      {"screenshot out/a.jpg", "must end in .png"},
+      {"screenshot .png", "must end in .png"},
+      {"tree", "needs an argument"},
+      {"log", "needs an argument"},
+      {"expect-log   ", "needs an argument"},
+  };
+  for (const BadLine& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Script s = parseScript(c.line, "t.txt");
+    EXPECT_TRUE(s.commands.empty());
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].rfind("t.txt:1: ", 0), 0u) << s.errors[0];
+    EXPECT_NE(s.errors[0].find(c.message), std::string::npos) << s.errors[0];
+  }
+}
+
+TEST(ScriptParse, EveryBadLineIsReportedWithItsLineNumber) {
+  const Script s = parseScript(
+      "# a demo\n"
+      "wait 10\n"
+      "tap 1\n"
+      "\n"
+      "   # indented comment\n"
+      "bogus\r\n"
+      "tap 1 2\n",
+      "demo.txt");
+  ASSERT_EQ(s.errors.size(), 2u);
+  EXPECT_EQ(s.errors[0].rfind("demo.txt:3: ", 0), 0u) << s.errors[0];
+  EXPECT_EQ(s.errors[1].rfind("demo.txt:6: ", 0), 0u) << s.errors[1];
+  // The good lines keep their own numbers.
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].line, 2);
+  EXPECT_EQ(s.commands[1].line, 7);
+}
+
+TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
+  for (const char* source : {"", "\n\n", "# only\n  # comments\n", "   \t\r\n"}) {
+    const Script s = parseScript(source);
+    EXPECT_TRUE(s.ok());
+    EXPECT_TRUE(s.commands.empty());
+  }
+}
+
+}  // namespace
+}  // namespace zt::host
