@@ -146,11 +146,10 @@ void scene::draw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // Queued refreshes run together before the scenes, between two full clears.
-  if (!fboQueue_.empty()) {
-    auto queue = std::move(fboQueue_);
-    fboQueue_.clear();
-    for (auto& node : queue) node->updateFbo();
-  }
+  // Refreshes queued during this pass wait for the next frame.
+  fboPass_.swap(fboQueue_);
+  for (auto& node : fboPass_) node->updateFbo();
+  fboPass_.clear();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   std::shared_ptr<object> other = other_;  // a fade may end inside the draws below

@@ -83,6 +83,7 @@ class scene {
   swipe_vector target_;
   swipe_vector smoothed_;
   std::vector<std::shared_ptr<object>> fboQueue_;
+  std::vector<std::shared_ptr<object>> fboPass_;      // reused by every refresh pass
   std::vector<std::shared_ptr<object>> removalQueue_;
   std::vector<std::shared_ptr<object>> removalPass_;  // reused by every removal pass
   std::map<unsigned, std::string> textures_;
