@@ -146,10 +146,12 @@ void scene::draw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // Queued refreshes run together before the scenes, between two full clears.
-  // Refreshes queued during this pass wait for the next frame.
+  // The pass covers the entries queued before it; those queued during it are dropped with
+  // the queue (a node that refreshes on a schedule queues itself again).
   fboPass_.swap(fboQueue_);
   for (auto& node : fboPass_) node->updateFbo();
   fboPass_.clear();
+  fboQueue_.clear();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   std::shared_ptr<object> other = other_;  // a fade may end inside the draws below
