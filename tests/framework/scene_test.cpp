@@ -46,6 +46,28 @@ TEST_F(Director, AFrameRefreshesQueuedNodesDrawsTheSceneThenRemoves) {
   EXPECT_EQ(seen, (std::vector<std::string>{"scene"})) << "the queues empty after their pass";
 }
 
+// Queues itself again from inside the refresh pass.
+class Requeueing : public object {
+ public:
+  explicit Requeueing(int* refreshes) : object("requeueing"), refreshes_(refreshes) {}
+  void updateFbo() override {
+    ++*refreshes_;
+    scene::instance().addFboUpdate(std::static_pointer_cast<object>(shared_from_this()));
+  }
+
+ private:
+  int* refreshes_;
+};
+
+TEST_F(Director, RefreshesQueuedDuringTheRefreshPassAreDropped) {
+  openScene(object::create("root"));
+  int refreshes = 0;
+  director().addFboUpdate(make<Requeueing>(&refreshes));
+  frame();
+  frame();
+  EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(Director, TheFirstSceneOpensWithoutAFade) {
   auto root = object::create("first");
   openScene(root);
