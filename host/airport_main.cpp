@@ -77,11 +77,17 @@ int main(int argc, char** argv) {
     std::string_view arg = argv[i];
     std::string_view value;
     // Both "--name value" and "--name=value".
-    const bool takesValue = arg != "--headless" && arg != "--help";
-    if (const size_t eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+    const size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    if (eq != std::string_view::npos) {
       value = arg.substr(eq + 1);
       arg = arg.substr(0, eq);
-    } else if (takesValue && arg.starts_with("--")) {
+    }
+    const bool flag = arg == "--headless" || arg == "--help";
+    const bool valued = arg == "--device" || arg == "--script" || arg == "--documents" || arg == "--resources" ||
+                        arg == "--frame-ms" || arg == "--exit-after-frames";
+    if (!flag && !valued) return fail("unknown option \"" + std::string(argv[i]) + "\"");
+    if (flag && eq != std::string_view::npos) return fail(std::string(arg) + " takes no value");
+    if (valued && eq == std::string_view::npos) {
       if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
       value = argv[++i];
     }

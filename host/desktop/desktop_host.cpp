@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "ads/components.h"
 #include "framework/main.h"
 #include "framework/scene.h"
@@ -282,6 +286,11 @@ bool runDesktop(const DesktopOptions& options) {
   // Nodes free GL objects as they go, so the scene dies while the context lives.
   scene::destroyInstance();
   install(previous);
+#if defined(__SANITIZE_ADDRESS__)
+  // Leak check now, while Mesa's driver is loaded: tearing the context down unloads it,
+  // and what its globals held would then show up as leaks no suppression can name.
+  __lsan_do_leak_check();
+#endif
   return true;
 }
 

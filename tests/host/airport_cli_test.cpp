@@ -1,0 +1,299 @@
+// The airport binary end to end: headless script runs in a temporary folder (pixels of
+// the placeholder scene in the screenshots, exit statuses, the tree and log files, bad
+// scripts and options) and a short desktop run on SDL's offscreen driver.
+// Test thread only; each run is a child process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;     // the exit status, or 128 + the signal
+  std::string output;  // stdout and stderr together
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  std::array<int, 3> at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+};
+
+Image loadPng(const fs::path& p) {
+  Image img;
+  int channels = 0;
+  unsigned char* data = stbi_load(p.c_str(), &img.width, &img.height, &channels, 4);
+  if (!data) return {};
+  img.rgba.assign(data, data + static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
+  stbi_image_free(data);
+  return img;
+}
+
+constexpr std::array<int, 3> kBackground{0x33, 0x66, 0x99};
+constexpr std::array<int, 3> kWhite{255, 255, 255};
+constexpr std::array<int, 3> kRed{255, 0, 0};
+constexpr std::array<int, 3> kBlack{0, 0, 0};
+
+class AirportCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zt-cli-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  // Runs the binary in the test's folder with `env` added to the environment.
+  Outcome airport(const std::vector<std::string>& args,
+                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    const fs::path out = dir_ / "output.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) ::_exit(126);
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+      std::vector<char*> argv{const_cast<char*>(ZT_AIRPORT_BINARY)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(ZT_AIRPORT_BINARY, argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome o;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.output = readFile(out);
+    return o;
+  }
+
+  // Writes `script` to script.txt and plays it headless on a device of `device` pixels.
+  Outcome script(const std::string& script, const std::string& device = "270x480",
+                 std::vector<std::string> extra = {}) {
+    std::ofstream(dir_ / "script.txt") << script;
+    std::vector<std::string> args{"--headless", "--device", device, "--script", "script.txt", "--documents", "docs"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return airport(args);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(AirportCli, ThePlaceholderSceneFillsA1080x1920ScreenAndTheButtonTurnsRedOnATap) {
+  const Outcome o = script(
+      "wait 200\n"
+      "screenshot shots/start.png\n"
+      "tap 540 960\n"
+      "wait 100\n"
+      "screenshot shots/tapped.png\n",
+      "1080x1920");
+  ASSERT_EQ(o.status, 0) << o.output;
+  const Image start = loadPng(dir_ / "shots/start.png");
+  const Image tapped = loadPng(dir_ / "shots/tapped.png");
+  ASSERT_EQ(start.width, 1080);
+  ASSERT_EQ(start.height, 1920);
+  ASSERT_EQ(tapped.width, 1080);
+
+  // The logical screen is 480 x 853.33; its fit decides where the drawn area ends.
+  const zt::LetterboxFit fit = zt::letterboxFit(480, zt::logicalScreenHeight(1080, 1920), 1080, 1920);
+  const int left = static_cast<int>(fit.offsetX), top = static_cast<int>(fit.offsetY);
+  const int right = left + static_cast<int>(fit.width) - 1, bottom = top + static_cast<int>(fit.height) - 1;
+  for (const Image* img : {&start, &tapped}) {
+    EXPECT_EQ(img->at(left + 1, top + 1), kBackground);
+    EXPECT_EQ(img->at(right - 1, bottom - 1), kBackground);
+    if (left > 0) {
+      EXPECT_EQ(img->at(0, 960), kBlack);
+    }
+    if (right < 1079) {
+      EXPECT_EQ(img->at(1079, 960), kBlack);
+    }
+    if (top > 0) {
+      EXPECT_EQ(img->at(540, 0), kBlack);
+    }
+    if (bottom < 1919) {
+      EXPECT_EQ(img->at(540, 1919), kBlack);
+    }
+  }
+  EXPECT_EQ(start.at(540, 960), kWhite);
+  EXPECT_EQ(tapped.at(540, 960), kRed);
+  // The button is 100 x 50 logical pixels, 225 x 112.5 here: just outside it is background.
+  EXPECT_EQ(tapped.at(540 + 120, 960), kBackground);
+  EXPECT_EQ(tapped.at(540, 960 + 60), kBackground);
+}
+
+TEST_F(AirportCli, ASurfaceOfAnotherShapeIsLetterboxedWithBlackBars) {
+  struct Case {
+    int width, height;
+    bool sideBars;  // else bars above and below
+  };
+  const Case cases[] = {{400, 480, true}, {270, 640, false}};
+  std::string text = "wait 50\n";
+  for (const Case& c : cases)
+    text += "size " + std::to_string(c.width) + " " + std::to_string(c.height) + "\nwait 50\nscreenshot " +
+            std::to_string(c.width) + "x" + std::to_string(c.height) + ".png\n";
+  const Outcome o = script(text);
+  ASSERT_EQ(o.status, 0) << o.output;
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const Image img = loadPng(dir_ / (std::to_string(c.width) + "x" + std::to_string(c.height) + ".png"));
+    ASSERT_EQ(img.width, c.width);
+    ASSERT_EQ(img.height, c.height);
+    const zt::LetterboxFit fit = zt::letterboxFit(480, zt::logicalScreenHeight(270, 480), c.width, c.height);
+    const int left = static_cast<int>(fit.offsetX), top = static_cast<int>(fit.offsetY);
+    const int right = left + static_cast<int>(fit.width) - 1, bottom = top + static_cast<int>(fit.height) - 1;
+    ASSERT_GT(c.sideBars ? left : top, 20);  // the case has bars worth looking at
+    if (c.sideBars) {
+      EXPECT_EQ(img.at(left / 2, c.height / 2), kBlack);
+      EXPECT_EQ(img.at((right + c.width) / 2, c.height / 2), kBlack);
+    } else {
+      EXPECT_EQ(img.at(c.width / 2, top / 2), kBlack);
+      EXPECT_EQ(img.at(c.width / 2, (bottom + c.height) / 2), kBlack);
+    }
+    EXPECT_EQ(img.at(left + 1, top + 1), kBackground);
+    EXPECT_EQ(img.at(right - 1, bottom - 1), kBackground);
+    EXPECT_EQ(img.at(c.width / 2, c.height / 2), kWhite);
+  }
+}
+
+TEST_F(AirportCli, TheExitStatusSaysHowTheScriptWent) {
+  struct Case {
+    std::string script;
+    int status;
+    std::string message;  // a part of the output
+  };
+  const Case cases[] = {
+      {"wait 16\nexpect-log scene:openScene(magazine\n", 0, ""},
+      {"wait 16\nexpect-log no such line\nwait 16\n", 1,
+       "script.txt:2: expect-log failed: no logged line contains \"no such line\""},
+      {"screenshot a/b.jpg\n", 2, "script.txt:1: \"screenshot\" writes PNG files"},
+      {"# fine\nwait 16\ntap 1\n", 2, "script.txt:3: \"tap\" takes 2 numbers, got 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Outcome o = script(c.script);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+  }
+}
+
+TEST_F(AirportCli, ABadLineStopsTheScriptBeforeAnythingRuns) {
+  const Outcome o = script("screenshot before.png\nwait 10\nfly away\nwait x\n");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.output.find("script.txt:3: unknown command \"fly\""), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("script.txt:4: "), std::string::npos) << o.output;
+  EXPECT_FALSE(fs::exists(dir_ / "before.png"));
+  // Not even the application started.
+  EXPECT_EQ(o.output.find("scene:openScene"), std::string::npos) << o.output;
+}
+
+TEST_F(AirportCli, TreeAndLogWriteTheSceneAndTheLogAndTheRunEndsCleanly) {
+  const Outcome o = script("wait 50\ntree out/tree.txt\nlog out/all.log\n");
+  ASSERT_EQ(o.status, 0) << o.output;
+  const std::string tree = readFile(dir_ / "out/tree.txt");
+  std::istringstream lines(tree);
+  std::string first;
+  std::getline(lines, first);
+  EXPECT_NE(first.find("magazine"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" @!centre button"), std::string::npos) << tree;
+  EXPECT_EQ(tree.find("scene:openScene"), std::string::npos) << tree;
+
+  const std::string log = readFile(dir_ / "out/all.log");
+  EXPECT_NE(log.find("scene:openScene(magazine"), std::string::npos) << log;
+  EXPECT_NE(log.find("centre button"), std::string::npos) << log;  // the tree was logged too
+  // The log is echoed, so the output holds every line of it; nothing went wrong.
+  EXPECT_NE(o.output.find("scene:openScene(magazine"), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("ERROR"), std::string::npos) << o.output;
+  EXPECT_TRUE(fs::is_directory(dir_ / "docs"));
+}
+
+// The press grows the button to 1.1 over 300 ms: after a press and five frames it is
+// done at 100 ms a frame, not yet at 16.
+TEST_F(AirportCli, FrameMsSetsTheVirtualTimeOfAFrame) {
+  struct Case {
+    std::string frameMs;
+    bool grown;
+  };
+  for (const Case& c : {Case{"100", true}, Case{"16", false}}) {
+    SCOPED_TRACE(c.frameMs);
+    const Outcome o = script("press 135 240\nframes 4\ntree tree.txt\n", "270x480", {"--frame-ms", c.frameMs});
+    ASSERT_EQ(o.status, 0) << o.output;
+    const std::string tree = readFile(dir_ / "tree.txt");
+    EXPECT_EQ(tree.find("centre button    2    1.1x1.1 ") != std::string::npos, c.grown) << tree;
+  }
+}
+
+TEST_F(AirportCli, BadOptionsAreRefusedWithAMessage) {
+  std::ofstream(dir_ / "s.txt") << "wait 1\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: airport"},
+      {{"--bogus"}, 2, "unknown option \"--bogus\""},
+      {{"--bogus=1"}, 2, "unknown option \"--bogus=1\""},
+      {{"--headless=yes", "--script", "s.txt"}, 2, "--headless takes no value"},
+      {{"stray"}, 2, "unknown option \"stray\""},
+      {{"--headless"}, 2, "--headless needs --script FILE"},
+      {{"--headless", "--script", "missing.txt"}, 2, "cannot read script \"missing.txt\""},
+      {{"--headless", "--script", "."}, 2, "cannot read script \".\""},
+      {{"--device"}, 2, "--device needs a value"},
+      {{"--device", "100"}, 2, "--device takes WxH"},
+      {{"--device=0x10"}, 2, "--device takes WxH"},
+      {{"--headless", "--script", "s.txt", "--frame-ms", "0"}, 2, "--frame-ms takes milliseconds"},
+      {{"--headless", "--script", "s.txt", "--exit-after-frames", "3"}, 2, "for the desktop window"},
+      {{"--exit-after-frames", "-1"}, 2, "--exit-after-frames takes a whole number"},
+      {{"--script", "s.txt"}, 2, "--script runs only with --headless"},
+      {{"--frame-ms", "16"}, 2, "--frame-ms is for --headless runs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const Outcome o = airport(c.args);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+  }
+}
+
+TEST_F(AirportCli, TheDesktopWindowRunsOnSdlsOffscreenDriver) {
+  const Outcome o = airport({"--device", "270x480", "--exit-after-frames", "30", "--documents", "docs"},
+                            {{"SDL_VIDEODRIVER", "offscreen"}});
+  if (o.status == 3) GTEST_SKIP() << "SDL could not open a window here: " << o.output;
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(o.output.find("desktop"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("scene:openScene(magazine"), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("ERROR"), std::string::npos) << o.output;
+}
+
+}  // namespace
