@@ -1,5 +1,6 @@
-// The desktop host's window, context and event loop; see desktop_host.h.
-// Application thread only.
+// The desktop host: the SDL window and GL ES context it owns, the mapping of mouse, keys
+// and window events to the application's callbacks, the paced event loop and the
+// desktop start-up. Application thread only.
 #include "host/desktop/desktop_host.h"
 
 #include <GLES2/gl2.h>

@@ -1,5 +1,6 @@
-// Parsing and playing headless scripts; see script.h for the command list.
-// Application thread only.
+// Parsing and playing headless scripts (see script.h for the command list) and the
+// headless start-up of the command line. Owns nothing beyond a run: the host it drives
+// belongs to the caller. Application thread only.
 #include "host/headless/script.h"
 
 #include <algorithm>
