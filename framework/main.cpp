@@ -23,7 +23,10 @@ LetterboxFit letterboxFit(double lw, double lh, double w, double h) {
   fit.height = h;
   fit.scaleX = lw / w;
   fit.scaleY = lh / h;
-  if (fit.scaleX != fit.scaleY) {
+  // Ratios that differ only by rounding (720 x 1280: 0.666... against 0.666...) are equal;
+  // an exact comparison would letterbox them by one pixel and leave a black row.
+  const double tolerance = 1e-9 * std::max(fit.scaleX, fit.scaleY);
+  if (std::fabs(fit.scaleX - fit.scaleY) > tolerance) {
     const double s = std::max(fit.scaleX, fit.scaleY);
     fit.scaleX = fit.scaleY = s;
     fit.width = std::floor(lw * (1 / s));

@@ -28,6 +28,8 @@ TEST(LetterboxFit, FitsTheLogicalScreenCentredAndAsLargeAsTheSurfaceAllows) {
       {"status bar takes rows", 1080, 1920, 1080, 1794, 853.3333333333334, 0.4756596, 1009, 1793, 35.5, 0.5, false},
       {"tall screen capped at 854", 1080, 2340, 1080, 2340, 854, 480.0 / 1080, 1080, 1921, 0, 209.5, true},
       {"equal ratios use the whole surface", 768, 1024, 768, 1024, 640, 0.625, 768, 1024, 0, 0, false},
+      {"ratios equal but for rounding", 720, 1280, 720, 1280, 853.3333333333334, 480.0 / 720, 720, 1280, 0, 0, false},
+      {"16:9 phone", 1080, 1920, 1080, 1920, 853.3333333333334, 480.0 / 1080, 1080, 1920, 0, 0, false},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -35,7 +37,7 @@ TEST(LetterboxFit, FitsTheLogicalScreenCentredAndAsLargeAsTheSurfaceAllows) {
     EXPECT_NEAR(logicalH, c.logicalH, 1e-9);
     const LetterboxFit fit = letterboxFit(480, logicalH, c.surfaceW, c.surfaceH);
     EXPECT_NEAR(fit.scaleX, c.scale, 1e-6);
-    EXPECT_EQ(fit.scaleX, fit.scaleY);
+    EXPECT_NEAR(fit.scaleX, fit.scaleY, 1e-12);
     EXPECT_EQ(fit.width, c.width);
     EXPECT_EQ(fit.height, c.height);
     EXPECT_EQ(fit.offsetX, c.offsetX);
