@@ -62,23 +62,22 @@ effect_helper2::Loaded effect_helper2::loadProgram(std::string_view vertexShader
     return result;
   }
   GlProgramRecord record{.program = program, .handles = {}};
-  for (const std::string& name : attributes) {
-    GLint location = glGetAttribLocation(program, name.c_str());
-    if (location == -1) {
-      result.message = "Attribute not found: " + name;
-      glDeleteProgram(program);
-      return result;
+  // A compiler drops variables the shader never reads, so every name asked for must be used.
+  auto lookUp = [&](const std::vector<std::string>& names, const char* missing, auto location) {
+    for (const std::string& name : names) {
+      const GLint at = location(program, name.c_str());
+      if (at == -1) {
+        result.message = missing + name;
+        return false;
+      }
+      record.handles.emplace_back(name + "_handle", at);
     }
-    record.handles.emplace_back(name + "_handle", location);
-  }
-  for (const std::string& name : uniforms) {
-    GLint location = glGetUniformLocation(program, name.c_str());
-    if (location == -1) {
-      result.message = "Uniform not found: " + name;
-      glDeleteProgram(program);
-      return result;
-    }
-    record.handles.emplace_back(name + "_handle", location);
+    return true;
+  };
+  if (!lookUp(attributes, "Attribute not found: ", glGetAttribLocation) ||
+      !lookUp(uniforms, "Uniform not found: ", glGetUniformLocation)) {
+    glDeleteProgram(program);
+    return result;
   }
   result.record = std::move(record);
   return result;

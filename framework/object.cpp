@@ -53,13 +53,17 @@ void object::removeSelf() {
   scene::instance().removeObject(std::move(self));
 }
 
-void object::draw(double drawAlpha) {
+void object::stepSelf() {
   if (debugdraw) log("DEBUG DRAW: ", identifier);
   const double now = host::nowMs();
   const double dt = std::min(now - lastdraw, 60.0);
   lastdraw = now;
   if (step) step(dt);
   anim.step();
+}
+
+void object::draw(double drawAlpha) {
+  stepSelf();
   if (postStep) postStep();
   if (!visible) return;
   update();
@@ -73,12 +77,7 @@ void object::draw(double drawAlpha) {
 }
 
 void object::drawreverse(double drawAlpha) {
-  if (debugdraw) log("DEBUG DRAW: ", identifier);
-  const double now = host::nowMs();
-  const double dt = std::min(now - lastdraw, 60.0);
-  lastdraw = now;
-  if (step) step(dt);
-  anim.step();
+  stepSelf();
   update();
   if (postUpdate) postUpdate();
   if (!visible) return;

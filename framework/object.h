@@ -96,6 +96,8 @@ class object : public object_base {
   virtual void unloadOnDestroy();
 
  protected:
+  // The debug line, the step hook with the capped frame time and the node's tweens.
+  void stepSelf();
   // Model matrix steps shared with quad: identity, translation, rotations, scale.
   void buildModelMatrix();
 

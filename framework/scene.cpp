@@ -63,19 +63,27 @@ std::shared_ptr<CameraRecord> scene::createProjectionAndView(double width, doubl
 
 // ---- Scene stack -------------------------------------------------------------------------
 
-void scene::openScene(std::shared_ptr<object> node) {
-  if (!node) return;
-  log("scene:openScene(", node->identifier, " ", static_cast<const void*>(node.get()),
+// Pushes `node` and, when a scene was open, fades it in over that one; the fade's end runs
+// `done`. Returns the previous scene (nullptr when `node` is the first).
+std::shared_ptr<object> scene::pushFadingIn(const char* operation, std::shared_ptr<object> node,
+                                            std::function<void()> done) {
+  log("scene:", operation, "(", node->identifier, " ", static_cast<const void*>(node.get()),
       " - children: ", node->children.size());
   requestRepaint();
   std::shared_ptr<object> previous = scenestack.empty() ? nullptr : scenestack.back();
   scenestack.push_back(node);
-  if (!previous) return;
+  if (!previous) return nullptr;
   node->alpha = 0;
   anim_.animate(*node, {.to = {{node->alpha, 1}}, .time = kSwitchTimeMs, .ease = ease::outQuad,
-                        .onComplete = [this] { switchDone(); }});
-  previous->active = false;
+                        .onComplete = std::move(done)});
   other_ = previous;
+  return previous;
+}
+
+void scene::openScene(std::shared_ptr<object> node) {
+  if (!node) return;
+  if (auto previous = pushFadingIn("openScene", std::move(node), [this] { switchDone(); }))
+    previous->active = false;
 }
 
 void scene::switchDone() {
@@ -87,22 +95,14 @@ void scene::switchDone() {
   printTextures();
 }
 
+// As openScene, but the previous scene stays active and leaves the stack when the fade ends.
 void scene::replaceScene(std::shared_ptr<object> node) {
   if (!node) return;
-  log("scene:replaceScene(", node->identifier, " ", static_cast<const void*>(node.get()),
-      " - children: ", node->children.size());
-  requestRepaint();
-  std::shared_ptr<object> previous = scenestack.empty() ? nullptr : scenestack.back();
-  scenestack.push_back(node);
-  if (!previous) return;
-  node->alpha = 0;
-  other_ = previous;
-  anim_.animate(*node, {.to = {{node->alpha, 1}}, .time = kSwitchTimeMs, .ease = ease::outQuad,
-                        .onComplete = [this] {
-                          if (scenestack.size() >= 2) scenestack.erase(scenestack.end() - 2);
-                          log("replace previous scene: ", scenestack.size());
-                          switchDone();
-                        }});
+  pushFadingIn("replaceScene", std::move(node), [this] {
+    if (scenestack.size() >= 2) scenestack.erase(scenestack.end() - 2);
+    log("replace previous scene: ", scenestack.size());
+    switchDone();
+  });
 }
 
 void scene::closeScene() {

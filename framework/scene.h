@@ -6,6 +6,7 @@
 // (process end, tests).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ class scene {
  private:
   scene();
   std::shared_ptr<object> current() const { return scenestack.empty() ? nullptr : scenestack.back(); }
+  std::shared_ptr<object> pushFadingIn(const char* operation, std::shared_ptr<object> node,
+                                       std::function<void()> done);
   void switchDone();
   void pointer(const TouchPoint& point, int type, object& target);
   void pinch(const TouchPoint& first, const TouchPoint& second, int type, object& target);
