@@ -52,7 +52,7 @@ zip_object::zip_object(const documents_path& path, const std::string& templatepa
     log("ERROR: could not open zip: ", name);
     return;
   }
-  std::unique_ptr<host::ZipArchive> archive = zip.open(std::move(*bytes));
+  std::unique_ptr<host::ZipArchive> archive = zip.open(std::move(*bytes), zipEntryLimitBytes);
   if (!archive) {
     log("ERROR: could not open zip: ", name);
     return;

@@ -8,6 +8,10 @@
 
 namespace zt {
 
+// The largest package entry the runner's archives hand out, declared or inflated: a
+// hostile package cannot exhaust memory. A setting; tests lower it.
+inline size_t zipEntryLimitBytes = host::Zip::kDefaultMaxEntryBytes;
+
 // Non-owning: the runner keeps the archive alive for exactly as long as this is set.
 inline const host::ZipArchive* zipfile = nullptr;
 
