@@ -71,7 +71,7 @@ TEST_F(Fbo, IntervalFiveHundredRefreshesAboutEveryHalfSecond) {
   content->step = [&](double) { refreshes.push_back(now()); };
   int fbosteps = 0;
   content->fbostep = [&](double) { ++fbosteps; };
-  const int frames = 2100 / 16;
+  const int frames = 2600 / 16;  // the first refresh is due 500 ms after clock 0
   for (int i = 0; i < frames; ++i) frame();
   EXPECT_EQ(fbosteps, frames) << "fbostep runs every frame";
   ASSERT_GE(refreshes.size(), 4u);
