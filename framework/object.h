@@ -112,6 +112,7 @@ class object : public object_base {
 
  private:
   friend class scene;
+  static void prefetchNode(const object* node);
   bool removalQueued_ = false;
   std::shared_ptr<const CameraRecord> cameraRecord_;  // keeps the shared matrices alive
 };
