@@ -18,7 +18,7 @@
 #include "ads/components.h"
 #include "framework/main.h"
 #include "framework/scene.h"
-#include "host/common/stb_bitmaps.h"
+#include "host/common/bitmap_decoder.h"
 #include "host/common/zip_archives.h"
 #include "magazine/components.h"
 

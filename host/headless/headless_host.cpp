@@ -5,7 +5,7 @@
 #include <sys/utsname.h>
 
 #include "host/common/png.h"
-#include "host/common/stb_bitmaps.h"
+#include "host/common/bitmap_decoder.h"
 #include "host/common/zip_archives.h"
 
 namespace zt::host {
