@@ -150,12 +150,7 @@ void fbo_object::addContent(const std::shared_ptr<object>& child, int index) {
 }
 
 void fbo_object::draw(double drawAlpha) {
-  if (debugdraw) log("DEBUG DRAW: ", identifier);
-  const double now = host::nowMs();
-  const double dt = std::min(now - lastdraw, 60.0);
-  lastdraw = now;
-  if (step) step(dt);
-  anim.step();
+  stepSelf();
   // Unlike other nodes, matrices are brought up to date before the visibility test.
   update();
   if (postUpdate) postUpdate();
