@@ -1,9 +1,10 @@
 #include "ads/components.h"
 
+#include "ads/test_ad.h"
 #include "framework/registry.h"
 
 namespace zt {
 
-void registerAdComponents() {}
+void registerAdComponents() { registerTestAd(); }
 
 }  // namespace zt

@@ -79,13 +79,15 @@ effect_helper2::Loaded effect_helper2::loadProgram(std::string_view vertexShader
     glDeleteProgram(program);
     return result;
   }
+  record.a_position_handle = record.handle("a_position");
+  record.a_tex_coordinate_handle = record.handle("a_tex_coordinate");
   result.record = std::move(record);
   return result;
 }
 
 void effect_helper2::drawQuad(const GlProgramRecord& record) {
-  const GLint position = record.handle("a_position");
-  const GLint texCoord = record.handle("a_tex_coordinate");
+  const GLint position = record.a_position_handle;
+  const GLint texCoord = record.a_tex_coordinate_handle;
   if (position < 0 || texCoord < 0) return;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glEnableVertexAttribArray(static_cast<GLuint>(position));

@@ -19,6 +19,10 @@ namespace zt {
 struct GlProgramRecord {
   GLuint program = 0;
   std::vector<std::pair<std::string, GLint>> handles;
+  // The two attributes every drawable's program has, kept apart for drawQuad (a name
+  // search per draw would cost more than the draw's own GL calls); -1 when not asked for.
+  GLint a_position_handle = -1;
+  GLint a_tex_coordinate_handle = -1;
   // The location of `name` + "_handle" ("a_position_handle"), or -1 when not asked for.
   GLint handle(std::string_view handleName) const;
 };

@@ -5,6 +5,7 @@
 #include "framework/gl_state.h"
 #include "framework/globals.h"
 #include "framework/log.h"
+#include "framework/quad.h"
 #include "framework/scene.h"
 
 namespace zt {
@@ -69,11 +70,24 @@ void object::draw(double drawAlpha) {
   update();
   if (postUpdate) postUpdate();
   if (preDraw) preDraw(drawAlpha);
-  if (reverseDrawOrder)
+  if (reverseDrawOrder) {
     forChildrenReverse([drawAlpha](object& c) { c.draw(drawAlpha); });
-  else
-    forChildren([drawAlpha](object& c) { c.draw(drawAlpha); });
+  } else {
+    // The GL driver's work between two siblings evicts them from the caches; fetching the
+    // next sibling while this one draws hides that latency (measured in bench/).
+    const size_t count = children.size();
+    for (size_t i = 0; i < count && i < children.size(); ++i) {
+      if (i + 1 < children.size()) prefetchNode(children[i + 1].get());
+      std::shared_ptr<object> child = children[i];
+      child->draw(drawAlpha);
+    }
+  }
   if (postDraw) postDraw(drawAlpha);
+}
+
+void object::prefetchNode(const object* node) {
+  const char* p = reinterpret_cast<const char*>(node);
+  for (size_t offset = 0; offset < sizeof(quad); offset += 64) __builtin_prefetch(p + offset);
 }
 
 void object::drawreverse(double drawAlpha) {

@@ -18,6 +18,8 @@
 
 namespace zt {
 
+class fbo_object;
+
 class object : public object_base {
  public:
   // `width` and `height` default to the logical screen's size.
@@ -86,6 +88,13 @@ class object : public object_base {
   virtual void updateModelMatrix();
   virtual void updateViewMatrix() {}
 
+  // ---- Render-to-texture content (framework/fbo_object.h) ----
+  // Set on nodes added to a render-to-texture node: that node, and the per-frame
+  // pass-down that runs `fbostep` every frame even while the content is not drawn.
+  std::weak_ptr<fbo_object> fboparent;
+  std::function<void(double dtMs)> fbodraw;
+  std::function<void(double dtMs)> fbostep;  // optional
+
   // ---- Scene and refresh hooks (called by the scene director) ----
   virtual void scenefocus() {}
   virtual void scenedefocus() {}
@@ -103,6 +112,7 @@ class object : public object_base {
 
  private:
   friend class scene;
+  static void prefetchNode(const object* node);
   bool removalQueued_ = false;
   std::shared_ptr<const CameraRecord> cameraRecord_;  // keeps the shared matrices alive
 };

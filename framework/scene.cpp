@@ -201,12 +201,36 @@ void scene::removeObject(std::shared_ptr<object> node) {
 
 // ---- Textures ---------------------------------------------------------------------------
 
+unsigned scene::createTexture(const host::Bitmap& bitmap, std::string identifier) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  host::platform().bitmaps->upload(bitmap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  registerTexture(name, std::move(identifier));
+  return name;
+}
+
+void scene::deleteTexture(unsigned name, const std::string& /*identifier*/) {
+  if (name == 0) return;
+  const GLuint texture = name;
+  glDeleteTextures(1, &texture);
+  unregisterTexture(name);
+}
+
 void scene::registerTexture(unsigned name, std::string identifier) {
   textures_[name] = std::move(identifier);
   highestTexture_ = std::max(highestTexture_, name);
+  if (name >= generations_.size()) generations_.resize(name + 1, 0);
+  ++generations_[name];
 }
 
-void scene::unregisterTexture(unsigned name) { textures_.erase(name); }
+void scene::unregisterTexture(unsigned name) {
+  textures_.erase(name);
+  if (name < generations_.size()) ++generations_[name];
+}
 
 void scene::printTextures() const {
   std::vector<const std::string*> live;

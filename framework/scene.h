@@ -15,6 +15,7 @@
 #include "framework/animator.h"
 #include "framework/camera.h"
 #include "framework/object.h"
+#include "host/bitmaps.h"
 
 namespace zt {
 
@@ -50,9 +51,21 @@ class scene {
 
   // ---- Textures ----
   void printTextures() const;
+  // The shared texture creation of every drawable that uploads a bitmap: a new texture
+  // bound to GL_TEXTURE_2D holding the bitmap (wrap S repeat, linear filters), recorded
+  // under `identifier`. Returns its name.
+  unsigned createTexture(const host::Bitmap& bitmap, std::string identifier);
+  // Deletes a texture made by createTexture (or registered) and forgets it.
+  void deleteTexture(unsigned name, const std::string& identifier);
   // Records a texture the application made, under an identifier for diagnostics.
   void registerTexture(unsigned name, std::string identifier);
   void unregisterTexture(unsigned name);
+  // Changes each time the name is registered or unregistered, so a sharer can tell that
+  // the texture it was given is gone even when GL has handed the name out again.
+  unsigned textureGeneration(unsigned name) const {
+    return name < generations_.size() ? generations_[name] : 0;
+  }
+  size_t registeredTextureCount() const { return textures_.size(); }
 
   // ---- Queues, carried out by the next draw() ----
   void addFboUpdate(std::shared_ptr<object> node);
@@ -90,6 +103,7 @@ class scene {
   std::vector<std::shared_ptr<object>> removalQueue_;
   std::vector<std::shared_ptr<object>> removalPass_;  // reused by every removal pass
   std::map<unsigned, std::string> textures_;
+  std::vector<unsigned> generations_;
   unsigned highestTexture_ = 0;
 };
 

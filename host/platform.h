@@ -76,7 +76,8 @@ class Files {
   virtual std::optional<std::string> readResource(std::string_view name) const = 0;
   virtual std::optional<std::string> readDocument(std::string_view name) const = 0;
   // Atomic: a temporary file in the same folder, then a rename. A failed write leaves
-  // the old file as it was.
+  // the old file as it was, removes its temporary and leaves errno saying why (as do
+  // failed reads).
   virtual bool writeDocument(std::string_view name, std::string_view bytes) = 0;
   virtual bool removeDocument(std::string_view name) = 0;
 };

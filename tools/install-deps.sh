@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev fonts-roboto
   libcurl4-openssl-dev nlohmann-json3-dev libzip-dev zipcmp zipmerge ziptool libssl-dev
   libtinyobjloader-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg
-  libstb-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
+  libstb-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   xvfb openssl
 )
 

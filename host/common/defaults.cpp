@@ -17,6 +17,8 @@ MissingBrowser gMissingBrowser;
 MissingVibration gMissingVibration;
 MissingDialer gMissingDialer;
 MissingAnalytics gMissingAnalytics;
+MissingBitmaps gMissingBitmaps;
+MissingZip gMissingZip;
 
 Platform withDefaults(Platform p) {
   if (!p.clock) p.clock = &gSteadyClock;
@@ -27,6 +29,8 @@ Platform withDefaults(Platform p) {
   if (!p.vibration) p.vibration = &gMissingVibration;
   if (!p.dialer) p.dialer = &gMissingDialer;
   if (!p.analytics) p.analytics = &gMissingAnalytics;
+  if (!p.bitmaps) p.bitmaps = &gMissingBitmaps;
+  if (!p.zip) p.zip = &gMissingZip;
   return p;
 }
 
@@ -111,6 +115,33 @@ void MissingAnalytics::event(const std::string&, const std::string&, const std::
 }
 void MissingAnalytics::timing(const std::string&, double, const std::string&, const std::string&) {
   warnMissing("Analytics::timing");
+}
+
+std::optional<Bitmap> MissingBitmaps::decodeResource(std::string_view) {
+  warnMissing("Bitmaps::decodeResource");
+  return std::nullopt;
+}
+std::optional<Bitmap> MissingBitmaps::decodeDocument(std::string_view) {
+  warnMissing("Bitmaps::decodeDocument");
+  return std::nullopt;
+}
+std::optional<Bitmap> MissingBitmaps::decodeBytes(std::string_view) {
+  warnMissing("Bitmaps::decodeBytes");
+  return std::nullopt;
+}
+std::optional<Bitmap> MissingBitmaps::createEmpty(int, int) {
+  warnMissing("Bitmaps::createEmpty");
+  return std::nullopt;
+}
+void MissingBitmaps::upload(const Bitmap&) { warnMissing("Bitmaps::upload"); }
+
+std::unique_ptr<ZipArchive> MissingZip::open(std::string, size_t) {
+  warnMissing("Zip::open");
+  return nullptr;
+}
+std::string MissingZip::md5Hex(std::string_view) {
+  warnMissing("Zip::md5Hex");
+  return {};
 }
 
 }  // namespace zt::host

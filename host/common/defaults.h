@@ -3,7 +3,9 @@
 // Application thread only.
 #pragma once
 
+#include "host/bitmaps.h"
 #include "host/platform.h"
+#include "host/zip.h"
 
 namespace zt::host {
 
@@ -66,6 +68,21 @@ class MissingAnalytics final : public Analytics {
              double value) override;
   void timing(const std::string& category, double intervalMs, const std::string& name,
               const std::string& label) override;
+};
+
+class MissingBitmaps final : public Bitmaps {
+ public:
+  std::optional<Bitmap> decodeResource(std::string_view name) override;
+  std::optional<Bitmap> decodeDocument(std::string_view name) override;
+  std::optional<Bitmap> decodeBytes(std::string_view bytes) override;
+  std::optional<Bitmap> createEmpty(int width, int height) override;
+  void upload(const Bitmap& bitmap) override;
+};
+
+class MissingZip final : public Zip {
+ public:
+  std::unique_ptr<ZipArchive> open(std::string bytes, size_t maxEntryBytes) override;
+  std::string md5Hex(std::string_view bytes) override;
 };
 
 }  // namespace zt::host

@@ -115,9 +115,13 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     left -= static_cast<size_t>(n);
   }
   if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
+  if (::close(fd) != 0 && ok) ok = false;
   if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
+  if (!ok) {
+    const int error = errno;  // the caller's log names the write's failure, not the clean-up's
+    ::unlink(tmp.c_str());
+    errno = error;
+  }
   return ok;
 }
 

@@ -18,6 +18,8 @@
 #include "ads/components.h"
 #include "framework/main.h"
 #include "framework/scene.h"
+#include "host/common/bitmap_decoder.h"
+#include "host/common/zip_archives.h"
 #include "magazine/components.h"
 
 namespace zt::host {
@@ -104,6 +106,8 @@ Platform DesktopHost::services() {
   p.log = &log_;
   p.files = &files_;
   p.app = this;
+  p.bitmaps = &sharedBitmaps();
+  p.zip = &sharedZip();
   return p;
 }
 

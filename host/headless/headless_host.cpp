@@ -5,6 +5,8 @@
 #include <sys/utsname.h>
 
 #include "host/common/png.h"
+#include "host/common/bitmap_decoder.h"
+#include "host/common/zip_archives.h"
 
 namespace zt::host {
 
@@ -82,6 +84,8 @@ Platform HeadlessHost::services() {
   p.log = &log_;
   p.files = &files_;
   p.app = this;
+  p.bitmaps = &sharedBitmaps();
+  p.zip = &sharedZip();
   return p;
 }
 

@@ -1,0 +1,29 @@
+#include "ads/test_ad.h"
+
+#include "framework/image.h"
+#include "framework/jsonfile.h"
+#include "framework/rectangle.h"
+#include "framework/registry.h"
+
+namespace zt {
+namespace {
+
+// The ad root: a background of the parameter file's "background" grey (0..1, default
+// 0.5) and, above it, the picture named by "picture" (default "ad.png").
+std::shared_ptr<object> buildTestAd() {
+  JsonDocument parameters = jsonfile::open("settings.json");
+  const double grey = number(parameters.json, "background", 0.5);
+  const std::string picture = text(parameters.json, "picture", "ad.png");
+  auto root = object::create("test ad");
+  root->add(rectangle::create(-1, -1, {grey, grey, grey}));
+  root->add(image::create(picture));
+  return root;
+}
+
+}  // namespace
+
+void registerTestAd() {
+  registerComponent(kTestAdPath, [](const component_args&) { return buildTestAd(); });
+}
+
+}  // namespace zt

@@ -1,0 +1,147 @@
+// Picture decoding throughput, in megapixels per second, on a 1024 x 768 picture with
+// photo-like detail: the bitmap service (libpng's simplified API and libjpeg-turbo, then
+// premultiplication), libpng and libjpeg-turbo called directly, and stb_image (the
+// alternative it was chosen over) followed by the same premultiplication.
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <jpeglib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "host/common/bitmap_decoder.h"
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+std::vector<uint8_t> picture() {
+  std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
+  uint32_t noise = 12345;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+      p[0] = static_cast<uint8_t>(128 + 100 * std::sin(x * 0.02) + (noise >> 28));
+      p[1] = static_cast<uint8_t>(128 + 100 * std::cos(y * 0.015) + ((noise >> 24) & 15));
+      p[2] = static_cast<uint8_t>((x ^ y) & 255);
+      p[3] = static_cast<uint8_t>(x < kW / 8 ? 128 : 255);
+    }
+  return rgba;
+}
+
+void append(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+const std::string& pngBytes() {
+  static const std::string bytes = [] {
+    std::string out;
+    const auto rgba = picture();
+    stbi_write_png_to_func(append, &out, kW, kH, 4, rgba.data(), kW * 4);
+    return out;
+  }();
+  return bytes;
+}
+
+const std::string& jpegBytes() {
+  static const std::string bytes = [] {
+    std::string out;
+    const auto rgba = picture();
+    stbi_write_jpg_to_func(append, &out, kW, kH, 4, rgba.data(), 90);
+    return out;
+  }();
+  return bytes;
+}
+
+void report(benchmark::State& state) {
+  state.counters["Mpx_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
+}
+
+void decodeWithStb(benchmark::State& state, const std::string& bytes) {
+  for (auto _ : state) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
+    zt::host::premultiply(rgba);
+    benchmark::DoNotOptimize(rgba.data());
+  }
+  report(state);
+}
+
+void BM_PngService(benchmark::State& state) {
+  zt::host::BitmapDecoder bitmaps;
+  for (auto _ : state) benchmark::DoNotOptimize(bitmaps.decodeBytes(pngBytes()));
+  report(state);
+}
+
+void BM_PngStb(benchmark::State& state) { decodeWithStb(state, pngBytes()); }
+
+void BM_PngLibpng(benchmark::State& state) {
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, pngBytes().data(), pngBytes().size())) {
+      state.SkipWithError("libpng refused the picture");
+      return;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
+    zt::host::premultiply(rgba);
+    benchmark::DoNotOptimize(rgba.data());
+  }
+  report(state);
+}
+
+void BM_JpegService(benchmark::State& state) {
+  zt::host::BitmapDecoder bitmaps;
+  for (auto _ : state) benchmark::DoNotOptimize(bitmaps.decodeBytes(jpegBytes()));
+  report(state);
+}
+
+void BM_JpegStb(benchmark::State& state) { decodeWithStb(state, jpegBytes()); }
+
+void BM_JpegLibjpegTurbo(benchmark::State& state) {
+  for (auto _ : state) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpegBytes().data()),
+                 static_cast<unsigned long>(jpegBytes().size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    std::vector<uint8_t> rgba(static_cast<size_t>(info.output_width) * info.output_height * 4);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = rgba.data() + static_cast<size_t>(info.output_scanline) * info.output_width * 4;
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    zt::host::premultiply(rgba);
+    benchmark::DoNotOptimize(rgba.data());
+  }
+  report(state);
+}
+
+BENCHMARK(BM_PngService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLibpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngStb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegStb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegLibjpegTurbo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

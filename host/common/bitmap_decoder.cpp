@@ -1,0 +1,138 @@
+#include "host/common/bitmap_decoder.h"
+
+#include <GLES2/gl2.h>
+#include <png.h>
+// jpeglib.h needs the standard types declared first.
+#include <cstddef>
+#include <cstdio>
+#include <csetjmp>
+#include <jpeglib.h>
+
+#include "host/platform.h"
+
+namespace zt::host {
+
+namespace {
+
+bool sizeAllowed(long w, long h) {
+  return w > 0 && h > 0 && w <= BitmapDecoder::kMaxSidePx && h <= BitmapDecoder::kMaxSidePx &&
+         w * h <= BitmapDecoder::kMaxPixels;
+}
+
+std::optional<Bitmap> decodePng(std::string_view bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+  if (!sizeAllowed(image.width, image.height)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Bitmap out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return out;
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return: jump back.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+void jpegFatal(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+void jpegQuiet(j_common_ptr) {}  // warnings are counted, not printed
+
+// Every object with a destructor is made before setjmp, so the jump skips none.
+std::optional<Bitmap> decodeJpeg(std::string_view bytes) {
+  jpeg_decompress_struct info{};
+  JpegErrors errors{};
+  Bitmap out;
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = jpegFatal;
+  errors.manager.output_message = jpegQuiet;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeAllowed(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
+  info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  out.width = static_cast<int>(info.output_width);
+  out.height = static_cast<int>(info.output_height);
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = out.rgba.data() + static_cast<size_t>(info.output_scanline) * static_cast<size_t>(out.width) * 4;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  // A truncated or damaged stream only warns and fills the rest with grey: refuse it.
+  const bool damaged = errors.manager.num_warnings > 0;
+  jpeg_destroy_decompress(&info);
+  if (damaged) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+void premultiply(std::vector<uint8_t>& rgba) {
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const unsigned a = rgba[i + 3];
+    if (a == 255) continue;
+    for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+  }
+}
+
+std::optional<Bitmap> BitmapDecoder::decodeResource(std::string_view name) {
+  auto bytes = platform().files->readResource(name);
+  if (!bytes) return std::nullopt;
+  return decodeBytes(*bytes);
+}
+
+std::optional<Bitmap> BitmapDecoder::decodeDocument(std::string_view name) {
+  auto bytes = platform().files->readDocument(name);
+  if (!bytes) return std::nullopt;
+  return decodeBytes(*bytes);
+}
+
+std::optional<Bitmap> BitmapDecoder::decodeBytes(std::string_view bytes) {
+  std::optional<Bitmap> out;
+  if (bytes.size() >= 8 && bytes.substr(0, 8) == "\x89PNG\r\n\x1a\n")
+    out = decodePng(bytes);
+  else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xFF\xD8\xFF")
+    out = decodeJpeg(bytes);
+  if (out) premultiply(out->rgba);
+  return out;
+}
+
+std::optional<Bitmap> BitmapDecoder::createEmpty(int width, int height) {
+  if (!sizeAllowed(width, height)) return std::nullopt;
+  Bitmap out;
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  return out;
+}
+
+void BitmapDecoder::upload(const Bitmap& bitmap) {
+  if (bitmap.rgba.size() != static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height) * 4) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               bitmap.rgba.data());
+}
+
+BitmapDecoder& sharedBitmaps() {
+  static BitmapDecoder instance;
+  return instance;
+}
+
+}  // namespace zt::host
