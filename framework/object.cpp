@@ -85,6 +85,8 @@ void object::draw(double drawAlpha) {
   if (postDraw) postDraw(drawAlpha);
 }
 
+// Reads ahead as far as a quad's matrices, the part a drawable's preDraw uses; a prefetch
+// past the end of a smaller node never faults.
 void object::prefetchNode(const object* node) {
   const char* p = reinterpret_cast<const char*>(node);
   for (size_t offset = 0; offset < sizeof(quad); offset += 64) __builtin_prefetch(p + offset);

@@ -107,9 +107,7 @@ void FilesTest::writeDocument(const std::string& name, const std::string& bytes)
 }
 
 void FilesTest::copyBuildResource(const std::string& name) {
-  const char* build = std::getenv("ZT_BINARY_DIR");
-  if (!build) build = ZT_BUILD_DIR;
-  std::filesystem::copy_file(std::filesystem::path(build ? build : ".") / "resources" / name, resources() / name,
+  std::filesystem::copy_file(std::filesystem::path(ZT_BUILD_DIR) / "resources" / name, resources() / name,
                              std::filesystem::copy_options::overwrite_existing);
 }
 

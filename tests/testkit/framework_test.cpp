@@ -14,9 +14,7 @@ host::HeadlessHost& headless() {
   static host::HeadlessHost* h = [] {
     auto dir = std::filesystem::temp_directory_path() / ("zt-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const char* source = std::getenv("ZT_BINARY_DIR");
-    if (!source) source = ZT_BUILD_DIR;
-    std::string resources = source ? std::string(source) + "/resources" : "resources";
+    const std::string resources = std::string(ZT_BUILD_DIR) + "/resources";
     auto* created = new host::HeadlessHost({.widthPx = 480,
                                             .heightPx = 854,
                                             .frameMs = 16,
