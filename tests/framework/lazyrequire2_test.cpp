@@ -9,6 +9,7 @@
 #include "framework/globals.h"
 #include "framework/image.h"
 #include "framework/lazy_page.h"
+#include "framework/log.h"
 #include "framework/scene.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/gesture.h"
