@@ -1,9 +1,9 @@
-// A carousel of 30 cached lazy pages dragged across its whole strip in a headless run,
-// gesture by gesture, as a finger would (each gesture drags 440 px and lets go with
-// speed). Reports the frame's own CPU time (the application thread's CPU time inside the
-// director's draw, so the rasteriser threads and waits do not count) for frames that build
-// no page and for those that do, the time to build one page into its cache, and the heap
-// allocations per frame once the carousel rests.
+// A carousel of 30 cached lazy pages dragged across its whole strip in a headless run at
+// 480 x 854, gesture by gesture, as a finger would (each gesture drags 440 px and lets go
+// with speed). Reports the frame's own CPU time (the application thread's CPU time inside
+// the director's draw, so the rasteriser threads do not count) and its wall time, for
+// frames that build no page and for those that do; the time to build one page into its
+// cache; and the heap allocations per frame once the carousel rests.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -40,6 +40,12 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int kPages = 30;
+
+double wallMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double threadCpuMs() {
   timespec t{};
@@ -102,7 +108,16 @@ void BM_CarouselOfLazyPages(benchmark::State& state) {
   run.fit();
   registerBenchPage();
 
-  std::vector<double> quietMs, buildMs;
+  std::vector<double> quietMs, buildMs, quietWallMs, buildWallMs;
+  {
+    // One page built and dropped first: the programs are compiled at their first use.
+    auto warm = zt::lazyrequire2::create("bench/page");
+    warm->useCache = true;
+    warm->createdOn -= zt::lazyrequire2::kRefusalMs;
+    warm->load_content();
+    warm->unload_content();
+    zt::scene::destroyInstance();
+  }
   long restAllocations = 0, restFrames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -123,10 +138,11 @@ void BM_CarouselOfLazyPages(benchmark::State& state) {
     auto frame = [&] {
       host.frame();
       const int before = builds;
-      const double start = threadCpuMs();
+      const double start = threadCpuMs(), wallStart = wallMs();
       zt::scene::instance().draw();
-      const double ms = threadCpuMs() - start;
+      const double ms = threadCpuMs() - start, wall = wallMs() - wallStart;
       (builds != before ? buildMs : quietMs).push_back(ms);
+      (builds != before ? buildWallMs : quietWallMs).push_back(wall);
     };
     frame();
     while (strip->selected() < kPages - 1) {
@@ -167,6 +183,8 @@ void BM_CarouselOfLazyPages(benchmark::State& state) {
   };
   stats(quietMs, "quiet");
   stats(buildMs, "build");
+  stats(quietWallMs, "quiet_wall");
+  stats(buildWallMs, "build_wall");
   state.counters["rest_allocs_per_frame"] =
       restFrames ? static_cast<double>(restAllocations) / static_cast<double>(restFrames) : 0;
 }

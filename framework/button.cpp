@@ -1,4 +1,6 @@
-// The pressable pictures; see button.h.
+// The pressable pictures (see button.h): loading through the shared picture source order,
+// each class's program, drawing, and the inert placeholder of a failed load. The press
+// cycle is focusable's. Application thread, with the GL context current.
 #include "framework/button.h"
 
 #include "framework/globals.h"

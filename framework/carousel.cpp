@@ -1,4 +1,6 @@
-// The horizontal carousel's own rules and its module tables; see carousel.h.
+// The horizontal carousel's own rules (see carousel.h): its defaults, swipe hooks, item
+// step and add log line, and its module tables, built once at first use. The shared
+// mechanics are paged_carousel.cpp's. Application thread only.
 #include "framework/carousel.h"
 
 #include <cmath>

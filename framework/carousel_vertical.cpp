@@ -1,4 +1,6 @@
-// The vertical carousel's own rules and its module tables; see carousel_vertical.h.
+// The vertical carousel's own rules (see carousel_vertical.h): its defaults, swipe hooks,
+// visibility-driven item step and log lines, and its module tables, built once at first
+// use. The shared mechanics are paged_carousel.cpp's. Application thread only.
 #include "framework/carousel_vertical.h"
 
 #include <algorithm>

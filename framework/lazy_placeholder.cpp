@@ -1,4 +1,6 @@
-// What the lazy page placeholders share; see lazy_placeholder.h.
+// What the lazy page placeholders share (see lazy_placeholder.h): holding the parameters,
+// building the page through the registry, making and dropping the cache, the bypass
+// switch. The versions' own rules live in their files. Application thread only.
 #include "framework/lazy_placeholder.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,6 @@
-// The first lazy page placeholder; see lazyrequire.h.
+// The first lazy page placeholder (see lazyrequire.h): its load with the guard against a
+// second page, its unload that hides it, and its silent bypass. Application thread
+// only.
 #include "framework/lazyrequire.h"
 
 #include "framework/globals.h"

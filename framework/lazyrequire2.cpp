@@ -1,4 +1,6 @@
-// The lazy page placeholder; see lazyrequire2.h.
+// The lazy page placeholder the system uses (see lazyrequire2.h): the refusal, cached and
+// uncached loads with the frame of framed pages, unload, and the bypass with its hooks
+// and log lines. Application thread only.
 #include "framework/lazyrequire2.h"
 
 #include "framework/globals.h"

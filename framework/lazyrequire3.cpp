@@ -1,4 +1,6 @@
-// The masked lazy page placeholder; see lazyrequire3.h.
+// The masked lazy page placeholder (see lazyrequire3.h): its identifier and the program
+// and drawing hook that replace its cache's. Everything else is lazyrequire2's.
+// Application thread, with the GL context current.
 #include "framework/lazyrequire3.h"
 
 #include "framework/gl_state.h"

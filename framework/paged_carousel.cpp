@@ -1,4 +1,6 @@
-// The shared carousel mechanics; see paged_carousel.h.
+// The carousel mechanics both components share (see paged_carousel.h): the books on the
+// items, the approach rule, press, drag, settle, bounds, wrap and the frame step. The
+// components' own rules live in carousel.cpp and carousel_vertical.cpp. Application thread.
 #include "framework/paged_carousel.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
-// TransitionTable placement and the parsing of entry targets; see transition.h.
+// TransitionTable placement and the parsing of entry targets into field handles (see
+// transition.h). The tables themselves belong to the carousel modules. Application
+// thread only.
 #include "framework/transition.h"
 
 #include <cmath>

@@ -1,5 +1,6 @@
 // The two other lazy page placeholders: the first version (`lazyrequire`, the photo
 // gallery's) and the masked one (`lazyrequire3`), each where it differs from lazyrequire2.
+// Pages are small test components registered by the fixture.
 #include "framework/lazyrequire.h"
 
 #include <gtest/gtest.h>

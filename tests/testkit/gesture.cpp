@@ -1,4 +1,6 @@
-// Gesture building, the recorder's hook wrapping, and FrameworkTest::play.
+// The gesture kit (see gesture.h): building gestures, the recorder's hook wrapping, and
+// FrameworkTest::play, which delivers each event and then draws one frame. Test thread
+// only.
 #include "tests/testkit/gesture.h"
 
 #include <algorithm>
