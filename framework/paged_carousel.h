@@ -74,6 +74,9 @@ class paged_carousel : public focusable {
 
   // Called with the slot after every settle and every `moveto`; optional.
   std::function<void(int slot)> carouselmoved;
+  // Decides the press area for a local point (default: the node's box); callers may
+  // replace it. It hides object::hit for the carousel's own press and drag handling.
+  std::function<bool(double x, double y)> hit;
 
   // ---- Operations ----
   // Adds `child` as the next slot; `index` (from 1; 0 appends) only places it in the

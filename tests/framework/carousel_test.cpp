@@ -186,6 +186,16 @@ TEST_F(Carousel, ASingleFillingItemNeverMovesButAFlickShiftsTheSlotAndIsPulledBa
   EXPECT_EQ(offset(), 0);
 }
 
+TEST_F(Carousel, AReplacedPressAreaDecidesWhereItCanBeHeldAndWhereTheHoldEnds) {
+  build(3, 1);
+  strip->hit = [](double, double y) { return y < 0; };  // the upper half only
+  play(Gesture::drag(kCentreX, 600, -40, 0, 1));
+  EXPECT_TRUE(moved.empty()) << "a press below is not the carousel's";
+  play(Gesture::pressAt(kCentreX, 200).move(0, 100, 3).release());
+  EXPECT_EQ(moved, std::vector<int>{1}) << "leaving the area settles at once";
+  EXPECT_FALSE(strip->focused);
+}
+
 TEST_F(Carousel, AnEmptyCarouselNeverMovesAndATapSettlesOnSlotZero) {
   build(0);
   play(Gesture::drag(kCentreX, kCentreY, 0, 0, 0));
