@@ -67,7 +67,15 @@ std::string lazy_placeholder::secondParameterText() const {
   return componentArgText(releaseArgs({parameters[1]})[0]);
 }
 
-std::shared_ptr<object> lazy_placeholder::buildPage() const { return createComponent(source, releaseArgs(parameters)); }
+std::shared_ptr<object> lazy_placeholder::buildPage() {
+  if (!hasComponent(source)) {
+    // Containers ask every frame: ask the registry (which logs it) only the first time.
+    if (!askedUnknown_) createComponent(source);
+    askedUnknown_ = true;
+    return nullptr;
+  }
+  return createComponent(source, releaseArgs(parameters));
+}
 
 fbo_object& lazy_placeholder::makeCache(const std::string& name, double w, double h) {
   sourcecontainer = object_base::add(fbo_object::create(name, w, h));

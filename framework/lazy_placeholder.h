@@ -41,7 +41,7 @@ class lazy_placeholder : public object, public LazyChild {
 
   // The page built by its path with the stored parameters, or nullptr when the path is
   // unknown (the registry logs that once) or its constructor gave nothing.
-  std::shared_ptr<object> buildPage() const;
+  std::shared_ptr<object> buildPage();
   // Adds a cache of w x h named `name` as a child and keeps it in `sourcecontainer`.
   fbo_object& makeCache(const std::string& name, double w, double h);
   // Puts a cached page into the cache, refreshes the cache at once and slows it to 500 ms.
@@ -57,6 +57,9 @@ class lazy_placeholder : public object, public LazyChild {
   // Bypass switching common to the versions, run from preDraw while a cache exists.
   // Returns +1 when it switched to live drawing, -1 when it switched back, 0 otherwise.
   int switchBypass(bool allowed);
+
+ private:
+  bool askedUnknown_ = false;  // the registry was asked once for an unknown path
 };
 
 // An argument as the identifiers show it: numbers as the log writes them, texts as they
