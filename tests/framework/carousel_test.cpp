@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "framework/globals.h"
+#include "framework/image.h"
 #include "framework/rectangle.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/gesture.h"
@@ -345,13 +346,30 @@ TEST_F(Carousel, PrepareAppliesAnInstantMoveBeforeTheNextFrame) {
   EXPECT_FALSE(items[0]->active);
 }
 
-// Five coloured cards in the default coverflow: at rest only the selected card shows;
-// half-way between two slots both neighbours show, turned and at three quarters alpha.
-TEST_F(Carousel, CoverflowScreenshotOfFiveCards) {
+// Five pictures in the default coverflow: at rest only the selected one shows; half-way
+// between two slots both neighbours show, turned and at three quarters alpha. Each picture
+// has a white top-left corner, so an upside-down or mirrored card shows. The screenshot
+// is written to the test's working folder.
+TEST_F(Carousel, CoverflowScreenshotOfFivePictures) {
   root = object::create("root");
   strip = root->add(carousel::create("coverflow"));
-  const Colour colours[5] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}};
-  for (const Colour& c : colours) strip->add(rectangle::create(240, 240, c));
+  const std::array<uint8_t, 3> colours[5] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
+  for (const auto& c : colours) {
+    host::Bitmap b;
+    b.width = 240;
+    b.height = 240;
+    b.rgba.resize(240 * 240 * 4);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 240; ++x) {
+        uint8_t* px = &b.rgba[static_cast<size_t>((y * 240 + x) * 4)];
+        const bool corner = x < 60 && y < 60;
+        px[0] = corner ? 255 : c[0];
+        px[1] = corner ? 255 : c[1];
+        px[2] = corner ? 255 : c[2];
+        px[3] = 255;
+      }
+    strip->add(image::create(b));
+  }
   strip->moveto(2, true);
   openScene(root);
   frame();
@@ -360,18 +378,18 @@ TEST_F(Carousel, CoverflowScreenshotOfFiveCards) {
       if (std::abs(got[i] - want[i]) > 3) return false;
     return true;
   };
-  EXPECT_TRUE(near(pixel(240, 427), {0, 0, 255})) << "the selected card";
+  EXPECT_TRUE(near(pixel(240, 427), {0, 0, 255})) << "the selected picture";
+  EXPECT_TRUE(near(pixel(130, 317), {255, 255, 255})) << "its white corner, top left";
+  EXPECT_TRUE(near(pixel(350, 537), {0, 0, 255})) << "its bottom right";
   EXPECT_TRUE(near(pixel(60, 427), {0, 0, 0})) << "its neighbours lie a screen away";
-  EXPECT_TRUE(near(pixel(240, 250), {0, 0, 0})) << "above the card";
-  strip->moveto(0, true);  // then place between slots 2 and 3 by hand
-  strip->instance->position.x = -2.5 * W;
+  EXPECT_TRUE(near(pixel(240, 250), {0, 0, 0})) << "above the picture";
+  strip->instance->position.x = -2.5 * W;  // half-way between slots 2 and 3
   strip->instance->targetposition.x = -2.5 * W;
   frame();
-  EXPECT_TRUE(near(pixel(40, 427), {0, 0, 191})) << "card 2 at d = -0.5, alpha 0.75";
-  EXPECT_TRUE(near(pixel(440, 427), {191, 191, 0})) << "card 3 at d = 0.5, alpha 0.75";
+  EXPECT_TRUE(near(pixel(40, 427), {0, 0, 191})) << "picture 2 at d = -0.5, alpha 0.75";
+  EXPECT_TRUE(near(pixel(440, 427), {191, 191, 0})) << "picture 3 at d = 0.5, alpha 0.75";
   EXPECT_TRUE(near(pixel(240, 427), {0, 0, 0})) << "the gap between them";
-  const auto out = std::filesystem::temp_directory_path() / "carousel_coverflow.png";
-  EXPECT_TRUE(host().screenshot(out.string()));
+  EXPECT_TRUE(host().screenshot((std::filesystem::current_path() / "carousel_coverflow.png").string()));
 }
 
 }  // namespace
