@@ -28,8 +28,8 @@ class LazyChild {
   std::function<void()> load_content;
   std::function<void()> unload_content;
 
-  // The built content, or nothing. Non-owning in spirit: the content lives in the child's
-  // tree; this reference is dropped together with it.
+  // The built content, or nothing. The content lives in the child's tree; the child drops
+  // this reference when it drops the content.
   std::shared_ptr<object> content;
 
   // The loaded mark that the scroll container reads: it loads only when the mark is
