@@ -44,6 +44,11 @@ void object::unloadtree() {
 }
 
 void object::removeSelf() {
+  if (removeSelfReplacement) {
+    auto replacement = removeSelfReplacement;  // it may clear itself
+    replacement();
+    return;
+  }
   anim.stop();
   visible = false;
   auto self = std::static_pointer_cast<object>(weak_from_this().lock());

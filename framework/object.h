@@ -34,8 +34,12 @@ class object : public object_base {
   std::function<void()> unload = [] {};
   // Each child's unloadtree, last to first, then the node's own unload.
   void unloadtree();
-  // Stops the node's tweens, hides it and queues it for removal after this frame.
+  // Stops the node's tweens, hides it and queues it for removal after this frame; or,
+  // while `removeSelfReplacement` is set, runs that instead.
   void removeSelf();
+  // Set by a container that keeps books on its items (the carousels) to take over their
+  // removal; it must not capture a shared_ptr to the node.
+  std::function<void()> removeSelfReplacement;
 
   // ---- Frame ----
   std::function<void(double dtMs)> step;  // optional; dt is capped at 60 ms

@@ -15,6 +15,8 @@
 
 namespace zt::testkit {
 
+class Gesture;
+
 // The binary's host: a 480 x 854 device, 16 ms frames, documents in a fresh temporary folder.
 host::HeadlessHost& headless();
 
@@ -46,6 +48,8 @@ class FrameworkTest : public ::testing::Test {
   void press(double x, double y) { touchLogical(x, y, host::kTouchPress); }
   void move(double x, double y) { touchLogical(x, y, host::kTouchMove); }
   void release(double x, double y) { touchLogical(x, y, host::kTouchRelease); }
+  // Plays a scripted gesture (tests/testkit/gesture.h): each event, then one frame.
+  void play(const Gesture& gesture);
 
   // RGBA of one pixel of the surface, y from the top.
   std::array<int, 4> pixel(int x, int y);
