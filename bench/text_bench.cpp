@@ -1,6 +1,7 @@
 // Text costs: one 40-character line measured and rendered into a coverage bitmap by the
-// font service, 2 KB of HTML laid out, and hostile 100 KB HTML laid out; against the
-// floor: HarfBuzz shaping plus FreeType rasterising of the same line called directly.
+// font service and by the text sprite (with its upload), 2 KB of HTML laid out, hostile
+// 100 KB HTML laid out; against the floor: HarfBuzz shaping plus FreeType rasterising of
+// the same line called directly.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/text.h"
 #include "host/common/disk_files.h"
 #include "host/common/freetype_fonts.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -38,6 +41,22 @@ void BM_TextLine_MeasureAndRender(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextLine_MeasureAndRender)->Unit(benchmark::kMicrosecond);
+
+// The text sprite's settext: measure, render into its coverage bitmap, GL_LUMINANCE upload.
+void BM_TextSprite_Settext(benchmark::State& state) {
+  zt::host::HeadlessHost host({.widthPx = 16, .heightPx = 16, .resourcesRoot = resources()});
+  if (!host.ok()) {
+    state.SkipWithError("no GL");
+    return;
+  }
+  const zt::host::Platform previous = zt::host::install(host.services());
+  {
+    auto sprite = zt::text::create(kLine, kSizePx, zt::host::platform().fonts->loadFont("Roboto-Regular.ttf"));
+    for (auto _ : state) sprite->settext(kLine);
+  }
+  zt::host::install(previous);
+}
+BENCHMARK(BM_TextSprite_Settext)->Unit(benchmark::kMicrosecond);
 
 // The floor: shape once, load and render every glyph, no measuring and no blit.
 void BM_TextLine_Floor_HarfBuzzShapePlusFreeTypeRender(benchmark::State& state) {

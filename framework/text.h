@@ -1,9 +1,8 @@
 // text: a text sprite. One line of text in one face, size and colour, rendered by the
 // host's font service into a one-channel texture of exactly the measured size (one
 // logical pixel per texel) and drawn as a quad tinted with `color`, alpha squared. It owns
-// its texture from construction to `unload`; `settext` renders again. The face, the
-// colour record and the size are read as they are when rendering and drawing.
-// Application thread, with the GL context current.
+// its texture (quad's `texture_id`) until `unload`; `settext` renders again. The colour
+// record is read at every draw. Application thread, with the GL context current.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -38,7 +37,6 @@ class text : public quad {
   host::FontRef font;
   Colour color;                // read at every draw
   double baseline = 0;         // pixels from the bitmap's top to the baseline
-  GLuint texture_id = 0;       // owned; 0 once unloaded
   const GlProgramRecord* glProgram = nullptr;  // the class's, shared; null when it failed to build
   int renders = 0;             // how often the texture was uploaded (diagnostics)
 
