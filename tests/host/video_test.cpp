@@ -1,6 +1,7 @@
 // The FFmpeg video player on clips encoded at test time: callbacks on the application
 // thread, frames due on the host's clock, looping, seeking, stopping, refused sources.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -158,6 +159,39 @@ TEST_F(VideoPlayerTest, RefusedAndBrokenSourcesFailWithoutCallingBack) {
   EXPECT_EQ(events, std::vector<std::string>{"error"});
   EXPECT_FALSE(player->updateTexture());
   EXPECT_TRUE(stepUntil([&] { return !player->decoderRunning(); }, 200));
+}
+
+TEST_F(VideoPlayerTest, StreamsOverHttpFromALoopbackServerWithBufferingUpdates) {
+  std::ifstream in(clip(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  httplib::Server server;
+  server.Get("/four.mp4", [&](const httplib::Request&, httplib::Response& res) { res.set_content(bytes, "video/mp4"); });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { server.listen_after_bind(); });
+
+  auto player = make();
+  ASSERT_TRUE(player->open("http://127.0.0.1:" + std::to_string(port) + "/four.mp4").ok);
+  std::vector<double> buffering;
+  player->onBufferingUpdate = [&](double percent) { buffering.push_back(percent); };
+  player->onPrepared = [&] { player->play(); };
+  player->prepareAsync();
+  std::vector<int> seen;
+  const double start = now();
+  while (now() - start < 2500) {
+    step();
+    if (player->updateTexture()) {
+      const int c = shownColour(*player);
+      if (seen.empty() || seen.back() != c) seen.push_back(c);
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_FALSE(buffering.empty());
+  EXPECT_TRUE(std::is_sorted(buffering.begin(), buffering.end()));
+  EXPECT_EQ(buffering.back(), 100);
+  player.reset();
+  server.stop();
+  serving.join();
 }
 
 TEST_F(VideoPlayerTest, ACallbackMayDestroyItsPlayer) {
