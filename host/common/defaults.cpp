@@ -17,6 +17,8 @@ MissingBrowser gMissingBrowser;
 MissingVibration gMissingVibration;
 MissingDialer gMissingDialer;
 MissingAnalytics gMissingAnalytics;
+MissingFonts gMissingFonts;
+MissingVideo gMissingVideo;
 MissingBitmaps gMissingBitmaps;
 MissingZip gMissingZip;
 
@@ -29,6 +31,8 @@ Platform withDefaults(Platform p) {
   if (!p.vibration) p.vibration = &gMissingVibration;
   if (!p.dialer) p.dialer = &gMissingDialer;
   if (!p.analytics) p.analytics = &gMissingAnalytics;
+  if (!p.fonts) p.fonts = &gMissingFonts;
+  if (!p.video) p.video = &gMissingVideo;
   if (!p.bitmaps) p.bitmaps = &gMissingBitmaps;
   if (!p.zip) p.zip = &gMissingZip;
   return p;
@@ -117,6 +121,44 @@ void MissingAnalytics::timing(const std::string&, double, const std::string&, co
   warnMissing("Analytics::timing");
 }
 
+FontRef MissingFonts::loadFont(std::string_view) {
+  warnMissing("Fonts::loadFont");
+  return nullptr;
+}
+FontRef MissingFonts::defaultFont() {
+  warnMissing("Fonts::defaultFont");
+  return nullptr;
+}
+FontRef MissingFonts::systemFont(std::string_view, int) {
+  warnMissing("Fonts::systemFont");
+  return nullptr;
+}
+FontRef MissingFonts::copyWithStyle(const FontRef& font, int) {
+  warnMissing("Fonts::copyWithStyle");
+  return font;
+}
+TextMetrics MissingFonts::measure(std::string_view, const FontRef&, double) {
+  warnMissing("Fonts::measure");
+  return {};
+}
+void MissingFonts::render(std::string_view, double, double, const FontRef&, double, const PixelTarget&, int32_t) {
+  warnMissing("Fonts::render");
+}
+int MissingFonts::characterCount(std::string_view, const FontRef&, double, double) {
+  warnMissing("Fonts::characterCount");
+  return 0;
+}
+HtmlLayout MissingFonts::layoutHtml(std::string_view, int32_t fgColor, int32_t bgColor, double widthPx, double,
+                                    double, const FontPair&) {
+  warnMissing("Fonts::layoutHtml");
+  return {.lines = {}, .width = widthPx, .height = 0, .fgColor = fgColor, .bgColor = bgColor};
+}
+
+std::shared_ptr<VideoPlayer> MissingVideo::createPlayer(std::string& message) {
+  warnMissing("Video::createPlayer");
+  message = "host service missing: Video::createPlayer";
+  return nullptr;
+}
 std::optional<Bitmap> MissingBitmaps::decodeResource(std::string_view) {
   warnMissing("Bitmaps::decodeResource");
   return std::nullopt;

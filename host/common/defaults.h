@@ -4,7 +4,9 @@
 #pragma once
 
 #include "host/bitmaps.h"
+#include "host/fonts.h"
 #include "host/platform.h"
+#include "host/video.h"
 #include "host/zip.h"
 
 namespace zt::host {
@@ -68,6 +70,27 @@ class MissingAnalytics final : public Analytics {
              double value) override;
   void timing(const std::string& category, double intervalMs, const std::string& name,
               const std::string& label) override;
+};
+
+class MissingFonts final : public Fonts {
+ public:
+  FontRef loadFont(std::string_view resourceName) override;
+  FontRef defaultFont() override;
+  FontRef systemFont(std::string_view family, int style) override;
+  FontRef copyWithStyle(const FontRef& font, int style) override;
+  TextMetrics measure(std::string_view text, const FontRef& font, double sizePx) override;
+  void render(std::string_view text, double x, double baselineY, const FontRef& font, double sizePx,
+              const PixelTarget& target, int32_t packedColour) override;
+  int characterCount(std::string_view text, const FontRef& font, double sizePx, double widthPx) override;
+  HtmlLayout layoutHtml(std::string_view html, int32_t fgColor, int32_t bgColor, double widthPx, double textSizePx,
+                        double lineSpacing, const FontPair& fonts) override;
+};
+
+// Gives no player: the video node then draws nothing.
+class MissingVideo final : public Video {
+ public:
+  std::shared_ptr<VideoPlayer> createPlayer(std::string& message) override;
+  void deliverEvents() override {}
 };
 
 class MissingBitmaps final : public Bitmaps {

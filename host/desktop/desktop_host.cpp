@@ -19,7 +19,9 @@
 #include "framework/main.h"
 #include "framework/scene.h"
 #include "host/common/bitmap_decoder.h"
+#include "host/common/common_services.h"
 #include "host/common/zip_archives.h"
+#include "host/video.h"
 #include "magazine/components.h"
 
 namespace zt::host {
@@ -106,6 +108,7 @@ Platform DesktopHost::services() {
   p.log = &log_;
   p.files = &files_;
   p.app = this;
+  addCommonServices(p);
   p.bitmaps = &sharedBitmaps();
   p.zip = &sharedZip();
   return p;
@@ -239,6 +242,7 @@ void DesktopHost::handle(const SDL_Event& e) {
 void DesktopHost::drawFrame() {
   const double start = nowMs();
   redraw_ = false;
+  platform().video->deliverEvents();
   if (callbacks_.repaint) callbacks_.repaint();
   SDL_GL_SwapWindow(window_);
   // Swaps do not always wait for the display (no vsync under Xvfb, offscreen); without

@@ -4,9 +4,11 @@
 #include <GLES2/gl2.h>
 #include <sys/utsname.h>
 
-#include "host/common/png.h"
 #include "host/common/bitmap_decoder.h"
+#include "host/common/common_services.h"
+#include "host/common/png.h"
 #include "host/common/zip_archives.h"
+#include "host/video.h"
 
 namespace zt::host {
 
@@ -84,6 +86,7 @@ Platform HeadlessHost::services() {
   p.log = &log_;
   p.files = &files_;
   p.app = this;
+  addCommonServices(p);
   p.bitmaps = &sharedBitmaps();
   p.zip = &sharedZip();
   return p;
@@ -122,6 +125,7 @@ void HeadlessHost::resume() {
 
 void HeadlessHost::frame() {
   nowMs_ += options_.frameMs;
+  platform().video->deliverEvents();
   if (!quit_ && continuous_ && callbacks_.repaint) callbacks_.repaint();
   if (ok()) glFinish();
 }

@@ -10,6 +10,8 @@
 
 namespace zt::testkit {
 
+std::string binaryDir() { return ZT_BUILD_DIR; }
+
 host::HeadlessHost& headless() {
   static host::HeadlessHost* h = [] {
     auto dir = std::filesystem::temp_directory_path() / ("zt-test-" + std::to_string(::getpid()));

@@ -17,6 +17,9 @@ namespace zt::testkit {
 
 class Gesture;
 
+// The build folder: its "resources" are the app's.
+std::string binaryDir();
+
 // The binary's host: a 480 x 854 device, 16 ms frames, documents in a fresh temporary folder.
 host::HeadlessHost& headless();
 

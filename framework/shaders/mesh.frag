@@ -1,0 +1,12 @@
+#version 100
+// Textured: the texel unchanged. Untextured: grey of the head-on light plus 0.3.
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec3 v_normal;
+varying vec2 v_texCoord;
+varying float v_textured;
+void main() {
+  float diffuse = max(dot(normalize(v_normal), vec3(0.0, 0.0, 1.0)), 0.0) + 0.3;
+  vec4 lit = vec4(diffuse, diffuse, diffuse, 1.0);
+  gl_FragColor = mix(lit, texture2D(u_texture, v_texCoord), v_textured);
+}

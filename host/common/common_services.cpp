@@ -1,0 +1,16 @@
+#include "host/common/common_services.h"
+
+#include "host/common/ffmpeg_video.h"
+#include "host/common/freetype_fonts.h"
+
+namespace zt::host {
+
+void addCommonServices(Platform& p) {
+  // Never destroyed: nodes holding faces and players may outlive any scope here.
+  static auto* fonts = new FreetypeFonts();
+  static auto* video = new FfmpegVideo();
+  if (!p.fonts) p.fonts = fonts;
+  if (!p.video) p.video = video;
+}
+
+}  // namespace zt::host

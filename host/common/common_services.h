@@ -1,0 +1,14 @@
+// The services both hosts offer alike, made once per process on first use: the fonts and
+// HTML layout on FreeType and HarfBuzz, and video on FFmpeg. A host adds them to its
+// Platform in `services()` and calls `platform().video->deliverEvents()` once per frame.
+// Application thread only.
+#pragma once
+
+#include "host/platform.h"
+
+namespace zt::host {
+
+// Fills the `fonts` and `video` slots that are still empty.
+void addCommonServices(Platform& p);
+
+}  // namespace zt::host
