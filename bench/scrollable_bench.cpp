@@ -1,7 +1,6 @@
 // The scroll container's frame cost on a long list: 500 rows, each a node holding a
-// picture and a text-sized picture (both sharing one texture each), flicked end to end on
-// a 480 x 854 surface with full-speed swipes, one frame per iteration through the
-// director. Nothing is built while scrolling, so every frame is a frame without row
+// picture (one shared texture) and a text sprite of its own, flicked end to end on a
+// 480 x 854 surface with full-speed swipes, one frame per iteration through the director. Nothing is built while scrolling, so every frame is a frame without row
 // builds: the figure is the main thread's CPU time per frame (rasterising threads of
 // llvmpipe not counted). Also counts heap allocations per frame, which must be 0.
 #include <benchmark/benchmark.h>
@@ -15,6 +14,7 @@
 #include "framework/image_ref.h"
 #include "framework/scene.h"
 #include "framework/scrollable.h"
+#include "framework/text.h"
 #include "host/headless/headless_host.h"
 
 namespace {
@@ -43,6 +43,7 @@ struct Bench {
   zt::host::HeadlessHost host{{.widthPx = 480, .heightPx = 854}};
   std::shared_ptr<zt::object> root;
   std::shared_ptr<zt::scrollable> list;
+  int textsRendered = 0;  // text sprites with a texture (0 would mean no font service)
   double direction = -1;  // flicking toward the end
   long flicks = 0;
 
@@ -58,17 +59,17 @@ struct Bench {
     root = zt::object::create("root");
     list = root->add(zt::scrollable::create("list"));
     list->contentsize = zt::size2{480, kRows * kRowPx};
-    // One texture for the pictures and one for the text-sized sprites, shared by every row.
+    // One texture for the pictures, shared by every row.
     auto picture = root->add(zt::image::create(solid(80, 80, 200)));
-    auto text = root->add(zt::image::create(solid(300, 32, 255)));
-    picture->visible = text->visible = false;
+    picture->visible = false;
     for (int i = 0; i < kRows; ++i) {
       auto row = list->add(zt::object::create("row"));
       row->position.y = -854.0 / 2 + kRowPx / 2 + i * kRowPx;
       auto p = row->add(zt::image_ref::create(*picture));
       p->position.x = -180;
-      auto t = row->add(zt::image_ref::create(*text));
+      auto t = row->add(zt::text::create("Departure " + std::to_string(i) + " to Helsinki", 24));
       t->position.x = 60;
+      if (t->renders > 0) ++textsRendered;
     }
     zt::scene::instance().openScene(root);
     for (int i = 0; i < 3; ++i) frame();
@@ -111,6 +112,7 @@ void BM_ScrollableFlickedEndToEnd(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(gAllocations.load() - before) / frames : 0;
   state.counters["flicks"] = static_cast<double>(b.flicks);
   state.counters["rows"] = kRows;
+  state.counters["texts_rendered"] = b.textsRendered;
 }
 BENCHMARK(BM_ScrollableFlickedEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(3);
 
