@@ -21,6 +21,16 @@ MissingFonts gMissingFonts;
 MissingVideo gMissingVideo;
 MissingBitmaps gMissingBitmaps;
 MissingZip gMissingZip;
+MissingKeyboard gMissingKeyboard;
+MissingSensors gMissingSensors;
+
+class MissingKeyboardObject final : public KeyboardObject {
+ public:
+  void show() override { warnMissing("Keyboard::show"); }
+  void hide() override { warnMissing("Keyboard::hide"); }
+  void setType(int) override { warnMissing("Keyboard::setType"); }
+  void setAction(const std::string&) override { warnMissing("Keyboard::setAction"); }
+};
 
 Platform withDefaults(Platform p) {
   if (!p.clock) p.clock = &gSteadyClock;
@@ -35,6 +45,8 @@ Platform withDefaults(Platform p) {
   if (!p.video) p.video = &gMissingVideo;
   if (!p.bitmaps) p.bitmaps = &gMissingBitmaps;
   if (!p.zip) p.zip = &gMissingZip;
+  if (!p.keyboard) p.keyboard = &gMissingKeyboard;
+  if (!p.sensors) p.sensors = &gMissingSensors;
   return p;
 }
 
@@ -185,5 +197,21 @@ std::string MissingZip::md5Hex(std::string_view) {
   warnMissing("Zip::md5Hex");
   return {};
 }
+std::unique_ptr<KeyboardObject> MissingKeyboard::createKeyboard() {
+  warnMissing("Keyboard::createKeyboard");
+  return std::make_unique<MissingKeyboardObject>();
+}
+
+std::optional<Sensors::Handle> MissingSensors::start(int) {
+  warnMissing("Sensors::start");
+  return std::nullopt;
+}
+std::array<double, 3> MissingSensors::read(Handle) {
+  warnMissing("Sensors::read");
+  return {};
+}
+void MissingSensors::enable(Handle) { warnMissing("Sensors::enable"); }
+void MissingSensors::disable(Handle) { warnMissing("Sensors::disable"); }
+void MissingSensors::stop(Handle) { warnMissing("Sensors::stop"); }
 
 }  // namespace zt::host

@@ -5,7 +5,9 @@
 
 #include "host/bitmaps.h"
 #include "host/fonts.h"
+#include "host/keyboard.h"
 #include "host/platform.h"
+#include "host/sensors.h"
 #include "host/video.h"
 #include "host/zip.h"
 
@@ -106,6 +108,22 @@ class MissingZip final : public Zip {
  public:
   std::unique_ptr<ZipArchive> open(std::string bytes, size_t maxEntryBytes) override;
   std::string md5Hex(std::string_view bytes) override;
+};
+
+// Gives a keyboard object whose every operation only warns.
+class MissingKeyboard final : public Keyboard {
+ public:
+  std::unique_ptr<KeyboardObject> createKeyboard() override;
+};
+
+// Starts no sensor.
+class MissingSensors final : public Sensors {
+ public:
+  std::optional<Handle> start(int type) override;
+  std::array<double, 3> read(Handle sensor) override;
+  void enable(Handle sensor) override;
+  void disable(Handle sensor) override;
+  void stop(Handle sensor) override;
 };
 
 }  // namespace zt::host

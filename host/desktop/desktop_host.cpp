@@ -16,8 +16,10 @@
 #endif
 
 #include "ads/components.h"
+#include "framework/keyboard.h"
 #include "framework/main.h"
 #include "framework/scene.h"
+#include "framework/sensors2.h"
 #include "host/common/bitmap_decoder.h"
 #include "host/common/common_services.h"
 #include "host/common/zip_archives.h"
@@ -93,10 +95,11 @@ DesktopHost::DesktopHost(DesktopOptions options)
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     framePeriodMs_ = 1000.0 / mode.refresh_rate;
-  SDL_StartTextInput();
+  keyboard_ = std::make_unique<DesktopKeyboard>();
 }
 
 DesktopHost::~DesktopHost() {
+  keyboard_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_Quit();
@@ -111,6 +114,8 @@ Platform DesktopHost::services() {
   addCommonServices(p);
   p.bitmaps = &sharedBitmaps();
   p.zip = &sharedZip();
+  if (keyboard_) p.keyboard = keyboard_.get();
+  p.sensors = &sensors_;
   return p;
 }
 
@@ -155,6 +160,52 @@ void DesktopHost::key(int code, const std::string& text) {
   if (!quit_ && callbacks_.keyDown) callbacks_.keyDown({code, text}, 0, text);
 }
 
+namespace {
+
+// Arrow keys held tilt the phone for the sensors (see KeySensors).
+std::optional<KeySensors::Arrow> arrowOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LEFT: return KeySensors::Arrow::kLeft;
+    case SDLK_RIGHT: return KeySensors::Arrow::kRight;
+    case SDLK_UP: return KeySensors::Arrow::kUp;
+    case SDLK_DOWN: return KeySensors::Arrow::kDown;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void DesktopHost::keyDown(const SDL_Event& e) {
+  const SDL_Keycode sym = e.key.keysym.sym;
+  if (auto arrow = arrowOf(sym)) {
+    sensors_.setHeld(*arrow, true);
+    return;
+  }
+  switch (sym) {
+    case SDLK_BACKSPACE:
+      // Typing into the application's keyboard, Backspace deletes (and repeats, as a
+      // held delete key does); otherwise it is the back key.
+      if (keyboard_ && keyboard_->shown()) {
+        key(kKeyDelete, {});
+        return;
+      }
+      [[fallthrough]];
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      // A held key repeats; one back per press is what a phone's back button gives.
+      if (!e.key.repeat && !quit_ && callbacks_.back) callbacks_.back();
+      return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key(kKeyEnter, {}); return;
+    case SDLK_DELETE: key(kKeyDelete, {}); return;
+    default: return;
+  }
+}
+
+void DesktopHost::keyUp(const SDL_Event& e) {
+  if (auto arrow = arrowOf(e.key.keysym.sym)) sensors_.setHeld(*arrow, false);
+}
+
 void DesktopHost::mouse(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -194,19 +245,8 @@ void DesktopHost::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: mouse(e); return;
-    case SDL_KEYDOWN:
-      switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-          // A held key repeats; one back per press is what a phone's back button gives.
-          if (!e.key.repeat && !quit_ && callbacks_.back) callbacks_.back();
-          return;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: key(kKeyEnter, {}); return;
-        case SDLK_DELETE: key(kKeyDelete, {}); return;
-        default: return;
-      }
+    case SDL_KEYDOWN: keyDown(e); return;
+    case SDL_KEYUP: keyUp(e); return;
     case SDL_TEXTINPUT:
       forEachCharacter(e.text.text, [this](const std::string& ch) { key(0, ch); });
       return;
@@ -227,7 +267,9 @@ void DesktopHost::handle(const SDL_Event& e) {
           if (!quit_ && callbacks_.resume) callbacks_.resume();
           return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // The button-up may go to another window; lift the finger so no press sticks.
+          // Key-ups and the button-up may go to another window: level the phone and lift
+          // the finger so nothing sticks.
+          sensors_.releaseAll();
           if (pressed_) {
             pressed_ = false;
             if (!pinch_ || pinchStarted_) touch(pointsAt(last_), kTouchRelease);
@@ -292,8 +334,11 @@ bool runDesktop(const DesktopOptions& options) {
   main::start();
   host.deliverSize();
   host.run();
-  // Nodes free GL objects as they go, so the scene dies while the context lives.
+  // Nodes free GL objects as they go, so the scene dies while the context lives; the
+  // bridges let go of the host's keyboard and sensor before the host goes.
   scene::destroyInstance();
+  keyboard::discard();
+  sensors2::stopAccelerometer();
   install(previous);
 #if defined(__SANITIZE_ADDRESS__)
   // Leak check now, while Mesa's driver is loaded: tearing the context down unloads it,

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/common/capture_log.h"
 #include "host/common/disk_files.h"
+#include "host/desktop/desktop_devices.h"
 #include "host/platform.h"
 
 struct SDL_Window;
@@ -68,12 +70,17 @@ class DesktopHost final : public App, public Clock {
   std::vector<TouchPoint> pointsAt(const TouchPoint& p) const;
   void touch(const std::vector<TouchPoint>& points, int type);
   void key(int code, const std::string& text);
+  void keyDown(const SDL_Event& e);
+  void keyUp(const SDL_Event& e);
   void drawFrame();
 
   DesktopOptions options_;
   CaptureLog log_;
   DiskFiles files_;
   AppCallbacks callbacks_;
+  // Made after SDL starts (the keyboard stops SDL's text input) and gone before it quits.
+  std::unique_ptr<DesktopKeyboard> keyboard_;
+  KeySensors sensors_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool sdlStarted_ = false;

@@ -89,6 +89,8 @@ Platform HeadlessHost::services() {
   addCommonServices(p);
   p.bitmaps = &sharedBitmaps();
   p.zip = &sharedZip();
+  p.keyboard = &keyboard_;
+  p.sensors = &sensors_;
   return p;
 }
 

@@ -14,6 +14,7 @@
 
 #include "host/common/capture_log.h"
 #include "host/common/disk_files.h"
+#include "host/headless/headless_devices.h"
 #include "host/platform.h"
 
 namespace zt::host {
@@ -42,6 +43,8 @@ class HeadlessHost final : public App, public Clock {
   Platform services();
   CaptureLog& capturedLog() { return log_; }
   DiskFiles& files() { return files_; }
+  RecordingKeyboard& keyboard() { return keyboard_; }
+  ScriptedSensors& sensors() { return sensors_; }
 
   // ---- App and Clock ----
   Size screenSize() const override { return {options_.widthPx, options_.heightPx}; }
@@ -85,6 +88,8 @@ class HeadlessHost final : public App, public Clock {
   HeadlessOptions options_;
   CaptureLog log_;
   DiskFiles files_;
+  RecordingKeyboard keyboard_;
+  ScriptedSensors sensors_;
   AppCallbacks callbacks_;
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLConfig config_ = nullptr;

@@ -14,8 +14,10 @@
 #endif
 
 #include "ads/components.h"
+#include "framework/keyboard.h"
 #include "framework/main.h"
 #include "framework/scene.h"
+#include "framework/sensors2.h"
 #include "host/common/disk_files.h"
 #include "magazine/components.h"
 
@@ -29,6 +31,7 @@ enum class Shape {
   kNumbers,   // exactly `count` numbers
   kKey,       // a whole number, then optional text
   kText,      // the rest of the line, not empty
+  kSensor,    // a sensor name, then exactly `count` numbers
 };
 
 // Checks on the numbers beyond being finite.
@@ -65,6 +68,17 @@ constexpr CommandInfo kCommands[] = {
     {"tree", Kind::kTree, Shape::kText, 0, Check::kAny, "tree FILE"},
     {"log", Kind::kLog, Shape::kText, 0, Check::kAny, "log FILE"},
     {"expect-log", Kind::kExpectLog, Shape::kText, 0, Check::kAny, "expect-log TEXT"},
+    {"sensor", Kind::kSensor, Shape::kSensor, 3, Check::kAny, "sensor accelerometer|gyroscope X Y Z"},
+};
+
+struct SensorName {
+  std::string_view name;
+  int type;
+};
+
+constexpr SensorName kSensorNames[] = {
+    {"accelerometer", ScriptedSensors::kAccelerometer},
+    {"gyroscope", ScriptedSensors::kGyroscope},
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -149,6 +163,15 @@ std::string parseArguments(const CommandInfo& info, std::string_view rest, Scrip
     if (!code.empty()) words.push_back(code);
     c.text = text;
   } else {
+    if (info.shape == Shape::kSensor) {
+      const std::string_view sensor = rest.empty() ? rest : firstWord(rest, rest);
+      const auto* known = std::find_if(std::begin(kSensorNames), std::end(kSensorNames),
+                                       [&](const SensorName& n) { return n.name == sensor; });
+      if (known == std::end(kSensorNames))
+        return "\"" + std::string(sensor) + "\" is not a sensor (" + usage + ")";
+      c.text = sensor;
+      c.sensorType = known->type;
+    }
     while (!rest.empty() && rest.front() != '#') words.push_back(firstWord(rest, rest));
   }
   if (static_cast<int>(words.size()) != info.count) {
@@ -353,6 +376,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
       if (host_.capturedLog().contains(c.text)) return true;
       error = "expect-log failed: no logged line contains \"" + c.text + "\"";
       return false;
+    case Kind::kSensor: host_.sensors().setValues(c.sensorType, {n[0], n[1], n[2]}); return true;
   }
   error = "internal: unhandled command";
   return false;
@@ -382,8 +406,11 @@ int runHeadlessScript(const HeadlessOptions& options, const std::string& scriptP
   host.sizeChanged(options.widthPx, options.heightPx);
 
   const ScriptRunner::Result result = ScriptRunner(host, scriptPath).run(script);
-  // Nodes free GL objects as they go, so the scene dies while the context lives.
+  // Nodes free GL objects as they go, so the scene dies while the context lives; the
+  // bridges let go of the host's keyboard and sensor before the host goes.
   scene::destroyInstance();
+  keyboard::discard();
+  sensors2::stopAccelerometer();
   install(previous);
 #if defined(__SANITIZE_ADDRESS__)
   // Leak check now, while Mesa's driver is loaded: tearing the context down unloads it,

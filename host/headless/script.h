@@ -18,6 +18,10 @@ namespace zt::host {
 //   drag X1 Y1 X2 Y2 MS | pinch X1 Y1 X2 Y2 X3 Y3 X4 Y4 MS
 //   back | key CODE [TEXT] | text STRING | pause | resume | size W H
 //   screenshot FILE.png | tree FILE | log FILE | expect-log TEXT
+//   sensor accelerometer X Y Z | sensor gyroscope X Y Z
+//
+// `sensor` sets what the headless sensors of that kind read from then on; like the
+// device's sensors it is state, not an event, so it runs no frame.
 //
 // A line whose first non-blank character is '#' is a comment, and so is the rest of a
 // line of numbers after a '#' word. Commands ending in text or a path take the rest of
@@ -25,12 +29,13 @@ namespace zt::host {
 struct ScriptCommand {
   enum class Kind {
     kWait, kFrames, kTap, kPress, kMove, kRelease, kDrag, kPinch, kBack, kKey, kText,
-    kPause, kResume, kSize, kScreenshot, kTree, kLog, kExpectLog,
+    kPause, kResume, kSize, kScreenshot, kTree, kLog, kExpectLog, kSensor,
   };
   Kind kind = Kind::kWait;
   int line = 0;                  // 1-based, for messages
   std::vector<double> numbers;   // in the order the line gives them
-  std::string text;              // key text, typed text, path or expected text
+  std::string text;              // key text, typed text, path, expected text or sensor name
+  int sensorType = 0;            // `sensor`: the host's type number of the named sensor
   std::vector<std::string> characters;  // `text`: one UTF-8 character each
 };
 

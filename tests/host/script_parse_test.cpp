@@ -45,6 +45,8 @@ TEST(ScriptParse, GoodLinesReadIntoTheirCommand) {
       {"log /tmp/all.log", Kind::kLog, {}, "/tmp/all.log"},
       {"expect-log scene:openScene(magazine  # part of the text", Kind::kExpectLog, {},
        "scene:openScene(magazine  # part of the text"},
+      {"sensor accelerometer 0.5 -9.81 1e-2", Kind::kSensor, {0.5, -9.81, 0.01}, "accelerometer"},
+      {"sensor\tgyroscope 1 2 3  # turning", Kind::kSensor, {1, 2, 3}, "gyroscope"},
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -56,6 +58,14 @@ TEST(ScriptParse, GoodLinesReadIntoTheirCommand) {
     EXPECT_EQ(s.commands[0].text, c.text);
     EXPECT_EQ(s.commands[0].line, 1);
   }
+}
+
+TEST(ScriptParse, SensorLinesNameTheHostsSensorType) {
+  const Script s = parseScript("sensor accelerometer 1 2 3\nsensor gyroscope 4 5 6");
+  ASSERT_TRUE(s.ok());
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].sensorType, 1);
+  EXPECT_EQ(s.commands[1].sensorType, 4);
 }
 
 TEST(ScriptParse, TextSplitsIntoUtf8Characters) {
@@ -107,6 +117,14 @@ TEST(ScriptParse, BadLinesAreRefusedWithAReason) {
       {"tree", "needs an argument"},
       {"log", "needs an argument"},
       {"expect-log   ", "needs an argument"},
+      {"sensor", "\"\" is not a sensor"},
+      {"sensor light 1 2 3", "\"light\" is not a sensor"},
+      {"sensor Accelerometer 1 2 3", "\"Accelerometer\" is not a sensor"},
+      {"sensor 1 2 3", "\"1\" is not a sensor"},
+      {"sensor accelerometer 1 2", "takes 3 numbers, got 2"},
+      {"sensor gyroscope 1 2 3 4", "takes 3 numbers, got 4"},
+      {"sensor gyroscope 1 x 3", "\"x\" is not a number"},
+      {"sensor accelerometer 1 2 inf", "\"inf\" is not a number"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);

@@ -104,6 +104,8 @@ TEST_F(ScriptRunnerTest, CommandsDeliverTheirEventsOneFrameApart) {
       {"size 200 300", {"size 200x300 +0"}, 16},
       {"frames 3", {}, 48},
       {"frames 0", {}, 0},
+      // Sensor values are state, not events: no frame runs.
+      {"sensor accelerometer 1 2 3", {}, 0},
       // Frames run until the time has passed: 7 frames of 16 ms for 100.
       {"wait 100\ntap 1 1", {"touch 2 1,1 +112", "touch 1 1,1 +128"}, 144},
   };

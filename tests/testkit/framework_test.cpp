@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "framework/globals.h"
+#include "framework/keyboard.h"
 #include "framework/main.h"
+#include "framework/sensors2.h"
 
 namespace zt::testkit {
 
@@ -42,10 +44,17 @@ void FrameworkTest::SetUp() {
   fitSurface(480, 854);
   host().setCallbacks({});
   host().sizeChanged(480, 854);  // no callbacks are set: only the surface changes
+  host().keyboard().clear();
+  host().sensors().clear();
   clearLog();
 }
 
-void FrameworkTest::TearDown() { scene::destroyInstance(); }
+void FrameworkTest::TearDown() {
+  scene::destroyInstance();
+  // The bridges outlive a test; each test starts with no keyboard object and no sensor.
+  keyboard::discard();
+  sensors2::stopAccelerometer();
+}
 
 void FrameworkTest::fitSurface(int widthPx, int heightPx) {
   const LetterboxFit fit = letterboxFit(screenWidth, screenHeight, widthPx, heightPx);

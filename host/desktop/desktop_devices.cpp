@@ -1,0 +1,85 @@
+// The desktop keyboard (SDL text input on and off) and the arrow-key sensors.
+// Application thread only.
+#include "host/desktop/desktop_devices.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zt::host {
+namespace {
+
+constexpr double kGravity = 9.81;
+constexpr double kTiltRad = 30 * 3.14159265358979323846 / 180;
+constexpr double kTurnRadPerS = 1;
+constexpr int kAccelerometer = 1;
+constexpr int kGyroscope = 4;
+
+class DesktopKeyboardObject final : public KeyboardObject {
+ public:
+  explicit DesktopKeyboardObject(std::shared_ptr<DesktopKeyboard::State> state) : state_(std::move(state)) {}
+  ~DesktopKeyboardObject() override {
+    if (state_->shown) hide();
+  }
+  DesktopKeyboardObject(const DesktopKeyboardObject&) = delete;
+  DesktopKeyboardObject& operator=(const DesktopKeyboardObject&) = delete;
+
+  void show() override {
+    state_->shown = true;
+    if (state_->hostAlive) SDL_StartTextInput();
+  }
+  void hide() override {
+    state_->shown = false;
+    if (state_->hostAlive) SDL_StopTextInput();
+  }
+  // A desktop keyboard has one layout and no action key.
+  void setType(int) override {}
+  void setAction(const std::string&) override {}
+
+ private:
+  std::shared_ptr<DesktopKeyboard::State> state_;
+};
+
+}  // namespace
+
+// SDL starts text input with its video subsystem; a phone types only into a keyboard the
+// application showed.
+DesktopKeyboard::DesktopKeyboard() { SDL_StopTextInput(); }
+
+DesktopKeyboard::~DesktopKeyboard() {
+  if (state_->shown) SDL_StopTextInput();
+  state_->shown = false;
+  state_->hostAlive = false;
+}
+
+std::unique_ptr<KeyboardObject> DesktopKeyboard::createKeyboard() {
+  return std::make_unique<DesktopKeyboardObject>(state_);
+}
+
+void KeySensors::setHeld(Arrow arrow, bool held) { held_[static_cast<size_t>(arrow)] = held; }
+
+void KeySensors::releaseAll() { held_ = {}; }
+
+std::optional<Sensors::Handle> KeySensors::start(int type) {
+  if (type != kAccelerometer && type != kGyroscope) return std::nullopt;
+  const Handle h = next_++;
+  types_[h] = type;
+  return h;
+}
+
+std::array<double, 3> KeySensors::read(Handle sensor) {
+  auto it = types_.find(sensor);
+  if (it == types_.end()) return {};
+  // -1, 0 or +1 per axis; opposite keys held together cancel.
+  const auto axis = [&](Arrow plus, Arrow minus) {
+    return (held_[static_cast<size_t>(plus)] ? 1.0 : 0.0) - (held_[static_cast<size_t>(minus)] ? 1.0 : 0.0);
+  };
+  const double tiltX = axis(Arrow::kLeft, Arrow::kRight);  // left edge down reads +x
+  const double tiltY = axis(Arrow::kDown, Arrow::kUp);     // bottom edge down reads +y
+  if (it->second == kGyroscope) return {tiltY * kTurnRadPerS, tiltX * kTurnRadPerS, 0};
+  const double x = tiltX * kGravity * std::sin(kTiltRad), y = tiltY * kGravity * std::sin(kTiltRad);
+  return {x, y, std::sqrt(std::max(0.0, kGravity * kGravity - x * x - y * y))};
+}
+
+}  // namespace zt::host

@@ -1,0 +1,61 @@
+// The desktop host's keyboard and motion sensors. Showing the keyboard starts SDL text
+// input and hiding it stops it, so typing reaches the application only while it asked
+// for the keyboard, as on a phone. The sensors are driven by the arrow keys (the key map
+// is below and in README.md). SDL is touched only while the host is alive.
+// Application thread only.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include "host/keyboard.h"
+#include "host/sensors.h"
+
+namespace zt::host {
+
+class DesktopKeyboard final : public Keyboard {
+ public:
+  DesktopKeyboard();
+  // Stops text input; a keyboard object the application still holds then touches SDL
+  // no more.
+  ~DesktopKeyboard() override;
+  DesktopKeyboard(const DesktopKeyboard&) = delete;
+  DesktopKeyboard& operator=(const DesktopKeyboard&) = delete;
+
+  std::unique_ptr<KeyboardObject> createKeyboard() override;
+  // The application shows its keyboard: Backspace is then the delete key, not back.
+  bool shown() const { return state_->shown; }
+
+  struct State {
+    bool hostAlive = true;
+    bool shown = false;
+  };
+
+ private:
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Arrow keys tilt the phone 30 degrees while held: Left and Right tip its left or right
+// edge down (accelerometer x +4.9 or -4.9 m/s^2, gyroscope y +1 or -1 rad/s), Up and Down
+// its top or bottom edge (y -4.9 or +4.9, gyroscope x -1 or +1); z is what gravity leaves.
+// Any sensor type other than the accelerometer and the gyroscope does not start.
+class KeySensors final : public Sensors {
+ public:
+  enum class Arrow { kLeft, kRight, kUp, kDown };
+  void setHeld(Arrow arrow, bool held);
+  void releaseAll();
+
+  std::optional<Handle> start(int type) override;
+  std::array<double, 3> read(Handle sensor) override;
+  void enable(Handle) override {}
+  void disable(Handle) override {}
+  void stop(Handle sensor) override { types_.erase(sensor); }
+
+ private:
+  std::array<bool, 4> held_{};
+  std::map<Handle, int> types_;
+  Handle next_ = 1;
+};
+
+}  // namespace zt::host
