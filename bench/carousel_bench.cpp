@@ -9,11 +9,10 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "framework/carousel.h"
 #include "framework/globals.h"
 #include "framework/image.h"
@@ -23,19 +22,6 @@
 #include "framework/registry.h"
 #include "framework/scene.h"
 #include "host/headless/headless_host.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -159,12 +145,12 @@ void BM_CarouselOfLazyPages(benchmark::State& state) {
     }
     for (int i = 0; i < 120; ++i) frame();  // let it come to rest
     state.PauseTiming();
-    const long before = gAllocations.load();
+    const long before = zt::bench::allocationCount();
     for (int i = 0; i < 120; ++i) {
       host.frame();
       zt::scene::instance().draw();
     }
-    restAllocations += gAllocations.load() - before;
+    restAllocations += zt::bench::allocationCount() - before;
     restFrames += 120;
     root.reset();
     zt::scene::destroyInstance();

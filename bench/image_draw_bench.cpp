@@ -7,28 +7,14 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "bench/support/alloc_counter.h"
 #include "framework/globals.h"
 #include "framework/image.h"
 #include "framework/image_ref.h"
 #include "framework/scene.h"
 #include "host/headless/headless_host.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,13 +68,13 @@ void BM_SceneGraphImages(benchmark::State& state) {
     state.SkipWithError(b.host.error().c_str());
     return;
   }
-  const long before = gAllocations.load();
+  const long before = zt::bench::allocationCount();
   long frames = 0;
   for (auto _ : state) {
     b.frame();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(gAllocations.load() - before) / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(zt::bench::allocationCount() - before) / frames : 0;
   state.counters["per_node"] = benchmark::Counter(static_cast<double>(frames) * kNodes,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

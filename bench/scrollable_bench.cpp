@@ -5,10 +5,9 @@
 // llvmpipe not counted). Also counts heap allocations per frame, which must be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "bench/support/alloc_counter.h"
 #include "framework/globals.h"
 #include "framework/image.h"
 #include "framework/image_ref.h"
@@ -16,19 +15,6 @@
 #include "framework/scrollable.h"
 #include "framework/text.h"
 #include "host/headless/headless_host.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -103,13 +89,13 @@ void BM_ScrollableFlickedEndToEnd(benchmark::State& state) {
     state.SkipWithError(b.host.error().c_str());
     return;
   }
-  const long before = gAllocations.load();
+  const long before = zt::bench::allocationCount();
   long frames = 0;
   for (auto _ : state) {
     b.frame();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(gAllocations.load() - before) / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(zt::bench::allocationCount() - before) / frames : 0;
   state.counters["flicks"] = static_cast<double>(b.flicks);
   state.counters["rows"] = kRows;
   state.counters["texts_rendered"] = b.textsRendered;

@@ -4,28 +4,13 @@
 // and the heap allocations per frame, which must be 0 in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "bench/support/alloc_counter.h"
 #include "framework/globals.h"
 #include "framework/object.h"
 #include "framework/scene.h"
 #include "host/headless/headless_host.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions; malloc and free pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -68,14 +53,14 @@ void BM_FrameTraversal(benchmark::State& state) {
     host.frame();
     tree.root->draw();
   }
-  const long before = gAllocations.load();
+  const long before = zt::bench::allocationCount();
   long frames = 0;
   for (auto _ : state) {
     host.frame();  // advances the virtual clock; no callbacks are set
     tree.root->draw();
     ++frames;
   }
-  const long allocations = gAllocations.load() - before;
+  const long allocations = zt::bench::allocationCount() - before;
   // Seconds per node visited, shown with its unit (for example "70n").
   state.counters["per_node"] = benchmark::Counter(static_cast<double>(frames) * static_cast<double>(nodes),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
