@@ -90,7 +90,7 @@ void BM_FeedDownload1MB(benchmark::State& state) {
     auto loader = w.root->add(url_json_2::create(w.server.url("/departures.json"), "departures.json",
                                                  [&kept](std::shared_ptr<const nlohmann::json> d) { kept = d; }));
     w.driver.resetStats();
-    if (!w.driver.runUntil([&kept] { return kept != nullptr; }, 10000, 0)) state.SkipWithError("no feed");
+    if (!w.driver.runUntil([&kept] { return kept != nullptr; }, 10000, 1)) state.SkipWithError("no feed");
     callbackFrameMs = std::max(callbackFrameMs, w.driver.lastFrameMs());
     loader->removeSelf();
     loader.reset();

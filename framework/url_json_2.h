@@ -1,12 +1,9 @@
-// url_json_2: the JSON feed download of the feed store. It adds an https_request child
-// (GET, "Content-Type: application/json", the application's headers). Only an answer with a
-// 2xx status that decodes to something other than JSON null is stored (raw, atomically, as
-// the documents file `filename`) and delivered; any failure delivers nothing and leaves the
-// stored file as it was. The decode and the write of a temporary beside the file run in the
-// worker (a 1 MB feed takes longer to decode than a frame lasts); the rename that puts it in
-// place runs in the callback on the application thread, so a loader removed before it
-// calls back never changes the stored feed, and the old file is released by a worker
-// afterwards. It does not remove itself (the feed store does). Application thread only.
+// url_json_2: the JSON feed download of the feed store, on an https_request child (GET,
+// "Content-Type: application/json"). Only a 2xx answer that decodes to something other than
+// JSON null is stored (raw, atomically, as the documents file `filename`) and delivered; any
+// failure delivers nothing and leaves the stored file alone. Decoding and writing run in the
+// worker, the rename into place in the callback (see docs/architecture.md, Threads). It does
+// not remove itself (the feed store does). Application thread only.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,10 +1,9 @@
-// A file written in two steps, so the slow parts can run off the frame loop: `stage` writes
-// the bytes to a temporary file beside the target and syncs them, and links the old file
-// under a second temporary name; `commit` renames the new file over the target (atomic:
-// readers see the old file or the new one, whole). Because the old file keeps a link, the
-// rename frees no disk blocks (on a file system that discards freed blocks that took up to
-// 37 ms); the destructor drops that link, and a staged file never committed, on whichever
-// thread drops the object. Any thread; one thread at a time per object.
+// A file written in two steps, so the slow parts run off the frame loop: `stage` writes and
+// syncs the bytes to a temporary beside the target and links the old file under a second
+// temporary name; `commit` renames the new file over the target (atomic, and it frees no
+// disk blocks: on a file system that discards freed blocks that took up to 37 ms). The
+// destructor drops the old link and an uncommitted temporary, on whichever thread drops the
+// object. Any thread; one thread at a time per object.
 #pragma once
 
 #include <string>

@@ -1,10 +1,9 @@
-// A loopback HTTP or HTTPS server for tests (cpp-httplib), bound to 127.0.0.1 on a free
-// port and serving from its own threads. Replies are scripted per path; every request is
-// recorded (method, path, query, header lines, body) and every accepted connection counted,
-// also those that never sent a request (a refused TLS handshake). Unknown paths get 404.
-// Setup and reading the records from the test's thread; the server's threads only serve.
-// Later the development backend reuses it. cpp-httplib answers 413 to a form-encoded
-// body over 8192 bytes; larger test bodies go with another content type.
+// A loopback HTTP or HTTPS server for tests and, later, the development backend
+// (cpp-httplib), on 127.0.0.1 and a free port, serving from its own threads. Replies are
+// scripted per path (unknown paths get 404); every request is recorded and every accepted
+// connection counted, also one that never sent a request (a refused TLS handshake). Set up
+// and read from the test's thread. cpp-httplib answers 413 to a form-encoded body over
+// 8192 bytes: larger test bodies go with another content type.
 #pragma once
 
 #include <atomic>
