@@ -1,13 +1,18 @@
 # `make run`: install what is missing, build, start the app (a window when there is a
 # display, else a headless run of the demo script that writes screenshots under out/).
 # `make test`: install, build, run every test. `make test SANITIZE=1`: the same under
-# AddressSanitizer and UndefinedBehaviorSanitizer, in build-san/.
+# AddressSanitizer and UndefinedBehaviorSanitizer, in build-san/. `make test TSAN=1`:
+# under ThreadSanitizer in build-tsan/ (local runs only; CI does not run it).
 SANITIZE ?= 0
+TSAN ?= 0
 JOBS ?= $(shell nproc)
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-san
 CMAKE_FLAGS := -DZT_SANITIZE=ON
+else ifeq ($(TSAN),1)
+BUILD_DIR := build-tsan
+CMAKE_FLAGS := -DZT_TSAN=ON
 else
 BUILD_DIR := build
 CMAKE_FLAGS :=
@@ -33,6 +38,7 @@ test: build
 	@cd $(BUILD_DIR) && ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1:suppressions=$(CURDIR)/tools/tsan.supp} \
 	  ctest -j $(JOBS) --output-on-failure --timeout 300 --repeat until-pass:2
 
 run: build

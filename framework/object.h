@@ -40,6 +40,9 @@ class object : public object_base {
   // Set by a container that keeps books on its items (the carousels) to take over their
   // removal; it must not capture a shared_ptr to the node.
   std::function<void()> removeSelfReplacement;
+  // True from removeSelf until the removal has been carried out after the frame (a node
+  // that is still stepped in that frame can tell it is on its way out).
+  bool removalQueued() const { return removalQueued_; }
 
   // ---- Frame ----
   std::function<void(double dtMs)> step;  // optional; dt is capped at 60 ms

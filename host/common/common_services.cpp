@@ -1,7 +1,9 @@
 #include "host/common/common_services.h"
 
+#include "host/common/curl_http.h"
 #include "host/common/ffmpeg_video.h"
 #include "host/common/freetype_fonts.h"
+#include "host/common/thread_workers.h"
 
 namespace zt::host {
 
@@ -11,6 +13,8 @@ void addCommonServices(Platform& p) {
   static auto* video = new FfmpegVideo();
   if (!p.fonts) p.fonts = fonts;
   if (!p.video) p.video = video;
+  if (!p.http) p.http = &sharedHttp();
+  if (!p.workers) p.workers = &sharedWorkers();
 }
 
 }  // namespace zt::host

@@ -1,6 +1,7 @@
 // The services both hosts offer alike, made once per process on first use: the fonts and
-// HTML layout on FreeType and HarfBuzz, and video on FFmpeg. A host adds them to its
-// Platform in `services()` and calls `platform().video->deliverEvents()` once per frame.
+// HTML layout on FreeType and HarfBuzz, video on FFmpeg, HTTP on libcurl and the worker
+// threads. A host adds them to its Platform in `services()` and calls
+// `platform().video->deliverEvents()` once per frame.
 // Application thread only.
 #pragma once
 
@@ -8,7 +9,7 @@
 
 namespace zt::host {
 
-// Fills the `fonts` and `video` slots that are still empty.
+// Fills the `fonts`, `video`, `http` and `workers` slots that are still empty.
 void addCommonServices(Platform& p);
 
 }  // namespace zt::host

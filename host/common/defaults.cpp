@@ -23,6 +23,8 @@ MissingBitmaps gMissingBitmaps;
 MissingZip gMissingZip;
 MissingKeyboard gMissingKeyboard;
 MissingSensors gMissingSensors;
+MissingHttp gMissingHttp;
+MissingWorkers gMissingWorkers;
 
 class MissingKeyboardObject final : public KeyboardObject {
  public:
@@ -47,6 +49,8 @@ Platform withDefaults(Platform p) {
   if (!p.zip) p.zip = &gMissingZip;
   if (!p.keyboard) p.keyboard = &gMissingKeyboard;
   if (!p.sensors) p.sensors = &gMissingSensors;
+  if (!p.http) p.http = &gMissingHttp;
+  if (!p.workers) p.workers = &gMissingWorkers;
   return p;
 }
 
@@ -213,5 +217,17 @@ std::array<double, 3> MissingSensors::read(Handle) {
 void MissingSensors::enable(Handle) { warnMissing("Sensors::enable"); }
 void MissingSensors::disable(Handle) { warnMissing("Sensors::disable"); }
 void MissingSensors::stop(Handle) { warnMissing("Sensors::stop"); }
+
+HttpResponse MissingHttp::exchange(const HttpRequest&, const HttpSettings&) const {
+  HttpResponse r;
+  r.error = "host service missing: Http::exchange";
+  return r;
+}
+
+std::unique_ptr<Worker> MissingWorkers::start(std::function<void()>, std::string* error) {
+  warnMissing("Workers::start");
+  if (error) *error = "host service missing: Workers::start";
+  return nullptr;
+}
 
 }  // namespace zt::host

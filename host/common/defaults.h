@@ -5,10 +5,12 @@
 
 #include "host/bitmaps.h"
 #include "host/fonts.h"
+#include "host/http.h"
 #include "host/keyboard.h"
 #include "host/platform.h"
 #include "host/sensors.h"
 #include "host/video.h"
+#include "host/workers.h"
 #include "host/zip.h"
 
 namespace zt::host {
@@ -124,6 +126,18 @@ class MissingSensors final : public Sensors {
   void enable(Handle sensor) override;
   void disable(Handle sensor) override;
   void stop(Handle sensor) override;
+};
+
+// Runs on worker threads, so it cannot log: the error text says what is missing.
+class MissingHttp final : public Http {
+ public:
+  HttpResponse exchange(const HttpRequest& request, const HttpSettings& limits) const override;
+};
+
+// Refuses every start; the loaders report that through their failure callbacks.
+class MissingWorkers final : public Workers {
+ public:
+  std::unique_ptr<Worker> start(std::function<void()> job, std::string* error) override;
 };
 
 }  // namespace zt::host

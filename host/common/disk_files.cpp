@@ -1,13 +1,11 @@
 #include "host/common/disk_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "host/common/staged_file.h"
 
 namespace zt::host {
 namespace fs = std::filesystem;
@@ -94,35 +92,12 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return std::move(out).str();
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-  // The temporary name is unique per process and call, so two writers of one file never
-  // share a temporary; the last rename wins with a whole file.
-  static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(counter++);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0 && ok) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    const int error = errno;  // the caller's log names the write's failure, not the clean-up's
-    ::unlink(tmp.c_str());
-    errno = error;
-  }
-  return ok;
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
+  StagedFile file;
+  if (file.stage(path, bytes) && file.commit()) return true;
+  if (reason) *reason = file.reason();
+  errno = file.errorNumber();  // the caller's log names the write's failure, not the clean-up's
+  return false;
 }
 
 }  // namespace zt::host

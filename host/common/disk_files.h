@@ -36,6 +36,8 @@ class DiskFiles final : public Files {
 std::optional<std::string> readWholeFile(const std::string& path);
 
 // Writes `bytes` to `path` through a temporary file in the same folder and a rename.
-bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// On failure the old file is as it was, no temporary is left, errno says why and `*reason`
+// (when given) is "PATH: " + the system's error text.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
 
 }  // namespace zt::host

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "host/common/capture_log.h"
+#include "host/common/curl_http.h"
 #include "host/common/disk_files.h"
+#include "host/common/thread_workers.h"
 #include "host/headless/headless_devices.h"
 #include "host/platform.h"
 
@@ -45,6 +47,9 @@ class HeadlessHost final : public App, public Clock {
   DiskFiles& files() { return files_; }
   RecordingKeyboard& keyboard() { return keyboard_; }
   ScriptedSensors& sensors() { return sensors_; }
+  // The process's shared HTTP client and workers, as services() hands them out.
+  CurlHttp& http() { return sharedHttp(); }
+  ThreadWorkers& workers() { return sharedWorkers(); }
 
   // ---- App and Clock ----
   Size screenSize() const override { return {options_.widthPx, options_.heightPx}; }

@@ -1,0 +1,98 @@
+// writeFileAtomically's failures: the old file stays whole, no temporary is left, and the
+// reason names the path and the system's error; and StagedFile's two steps leave nothing
+// behind once dropped.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/common/disk_files.h"
+#include "host/common/staged_file.h"
+
+namespace zt::host {
+namespace {
+namespace fs = std::filesystem;
+
+class AtomicWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zt-atomic-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
+  fs::path dir;
+};
+
+TEST_F(AtomicWrite, ADirectoryInTheWayFailsWithItsReasonAndLeavesNothingBehind) {
+  const std::string path = (dir / "feed.json").string();
+  fs::create_directory(path);
+  std::string reason;
+  EXPECT_FALSE(writeFileAtomically(path, "{}", &reason));
+  EXPECT_EQ(reason, path + ": Is a directory");
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_EQ(entries(), 1u) << "no temporary file";
+  EXPECT_FALSE(writeFileAtomically((dir / "missing" / "x").string(), "{}", &reason));
+  EXPECT_EQ(reason, (dir / "missing" / "x").string() + ": No such file or directory");
+}
+
+TEST_F(AtomicWrite, AFullDiskLeavesTheOldFileWhole) {
+  const std::string path = (dir / "picture.png").string();
+  ASSERT_TRUE(writeFileAtomically(path, "old bytes"));
+  // A file-size limit in a child stands in for a full disk (tests run as root).
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string reason;
+    const bool ok = writeFileAtomically(path, std::string(100000, 'n'), &reason);
+    ::_exit(!ok && reason == path + ": File too large" ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failed with EFBIG";
+  std::ifstream in(path);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, "old bytes");
+  EXPECT_EQ(entries(), 1u) << "no temporary file";
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(AtomicWrite, AStagedFileReplacesTheTargetOnlyAtCommitAndLeavesNothingOnceDropped) {
+  const std::string path = (dir / "feed.json").string();
+  ASSERT_TRUE(writeFileAtomically(path, "old"));
+  {
+    StagedFile file;
+    ASSERT_TRUE(file.stage(path, "new"));
+    EXPECT_EQ(readAll(path), "old") << "nothing changes before the commit";
+    EXPECT_EQ(entries(), 3u) << "the target, the new bytes, the old file's second link";
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(readAll(path), "new");
+    EXPECT_EQ(entries(), 2u) << "the old file is still linked until the object is dropped";
+  }
+  EXPECT_EQ(entries(), 1u);
+  {
+    StagedFile never;
+    ASSERT_TRUE(never.stage(path, "newer"));
+  }
+  EXPECT_EQ(readAll(path), "new") << "an uncommitted file changes nothing";
+  EXPECT_EQ(entries(), 1u);
+  StagedFile fresh;
+  ASSERT_TRUE(fresh.stage((dir / "first.json").string(), "x"));
+  ASSERT_TRUE(fresh.commit()) << "with no old file there is nothing to keep";
+  EXPECT_EQ(entries(), 2u);
+}
+
+}  // namespace
+}  // namespace zt::host
