@@ -3,8 +3,8 @@
 // premultiplication), libpng and libjpeg-turbo called directly, and stb_image (the
 // alternative it was chosen over) followed by the same premultiplication.
 #include <benchmark/benchmark.h>
-#include <png.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdint>

@@ -39,8 +39,9 @@ struct Bench {
       owners.push_back(zt::image::create(b));
     }
     for (int i = 0; i < kNodes; ++i) {
-      std::shared_ptr<zt::quad> node = i < kTextures ? owners[static_cast<size_t>(i)]
-                                                    : zt::image_ref::create(*owners[static_cast<size_t>(i % kTextures)]);
+      std::shared_ptr<zt::quad> node = i < kTextures
+                                           ? owners[static_cast<size_t>(i)]
+                                           : zt::image_ref::create(*owners[static_cast<size_t>(i % kTextures)]);
       node->position = zt::vec3{static_cast<double>(i % 40) * 10 - 200, static_cast<double>(i / 40) * 10 - 250, 0};
       if (i % 10 == 0) node->anim.animate(*node, {.to = {{node->position.x, 1e6}}, .time = 1e12});
       root->add(node);
@@ -97,8 +98,8 @@ void BM_FlatLoopSameCalls(benchmark::State& state) {
   std::vector<FlatDraw> draws;
   for (size_t i = 0; i < b.nodes.size(); ++i) {
     const zt::quad& n = *b.nodes[i];
-    const zt::GlProgramRecord* record = i < kTextures ? static_cast<const zt::image&>(n).glProgram
-                                                      : static_cast<const zt::image_ref&>(n).glProgram;
+    const zt::GlProgramRecord* record =
+        i < kTextures ? static_cast<const zt::image&>(n).glProgram : static_cast<const zt::image_ref&>(n).glProgram;
     draws.push_back({record->program, n.texture_id, record->handle("u_texture"), record->handle("u_alpha"),
                      i < kTextures ? -1 : record->handle("u_blackness"), record->handle("u_projection"),
                      record->handle("u_view"), record->handle("u_model"), record->a_position_handle,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/support/alloc_counter.h"
 #include "framework/loader_support.h"
 #include "framework/scene.h"
 #include "framework/url_image_2.h"
@@ -16,7 +17,6 @@
 #include "host/common/disk_files.h"
 #include "host/common/staged_file.h"
 #include "host/headless/headless_host.h"
-#include "bench/support/alloc_counter.h"
 #include "tests/testkit/net/frame_driver.h"
 #include "tests/testkit/net/raw_server.h"
 #include "tests/testkit/net/test_server.h"
@@ -219,9 +219,9 @@ void BM_TwentyDownloads(benchmark::State& state) {
     int done = 0;
     w.driver.resetStats();
     for (int i = 0; i < 20; ++i)
-      w.root->add(url_image_2::create(w.server.url("/p.png"),
-                                      [&done](bool, const std::optional<std::string>& name) { done += name.has_value(); },
-                                      "p" + std::to_string(i) + ".png"));
+      w.root->add(url_image_2::create(
+          w.server.url("/p.png"), [&done](bool, const std::optional<std::string>& name) { done += name.has_value(); },
+          "p" + std::to_string(i) + ".png"));
     if (!w.driver.runUntil([&done] { return done == 20; }, 10000, 1)) state.SkipWithError("downloads missing");
     w.driver.frame();  // the removals of the finished loaders
     longestFrameMs = std::max(longestFrameMs, w.driver.longestFrameMs());

@@ -1,8 +1,8 @@
 // The scroll container's frame cost on a long list: 500 rows, each a node holding a
 // picture (one shared texture) and a text sprite of its own, flicked end to end on a
-// 480 x 854 surface with full-speed swipes, one frame per iteration through the director. Nothing is built while scrolling, so every frame is a frame without row
-// builds: the figure is the main thread's CPU time per frame (rasterising threads of
-// llvmpipe not counted). Also counts heap allocations per frame, which must be 0.
+// 480 x 854 surface with full-speed swipes, one frame per iteration through the director. Nothing is built while
+// scrolling, so every frame is a frame without row builds: the figure is the main thread's CPU time per frame
+// (rasterising threads of llvmpipe not counted). Also counts heap allocations per frame, which must be 0.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -92,8 +92,7 @@ BENCHMARK(BM_TextLine_Floor_HarfBuzzShapePlusFreeTypeRender)->Unit(benchmark::kM
 
 std::string html(size_t bytes) {
   std::string s;
-  while (s.size() < bytes)
-    s += "Tallinna <b>Lennart Meri</b> lennujaam &amp; sadam: väljumised, saabumised.<br>";
+  while (s.size() < bytes) s += "Tallinna <b>Lennart Meri</b> lennujaam &amp; sadam: väljumised, saabumised.<br>";
   return s.substr(0, bytes);
 }
 

@@ -30,9 +30,9 @@ carousel::tables buildTables() {
   t.reveal = table("reveal", {E("position.x", 0, 0, linear), E("alpha", 0, 1, outExpo)},
                    {E("position.x", 0, -W, inQuad), E("alpha", 1, 0, inExpo)}, true);
   t.object_push = table("object push", {E("position.x", W, 0, outQuad)}, {E("position.x", 0, -W, inQuad)});
-  t.coverflow = table("coverflow",
-                      {E("position.x", W, 0, linear), E("rotate.y", pi / 4, 0, linear), E("alpha", 0.5, 1, linear)},
-                      {E("position.x", 0, -W, linear), E("rotate.y", 0, -pi / 4, linear), E("alpha", 1, 0.5, linear)});
+  t.coverflow =
+      table("coverflow", {E("position.x", W, 0, linear), E("rotate.y", pi / 4, 0, linear), E("alpha", 0.5, 1, linear)},
+            {E("position.x", 0, -W, linear), E("rotate.y", 0, -pi / 4, linear), E("alpha", 1, 0.5, linear)});
   t.perspective = table("perspective",
                         {E("position.x", -W, 0, linear), E("position.y", -H, 0, linear),
                          E("rotate.x", pi / 3, 0, inCubic), E("rotate.y", -pi / 3, 0, inCubic)},

@@ -27,8 +27,8 @@ class carousel : public paged_carousel {
   // The module's TransitionTables, by key. W is `screenWidth`, H `screenHeight`, as they
   // were at the first call.
   struct tables {
-    std::shared_ptr<const TransitionTable> basic_move, move_in, reveal, object_push, coverflow, perspective,
-        dissolve, scale, zoom, revolve, reflection;
+    std::shared_ptr<const TransitionTable> basic_move, move_in, reveal, object_push, coverflow, perspective, dissolve,
+        scale, zoom, revolve, reflection;
   };
   static const tables& transitions();
 

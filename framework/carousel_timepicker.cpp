@@ -29,12 +29,11 @@ carousel_timepicker::tables buildTables() {
                        {E("position.x", 0, 50, linear), E("position.y", 0, -265, linear), E("scale.x", 1, 0.1, linear),
                         E("scale.y", 1, 0.1, linear), E("alpha", 1, 0, linear)});
   // Minutes: drifting left and fading faster.
-  t.timepicker_min =
-      table("timepicker_min",
-            {E("position.x", -50, 0, linear), E("position.y", 265, 0, linear), E("scale.x", 0.1, 1, linear),
-             E("scale.y", 0.1, 1, linear), E("alpha", -0.6, 1, linear)},
-            {E("position.x", 0, -50, linear), E("position.y", 0, -265, linear), E("scale.x", 1, 0.1, linear),
-             E("scale.y", 1, 0.1, linear), E("alpha", 1, -0.6, linear)});
+  t.timepicker_min = table("timepicker_min",
+                           {E("position.x", -50, 0, linear), E("position.y", 265, 0, linear),
+                            E("scale.x", 0.1, 1, linear), E("scale.y", 0.1, 1, linear), E("alpha", -0.6, 1, linear)},
+                           {E("position.x", 0, -50, linear), E("position.y", 0, -265, linear),
+                            E("scale.x", 1, 0.1, linear), E("scale.y", 1, 0.1, linear), E("alpha", 1, -0.6, linear)});
   return t;
 }
 

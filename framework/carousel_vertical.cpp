@@ -33,10 +33,9 @@ carousel_vertical::tables buildTables() {
   t.reveal = table("reveal", {E("position.y", 0, 0, linear), E("alpha", 0, 1, outExpo)},
                    {E("position.y", 0, -H, inQuad), E("alpha", 1, 0, inExpo)}, true);
   t.object_push = table("object push", {E("position.y", H, 0, outQuad)}, {E("position.y", 0, -H, inQuad)});
-  t.coverflow =
-      table("coverflow",
-            {E("position.x", W / 2, 0, linear), E("rotate.y", pi / 4, 0, linear), E("alpha", 0.5, 1, linear)},
-            {E("position.x", 0, -W / 2, linear), E("rotate.y", 0, -pi / 4, linear), E("alpha", 1, 0.5, linear)});
+  t.coverflow = table(
+      "coverflow", {E("position.x", W / 2, 0, linear), E("rotate.y", pi / 4, 0, linear), E("alpha", 0.5, 1, linear)},
+      {E("position.x", 0, -W / 2, linear), E("rotate.y", 0, -pi / 4, linear), E("alpha", 1, 0.5, linear)});
   // The same as the horizontal module's.
   t.dissolve = horizontal.dissolve;
   t.scale = horizontal.scale;
@@ -78,8 +77,7 @@ carousel_vertical::carousel_vertical(std::string ident, double width, double hei
 
 void carousel_vertical::itemAdded(object& item, size_t) {
   item.visible = false;
-  log("posses orig ", itemcontainer->itemaddposition, " ", contentsize.height, " ",
-      itemcontainer->children.size());
+  log("posses orig ", itemcontainer->itemaddposition, " ", contentsize.height, " ", itemcontainer->children.size());
 }
 
 void carousel_vertical::itemRemoved() {

@@ -23,8 +23,8 @@ class carousel_vertical : public paged_carousel {
 
   // The module's TransitionTables, by key; W and H as at the first call.
   struct tables {
-    std::shared_ptr<const TransitionTable> basic_move, move_in, reveal, object_push, coverflow, dissolve, scale,
-        zoom, revolve;
+    std::shared_ptr<const TransitionTable> basic_move, move_in, reveal, object_push, coverflow, dissolve, scale, zoom,
+        revolve;
   };
   static const tables& transitions();
 

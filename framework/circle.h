@@ -25,8 +25,7 @@ class circle : public focusable {
   static std::shared_ptr<quad> create(const std::string& identifierText, double width, double height,
                                       const colour_arg& colour = {}, bool shadow = false, bool innershadow = false);
   // Without an identifier: it becomes "circle " + width + "x" + height.
-  static std::shared_ptr<quad> create(double width, double height, const colour_arg& colour = {},
-                                      bool shadow = false);
+  static std::shared_ptr<quad> create(double width, double height, const colour_arg& colour = {}, bool shadow = false);
 
   const GlProgramRecord* glProgram = nullptr;
   Colour color{0.3, 0.3, 0.3};

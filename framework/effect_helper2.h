@@ -49,7 +49,7 @@ class effect_helper2 {
   // nullopt and the log line "Framebuffer is not complete" when the framebuffer cannot be
   // completed (its objects are deleted again). Leaves the previous framebuffer bound.
   static std::optional<FramebufferAndTexture> createFramebufferAndTexture(int width, int height, bool alphaBlending,
-                                                                         const std::string& identifier);
+                                                                          const std::string& identifier);
 
   class ViewportHelper {
    public:

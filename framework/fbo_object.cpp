@@ -22,9 +22,9 @@ struct fbo_program {
 const fbo_program& program() {
   static const fbo_program p = [] {
     fbo_program out;
-    auto loaded = effect_helper2::loadProgram(shaderText("fbo.vert"), shaderText("fbo.frag"),
-                                              {"a_position", "a_tex_coordinate"},
-                                              {"u_texture", "u_model", "u_view", "u_projection", "u_alpha"});
+    auto loaded =
+        effect_helper2::loadProgram(shaderText("fbo.vert"), shaderText("fbo.frag"), {"a_position", "a_tex_coordinate"},
+                                    {"u_texture", "u_model", "u_view", "u_projection", "u_alpha"});
     if (!loaded.record) {
       log("ERROR: fbo_object program: ", loaded.message);
       return out;
@@ -59,8 +59,8 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
   checkGlError("fbo_object 1");
   if (w < 0) w = screenWidth;
   if (h < 0) h = screenHeight;
-  if (auto made = effect_helper2::createFramebufferAndTexture(static_cast<int>(w), static_cast<int>(h), false,
-                                                              identifier)) {
+  if (auto made =
+          effect_helper2::createFramebufferAndTexture(static_cast<int>(w), static_cast<int>(h), false, identifier)) {
     framebuffer = made->framebuffer;
     texture_id = made->texture;
     scene::instance().registerTexture(texture_id, identifier);

@@ -28,8 +28,8 @@ class fbo_object : public quad {
   std::shared_ptr<CameraRecord> fboCamera;
   std::shared_ptr<object> objectContainer;  // "fbo object container": the content's parent
   bool dobypassFbo = false;
-  double updateInterval = 0;  // ms the cached image must age before the next refresh
-  double lastUpdated = 0;     // host clock when the last refresh ended
+  double updateInterval = 0;              // ms the cached image must age before the next refresh
+  double lastUpdated = 0;                 // host clock when the last refresh ended
   bool fboUpdatesDisabled = false;        // set by users: stops refreshes
   bool overrideFboUpdateDisable = false;  // set by content: lets them run anyway
   int previousFrameBuffer = 0;

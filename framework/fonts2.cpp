@@ -32,7 +32,9 @@ fonts2::Loaded fonts2::loadFont(const std::variant<std::string, documents_path>&
   return {service().loadFont(*name), {}};
 }
 
-host::FontRef fonts2::copyWithStyle(const host::FontRef& font, int style) { return service().copyWithStyle(font, style); }
+host::FontRef fonts2::copyWithStyle(const host::FontRef& font, int style) {
+  return service().copyWithStyle(font, style);
+}
 
 int fonts2::getCharacterCount(std::string_view text, const host::FontRef& font, double size, double width) {
   return service().characterCount(text, font, size, width);

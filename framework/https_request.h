@@ -24,10 +24,10 @@ namespace zt {
 
 // The `params` of a request; completed by the loader (defaults, the application's headers).
 struct RequestRecord {
-  std::string url;               // full address; the loader's address when empty
-  std::string method = "GET";    // "GET" when empty
-  std::string body;              // sent for every method
-  std::string cookie;            // empty: none
+  std::string url;                             // full address; the loader's address when empty
+  std::string method = "GET";                  // "GET" when empty
+  std::string body;                            // sent for every method
+  std::string cookie;                          // empty: none
   std::map<std::string, std::string> headers;  // name -> value as the caller gives them
   std::vector<std::string> headerLines;        // filled on creation: "Name: value" each
 };
@@ -43,15 +43,15 @@ class https_request : public object {
   struct exchange_result {
     host::HttpResponse response;
     std::shared_ptr<const nlohmann::json> decoded;  // filled by a worker stage, if any
-    host::StagedFile staged;                         // filled by a worker stage, if any
+    host::StagedFile staged;                        // filled by a worker stage, if any
   };
   // Work on the answer that runs in the worker right after the exchange (for url_json_2:
   // decoding and staging the feed file, both too slow for a frame). Any thread; it sees
   // only the result and what it captured by copy.
   using worker_stage = std::function<void(exchange_result& result)>;
 
-  static std::shared_ptr<https_request> create(std::string url, complete_func completeFunc,
-                                               RequestRecord params = {}, worker_stage stage = {}) {
+  static std::shared_ptr<https_request> create(std::string url, complete_func completeFunc, RequestRecord params = {},
+                                               worker_stage stage = {}) {
     return make<https_request>(std::move(url), std::move(completeFunc), std::move(params), std::move(stage));
   }
   https_request(std::string url, complete_func completeFunc, RequestRecord params, worker_stage stage);

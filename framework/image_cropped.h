@@ -23,8 +23,8 @@ class image_cropped : public quad {
   double cropoffsety = 0;
 
   // Use create(); public for make<>.
-  image_cropped(const loaded_picture& picture, const std::string& sourceText, double windowWidth,
-                double windowHeight, double offsety);
+  image_cropped(const loaded_picture& picture, const std::string& sourceText, double windowWidth, double windowHeight,
+                double offsety);
 };
 
 }  // namespace zt

@@ -64,7 +64,8 @@ JsonDocument jsonfile::open(std::string_view filename) {
 
 JsonDocument jsonfile_backup::open(std::string_view filename) {
   JsonDocument doc{.filename = std::string(filename), .json = nullptr, .origin = JsonDocument::Origin::backup};
-  if (nameAllowed(filename) && host::platform().files->documentExists(filename)) doc.json = decode(readDocument(filename));
+  if (nameAllowed(filename) && host::platform().files->documentExists(filename))
+    doc.json = decode(readDocument(filename));
   if (doc.json.is_null()) log("WARNING: opening empty json", "\t", filename);
   return doc;
 }

@@ -31,9 +31,9 @@ component_args releaseArgs(const std::vector<held_arg>& held);
 
 class lazy_placeholder : public object, public LazyChild {
  public:
-  std::string source;                 // the page component's path
-  std::vector<held_arg> parameters;   // its constructor's parameters, in order
-  bool useCache = false;       // true: the page is built inside a render-to-texture node
+  std::string source;                           // the page component's path
+  std::vector<held_arg> parameters;             // its constructor's parameters, in order
+  bool useCache = false;                        // true: the page is built inside a render-to-texture node
   std::shared_ptr<fbo_object> sourcecontainer;  // the cache while a cached page is built
 
  protected:

@@ -24,7 +24,7 @@ class lazyrequire2 : public lazy_placeholder {
   bool allowBypass = true;  // false: the cache is never drawn live
   double createdOn = 0;     // host clock at creation: start of the 600 ms refusal
   // (`content`, `sourcecontainer`)
-  std::shared_ptr<rectangle> border;  // the frame behind a framed page's cache
+  std::shared_ptr<rectangle> border;   // the frame behind a framed page's cache
   std::function<void()> loadlistener;  // optional: after each completed load
 
   static constexpr double kRefusalMs = 600;

@@ -19,9 +19,9 @@ struct mask_program {
 const mask_program& program() {
   static const mask_program p = [] {
     mask_program out;
-    auto loaded = effect_helper2::loadProgram(
-        shaderText("lazyrequire3.vert"), shaderText("lazyrequire3.frag"), {"a_position", "a_tex_coordinate"},
-        {"u_texture", "u_mask", "u_model", "u_view", "u_projection", "u_alpha"});
+    auto loaded = effect_helper2::loadProgram(shaderText("lazyrequire3.vert"), shaderText("lazyrequire3.frag"),
+                                              {"a_position", "a_tex_coordinate"},
+                                              {"u_texture", "u_mask", "u_model", "u_view", "u_projection", "u_alpha"});
     if (!loaded.record) {
       log("ERROR: lazyrequire3 program: ", loaded.message);
       return out;

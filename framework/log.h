@@ -22,8 +22,8 @@ inline void appendPart(std::string& out, const char* s) { out += s ? s : "nil"; 
 inline void appendPart(std::string& out, const std::string& s) { out += s; }
 inline void appendPart(std::string& out, bool b) { out += b ? "true" : "false"; }
 template <typename N>
-  requires(std::integral<N> || std::floating_point<N>) && (!std::same_as<N, bool>) && (!std::same_as<N, char>)
-void appendPart(std::string& out, N n) {
+requires(std::integral<N> || std::floating_point<N>) &&
+    (!std::same_as<N, bool>)&&(!std::same_as<N, char>)void appendPart(std::string& out, N n) {
   out += numberText(static_cast<double>(n));
 }
 inline void appendPart(std::string& out, char c) { out += c; }

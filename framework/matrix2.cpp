@@ -29,8 +29,8 @@ void mul(MatrixTable& a, const MatrixTable& b) {
   MatrixTable product;  // a separate result, so that mul(a, a) reads only old elements
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
-      product.cols[c][r] = a.cols[0][r] * b.cols[c][0] + a.cols[1][r] * b.cols[c][1] +
-                           a.cols[2][r] * b.cols[c][2] + a.cols[3][r] * b.cols[c][3];
+      product.cols[c][r] = a.cols[0][r] * b.cols[c][0] + a.cols[1][r] * b.cols[c][1] + a.cols[2][r] * b.cols[c][2] +
+                           a.cols[3][r] * b.cols[c][3];
   a = product;
 }
 
@@ -105,8 +105,7 @@ void transpose(MatrixTable& m) {
 void printMatrix(const MatrixTable& m) {
   for (int r = 0; r < 4; ++r) {
     char line[160];
-    std::snprintf(line, sizeof line, "%8.8f %8.8f %8.8f %8.8f", m.cols[0][r], m.cols[1][r], m.cols[2][r],
-                  m.cols[3][r]);
+    std::snprintf(line, sizeof line, "%8.8f %8.8f %8.8f %8.8f", m.cols[0][r], m.cols[1][r], m.cols[2][r], m.cols[3][r]);
     logLine(line);
   }
 }

@@ -31,8 +31,7 @@ void rotateY(MatrixTable& m, double angleRad);
 void rotateZ(MatrixTable& m, double angleRad);
 // The symmetric perspective frustum with left = -right and bottom = -top.
 MatrixTable createProjection(double right, double top, double near, double far);
-MatrixTable createOrthographicProjection(double left, double right, double bottom, double top, double near,
-                                         double far);
+MatrixTable createOrthographicProjection(double left, double right, double bottom, double top, double near, double far);
 MatrixTable createWeirdProjection(double width, double height, double eye, double near, double far);
 // In place: the transpose (rows become columns).
 void transpose(MatrixTable& m);

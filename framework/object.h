@@ -24,8 +24,7 @@ class object : public object_base {
  public:
   // `width` and `height` default to the logical screen's size.
   explicit object(std::string identifier = "object", double width = -1, double height = -1);
-  static std::shared_ptr<object> create(std::string identifier = "object", double width = -1,
-                                        double height = -1) {
+  static std::shared_ptr<object> create(std::string identifier = "object", double width = -1, double height = -1) {
     return make<object>(std::move(identifier), width, height);
   }
 
@@ -45,9 +44,9 @@ class object : public object_base {
   bool removalQueued() const { return removalQueued_; }
 
   // ---- Frame ----
-  std::function<void(double dtMs)> step;  // optional; dt is capped at 60 ms
-  std::function<void()> postStep;         // optional, after the animator step
-  std::function<void()> postUpdate;       // optional, after update
+  std::function<void(double dtMs)> step;       // optional; dt is capped at 60 ms
+  std::function<void()> postStep;              // optional, after the animator step
+  std::function<void()> postUpdate;            // optional, after update
   std::function<void(double alpha)> preDraw;   // optional: where a drawable draws itself
   std::function<void(double alpha)> postDraw;  // optional, after the children
   virtual void draw(double alpha = 1);

@@ -112,8 +112,8 @@ class object_base : public std::enable_shared_from_this<object_base> {
   // y down, without any scale or rotation; absolute points are logical screen pixels.
   std::function<bool(double x, double y)> relativePress, relativeDrag, relativeRelease;
   std::function<void(double x, double y)> absolutePress, absoluteDrag, absoluteRelease;
-  std::function<void(double x, double y, double distance, double angle)> pinchrelativePress,
-      pinchrelativeDrag, pinchrelativeRelease;
+  std::function<void(double x, double y, double distance, double angle)> pinchrelativePress, pinchrelativeDrag,
+      pinchrelativeRelease;
 
   // ---- Geometry ----
   double x() const { return position.x; }

@@ -23,13 +23,11 @@ namespace zt {
 class moving_part : public object {
  public:
   explicit moving_part(std::string ident) : object(std::move(ident)) {}
-  static std::shared_ptr<moving_part> create(std::string ident) {
-    return make<moving_part>(std::move(ident));
-  }
+  static std::shared_ptr<moving_part> create(std::string ident) { return make<moving_part>(std::move(ident)); }
 
-  vec3 targetposition;               // the offset the position eases toward
-  bool moving = false;               // from the start of a move until position == target
-  std::optional<vec3> pressOffset;   // set at every press (x, y used)
+  vec3 targetposition;              // the offset the position eases toward
+  bool moving = false;              // from the start of a move until position == target
+  std::optional<vec3> pressOffset;  // set at every press (x, y used)
   // The start of a move; callers may replace it. The horizontal carousel passes (0, 0).
   std::function<void(double diffx, double diffy)> setMoving;
 };
@@ -52,9 +50,9 @@ class paged_carousel : public focusable {
   struct item_record {
     object* node = nullptr;  // valid while not detached
     std::weak_ptr<object> weak;
-    LazyChild* lazy = nullptr;        // the node as a LazyChild, or nullptr
-    double itemposition = 0;          // the item's slot offset, px
-    std::optional<double> distance;   // the last distance it was placed at
+    LazyChild* lazy = nullptr;       // the node as a LazyChild, or nullptr
+    double itemposition = 0;         // the item's slot offset, px
+    std::optional<double> distance;  // the last distance it was placed at
     bool detached = false;
   };
 

@@ -50,7 +50,8 @@ struct loaded_picture {
 // The picture source order; `allowBitmap` false for members without the bitmap case.
 loaded_picture loadPicture(const picture_source& source, const std::string& family, bool allowBitmap = true);
 
-// After the director's shared texture creation: sets clamp-to-edge and linear filtering on `texture` (binding it on unit 0).
+// After the director's shared texture creation: sets clamp-to-edge and linear filtering on `texture` (binding it on
+// unit 0).
 void setPictureTextureParameters(GLuint texture);
 
 // The opaque grey (0.3) rectangle a drawable returns in place of a picture that failed.

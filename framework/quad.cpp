@@ -4,8 +4,7 @@
 
 namespace zt {
 
-quad::quad(std::string identifierText, double width, double height)
-    : object(std::move(identifierText), width, height) {
+quad::quad(std::string identifierText, double width, double height) : object(std::move(identifierText), width, height) {
   mat4::set(quadModelMat4, quadModelMatrix.cols);
 }
 

@@ -17,18 +17,18 @@ struct Program {
 // Built when the first rectangle is made; lives as long as the process.
 const Program& program() {
   static const Program p = [] {
-    auto loaded = effect_helper2::loadProgram(
-        shaderText("rectangle.vert"), shaderText("rectangle.frag"), {"a_position"},
-        {"u_projection", "u_view", "u_model", "u_alpha", "u_red", "u_green", "u_blue"});
+    auto loaded =
+        effect_helper2::loadProgram(shaderText("rectangle.vert"), shaderText("rectangle.frag"), {"a_position"},
+                                    {"u_projection", "u_view", "u_model", "u_alpha", "u_red", "u_green", "u_blue"});
     Program out;
     if (!loaded.record) {
       log("ERROR: rectangle program: ", loaded.message);
       return out;
     }
     const GlProgramRecord& r = *loaded.record;
-    out = {r.program,         r.handle("a_position"), r.handle("u_projection"), r.handle("u_view"),
-           r.handle("u_model"), r.handle("u_alpha"),  r.handle("u_red"),        r.handle("u_green"),
-           r.handle("u_blue")};
+    out = {r.program,          r.handle("a_position"), r.handle("u_projection"),
+           r.handle("u_view"), r.handle("u_model"),    r.handle("u_alpha"),
+           r.handle("u_red"),  r.handle("u_green"),    r.handle("u_blue")};
     return out;
   }();
   return p;

@@ -16,7 +16,9 @@ std::map<std::string, component_factory, std::less<>>& factories() {
 
 }  // namespace
 
-void registerComponent(std::string path, component_factory factory) { factories()[std::move(path)] = std::move(factory); }
+void registerComponent(std::string path, component_factory factory) {
+  factories()[std::move(path)] = std::move(factory);
+}
 
 bool hasComponent(std::string_view path) { return factories().find(path) != factories().end(); }
 

@@ -19,8 +19,8 @@ std::unique_ptr<scene>& instanceSlot() {
 }
 
 void setViewportToDrawnArea() {
-  glViewport(static_cast<GLint>(layoutOffset.x), static_cast<GLint>(layoutOffset.y),
-             static_cast<GLsizei>(layoutWidth), static_cast<GLsizei>(layoutHeight));
+  glViewport(static_cast<GLint>(layoutOffset.x), static_cast<GLint>(layoutOffset.y), static_cast<GLsizei>(layoutWidth),
+             static_cast<GLsizei>(layoutHeight));
 }
 
 constexpr double kFrameMs = 16.66;
@@ -74,16 +74,15 @@ std::shared_ptr<object> scene::pushFadingIn(const char* operation, std::shared_p
   scenestack.push_back(node);
   if (!previous) return nullptr;
   node->alpha = 0;
-  anim_.animate(*node, {.to = {{node->alpha, 1}}, .time = kSwitchTimeMs, .ease = ease::outQuad,
-                        .onComplete = std::move(done)});
+  anim_.animate(
+      *node, {.to = {{node->alpha, 1}}, .time = kSwitchTimeMs, .ease = ease::outQuad, .onComplete = std::move(done)});
   other_ = previous;
   return previous;
 }
 
 void scene::openScene(std::shared_ptr<object> node) {
   if (!node) return;
-  if (auto previous = pushFadingIn("openScene", std::move(node), [this] { switchDone(); }))
-    previous->active = false;
+  if (auto previous = pushFadingIn("openScene", std::move(node), [this] { switchDone(); })) previous->active = false;
 }
 
 void scene::switchDone() {
@@ -123,14 +122,14 @@ void scene::closeScene() {
   below.alpha = 1;
   closing->active = false;
   closing->printObjectTree();
-  anim_.animate(*closing, {.to = {{closing->alpha, 0}}, .time = kSwitchTimeMs, .ease = ease::outQuad,
-                           .onComplete = [this] {
-                             std::shared_ptr<object> closed = other_;
-                             if (closed) closed->removeSelf();
-                             log("remove previous scene: ", scenestack.size());
-                             switchDone();
-                             if (!scenestack.empty()) scenestack.back()->scenefocus();
-                           }});
+  anim_.animate(*closing,
+                {.to = {{closing->alpha, 0}}, .time = kSwitchTimeMs, .ease = ease::outQuad, .onComplete = [this] {
+                   std::shared_ptr<object> closed = other_;
+                   if (closed) closed->removeSelf();
+                   log("remove previous scene: ", scenestack.size());
+                   switchDone();
+                   if (!scenestack.empty()) scenestack.back()->scenefocus();
+                 }});
   scenestack.pop_back();
   other_ = closing;
   requestRepaint();

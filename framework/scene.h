@@ -46,8 +46,7 @@ class scene {
   object* getpointerStealer() const;
 
   std::shared_ptr<const CameraRecord> camera;
-  static std::shared_ptr<CameraRecord> createProjectionAndView(double width, double height, double near,
-                                                              double far);
+  static std::shared_ptr<CameraRecord> createProjectionAndView(double width, double height, double near, double far);
 
   // ---- Textures ----
   void printTextures() const;
@@ -62,9 +61,7 @@ class scene {
   void unregisterTexture(unsigned name);
   // Changes each time the name is registered or unregistered, so a sharer can tell that
   // the texture it was given is gone even when GL has handed the name out again.
-  unsigned textureGeneration(unsigned name) const {
-    return name < generations_.size() ? generations_[name] : 0;
-  }
+  unsigned textureGeneration(unsigned name) const { return name < generations_.size() ? generations_[name] : 0; }
   size_t registeredTextureCount() const { return textures_.size(); }
 
   // ---- Queues, carried out by the next draw() ----
@@ -81,8 +78,7 @@ class scene {
  private:
   scene();
   std::shared_ptr<object> current() const { return scenestack.empty() ? nullptr : scenestack.back(); }
-  std::shared_ptr<object> pushFadingIn(const char* operation, std::shared_ptr<object> node,
-                                       std::function<void()> done);
+  std::shared_ptr<object> pushFadingIn(const char* operation, std::shared_ptr<object> node, std::function<void()> done);
   void switchDone();
   void pointer(const TouchPoint& point, int type, object& target);
   void pinch(const TouchPoint& first, const TouchPoint& second, int type, object& target);
@@ -99,7 +95,7 @@ class scene {
   swipe_vector target_;
   swipe_vector smoothed_;
   std::vector<std::shared_ptr<object>> fboQueue_;
-  std::vector<std::shared_ptr<object>> fboPass_;      // reused by every refresh pass
+  std::vector<std::shared_ptr<object>> fboPass_;  // reused by every refresh pass
   std::vector<std::shared_ptr<object>> removalQueue_;
   std::vector<std::shared_ptr<object>> removalPass_;  // reused by every removal pass
   std::map<unsigned, std::string> textures_;

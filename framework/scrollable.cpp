@@ -13,7 +13,7 @@
 namespace zt {
 namespace {
 constexpr double kFrameMs = 16.66;
-constexpr double kLandPx = 0.01;      // an approach step below this lands on the target
+constexpr double kLandPx = 0.01;  // an approach step below this lands on the target
 constexpr double kMaxApproachMs = 100;
 constexpr double kMaxStepMs = 66;
 }  // namespace

@@ -21,8 +21,7 @@ class scrollable : public focusable {
  public:
   // `width` and `height` default (negative) to the logical screen.
   explicit scrollable(std::string ident = "scrollable", double width = -1, double height = -1);
-  static std::shared_ptr<scrollable> create(std::string ident = "scrollable", double width = -1,
-                                            double height = -1) {
+  static std::shared_ptr<scrollable> create(std::string ident = "scrollable", double width = -1, double height = -1) {
     return make<scrollable>(std::move(ident), width, height);
   }
   ~scrollable() override;
@@ -34,26 +33,26 @@ class scrollable : public focusable {
   };
 
   // ---- Fields, in the order the constructor sets them (size comes first) ----
-  size2 contentsize;          // an axis moves only while its extent differs from `size`
-  double movespeed = 1.0;     // content px per px of finger travel
-  double movethreshold = 40;  // px of candidate travel from the target before a drag moves
-  double swipespeed = 0;      // px a full-speed swipe adds: (W + H) / 2 x 5
-  double maxspeed = 200;      // cap of one approach step, px per 16.66 ms
-  double inertia = 7;         // one approach step covers 1/inertia of the distance per 16.66 ms
-  double zeroposition = 0;    // x rest position at the start end
-  double loaddistance = 0;    // px from the screen centre; nearer children build content
-  double visibledistance = 0; // px; nearer children are visible (loaddistance at creation)
-  double itempad = 0;         // gap between slots for slot snapping
-  double minY = 0;            // the y target never rises above -minY
+  size2 contentsize;           // an axis moves only while its extent differs from `size`
+  double movespeed = 1.0;      // content px per px of finger travel
+  double movethreshold = 40;   // px of candidate travel from the target before a drag moves
+  double swipespeed = 0;       // px a full-speed swipe adds: (W + H) / 2 x 5
+  double maxspeed = 200;       // cap of one approach step, px per 16.66 ms
+  double inertia = 7;          // one approach step covers 1/inertia of the distance per 16.66 ms
+  double zeroposition = 0;     // x rest position at the start end
+  double loaddistance = 0;     // px from the screen centre; nearer children build content
+  double visibledistance = 0;  // px; nearer children are visible (loaddistance at creation)
+  double itempad = 0;          // gap between slots for slot snapping
+  double minY = 0;             // the y target never rises above -minY
   std::vector<attached_picture> attachable;
   easing swipefunc = ease::inQuad;
   std::shared_ptr<moving_part> instance;  // "scrollable": the first and only own child
 
   // ---- Optional fields, read and never set ----
-  bool centerslots = false;                // release snaps the x target to a slot
-  bool enforcelimits = true;               // false: no clamping or easing back (minY holds)
-  bool noSteal = false;                    // never take the pointers
-  std::optional<double> unloaddistance;    // unset: loaddistance
+  bool centerslots = false;              // release snaps the x target to a slot
+  bool enforcelimits = true;             // false: no clamping or easing back (minY holds)
+  bool noSteal = false;                  // never take the pointers
+  std::optional<double> unloaddistance;  // unset: loaddistance
 
   // ---- Operations ----
   // Puts `child` into the moving part (at `index`, from 1; 0 appends) and gives it the
@@ -65,7 +64,7 @@ class scrollable : public focusable {
   }
   void movetox(double pos, bool instant = false);  // also marks the content moving
   void movetoy(double pos, bool instant = false);  // does not
-  double selected() const;                          // floor of the x target
+  double selected() const;                         // floor of the x target
   void prepare();
   void centeronslots();
   // A picture from `imagesrc`, scaled by `scale`, at (x, y), added to `attachedto` or,

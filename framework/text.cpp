@@ -73,8 +73,8 @@ text::text(std::string initial, double sizePx, host::FontRef face, const colour_
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_id);
     glUniform1i(l.texture, 0);
-    glUniform4f(l.color, static_cast<float>(color.red), static_cast<float>(color.green),
-                static_cast<float>(color.blue), static_cast<float>(absolutealpha()));
+    glUniform4f(l.color, static_cast<float>(color.red), static_cast<float>(color.green), static_cast<float>(color.blue),
+                static_cast<float>(absolutealpha()));
     glUniformMatrix4fv(l.projection, 1, GL_FALSE, projectionMat4.data());
     glUniformMatrix4fv(l.view, 1, GL_FALSE, viewMat4->data());
     glUniformMatrix4fv(l.model, 1, GL_FALSE, quadModelMat4.data());

@@ -35,10 +35,10 @@ class text : public quad {
   std::string content;
   double fontsize = 0;
   host::FontRef font;
-  Colour color;                // read at every draw
-  double baseline = 0;         // pixels from the bitmap's top to the baseline
+  Colour color;                                // read at every draw
+  double baseline = 0;                         // pixels from the bitmap's top to the baseline
   const GlProgramRecord* glProgram = nullptr;  // the class's, shared; null when it failed to build
-  int renders = 0;             // how often the texture was uploaded (diagnostics)
+  int renders = 0;                             // how often the texture was uploaded (diagnostics)
 
  private:
   std::vector<uint8_t> coverage_;  // reused by every settext

@@ -66,8 +66,7 @@ std::shared_ptr<picture2> textview_render2::renderHtml(std::string_view html, do
   const int32_t foreground = packForeground(fgColor);
   host::HtmlLayout layout =
       service.layoutHtml(html, foreground, bgColor, pixelWidth, textSize, lineSpacing > 0 ? lineSpacing : 1, *pair);
-  return picture2::createPicture(std::move(layout.lines), layout.width, layout.height, layout.fgColor,
-                                 layout.bgColor);
+  return picture2::createPicture(std::move(layout.lines), layout.width, layout.height, layout.fgColor, layout.bgColor);
 }
 
 }  // namespace zt

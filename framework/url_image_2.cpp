@@ -17,8 +17,8 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 
 // The worker: no node, no service but the copied client.
-url_image_2::download_result download(const http_client_copy& client, const std::string& url,
-                                      const std::string& name, const std::string& path) {
+url_image_2::download_result download(const http_client_copy& client, const std::string& url, const std::string& name,
+                                      const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) return {name, {}};  // stored: never fetched again
   host::HttpResponse response = client.get(url);
@@ -28,7 +28,8 @@ url_image_2::download_result download(const http_client_copy& client, const std:
                     response.status, "\t", joinLines(response.headerLines))}};
   }
   std::string reason;
-  if (!host::writeFileAtomically(path, response.body, &reason)) return {std::nullopt, {"Could not open file: " + reason}};
+  if (!host::writeFileAtomically(path, response.body, &reason))
+    return {std::nullopt, {"Could not open file: " + reason}};
   return {name, {}};
 }
 

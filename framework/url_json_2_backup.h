@@ -23,10 +23,9 @@ class url_json_2_backup : public object {
   using complete_func = std::function<void(std::shared_ptr<const nlohmann::json> document)>;
   using error_func = std::function<void()>;
 
-  static std::shared_ptr<url_json_2_backup> create(std::string url, std::string filename,
-                                                   complete_func completeFunc, error_func errorFunc = {}) {
-    return make<url_json_2_backup>(std::move(url), std::move(filename), std::move(completeFunc),
-                                   std::move(errorFunc));
+  static std::shared_ptr<url_json_2_backup> create(std::string url, std::string filename, complete_func completeFunc,
+                                                   error_func errorFunc = {}) {
+    return make<url_json_2_backup>(std::move(url), std::move(filename), std::move(completeFunc), std::move(errorFunc));
   }
   url_json_2_backup(std::string url, std::string filename, complete_func completeFunc, error_func errorFunc);
 

@@ -13,11 +13,13 @@ url_zip_object_2::download_result download(const http_client_copy& client, const
                                            const std::string& name, const std::string& path) {
   host::HttpResponse response = client.get(url);
   if (!response.ok || response.status != 200) {
-    return {std::nullopt, {response.ok ? concat("ERROR: url_zip_object_2 got response: ", response.status)
-                                       : "ERROR: url_zip_object_2 got response: " + response.error}};
+    return {std::nullopt,
+            {response.ok ? concat("ERROR: url_zip_object_2 got response: ", response.status)
+                         : "ERROR: url_zip_object_2 got response: " + response.error}};
   }
   std::string reason;
-  if (!host::writeFileAtomically(path, response.body, &reason)) return {std::nullopt, {"Could not open file: " + reason}};
+  if (!host::writeFileAtomically(path, response.body, &reason))
+    return {std::nullopt, {"Could not open file: " + reason}};
   return {name, {}};
 }
 
@@ -43,9 +45,8 @@ url_zip_object_2::url_zip_object_2(std::string url, complete_func complete, data
     return;
   }
   std::string startError;
-  if (!thread.start([client = http_client_copy::current(), url = params, name, path = documentsPath(name)] {
-        return download(client, url, name, path);
-      },
+  if (!thread.start([client = http_client_copy::current(), url = params, name,
+                     path = documentsPath(name)] { return download(client, url, name, path); },
                     startError)) {
     log("ERROR: url_zip_object_2 could not start: ", startError);
     refused_ = std::move(startError);

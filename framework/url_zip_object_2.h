@@ -23,11 +23,11 @@ class url_zip_object_2 : public object {
   using data_func = std::function<void()>;      // kept, never called
   using error_func = std::function<void()>;
 
-  static std::shared_ptr<url_zip_object_2> create(std::string url, complete_func completeFunc,
-                                                  data_func dataFunc = {}, error_func errorFunc = {},
+  static std::shared_ptr<url_zip_object_2> create(std::string url, complete_func completeFunc, data_func dataFunc = {},
+                                                  error_func errorFunc = {},
                                                   std::optional<std::string> customfilename = std::nullopt) {
-    return make<url_zip_object_2>(std::move(url), std::move(completeFunc), std::move(dataFunc),
-                                  std::move(errorFunc), std::move(customfilename));
+    return make<url_zip_object_2>(std::move(url), std::move(completeFunc), std::move(dataFunc), std::move(errorFunc),
+                                  std::move(customfilename));
   }
   url_zip_object_2(std::string url, complete_func completeFunc, data_func dataFunc, error_func errorFunc,
                    std::optional<std::string> customfilename);

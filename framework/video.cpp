@@ -40,9 +40,7 @@ const Program& program() {
   return p;
 }
 
-bool isAddress(const std::string& source) {
-  return source.starts_with("http://") || source.starts_with("https://");
-}
+bool isAddress(const std::string& source) { return source.starts_with("http://") || source.starts_with("https://"); }
 
 // The entry to copy: the one named exactly as the source, else the last one listed
 // whose name contains it; empty when none does.
@@ -59,7 +57,8 @@ std::string packageEntry(const std::string& source) {
 }  // namespace
 
 bool isSingleFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 video::video(const std::string& source) : quad("video(" + source + ")") {

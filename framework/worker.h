@@ -20,9 +20,9 @@ template <typename R>
 class worker {
  public:
   struct outcome {
-    bool ranToEnd = false;      // false: the job threw, or never started
-    std::optional<R> results;   // the job's value when it ran to its end
-    std::string error;          // why not
+    bool ranToEnd = false;     // false: the job threw, or never started
+    std::optional<R> results;  // the job's value when it ran to its end
+    std::string error;         // why not
   };
 
   // Starts `job` on the installed host's workers. False when refused; `error` says why.

@@ -33,9 +33,9 @@ struct HttpResponse {
 // Limits of one exchange. The defaults keep a stalled backend from holding a worker for
 // long and an endless body from filling memory.
 struct HttpSettings {
-  long connectTimeoutMs = 15000;          // name lookup and connect
-  long totalTimeoutMs = 120000;           // the whole exchange
-  long lowSpeedBytesPerSecond = 100;      // slower than this for `lowSpeedSeconds` ends it
+  long connectTimeoutMs = 15000;      // name lookup and connect
+  long totalTimeoutMs = 120000;       // the whole exchange
+  long lowSpeedBytesPerSecond = 100;  // slower than this for `lowSpeedSeconds` ends it
   long lowSpeedSeconds = 20;
   size_t maxBodyBytes = size_t{64} << 20;  // a longer body ends the exchange as a failure
   // A PEM file of certificates trusted in addition to the system's (tests use a test CA).

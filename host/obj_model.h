@@ -17,7 +17,7 @@ namespace zt::host {
 inline constexpr int kObjFloatsPerVertex = 8;
 
 struct ObjPart {
-  std::string name;           // the shape's name in the file
+  std::string name;             // the shape's name in the file
   std::vector<float> vertices;  // kObjFloatsPerVertex per vertex, three vertices per triangle
   size_t numTriangles = 0;
 };

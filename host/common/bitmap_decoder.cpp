@@ -3,10 +3,10 @@
 #include <GLES2/gl2.h>
 #include <png.h>
 // jpeglib.h needs the standard types declared first.
+#include <jpeglib.h>
+#include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-#include <csetjmp>
-#include <jpeglib.h>
 
 #include "host/platform.h"
 

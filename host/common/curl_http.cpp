@@ -140,9 +140,8 @@ HttpResponse CurlHttp::exchange(const HttpRequest& request, const HttpSettings& 
   // libcurl would otherwise wait for "100 Continue" before sending a large body, and give
   // every body a form Content-Type of its own: only the caller's lines go out.
   if (curl_slist* next = curl_slist_append(raw, "Expect:")) raw = next;
-  const bool typed = std::any_of(request.headerLines.begin(), request.headerLines.end(), [](const std::string& line) {
-    return hasName(line, "content-type");
-  });
+  const bool typed = std::any_of(request.headerLines.begin(), request.headerLines.end(),
+                                 [](const std::string& line) { return hasName(line, "content-type"); });
   if (!typed && !request.body.empty())
     if (curl_slist* next = curl_slist_append(raw, "Content-Type:")) raw = next;
   std::unique_ptr<curl_slist, ListDeleter> headers(raw);

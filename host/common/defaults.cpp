@@ -164,8 +164,8 @@ int MissingFonts::characterCount(std::string_view, const FontRef&, double, doubl
   warnMissing("Fonts::characterCount");
   return 0;
 }
-HtmlLayout MissingFonts::layoutHtml(std::string_view, int32_t fgColor, int32_t bgColor, double widthPx, double,
-                                    double, const FontPair&) {
+HtmlLayout MissingFonts::layoutHtml(std::string_view, int32_t fgColor, int32_t bgColor, double widthPx, double, double,
+                                    const FontPair&) {
   warnMissing("Fonts::layoutHtml");
   return {.lines = {}, .width = widthPx, .height = 0, .fgColor = fgColor, .bgColor = bgColor};
 }

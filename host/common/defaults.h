@@ -70,8 +70,7 @@ class MissingAnalytics final : public Analytics {
  public:
   void startTracker(const std::string& trackerId) override;
   void screenView(const std::string& name) override;
-  void event(const std::string& category, const std::string& action, const std::string& label,
-             double value) override;
+  void event(const std::string& category, const std::string& action, const std::string& label, double value) override;
   void timing(const std::string& category, double intervalMs, const std::string& name,
               const std::string& label) override;
 };

@@ -26,8 +26,7 @@ bool isSafeRelativeName(std::string_view name) {
 namespace {
 
 void logRefused(std::string_view what, std::string_view name) {
-  platform().log->write("ERROR: refused file name for " + std::string(what) + ": \"" +
-                        std::string(name) + "\"");
+  platform().log->write("ERROR: refused file name for " + std::string(what) + ": \"" + std::string(name) + "\"");
 }
 
 }  // namespace

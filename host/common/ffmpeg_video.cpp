@@ -3,8 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -20,7 +20,7 @@ constexpr int kSlots = 4;  // frames decoded ahead: enough to ride out a slow fr
 // Frame times come from integer time bases (1100 ms may be 1100.0000000002): a frame
 // this close to the position is due.
 constexpr double kDueSlackMs = 0.5;
-}
+}  // namespace
 
 class FfmpegPlayer final : public VideoPlayer {
  public:
@@ -172,7 +172,8 @@ class FfmpegPlayer final : public VideoPlayer {
         std::lock_guard lock(mutex_);
         takeDue(pos, false);
         bool later = false;
-        for (const Slot& s : slots_) later |= s.state == Slot::kReady && s.serial == serial_ && s.pts > pos + kDueSlackMs;
+        for (const Slot& s : slots_)
+          later |= s.state == Slot::kReady && s.serial == serial_ && s.pts > pos + kDueSlackMs;
         done = playing_ && eof_ && eofSerial_ == serial_ && pos >= endPtsMs_ && !later;
       }
       wake_.notify_one();

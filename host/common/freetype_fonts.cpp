@@ -52,8 +52,10 @@ class Face final : public Font {
     hb_ = hb_ft_font_create_referenced(face_);
     // A file of a bold or italic cut is that style already.
     if (!syntheticBold && !syntheticItalic && style_ == kFontNormal) {
-      if (face_->style_flags & FT_STYLE_FLAG_BOLD) style_ = kFontBold;
-      else if (face_->style_flags & FT_STYLE_FLAG_ITALIC) style_ = kFontItalic;
+      if (face_->style_flags & FT_STYLE_FLAG_BOLD)
+        style_ = kFontBold;
+      else if (face_->style_flags & FT_STYLE_FLAG_ITALIC)
+        style_ = kFontItalic;
     }
   }
   ~Face() override {
@@ -256,9 +258,9 @@ FontRef FreetypeFonts::copyWithStyle(const FontRef& font, int style) {
   } else if (candidate != resource && impl_->source().resourceExists(candidate)) {
     result = impl_->load(candidate);
   } else if (style == kFontBold || style == kFontItalic) {
-    auto copy = std::make_shared<Face>(impl_->library, face->bytes(),
-                                       resource + (style == kFontBold ? " bold" : " italic"), resource, style,
-                                       style == kFontBold, style == kFontItalic);
+    auto copy =
+        std::make_shared<Face>(impl_->library, face->bytes(), resource + (style == kFontBold ? " bold" : " italic"),
+                               resource, style, style == kFontBold, style == kFontItalic);
     if (copy->ok()) result = copy;
   }
   if (!result) return self;
@@ -274,8 +276,8 @@ TextMetrics FreetypeFonts::measure(std::string_view text, const FontRef& font, d
   const FT_Size_Metrics& m = face->ft()->size->metrics;
   const int ascender = static_cast<int>(std::ceil(static_cast<double>(m.ascender) / 64.0));
   const int descender = static_cast<int>(std::floor(static_cast<double>(m.descender) / 64.0));
-  return {static_cast<int>(std::ceil(static_cast<double>(std::max<FT_Pos>(advance, 0)) / 64.0)),
-          ascender - descender, ascender};
+  return {static_cast<int>(std::ceil(static_cast<double>(std::max<FT_Pos>(advance, 0)) / 64.0)), ascender - descender,
+          ascender};
 }
 
 void FreetypeFonts::render(std::string_view text, double x, double baselineY, const FontRef& font, double sizePx,
@@ -305,8 +307,8 @@ void FreetypeFonts::render(std::string_view text, double x, double baselineY, co
     const double ix = std::floor(gx / 64), iy = std::floor(gy / 64);
     FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(gx - ix * 64), -static_cast<FT_Pos>(gy - iy * 64));
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
-    impl_->blit(slot->bitmap, static_cast<int>(ix) + slot->bitmap_left, static_cast<int>(iy) - slot->bitmap_top,
-                target, static_cast<uint32_t>(packedColour));
+    impl_->blit(slot->bitmap, static_cast<int>(ix) + slot->bitmap_left, static_cast<int>(iy) - slot->bitmap_top, target,
+                static_cast<uint32_t>(packedColour));
   }
 }
 

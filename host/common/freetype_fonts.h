@@ -30,8 +30,8 @@ class FreetypeFonts final : public Fonts {
   void render(std::string_view text, double x, double baselineY, const FontRef& font, double sizePx,
               const PixelTarget& target, int32_t packedColour = kPackedWhite) override;
   int characterCount(std::string_view text, const FontRef& font, double sizePx, double widthPx) override;
-  HtmlLayout layoutHtml(std::string_view html, int32_t fgColor, int32_t bgColor, double widthPx,
-                        double textSizePx, double lineSpacing, const FontPair& fonts) override;
+  HtmlLayout layoutHtml(std::string_view html, int32_t fgColor, int32_t bgColor, double widthPx, double textSizePx,
+                        double lineSpacing, const FontPair& fonts) override;
 
   struct Impl;
 

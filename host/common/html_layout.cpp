@@ -123,7 +123,7 @@ class Breaker {
       };
       size_t good = 0, goodBytes = 0;  // code points known to fit
       double goodWidth = 0, w = 0;
-      size_t bad = 0;                  // a count known not to fit; 0: none found yet
+      size_t bad = 0;  // a count known not to fit; 0: none found yet
       // Lines of one long word are alike: try the previous line's count and one more
       // first, and search by doubling only when that does not settle it.
       const size_t guess = std::max<size_t>(lastFit_, 1);
@@ -216,8 +216,8 @@ class Breaker {
 
 }  // namespace
 
-HtmlLayout layoutHtmlTokens(const std::vector<HtmlToken>& tokens, double widthPx, double textSizePx,
-                            double lineSpacing, const FontPair& fonts, TextMeasurer& measurer) {
+HtmlLayout layoutHtmlTokens(const std::vector<HtmlToken>& tokens, double widthPx, double textSizePx, double lineSpacing,
+                            const FontPair& fonts, TextMeasurer& measurer) {
   return Breaker(widthPx, textSizePx, lineSpacing, fonts, measurer).run(tokens);
 }
 

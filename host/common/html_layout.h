@@ -22,7 +22,7 @@ class TextMeasurer {
   virtual void lineMetrics(const FontRef& font, double sizePx, double& ascender, double& descender) = 0;
 };
 
-HtmlLayout layoutHtmlTokens(const std::vector<HtmlToken>& tokens, double widthPx, double textSizePx,
-                            double lineSpacing, const FontPair& fonts, TextMeasurer& measurer);
+HtmlLayout layoutHtmlTokens(const std::vector<HtmlToken>& tokens, double widthPx, double textSizePx, double lineSpacing,
+                            const FontPair& fonts, TextMeasurer& measurer);
 
 }  // namespace zt::host

@@ -17,14 +17,13 @@ struct NamedEntity {
 // The entities feeds and our own texts use: the markup ones, typography, and the letters
 // of the local language.
 constexpr std::array<NamedEntity, 38> kEntities{{
-    {"amp", '&'},       {"lt", '<'},          {"gt", '>'},          {"quot", '"'},        {"apos", '\''},
-    {"nbsp", 0xA0},     {"ndash", 0x2013},    {"mdash", 0x2014},    {"hellip", 0x2026},   {"euro", 0x20AC},
-    {"copy", 0xA9},     {"reg", 0xAE},        {"trade", 0x2122},    {"deg", 0xB0},        {"middot", 0xB7},
-    {"bull", 0x2022},   {"laquo", 0xAB},      {"raquo", 0xBB},      {"lsquo", 0x2018},    {"rsquo", 0x2019},
-    {"ldquo", 0x201C},  {"rdquo", 0x201D},    {"bdquo", 0x201E},    {"times", 0xD7},      {"auml", 0xE4},
-    {"Auml", 0xC4},     {"ouml", 0xF6},       {"Ouml", 0xD6},       {"uuml", 0xFC},       {"Uuml", 0xDC},
-    {"otilde", 0xF5},   {"Otilde", 0xD5},     {"scaron", 0x161},    {"Scaron", 0x160},    {"zcaron", 0x17E},
-    {"Zcaron", 0x17D},  {"eacute", 0xE9},     {"shy", 0xAD},
+    {"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},     {"apos", '\''},    {"nbsp", 0xA0},
+    {"ndash", 0x2013}, {"mdash", 0x2014}, {"hellip", 0x2026}, {"euro", 0x20AC},  {"copy", 0xA9},    {"reg", 0xAE},
+    {"trade", 0x2122}, {"deg", 0xB0},     {"middot", 0xB7},   {"bull", 0x2022},  {"laquo", 0xAB},   {"raquo", 0xBB},
+    {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},  {"rdquo", 0x201D}, {"bdquo", 0x201E}, {"times", 0xD7},
+    {"auml", 0xE4},    {"Auml", 0xC4},    {"ouml", 0xF6},     {"Ouml", 0xD6},    {"uuml", 0xFC},    {"Uuml", 0xDC},
+    {"otilde", 0xF5},  {"Otilde", 0xD5},  {"scaron", 0x161},  {"Scaron", 0x160}, {"zcaron", 0x17E}, {"Zcaron", 0x17D},
+    {"eacute", 0xE9},  {"shy", 0xAD},
 }};
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -98,7 +97,8 @@ class Parser {
     size_t nameEnd = nameStart;
     while (nameEnd < close && isAlnum(in_[nameEnd])) ++nameEnd;
     std::string name(in_.substr(nameStart, nameEnd - nameStart));
-    std::transform(name.begin(), name.end(), name.begin(), [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); });
     pos_ = close + 1;
     if (name == "br") {
       mark(HtmlToken::kBreak);
@@ -162,9 +162,12 @@ class Parser {
     unsigned long value = 0;
     for (char c : digits) {
       int d = -1;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (base == 16 && c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (base == 16 && c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
       if (d < 0) return false;
       value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
     }

@@ -90,8 +90,7 @@ std::optional<ObjDefinition> loadObj(std::string_view name, const ObjFileReader&
     for (size_t f = 0; f + 2 < idx.size(); f += 3) {
       const tinyobj::index_t corners[3] = {idx[f], idx[f + 1], idx[f + 2]};
       bool valid = true;
-      for (const auto& c : corners)
-        valid &= c.vertex_index >= 0 && static_cast<size_t>(c.vertex_index) < positions;
+      for (const auto& c : corners) valid &= c.vertex_index >= 0 && static_cast<size_t>(c.vertex_index) < positions;
       if (!valid) continue;
       float p[3][3];
       for (int k = 0; k < 3; ++k)

@@ -127,9 +127,8 @@ VideoDecoder::Result VideoDecoder::next(uint8_t* rgba, double& ptsMs) {
     const int received = avcodec_receive_frame(s.codec, s.frame);
     if (received == 0) {
       // Frames are scaled to the opened size even when the stream changes its own.
-      s.sws = sws_getCachedContext(s.sws, s.frame->width, s.frame->height,
-                                   static_cast<AVPixelFormat>(s.frame->format), s.width, s.height, AV_PIX_FMT_RGBA,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+      s.sws = sws_getCachedContext(s.sws, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format),
+                                   s.width, s.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (!s.sws) {
         av_frame_unref(s.frame);
         return Result::kError;

@@ -69,8 +69,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
   SDL_Rect usable{0, 0, 1280, 720};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   const double devW = std::max(options_.deviceWidthPx, 1), devH = std::max(options_.deviceHeightPx, 1);
-  const double scale = std::min({1.0, std::max(usable.w - kFrameAllowanceW, 64) / devW,
-                                 std::max(usable.h - kFrameAllowanceH, 64) / devH});
+  const double scale = std::min(
+      {1.0, std::max(usable.w - kFrameAllowanceW, 64) / devW, std::max(usable.h - kFrameAllowanceH, 64) / devH});
   const int w = std::max(1, static_cast<int>(std::lround(devW * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(devH * scale)));
 
@@ -247,9 +247,7 @@ void DesktopHost::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: mouse(e); return;
     case SDL_KEYDOWN: keyDown(e); return;
     case SDL_KEYUP: keyUp(e); return;
-    case SDL_TEXTINPUT:
-      forEachCharacter(e.text.text, [this](const std::string& ch) { key(0, ch); });
-      return;
+    case SDL_TEXTINPUT: forEachCharacter(e.text.text, [this](const std::string& ch) { key(0, ch); }); return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: deliverSize(); return;

@@ -13,9 +13,7 @@
 namespace zt::host {
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : options_(std::move(options)),
-      log_(options_.echoLog),
-      files_(options_.resourcesRoot, options_.documentsRoot) {
+    : options_(std::move(options)), log_(options_.echoLog), files_(options_.resourcesRoot, options_.documentsRoot) {
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
@@ -30,10 +28,21 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
   }
   // Without EGL_SURFACE_TYPE no config matches on Mesa; an unchecked config count gave
   // flaky shader compiles.
-  const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                  EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                  EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                  EGL_DEPTH_SIZE,   16,              EGL_NONE};
+  const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT,
+                                  EGL_RENDERABLE_TYPE,
+                                  EGL_OPENGL_ES2_BIT,
+                                  EGL_RED_SIZE,
+                                  8,
+                                  EGL_GREEN_SIZE,
+                                  8,
+                                  EGL_BLUE_SIZE,
+                                  8,
+                                  EGL_ALPHA_SIZE,
+                                  8,
+                                  EGL_DEPTH_SIZE,
+                                  16,
+                                  EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(display_, configAttribs, &config_, 1, &count) || count < 1) {
     error_ = "no EGL config for GL ES 2 pbuffers";
@@ -148,7 +157,8 @@ std::vector<uint8_t> HeadlessHost::readPixels() const {
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::copy_n(bottomUp.data() + static_cast<size_t>(h - 1 - y) * row, row, pixels.data() + static_cast<size_t>(y) * row);
+    std::copy_n(bottomUp.data() + static_cast<size_t>(h - 1 - y) * row, row,
+                pixels.data() + static_cast<size_t>(y) * row);
   return pixels;
 }
 

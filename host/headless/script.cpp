@@ -28,10 +28,10 @@ using Kind = ScriptCommand::Kind;
 
 // How the words after the command are read.
 enum class Shape {
-  kNumbers,   // exactly `count` numbers
-  kKey,       // a whole number, then optional text
-  kText,      // the rest of the line, not empty
-  kSensor,    // a sensor name, then exactly `count` numbers
+  kNumbers,  // exactly `count` numbers
+  kKey,      // a whole number, then optional text
+  kText,     // the rest of the line, not empty
+  kSensor,   // a sensor name, then exactly `count` numbers
 };
 
 // Checks on the numbers beyond being finite.
@@ -167,8 +167,7 @@ std::string parseArguments(const CommandInfo& info, std::string_view rest, Scrip
       const std::string_view sensor = rest.empty() ? rest : firstWord(rest, rest);
       const auto* known = std::find_if(std::begin(kSensorNames), std::end(kSensorNames),
                                        [&](const SensorName& n) { return n.name == sensor; });
-      if (known == std::end(kSensorNames))
-        return "\"" + std::string(sensor) + "\" is not a sensor (" + usage + ")";
+      if (known == std::end(kSensorNames)) return "\"" + std::string(sensor) + "\" is not a sensor (" + usage + ")";
       c.text = sensor;
       c.sensorType = known->type;
     }
@@ -238,8 +237,8 @@ Script parseScript(std::string_view source, std::string_view name) {
 
     std::string_view rest;
     const std::string_view word = firstWord(line, rest);
-    const auto* info = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [&](const CommandInfo& i) { return i.name == word; });
+    const auto* info =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [&](const CommandInfo& i) { return i.name == word; });
     std::string error;
     ScriptCommand c;
     c.line = lineNumber;
@@ -347,8 +346,8 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
       const int w = static_cast<int>(n[0]), h = static_cast<int>(n[1]);
       host_.sizeChanged(w, h);
       if (host_.ok() && (host_.surfaceWidth() != w || host_.surfaceHeight() != h)) {
-        error = "the surface could not be resized to " + std::to_string(w) + "x" + std::to_string(h) + ": " +
-                host_.error();
+        error =
+            "the surface could not be resized to " + std::to_string(w) + "x" + std::to_string(h) + ": " + host_.error();
         return false;
       }
       host_.frame();

@@ -28,14 +28,31 @@ namespace zt::host {
 // the line verbatim (trimmed), so a '#' there is part of the text.
 struct ScriptCommand {
   enum class Kind {
-    kWait, kFrames, kTap, kPress, kMove, kRelease, kDrag, kPinch, kBack, kKey, kText,
-    kPause, kResume, kSize, kScreenshot, kTree, kLog, kExpectLog, kSensor,
+    kWait,
+    kFrames,
+    kTap,
+    kPress,
+    kMove,
+    kRelease,
+    kDrag,
+    kPinch,
+    kBack,
+    kKey,
+    kText,
+    kPause,
+    kResume,
+    kSize,
+    kScreenshot,
+    kTree,
+    kLog,
+    kExpectLog,
+    kSensor,
   };
   Kind kind = Kind::kWait;
-  int line = 0;                  // 1-based, for messages
-  std::vector<double> numbers;   // in the order the line gives them
-  std::string text;              // key text, typed text, path, expected text or sensor name
-  int sensorType = 0;            // `sensor`: the host's type number of the named sensor
+  int line = 0;                         // 1-based, for messages
+  std::vector<double> numbers;          // in the order the line gives them
+  std::string text;                     // key text, typed text, path, expected text or sensor name
+  int sensorType = 0;                   // `sensor`: the host's type number of the named sensor
   std::vector<std::string> characters;  // `text`: one UTF-8 character each
 };
 
@@ -56,8 +73,8 @@ class ScriptRunner {
 
   struct Result {
     bool ok = true;
-    bool quit = false;      // the application ended before the script did
-    std::string error;      // "NAME:LINE: message" when not ok
+    bool quit = false;  // the application ended before the script did
+    std::string error;  // "NAME:LINE: message" when not ok
   };
 
   // Plays the commands in order. Stops at the first failure, or when the application
@@ -77,9 +94,9 @@ class ScriptRunner {
 
 // Exit statuses of the command line.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;      // a check or an output file failed
-inline constexpr int kExitBadInput = 2;    // bad command line, missing or malformed script
-inline constexpr int kExitNoHost = 3;      // no GL context (or window) could be made
+inline constexpr int kExitFailed = 1;    // a check or an output file failed
+inline constexpr int kExitBadInput = 2;  // bad command line, missing or malformed script
+inline constexpr int kExitNoHost = 3;    // no GL context (or window) could be made
 
 // The headless command line: parses the script file, makes the host, starts the
 // application (install, register components, start, first size change), plays the

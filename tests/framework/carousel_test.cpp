@@ -59,11 +59,11 @@ TEST_F(Carousel, TheApproachRuleMovesAFractionAndLandsOnSmallSteps) {
     double inertia, source, target, dt, expected;
   };
   const Case cases[] = {
-      {5, 0, 100, 16.66, 20},       // a fifth of the distance per frame
-      {5, 100, 0, 16.66, 80},       // either direction
-      {5, 0, 0.1, 16.66, 0.1},      // a step under 0.03 px lands
-      {2.5, 0, 100, 60, 100},       // a step beyond the target stops on it
-      {5, 0, 100, 0, 100},          // a 0 ms step lands (prepare)
+      {5, 0, 100, 16.66, 20},   // a fifth of the distance per frame
+      {5, 100, 0, 16.66, 80},   // either direction
+      {5, 0, 0.1, 16.66, 0.1},  // a step under 0.03 px lands
+      {2.5, 0, 100, 60, 100},   // a step beyond the target stops on it
+      {5, 0, 100, 0, 100},      // a 0 ms step lands (prepare)
   };
   for (const Case& c : cases) {
     strip->inertia = c.inertia;
@@ -101,7 +101,8 @@ TEST_F(Carousel, ASlowFiftyPixelDragMovesNothingAndTheReleaseReachesTheItem) {
   EXPECT_EQ(seen[seen.size() - 2], "item1.click");
   EXPECT_EQ(seen.back(), "item1.defocus");
   EXPECT_EQ(events.count("item1.focusdrag"), 11) << "the press's own drag and ten moves";
-  EXPECT_TRUE(events.namesOf("item0.").empty() && events.namesOf("item2.").empty()) << "only the centred item is active";
+  EXPECT_TRUE(events.namesOf("item0.").empty() && events.namesOf("item2.").empty())
+      << "only the centred item is active";
 }
 
 TEST_F(Carousel, AHundredPixelDragStealsThePointersAndOthersAreDefocusedAtZero) {

@@ -81,10 +81,10 @@ TEST_F(Wheel, TurningPastEitherEndJumpsAWholeCycleAndTheCentredValueStays) {
     const char* name;
     std::vector<std::string> labels;
     int slot;
-    double stepPx;              // finger travel per frame
-    std::string switchLine;     // the start of the wrap's log line
-    double shift;               // of target and position
-    std::string beyond;         // a value the turn reaches after the jump
+    double stepPx;           // finger travel per frame
+    std::string switchLine;  // the start of the wrap's log line
+    double shift;            // of target and position
+    std::string beyond;      // a value the turn reaches after the jump
   };
   const Case cases[] = {
       {"hours, back past slot 0", hourLabels(), 1, 10, "switch ", -24 * kSlot, "22"},
@@ -178,9 +178,10 @@ TEST_F(Wheel, ThePickersPlacementOneSlotAwayAndHiddenTwoAway) {
 
 TEST_F(Wheel, PlacementAlsoSetsTransitionValue) {
   using E = TransitionEntry;
-  auto table = std::make_shared<const TransitionTable>(TransitionTable{
-      "valued", {E("transition_value", 10, 20, ease::linear), E("nonsense", 0, 1, ease::linear)},
-      {E("transition_value", 0, -100, ease::linear)}});
+  auto table = std::make_shared<const TransitionTable>(
+      TransitionTable{"valued",
+                      {E("transition_value", 10, 20, ease::linear), E("nonsense", 0, 1, ease::linear)},
+                      {E("transition_value", 0, -100, ease::linear)}});
   build(hourLabels(), 2, true, table);
   const auto& items = wheel->itemcontainer->children;
   EXPECT_EQ(wheel->transition_value(*items[2]), 20.0);

@@ -40,8 +40,8 @@ struct FailureKind {
   const char* name;
   std::function<std::string(Servers&)> serve;  // starts what serves the kind; gives the address
   Answer answer;
-  long status = 0;                 // for Answer::errorStatus
-  std::string body;                // for Answer::whole200: what the plain downloads store
+  long status = 0;                                // for Answer::errorStatus
+  std::string body;                               // for Answer::whole200: what the plain downloads store
   std::function<void(host::HttpSettings&)> tune;  // optional
 };
 
@@ -60,7 +60,9 @@ const std::vector<FailureKind>& failureKinds() {
   static const std::vector<FailureKind> kinds = {
       {"JsonNull", [](Servers& s) { return served(s, Reply{.body = "null"}); }, Answer::whole200, 0, "null"},
       {"HtmlPageAt200",
-       [](Servers& s) { return served(s, Reply{.body = "<html><body>Wi-Fi login</body></html>", .contentType = "text/html"}); },
+       [](Servers& s) {
+         return served(s, Reply{.body = "<html><body>Wi-Fi login</body></html>", .contentType = "text/html"});
+       },
        Answer::whole200, 0, "<html><body>Wi-Fi login</body></html>"},
       {"NotFound", [](Servers& s) { return served(s, Reply{.status = 404, .body = "{\"error\":\"no such feed\"}"}); },
        Answer::errorStatus, 404},
@@ -77,15 +79,15 @@ const std::vector<FailureKind>& failureKinds() {
                                              "10\r\n{\"departures\":[1\r\n10\r\n,2,")});
        },
        Answer::transport},
-      {"ConnectionRefused",
-       [](Servers&) { return "http://127.0.0.1:" + std::to_string(testkit::closedPort()) + "/x"; }, Answer::transport},
+      {"ConnectionRefused", [](Servers&) { return "http://127.0.0.1:" + std::to_string(testkit::closedPort()) + "/x"; },
+       Answer::transport},
       {"UnresolvableHost", [](Servers&) { return std::string("http://nonexistent.invalid/x"); }, Answer::transport},
       {"AcceptsAndNeverAnswers", [](Servers& s) { return scripted(s, {RawServer::hold()}); }, Answer::transport},
       {"OneBytePerSecond",
        [](Servers& s) { return scripted(s, RawServer::trickle("Content-Length: 20\r\n", std::string(20, ' '), 1000)); },
        Answer::transport},
-      {"SelfSignedCertificate",
-       [](Servers& s) { return served(s, Reply{.body = "{}"}, TestServer::Tls::selfSigned); }, Answer::transport},
+      {"SelfSignedCertificate", [](Servers& s) { return served(s, Reply{.body = "{}"}, TestServer::Tls::selfSigned); },
+       Answer::transport},
       {"WrongHostName", [](Servers& s) { return served(s, Reply{.body = "{}"}, TestServer::Tls::wrongHost); },
        Answer::transport, 0, "",
        [](host::HttpSettings& h) { h.extraCaFile = testkit::TestCertificates::get().caCert; }},
@@ -174,7 +176,8 @@ TEST_P(DownloadFailures, GiveTheExactCallbacksAndLogLinesAndLeaveStoredFilesAlon
       // The client's error text in both lines (two exchanges: their timings may differ).
       const std::string error = lines[2].substr(zipPrefix.size());
       EXPECT_FALSE(error.empty());
-      const std::string imageError = lines[0].substr(imagePrefix.size(), lines[0].find('\t', imagePrefix.size()) - imagePrefix.size());
+      const std::string imageError =
+          lines[0].substr(imagePrefix.size(), lines[0].find('\t', imagePrefix.size()) - imagePrefix.size());
       EXPECT_EQ(withoutDigits(imageError), withoutDigits(error)) << lines[0];
     }
   }
@@ -188,7 +191,9 @@ TEST_P(DownloadFailures, GiveTheExactCallbacksAndLogLinesAndLeaveStoredFilesAlon
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DownloadFailures, ::testing::ValuesIn(failureKinds()),
-                         [](const ::testing::TestParamInfo<FailureKind>& kind) { return std::string(kind.param.name); });
+                         [](const ::testing::TestParamInfo<FailureKind>& kind) {
+                           return std::string(kind.param.name);
+                         });
 
 class TrustedTls : public testkit::LoaderTest {};
 
@@ -204,11 +209,11 @@ TEST_F(TrustedTls, TheSameServersSucceedOnceTheirCertificateIsTrusted) {
     std::vector<std::string> seen;
     root->add(url_json_2::create(server.url("/x"), "feed.json",
                                  [&](std::shared_ptr<const json> doc) { seen.push_back(doc ? "json" : "nothing"); }));
-    root->add(url_image_2::create(server.url("/x"), [&](bool, const std::optional<std::string>& name) {
-      seen.push_back(name ? "image" : "nothing");
-    }, "pic.png"));
-    root->add(url_zip_object_2::create(server.url("/x"), [&] { seen.push_back("zip"); }, {},
-                                       [&] { seen.push_back("error"); }, "pkg.zip"));
+    root->add(url_image_2::create(
+        server.url("/x"),
+        [&](bool, const std::optional<std::string>& name) { seen.push_back(name ? "image" : "nothing"); }, "pic.png"));
+    root->add(url_zip_object_2::create(
+        server.url("/x"), [&] { seen.push_back("zip"); }, {}, [&] { seen.push_back("error"); }, "pkg.zip"));
     ASSERT_TRUE(runUntil([&] { return seen.size() == 3; }));
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"image", "json", "zip"})) << static_cast<int>(tls);

@@ -30,9 +30,8 @@ TEST_F(Downloads, AStoredPictureIsNeverFetchedAgain) {
   const std::string name = "127.0.0.1:" + std::to_string(server.port()) + "imga.png";
   storeDocument(name, "stored bytes");
   std::vector<std::pair<bool, std::optional<std::string>>> seen;
-  auto loader = root->add(url_image_2::create(url, [&](bool finished, const std::optional<std::string>& file) {
-    seen.emplace_back(finished, file);
-  }));
+  auto loader = root->add(url_image_2::create(
+      url, [&](bool finished, const std::optional<std::string>& file) { seen.emplace_back(finished, file); }));
   EXPECT_EQ(loader->identifier, "url_image_2(" + url + ")");
   EXPECT_EQ(loader->filename, name) << "the address rule";
   ASSERT_TRUE(runUntil([&] { return !seen.empty(); }));
@@ -50,10 +49,13 @@ TEST_F(Downloads, TwoDownloadsOfOneNameAtOnceEndWithOneWholeFile) {
   int done = 0;
   std::vector<std::optional<std::string>> names;
   for (int i = 0; i < 2; ++i) {
-    root->add(url_image_2::create(server.url("/p.png"), [&](bool finished, const std::optional<std::string>& file) {
-      done += finished;
-      names.push_back(file);
-    }, "p.png"));
+    root->add(url_image_2::create(
+        server.url("/p.png"),
+        [&](bool finished, const std::optional<std::string>& file) {
+          done += finished;
+          names.push_back(file);
+        },
+        "p.png"));
   }
   ASSERT_TRUE(runUntil([&] { return names.size() == 2; }));
   EXPECT_EQ(done, 2);
@@ -92,13 +94,17 @@ TEST_F(Downloads, AFileThatCannotBeWrittenIsALoggedFailureAndStaysAsItWas) {
   server.reply("/x", Reply{.body = "{\"a\":1}"});
   for (const char* name : {"feed.json", "pic.png", "pkg.zip"}) std::filesystem::create_directory(documentPath(name));
   std::vector<std::string> seen;
-  root->add(url_json_2::create(server.url("/x"), "feed.json",
-                               [&](std::shared_ptr<const json> d) { seen.push_back(d ? "json:value" : "json:nothing"); }));
-  root->add(url_image_2::create(server.url("/x"), [&](bool finished, const std::optional<std::string>& file) {
-    seen.push_back(std::string("image:") + (finished ? "true," : "false,") + file.value_or("-"));
-  }, "pic.png"));
-  root->add(url_zip_object_2::create(server.url("/x"), [&] { seen.push_back("zip:complete"); }, {},
-                                     [&] { seen.push_back("zip:error"); }, "pkg.zip"));
+  root->add(url_json_2::create(server.url("/x"), "feed.json", [&](std::shared_ptr<const json> d) {
+    seen.push_back(d ? "json:value" : "json:nothing");
+  }));
+  root->add(url_image_2::create(
+      server.url("/x"),
+      [&](bool finished, const std::optional<std::string>& file) {
+        seen.push_back(std::string("image:") + (finished ? "true," : "false,") + file.value_or("-"));
+      },
+      "pic.png"));
+  root->add(url_zip_object_2::create(
+      server.url("/x"), [&] { seen.push_back("zip:complete"); }, {}, [&] { seen.push_back("zip:error"); }, "pkg.zip"));
   ASSERT_TRUE(runUntil([&] { return seen.size() == 4; }));
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"image:true,-", "json:nothing", "zip:complete", "zip:error"}));
@@ -119,11 +125,14 @@ TEST_F(Downloads, FileNamesOutsideTheDocumentsFolderAreRefusedWithoutARequest) {
     root->add(url_json_2::create(server.url("/x"), name, [&](std::shared_ptr<const json> d) {
       seen.push_back(d ? "json:value" : "json:nothing");
     }));
-    root->add(url_image_2::create(server.url("/x"), [&](bool finished, const std::optional<std::string>& file) {
-      seen.push_back(std::string("image:") + (finished ? "true," : "false,") + file.value_or("-"));
-    }, name));
-    root->add(url_zip_object_2::create(server.url("/x"), [&] { seen.push_back("zip:complete"); }, {},
-                                       [&] { seen.push_back("zip:error"); }, name));
+    root->add(url_image_2::create(
+        server.url("/x"),
+        [&](bool finished, const std::optional<std::string>& file) {
+          seen.push_back(std::string("image:") + (finished ? "true," : "false,") + file.value_or("-"));
+        },
+        name));
+    root->add(url_zip_object_2::create(
+        server.url("/x"), [&] { seen.push_back("zip:complete"); }, {}, [&] { seen.push_back("zip:error"); }, name));
     frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"json:nothing", "image:true,-", "zip:error", "zip:complete"}));
     std::string shown;
@@ -149,9 +158,9 @@ TEST_F(Downloads, APackageReplacesAStoredOneAndPassesThroughTheStoredHook) {
   server.reply("/ads/pkg", Reply{.body = "new package", .contentType = "application/zip"});
   storeDocument("0123abcd.zip", "old package");
   std::vector<std::string> seen;
-  auto loader = root->add(url_zip_object_2::create(server.url("/ads/pkg"), [&] { seen.push_back("complete"); },
-                                                   [&] { seen.push_back("data"); }, [&] { seen.push_back("error"); },
-                                                   "0123abcd.zip"));
+  auto loader = root->add(url_zip_object_2::create(
+      server.url("/ads/pkg"), [&] { seen.push_back("complete"); }, [&] { seen.push_back("data"); },
+      [&] { seen.push_back("error"); }, "0123abcd.zip"));
   EXPECT_EQ(loader->identifier, "url_zip_object2(" + server.url("/ads/pkg") + ")");
   EXPECT_EQ(logLines(), std::vector<std::string>{"url_zip_object2:new(" + server.url("/ads/pkg") + ")"});
   loader->packageStored = [&](const std::string& name) { seen.push_back("stored:" + name); };
@@ -165,13 +174,15 @@ TEST_F(Downloads, APackageReplacesAStoredOneAndPassesThroughTheStoredHook) {
 TEST_F(Downloads, TwentyDownloadsRunWhileFramesGoOn) {
   TestServer server;
   server.reply("/p.png", [](size_t index) {
-    return Reply{.body = std::string(100000, static_cast<char>('a' + index % 26)), .delayMs = 50 + 10 * static_cast<int>(index)};
+    return Reply{.body = std::string(100000, static_cast<char>('a' + index % 26)),
+                 .delayMs = 50 + 10 * static_cast<int>(index)};
   });
   int done = 0;
   for (int i = 0; i < 20; ++i) {
-    root->add(url_image_2::create(server.url("/p.png"), [&](bool finished, const std::optional<std::string>& file) {
-      done += finished && file.has_value();
-    }, "p" + std::to_string(i) + ".png"));
+    root->add(url_image_2::create(
+        server.url("/p.png"),
+        [&](bool finished, const std::optional<std::string>& file) { done += finished && file.has_value(); },
+        "p" + std::to_string(i) + ".png"));
   }
   driver.resetStats();
   ASSERT_TRUE(runUntil([&] { return done == 20; }));

@@ -27,9 +27,8 @@ TEST_F(Draw, AQuadAtTheRootsCentreCoversExactlyItsPixelBox) {
     int x, y;
     Rgba want;
   };
-  const Probe probes[] = {{190, 427, kWhite}, {289, 427, kWhite}, {189, 427, kBlack}, {290, 427, kBlack},
-                          {240, top, kWhite}, {240, top + 49, kWhite}, {240, top - 1, kBlack},
-                          {240, top + 50, kBlack}};
+  const Probe probes[] = {{190, 427, kWhite}, {289, 427, kWhite},      {189, 427, kBlack},     {290, 427, kBlack},
+                          {240, top, kWhite}, {240, top + 49, kWhite}, {240, top - 1, kBlack}, {240, top + 50, kBlack}};
   for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.want) << p.x << "," << p.y;
 }
 

@@ -56,7 +56,8 @@ TEST_F(Jsonfile, OpenReadsDocumentsFirstThenResourcesAndTreatsBadDataAsNothing) 
     JsonDocument doc = jsonfile::open(name);
     EXPECT_EQ(doc.filename, name);
     EXPECT_EQ(doc.json, c.want);
-    const std::string line = std::string(c.want.is_null() ? "WARNING: opening empty json" : "WARNING: opening content json") + "\t" + name;
+    const std::string line =
+        std::string(c.want.is_null() ? "WARNING: opening empty json" : "WARNING: opening content json") + "\t" + name;
     EXPECT_TRUE(logged(line)) << line;
   }
 }
@@ -128,7 +129,8 @@ TEST_F(Jsonfile, NamesThatWouldLeaveTheFolderAreRefused) {
     EXPECT_TRUE(logged("ERROR: jsonfile: refused file name: \"" + name + "\""));
     doc.json = {{"v", 1}};
     doc.save();
-    EXPECT_EQ(std::count(logLines().begin(), logLines().end(), "ERROR: jsonfile: refused file name: \"" + name + "\""), 2);
+    EXPECT_EQ(std::count(logLines().begin(), logLines().end(), "ERROR: jsonfile: refused file name: \"" + name + "\""),
+              2);
   }
   EXPECT_FALSE(fs::exists(documents().parent_path() / "ok.json"));
 }

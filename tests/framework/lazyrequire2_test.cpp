@@ -50,8 +50,7 @@ class LazyPages : public testkit::FilesTest {
     openScene(root);
   }
   // A placeholder added to the scene root, past its refusal.
-  std::shared_ptr<lazyrequire2> placeholder(bool cached, std::string path = "test/page",
-                                            component_args params = {}) {
+  std::shared_ptr<lazyrequire2> placeholder(bool cached, std::string path = "test/page", component_args params = {}) {
     auto p = root->add(lazyrequire2::create(std::move(path), std::move(params)));
     p->useCache = cached;
     p->visible = true;

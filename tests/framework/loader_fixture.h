@@ -65,7 +65,8 @@ class LoaderTest : public FrameworkTest {
   std::string documents() { return host().files().documentsRoot(); }
   void clearDocuments() {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(documents(), ec)) std::filesystem::remove_all(entry, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(documents(), ec))
+      std::filesystem::remove_all(entry, ec);
   }
   std::string documentPath(const std::string& name) { return documents() + "/" + name; }
   void storeDocument(const std::string& name, const std::string& bytes) {

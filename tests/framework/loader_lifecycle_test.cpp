@@ -38,7 +38,8 @@ struct LoaderKind {
 
 const std::vector<LoaderKind>& kinds() {
   static const std::vector<LoaderKind> k = {
-      {"https_request", "/r",
+      {"https_request",
+       "/r",
        [](const std::string& url, Seen& seen) -> std::shared_ptr<object> {
          return https_request::create(url, [&seen](const auto& body, const auto& headers, const auto& error) {
            seen.push_back(std::string("complete(") + (body ? "body" : "-") + "," + (headers ? "headers" : "-") + "," +
@@ -47,7 +48,8 @@ const std::vector<LoaderKind>& kinds() {
        },
        {"complete(body,headers,-)"},
        {"complete(-,-,error:could not start a worker thread: 0 are running)"}},
-      {"http_post", "/post",
+      {"http_post",
+       "/post",
        [](const std::string& url, Seen& seen) -> std::shared_ptr<object> {
          return http_post::create(
              url, {{"a", "b"}}, [&seen](auto value) { seen.push_back("complete(" + shape(value) + ")"); },
@@ -55,7 +57,8 @@ const std::vector<LoaderKind>& kinds() {
        },
        {"complete(value)"},
        {"error()"}},
-      {"url_json_2", "/feed.json",
+      {"url_json_2",
+       "/feed.json",
        [](const std::string& url, Seen& seen) -> std::shared_ptr<object> {
          return url_json_2::create(
              url, "feed.json", [&seen](auto value) { seen.push_back("complete(" + shape(value) + ")"); },
@@ -63,18 +66,21 @@ const std::vector<LoaderKind>& kinds() {
        },
        {"complete(value)"},
        {"complete(nothing)"}},
-      {"url_image_2", "/pic.png",
+      {"url_image_2",
+       "/pic.png",
        [](const std::string& url, Seen& seen) -> std::shared_ptr<object> {
          return url_image_2::create(
              url,
              [&seen](bool finished, const std::optional<std::string>& name) {
-               seen.push_back(std::string("complete(") + (finished ? "true" : "false") + "," + name.value_or("-") + ")");
+               seen.push_back(std::string("complete(") + (finished ? "true" : "false") + "," + name.value_or("-") +
+                              ")");
              },
              "pic.png");
        },
        {"complete(true,pic.png)"},
        {"complete(false,could not start a worker thread: 0 are running)"}},
-      {"url_zip_object_2", "/pkg.zip",
+      {"url_zip_object_2",
+       "/pkg.zip",
        [](const std::string& url, Seen& seen) -> std::shared_ptr<object> {
          return url_zip_object_2::create(
              url, [&seen] { seen.push_back("complete()"); }, [&seen] { seen.push_back("data()"); },
@@ -82,7 +88,8 @@ const std::vector<LoaderKind>& kinds() {
        },
        {"complete()"},
        {"error()", "complete()"}},
-      {"http_post2", "/post2",
+      {"http_post2",
+       "/post2",
        [](const std::string& url, Seen& seen) -> std::shared_ptr<object> {
          return http_post2::create(
              url, {{"a", "b"}}, [&seen](auto value) { seen.push_back("complete(" + shape(value) + ")"); },
@@ -90,7 +97,8 @@ const std::vector<LoaderKind>& kinds() {
        },
        {"complete(value)"},
        {"error()"}},
-      {"url_json_2_backup", "/old.json",
+      {"url_json_2_backup",
+       "/old.json",
        [](const std::string& url, Seen& seen) -> std::shared_ptr<object> {
          return url_json_2_backup::create(
              url, "old.json", [&seen](auto value) { seen.push_back("complete(" + shape(value) + ")"); },

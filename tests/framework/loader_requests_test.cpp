@@ -67,9 +67,10 @@ TEST_F(LoaderRequests, AFeedDownloadSendsExactlyTheseHeaderLines) {
 TEST_F(LoaderRequests, TheApplicationsHeadersOverwriteTheCallersInAnyLetterCase) {
   // The raw server, because it reads the body of a GET too.
   RawServer server({RawServer::send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody")});
-  RequestRecord record{.method = "", .body = "abc",
-                       .headers = {{"zantre-os", "ios"}, {"Zantre-Version", "1"}, {"CONTENT-LENGTH", "99"},
-                                   {"X-Mine", "kept"}}};
+  RequestRecord record{
+      .method = "",
+      .body = "abc",
+      .headers = {{"zantre-os", "ios"}, {"Zantre-Version", "1"}, {"CONTENT-LENGTH", "99"}, {"X-Mine", "kept"}}};
   std::optional<std::string> body, error;
   std::optional<std::vector<std::string>> headers;
   int calls = 0;
@@ -109,13 +110,13 @@ TEST_F(LoaderRequests, ARequestThatFailsGivesNothingNothingAndTheErrorText) {
   std::optional<std::string> body = "unset", error;
   std::optional<std::vector<std::string>> headers{{"unset"}};
   int calls = 0;
-  root->add(https_request::create(
-      "http://127.0.0.1:" + std::to_string(testkit::closedPort()) + "/",
-      [&](const std::optional<std::string>& b, const std::optional<std::vector<std::string>>& h,
-          const std::optional<std::string>& e) {
-        ++calls;
-        body = b, headers = h, error = e;
-      }));
+  root->add(
+      https_request::create("http://127.0.0.1:" + std::to_string(testkit::closedPort()) + "/",
+                            [&](const std::optional<std::string>& b, const std::optional<std::vector<std::string>>& h,
+                                const std::optional<std::string>& e) {
+                              ++calls;
+                              body = b, headers = h, error = e;
+                            }));
   ASSERT_TRUE(runUntil([&] { return calls == 1; }));
   EXPECT_EQ(body, std::nullopt);
   EXPECT_EQ(headers, std::nullopt);
@@ -129,14 +130,14 @@ TEST_F(LoaderRequests, AFormPostSendsItsEncodedBodyWithTheApplicationsHeaders) {
   server.reply("/flightPost.php", Reply{.body = "{\"status\":\"ok\"}"});
   std::shared_ptr<const json> answer;
   int calls = 0, errors = 0;
-  auto post = root->add(http_post::create(server.url("/flightPost.php"),
-                                          {{"refer", "zantre_airport"}, {"lang", "ees"}, {"deviceID", std::nullopt},
-                                           {"note", "a b\nä"}, {"count", -1}},
-                                          [&](std::shared_ptr<const json> a) {
-                                            ++calls;
-                                            answer = a;
-                                          },
-                                          [&] { ++errors; }));
+  auto post = root->add(http_post::create(
+      server.url("/flightPost.php"),
+      {{"refer", "zantre_airport"}, {"lang", "ees"}, {"deviceID", std::nullopt}, {"note", "a b\nä"}, {"count", -1}},
+      [&](std::shared_ptr<const json> a) {
+        ++calls;
+        answer = a;
+      },
+      [&] { ++errors; }));
   EXPECT_EQ(post->identifier, "http_post(" + server.url("/flightPost.php") + ")");
   const std::string body = "refer=zantre_airport&lang=ees&note=a+b%0D%0A%C3%A4&count=-1";
   EXPECT_EQ(post->req, body);
@@ -192,7 +193,8 @@ TEST_F(LoaderRequests, APostDeliversAnyJsonAnswerWhateverItsStatusAndNothingForT
         [&outcomes, i](std::shared_ptr<const json> a) { outcomes[i] += a ? "value" : "nothing"; },
         [&outcomes, i] { outcomes[i] += "error"; }));
   }
-  ASSERT_TRUE(runUntil([&] { return std::none_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o.empty(); }); }));
+  ASSERT_TRUE(
+      runUntil([&] { return std::none_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o.empty(); }); }));
   runFor(30);
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(outcomes[i], cases[i].outcome) << cases[i].url;
 }
@@ -205,8 +207,10 @@ TEST_F(LoaderRequests, ThePlainDownloadsSendNoneOfTheApplicationsHeaders) {
   server.reply("/old.php", Reply{.body = "{}"});
   int calls = 0;
   root->add(url_image_2::create(server.url("/p.png"), [&](bool, const std::optional<std::string>&) { ++calls; }));
-  root->add(url_zip_object_2::create(server.url("/a.zip"), [&] { ++calls; }, {}, {}, "a.zip"));
-  root->add(url_json_2_backup::create(server.url("/old.json"), "old.json", [&](std::shared_ptr<const json>) { ++calls; }));
+  root->add(url_zip_object_2::create(
+      server.url("/a.zip"), [&] { ++calls; }, {}, {}, "a.zip"));
+  root->add(
+      url_json_2_backup::create(server.url("/old.json"), "old.json", [&](std::shared_ptr<const json>) { ++calls; }));
   root->add(http_post2::create(server.url("/old.php"), {{"k", "v"}}, [&](std::shared_ptr<const json>) { ++calls; }));
   ASSERT_TRUE(runUntil([&] { return calls == 4; }));
   auto recorded = server.requests();

@@ -134,7 +134,8 @@ TEST_F(Camera, DepthClipsNearAndFar) {
     double z;
     bool inside;
   };
-  for (const Case c : {Case{nearPx - 1, true}, Case{nearPx + 1, false}, Case{farPx + 1, true}, Case{farPx - 1, false}}) {
+  for (const Case c :
+       {Case{nearPx - 1, true}, Case{nearPx + 1, false}, Case{farPx + 1, true}, Case{farPx - 1, false}}) {
     node->position = vec3{0, 0, c.z};
     const double depth = ndcOf(*node)[2];
     EXPECT_EQ(depth >= -1 && depth <= 1, c.inside) << "z " << c.z << " gives depth " << depth;

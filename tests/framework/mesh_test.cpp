@@ -23,8 +23,10 @@ class Mesh : public testkit::FilesTest {
     testkit::Pixels pixels = testkit::Pixels::solid(8, 8, 0, 0, 255);
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 4; ++x) {
-        if (colourLeft == "red") pixels.set(x, y, 255, 0, 0);
-        else pixels.set(x, y, 0, 255, 0);
+        if (colourLeft == "red")
+          pixels.set(x, y, 255, 0, 0);
+        else
+          pixels.set(x, y, 0, 255, 0);
       }
     return host::platform().zip->open(testkit::makeZip({{"plate.obj", testkit::plateObj(1, "plate.mtl")},
                                                         {"plate.mtl", testkit::plateMtl("plate.png")},

@@ -43,9 +43,9 @@ TEST_F(Dispatch, PointerEventsReachTheNodeBeforeItsChildrenTopmostChildFirst) {
   auto above = root->add(node("above"));
   below->add(node("inner"));
   root->press(10, 10);
-  EXPECT_EQ(seen, (std::vector<std::string>{"root:press", "root:absolutePress", "above:press",
-                                            "above:absolutePress", "below:press", "below:absolutePress",
-                                            "inner:press", "inner:absolutePress"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"root:press", "root:absolutePress", "above:press", "above:absolutePress",
+                                      "below:press", "below:absolutePress", "inner:press", "inner:absolutePress"}));
 }
 
 TEST_F(Dispatch, KeysBackPauseAndSwipesAskTheChildrenFirst) {
@@ -58,11 +58,19 @@ TEST_F(Dispatch, KeysBackPauseAndSwipesAskTheChildrenFirst) {
     std::vector<std::string> order;
   };
   const Case cases[] = {
-      {"key", [](object& r) { r.keydown({66, ""}); }, {"b:key", "a:key", "root:key"}},
+      {"key",
+       [](object& r) {
+         r.keydown({66, ""});
+       },
+       {"b:key", "a:key", "root:key"}},
       {"back", [](object& r) { r.back(); }, {"b:back", "a:back", "root:back"}},
       {"pause", [](object& r) { r.pause(); }, {"b:pause", "a:pause", "root:pause"}},
       {"resume", [](object& r) { r.resume(); }, {"b:resume", "a:resume", "root:resume"}},
-      {"swipe", [](object& r) { r.swipe({0, 0}); }, {"b:swipeDown", "a:swipeDown", "root:swipeDown"}},
+      {"swipe",
+       [](object& r) {
+         r.swipe({0, 0});
+       },
+       {"b:swipeDown", "a:swipeDown", "root:swipeDown"}},
       {"activate (first to last)", [](object& r) { r.activate(); }, {"a:activate", "b:activate", "root:activate"}},
   };
   for (const Case& c : cases) {
@@ -118,7 +126,7 @@ TEST_F(Dispatch, SwipesAreClassifiedMirroredToTheFinger) {
   };
   const Case cases[] = {
       {{1, 0}, "left", 1},      {{-0.5, 0.2}, "right", 0.5}, {{0.1, 0.7}, "up", 0.7},
-      {{0, -0.3}, "down", 0.3}, {{0.4, 0.4}, "up", 0.4},      {{0, 0}, "down", 0},
+      {{0, -0.3}, "down", 0.3}, {{0.4, 0.4}, "up", 0.4},     {{0, 0}, "down", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);

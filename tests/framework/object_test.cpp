@@ -35,10 +35,9 @@ TEST_F(Frame, DrawRunsStepTweensUpdateThenChildrenInOrder) {
   root->add(recorded("b"));
   openScene(root);
   frame();
-  EXPECT_EQ(seen, (std::vector<std::string>{"root:step", "root:postStep", "root:postUpdate", "root:preDraw",
-                                            "a:step", "a:postStep", "a:postUpdate", "a:preDraw", "a:postDraw",
-                                            "b:step", "b:postStep", "b:postUpdate", "b:preDraw", "b:postDraw",
-                                            "root:postDraw"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"root:step", "root:postStep", "root:postUpdate", "root:preDraw", "a:step",
+                                            "a:postStep", "a:postUpdate", "a:preDraw", "a:postDraw", "b:step",
+                                            "b:postStep", "b:postUpdate", "b:preDraw", "b:postDraw", "root:postDraw"}));
   seen.clear();
   root->reverseDrawOrder = true;
   frame();
@@ -90,9 +89,9 @@ TEST_F(Frame, RemoveSelfHidesAtOnceAndUnloadsTheSubtreeAfterTheFrameChildrenFirs
   };
   openScene(root);
   frame();
-  const std::vector<std::string> want{"doomed:step", "doomed:postStep", "after:step",   "after:postStep",
-                                      "after:postUpdate", "after:preDraw", "after:postDraw", "c2:unload",
-                                      "c1:unload",   "doomed:unload"};
+  const std::vector<std::string> want{"doomed:step",      "doomed:postStep", "after:step",     "after:postStep",
+                                      "after:postUpdate", "after:preDraw",   "after:postDraw", "c2:unload",
+                                      "c1:unload",        "doomed:unload"};
   EXPECT_EQ(seen, want) << "a hidden node still steps; unloads run after the frame, children last to first";
   EXPECT_EQ(root->children.size(), 2u);
   EXPECT_EQ(doomed->parent, nullptr);

@@ -87,7 +87,8 @@ TEST_F(Pictures, ABitmapOf2000PixelsASideLoadsAndOneOf2001DoesNot) {
 TEST_F(Pictures, WhileAPackageIsOpenPicturesComeOnlyFromIt) {
   writeResource("p.png", testkit::encodePng(Pixels::solid(4, 4, 0, 255, 0)));
   writeResource("q.png", testkit::encodePng(Pixels::solid(4, 4, 0, 255, 0)));
-  auto archive = host::sharedZip().open(testkit::makeZip({{"p.png", testkit::encodePng(Pixels::solid(4, 4, 255, 0, 0))}}));
+  auto archive =
+      host::sharedZip().open(testkit::makeZip({{"p.png", testkit::encodePng(Pixels::solid(4, 4, 255, 0, 0))}}));
   ASSERT_TRUE(archive);
   host::Bitmap memory{1, 1, {0, 0, 255, 255}};
   std::shared_ptr<quad> fromPackage, missing, fromMemory;
@@ -185,9 +186,8 @@ TEST_F(Pictures, ACroppedPictureIsTransparentOutsideItsCentredWindow) {
     Rgba rowColours[4];
   };
   const Rgba none{128, 128, 128, 255};  // the grey background
-  const Case cases[] = {{4, 0, {kRed, kGreen, kBlue, kWhite}},
-                        {2, 0, {none, kGreen, kBlue, none}},
-                        {2, 1, {none, none, kBlue, kWhite}}};
+  const Case cases[] = {
+      {4, 0, {kRed, kGreen, kBlue, kWhite}}, {2, 0, {none, kGreen, kBlue, none}}, {2, 1, {none, none, kBlue, kWhite}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.windowHeight + c.offsety * 10);
     auto node = image_cropped::create("rows.png", 2, c.windowHeight, c.offsety);

@@ -171,7 +171,9 @@ class Touch : public testkit::FrameworkTest {
     root->pinchrelativeRelease = [this](double, double, double d, double a) { pinch("pinchrelease", d, a); };
     openScene(root);
   }
-  static std::string xy(double x, double y) { return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y)); }
+  static std::string xy(double x, double y) {
+    return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+  }
   bool swiped(const std::string& d, double speed) {
     swipes.push_back(d + " " + std::to_string(speed));
     return consumeSwipes;
@@ -223,11 +225,11 @@ TEST_F(Touch, SmoothingFollowsFasterMovesAtOnceAndSlowerOnesOverTime) {
     double smoothedAfter;
   };
   const Step steps[] = {
-      {16, 20, 20},  // a first move sets it
-      {16, 30, 30},  // faster in the same direction raises it
-      {16, 10, 30},  // slower leaves it...
+      {16, 20, 20},                   // a first move sets it
+      {16, 30, 30},                   // faster in the same direction raises it
+      {16, 10, 30},                   // slower leaves it...
       {32, 10, 30 - 32.0 / 60 * 20},  // ...until time eases it: dt/60 of the way toward 10
-      {16, -5, -5},  // a reversal takes the new direction at once
+      {16, -5, -5},                   // a reversal takes the new direction at once
   };
   double x = 0;
   for (const Step& s : steps) {
@@ -265,8 +267,8 @@ TEST_F(Touch, TwoOrMorePointsAreAPinchOfTheFirstTwo) {
   d.touch({{100, 100}, {200, 100}}, host::kTouchMove);
   d.touch({{100, 100}, {200, 100}}, host::kTouchRelease);
   const std::string down = std::to_string(std::numbers::pi / 2);
-  EXPECT_EQ(seen, (std::vector<std::string>{"pinchpress 100 " + down, "pinchdrag 100 " + down,
-                                            "pinchdrag 100 0.000000", "pinchrelease 100 0.000000"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"pinchpress 100 " + down, "pinchdrag 100 " + down, "pinchdrag 100 0.000000",
+                                            "pinchrelease 100 0.000000"}));
   EXPECT_TRUE(swipes.empty()) << "pinches are never classified as swipes";
 }
 

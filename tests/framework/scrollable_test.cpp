@@ -13,8 +13,8 @@
 #include "framework/globals.h"
 #include "framework/image.h"
 #include "framework/lazyrequire2.h"
-#include "framework/registry.h"
 #include "framework/rectangle.h"
+#include "framework/registry.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/gesture.h"
@@ -80,12 +80,12 @@ TEST_F(Scrollable, TheApproachStepCoversASeventhPerFrameCapsAndLands) {
     double inertia, v, t, d, expected;
   };
   const Case cases[] = {
-      {7, 0, -700, 16.66, -100},                  // a seventh of the way
-      {7, 0, -7000, 16.66, -200},                 // capped at maxspeed per 16.66 ms
-      {7, 0, -7000, 500, -100 / 16.66 * 200},     // d capped at 100 ms
-      {7, 0, -0.06, 16.66, -0.06},                // a step under 0.01 lands
-      {7, 0, -700, 0, -700},                      // 0 ms snaps
-      {0.5, -10, 50, 100, 50},                    // never past the target
+      {7, 0, -700, 16.66, -100},               // a seventh of the way
+      {7, 0, -7000, 16.66, -200},              // capped at maxspeed per 16.66 ms
+      {7, 0, -7000, 500, -100 / 16.66 * 200},  // d capped at 100 ms
+      {7, 0, -0.06, 16.66, -0.06},             // a step under 0.01 lands
+      {7, 0, -700, 0, -700},                   // 0 ms snaps
+      {0.5, -10, 50, 100, 50},                 // never past the target
   };
   for (const Case& c : cases) {
     list->inertia = c.inertia;
@@ -276,8 +276,7 @@ TEST_F(Scrollable, ReleaseSnapsToTheSlotAtOrBelowTheTarget) {
   build(5 * W, H);
   list->centerslots = true;
   list->itempad = 20;
-  const std::pair<double, double> cases[] = {{-700, -2 * 500 + 240}, {-500, -500 + 240}, {-1, -500 + 240},
-                                             {0, 240}};
+  const std::pair<double, double> cases[] = {{-700, -2 * 500 + 240}, {-500, -500 + 240}, {-1, -500 + 240}, {0, 240}};
   for (const auto& [t, snapped] : cases) {
     list->instance->targetposition.x = t;
     list->instance->moving = false;
@@ -373,10 +372,10 @@ TEST_F(Scrollable, AStickyHeaderScrollsWithTheContentThenPinsToTheTop) {
     bool attached;
   };
   const Case cases[] = {
-      {-100, 500, false},             // not yet changed: keeps the y it was given
-      {-H, rest, true},               // one screen up: pinned
-      {-H - 300, rest + 300, true},   // stays with its top at the container's top
-      {-H + 1, rest, false},          // back below: unpinned at its rest place
+      {-100, 500, false},            // not yet changed: keeps the y it was given
+      {-H, rest, true},              // one screen up: pinned
+      {-H - 300, rest + 300, true},  // stays with its top at the container's top
+      {-H + 1, rest, false},         // back below: unpinned at its rest place
       {-200, rest, false},
   };
   for (const Case& c : cases) {
@@ -400,9 +399,9 @@ TEST_F(Scrollable, IntersectsScreenTestsTheBoxAgainstFourScreensAroundTheCentreB
   };
   const Case cases[] = {
       {0, 0, true},
-      {4 * W + 50, 0, true},        // its left edge on the bound
+      {4 * W + 50, 0, true},  // its left edge on the bound
       {4 * W + 50.01, 0, false},
-      {0, -(4 * H + 25), true},     // its bottom edge on the bound
+      {0, -(4 * H + 25), true},  // its bottom edge on the bound
       {0, -(4 * H + 25.01), false},
   };
   for (const Case& c : cases) {

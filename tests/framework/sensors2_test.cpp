@@ -47,7 +47,8 @@ TEST_F(Sensors2Test, WithoutACurrentSensorReadsSayStoppedAndNothingReachesTheHos
   };
   const Case cases[] = {
       {"before any start", [] {}, {}},
-      {"after a stop", [] { sensors2::startAccelerometer(), sensors2::stopAccelerometer(); },
+      {"after a stop",
+       [] { sensors2::startAccelerometer(), sensors2::stopAccelerometer(); },
        {"start 1 -> 1", "enable 1", "enable 1", "stop 1"}},
       // The host has no light sensor: no current sensor, and the one before is gone too.
       {"after a start the host refused",

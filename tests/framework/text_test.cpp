@@ -59,10 +59,8 @@ TEST_F(TextSprite, TakesColourRecordsAndHexTextsAndDefaultsToBlack) {
     Colour want;
   };
   const Case cases[] = {
-      {Colour{0.2, 0.4, 0.6}, {0.2, 0.4, 0.6}},
-      {std::string("#FF5800"), {1, 88.0 / 255, 0}},
-      {std::string("#FFC800"), {1, 200.0 / 255, 0}},
-      {std::monostate{}, {0, 0, 0}},
+      {Colour{0.2, 0.4, 0.6}, {0.2, 0.4, 0.6}},      {std::string("#FF5800"), {1, 88.0 / 255, 0}},
+      {std::string("#FFC800"), {1, 200.0 / 255, 0}}, {std::monostate{}, {0, 0, 0}},
       {std::string("not a colour"), {0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -238,8 +236,8 @@ TEST_F(HtmlBridge, APictureDrawnInStripsDrawsExactlyTheOverlappingLinesWhole) {
 }
 
 TEST_F(HtmlBridge, EveryBlockIsDrawnInThePicturesForeground) {
-  auto picture = renderer.renderHtml("<font color=\"#FF0000\">punane</font>", 300, std::string("#00FF00"), 0, 40,
-                                     regular());
+  auto picture =
+      renderer.renderHtml("<font color=\"#FF0000\">punane</font>", 300, std::string("#00FF00"), 0, 40, regular());
   host::Bitmap bitmap{300, 60, std::vector<uint8_t>(300 * 60 * 4)};
   picture->renderToBitmap(bitmap, 0, 0);
   int green = 0;
@@ -259,8 +257,7 @@ TEST_F(HtmlBridge, Fonts2LoadsOnlyFromTheResourcesAndMeasuresWithATrailingBlank)
   EXPECT_EQ(fonts2::copyWithStyle(regular(), fonts2::BOLD)->name(), "Roboto-Bold.ttf");
   host::Fonts& fonts = *host::platform().fonts;
   EXPECT_EQ(fonts2::measureText("Pärnu", regular(), 30).width, fonts.measure("Pärnu ", regular(), 30).width);
-  EXPECT_EQ(fonts2::measureSubText("Pärnu mnt", 2, 4, regular(), 30).width,
-            fonts.measure("ärnu", regular(), 30).width);
+  EXPECT_EQ(fonts2::measureSubText("Pärnu mnt", 2, 4, regular(), 30).width, fonts.measure("ärnu", regular(), 30).width);
   EXPECT_EQ(fonts2::getCharacterCount("Pärnu mnt", regular(), 30, fonts.measure("Pär", regular(), 30).width), 3);
   host::Bitmap bitmap{100, 40, std::vector<uint8_t>(100 * 40 * 4)};
   fonts2::renderText("Ülo", 2, 30, regular(), 30, bitmap);

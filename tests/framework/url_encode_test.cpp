@@ -16,7 +16,7 @@ TEST(UrlEncode, EncodesTextsAndNumbersByTheFormRules) {
   const Case cases[] = {
       {"a b", "a+b"},
       {"\n", "%0D%0A"},
-      {"\r\n", "%0D%0D%0A"},  // every line feed gains a carriage return, even one already there
+      {"\r\n", "%0D%0D%0A"},   // every line feed gains a carriage return, even one already there
       {"\xC3\xA4", "%C3%A4"},  // ä in UTF-8
       {"-_.~", "-_.~"},
       {"AZaz09", "AZaz09"},
@@ -43,11 +43,13 @@ TEST(UrlEncode, EncodeToHeaderJoinsItemsAndLeavesMissingValuesOut) {
   const Case cases[] = {
       {"empty", {}, ""},
       {"the system's example", {{"refer", "x y"}, {"count", -1}}, "refer=x+y&count=-1"},
-      {"missing value left out", {{"refer", "zantre_airport"}, {"deviceID", std::nullopt}, {"hash", "add"}},
+      {"missing value left out",
+       {{"refer", "zantre_airport"}, {"deviceID", std::nullopt}, {"hash", "add"}},
        "refer=zantre_airport&hash=add"},
       {"only missing values", {{"deviceID", std::nullopt}}, ""},
       {"keys go unchanged", {{"a b", "c d"}}, "a b=c+d"},
-      {"nested tables by key prefix", {{"a", form_table{{"b", 1}, {"c", form_table{{"d", "e f"}}}}}, {"g", "h"}},
+      {"nested tables by key prefix",
+       {{"a", form_table{{"b", 1}, {"c", form_table{{"d", "e f"}}}}}, {"g", "h"}},
        "a[b]=1&a[c][d]=e+f&g=h"},
   };
   for (const Case& c : cases) EXPECT_EQ(encodeToHeader(c.body), c.encoded) << c.what;

@@ -55,7 +55,9 @@ class Video : public testkit::FilesTest {
     if (p[0] < 40 && p[1] < 40 && p[2] < 40) return -1;  // nothing drawn
     return static_cast<int>(testkit::nearestColour(p, kColours));
   }
-  int count(const std::string& line) { return static_cast<int>(std::count(logLines().begin(), logLines().end(), line)); }
+  int count(const std::string& line) {
+    return static_cast<int>(std::count(logLines().begin(), logLines().end(), line));
+  }
 };
 
 TEST_F(Video, AFourColourClipFromThePackagePlaysOnceInOrderAndStopsAtUnload) {

@@ -46,6 +46,7 @@ class ZipObject : public testkit::FilesTest {
     zipEntryLimitBytes = host::Zip::kDefaultMaxEntryBytes;
     FilesTest::TearDown();
   }
+
  public:
   // Stores `bytes` as a package named after their digest (or `name` when given).
   std::string store(const std::string& bytes, std::string name = "") {
@@ -73,11 +74,10 @@ TEST_F(ZipObject, OpensOnlyPackagesThatMatchTheirNameAndNamesABuiltInTemplate) {
   };
   const Case cases[] = {
       {"good, lower-case name", [&](ZipObject& t) { return t.store(good); }, kProbePath, true, "closing zip object", 1},
-      {"good, upper-case name",
-       [&](ZipObject& t) { return t.store(good, upper(testkit::md5Of(good)) + ".zip"); }, kProbePath, true,
-       "closing zip object", 1},
-      {"wrong bytes", [&](ZipObject& t) { return t.store(good, testkit::md5Of("other") + ".zip"); }, kProbePath,
-       false, "ERROR: could not open zip: " + testkit::md5Of("other") + ".zip", 0},
+      {"good, upper-case name", [&](ZipObject& t) { return t.store(good, upper(testkit::md5Of(good)) + ".zip"); },
+       kProbePath, true, "closing zip object", 1},
+      {"wrong bytes", [&](ZipObject& t) { return t.store(good, testkit::md5Of("other") + ".zip"); }, kProbePath, false,
+       "ERROR: could not open zip: " + testkit::md5Of("other") + ".zip", 0},
       {"missing", [](ZipObject&) { return std::string("d41d8cd98f00b204e9800998ecf8427e.zip"); }, kProbePath, false,
        "ERROR: could not open zip: d41d8cd98f00b204e9800998ecf8427e.zip", 0},
       {"not a zip", [](ZipObject& t) { return t.store("just some text"); }, kProbePath, false,
@@ -86,8 +86,8 @@ TEST_F(ZipObject, OpensOnlyPackagesThatMatchTheirNameAndNamesABuiltInTemplate) {
        "ERROR: could not open zip: " + testkit::md5Of(good.substr(0, good.size() / 2)) + ".zip", 0},
       {"unregistered template", [&](ZipObject& t) { return t.store(good); }, "ads/ffffffffffffffffffffffffffffffff",
        false, "ERROR: no built-in ad template: ads/ffffffffffffffffffffffffffffffff", 0},
-      {"template key not 32 hex digits", [&](ZipObject& t) { return t.store(good); }, "ads/../magazine/magazine",
-       false, "ERROR: ad template path refused: \"ads/../magazine/magazine\"", 0},
+      {"template key not 32 hex digits", [&](ZipObject& t) { return t.store(good); }, "ads/../magazine/magazine", false,
+       "ERROR: ad template path refused: \"ads/../magazine/magazine\"", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,8 +140,8 @@ TEST_F(ZipObject, TheBuiltInTestAdDrawsItsPackagesPictureOverItsParameterBackgro
   registerTestAd();
   testkit::Pixels red = testkit::Pixels::solid(40, 40, 255, 0, 0);
   writeResource("ad.png", testkit::encodePng(testkit::Pixels::solid(40, 40, 0, 0, 255)));  // never used
-  const std::string name =
-      store(testkit::makeZip({{"settings.json", R"({"background":1,"picture":"ad.png"})"}, {"ad.png", testkit::encodePng(red)}}));
+  const std::string name = store(testkit::makeZip(
+      {{"settings.json", R"({"background":1,"picture":"ad.png"})"}, {"ad.png", testkit::encodePng(red)}}));
   auto runner = zip_object_iphone::create(documents_path{name}, kTestAdPath);
   ASSERT_EQ(runner->children.size(), 1u);
   auto root = object::create("root");

@@ -39,8 +39,8 @@ class FontsTest : public ::testing::Test {
 };
 
 TEST_F(FontsTest, EveryShippedFaceLoadsAndMeasuresALineOfText) {
-  for (const char* name : {"Roboto-Thin.ttf", "Roboto-Light.ttf", "Roboto-Regular.ttf", "Roboto-Medium.ttf",
-                           "Roboto-Bold.ttf"}) {
+  for (const char* name :
+       {"Roboto-Thin.ttf", "Roboto-Light.ttf", "Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf"}) {
     SCOPED_TRACE(name);
     FontRef face = fonts_.loadFont(name);
     ASSERT_NE(face, nullptr);
@@ -89,8 +89,8 @@ TEST_F(FontsTest, EstonianLettersHaveTheirOwnGlyphsInEveryFace) {
   // A letter with a diacritic has more ink than its base letter and is not the missing
   // glyph box (U+E000 maps to nothing in Roboto).
   const std::pair<const char*, const char*> letters[] = {{"ä", "a"}, {"õ", "o"}, {"ö", "o"}, {"ü", "u"},
-                                                        {"š", "s"}, {"ž", "z"}, {"Ä", "A"}, {"Õ", "O"},
-                                                        {"Ö", "O"}, {"Ü", "U"}, {"Š", "S"}, {"Ž", "Z"}};
+                                                         {"š", "s"}, {"ž", "z"}, {"Ä", "A"}, {"Õ", "O"},
+                                                         {"Ö", "O"}, {"Ü", "U"}, {"Š", "S"}, {"Ž", "Z"}};
   for (const char* name : {"Roboto-Thin.ttf", "Roboto-Regular.ttf", "Roboto-Bold.ttf"}) {
     FontRef face = fonts_.loadFont(name);
     const auto missing = coverage("\xEE\x80\x80", face, 40, 60, 60, 45);

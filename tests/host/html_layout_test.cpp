@@ -185,9 +185,13 @@ TEST_F(HtmlLayoutTest, HostileInputNeverBreaksTheLayout) {
   const std::string cases[] = {
       deep,
       big,
-      std::string(100 * 1024, 'x'),                            // one 100 KB word
-      std::string(50 * 1024, '<') + "b",                       // stray brackets
-      [] { std::string s; while (s.size() < 100 * 1024) s += "<a"; return s; }(),  // tags never closed
+      std::string(100 * 1024, 'x'),       // one 100 KB word
+      std::string(50 * 1024, '<') + "b",  // stray brackets
+      [] {
+        std::string s;
+        while (s.size() < 100 * 1024) s += "<a";
+        return s;
+      }(),  // tags never closed
       std::string(100 * 1024, '&'),
       std::string("\xff\xfe\xc3 broken \xe2\x82 utf8 \xf0\x9f"),
       std::string("nul\0inside", 10),

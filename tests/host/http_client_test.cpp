@@ -65,14 +65,14 @@ TEST(HttpClient, PostSendsItsBodyAndOnlyTheCallersHeadersWithoutWaitingForContin
     size_t size;
     std::string contentType;  // "" sends none: libcurl must not add its form type
   };
-  const Case cases[] = {{0, "application/octet-stream"}, {12, ""}, {12, "text/plain"},
-                        {size_t{2} << 20, "application/octet-stream"}};
+  const Case cases[] = {
+      {0, "application/octet-stream"}, {12, ""}, {12, "text/plain"}, {size_t{2} << 20, "application/octet-stream"}};
   for (const Case& c : cases) {
     const std::string body(c.size, 'b');
     std::vector<std::string> lines;
     if (!c.contentType.empty()) lines.push_back("Content-Type: " + c.contentType);
-    HttpResponse r = http.exchange({.method = "POST", .url = server.url("/post"), .headerLines = lines, .body = body},
-                                   quick());
+    HttpResponse r =
+        http.exchange({.method = "POST", .url = server.url("/post"), .headerLines = lines, .body = body}, quick());
     ASSERT_TRUE(r.ok) << c.size << ": " << r.error;
     EXPECT_EQ(r.status, 200) << c.size;
     auto requests = server.requests();
@@ -94,9 +94,14 @@ TEST(HttpClient, FetchesOnlyHttpAndHttpsAddresses) {
     bool fetched;
   };
   const Case cases[] = {
-      {"ftp://" + hostPort + "/x", false},  {"file:///etc/hostname", false}, {"gopher://" + hostPort + "/x", false},
-      {"//" + hostPort + "/x", false},      {"", false},                     {hostPort + "/x", false},
-      {"HTTP://" + hostPort + "/x", true},  {"http://" + hostPort + "/x", true},
+      {"ftp://" + hostPort + "/x", false},
+      {"file:///etc/hostname", false},
+      {"gopher://" + hostPort + "/x", false},
+      {"//" + hostPort + "/x", false},
+      {"", false},
+      {hostPort + "/x", false},
+      {"HTTP://" + hostPort + "/x", true},
+      {"http://" + hostPort + "/x", true},
   };
   CurlHttp http;
   for (const Case& c : cases) {
@@ -185,7 +190,8 @@ TEST(HttpClient, LimitsEndStalledSlowAndEndlessAnswers) {
 
 TEST(HttpClient, ReportsTransportFailuresAndLeavesRedirectsAndErrorStatusesToTheCaller) {
   CurlHttp http;
-  HttpResponse refused = http.exchange({.url = "http://127.0.0.1:" + std::to_string(testkit::closedPort()) + "/"}, quick());
+  HttpResponse refused =
+      http.exchange({.url = "http://127.0.0.1:" + std::to_string(testkit::closedPort()) + "/"}, quick());
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.status, 0);
   EXPECT_FALSE(refused.error.empty());
@@ -218,8 +224,8 @@ TEST(HttpClient, AProcessEndCutsARunningExchangeShortInsteadOfWaitingItOut) {
     ThreadWorkers workers;
     workers.beforeShutdown = [&http] { http.abortAll(); };
     std::string error;
-    auto w = workers.start([&http, &silent, defaults, result] { *result = http.exchange({.url = silent.url("/")}, defaults); },
-                           &error);
+    auto w = workers.start(
+        [&http, &silent, defaults, result] { *result = http.exchange({.url = silent.url("/")}, defaults); }, &error);
     ASSERT_TRUE(w) << error;
     while (silent.connections() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }  // the service ends: it aborts the exchanges, then joins

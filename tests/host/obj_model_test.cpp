@@ -81,7 +81,7 @@ TEST(ObjModel, HostileNamesAreNeverAskedForAndBrokenFilesGiveNothing) {
       {"mtllib m.mtl\n" + face + "usemtl x\nf 1 2 3\n", "newmtl x\nmap_Kd C:\\\\win.png\n", true, std::nullopt},
       {"mtllib missing.mtl\n" + face + "f 1 2 3\n", "", true, std::nullopt},
       {face + "f 1 2 9\nf 1 2 3\n", "", true, std::nullopt},  // the out-of-range face is dropped
-      {face, "", false, std::nullopt},                          // no faces
+      {face, "", false, std::nullopt},                        // no faces
       {"\x01\x02 garbage \xff\n f f f\nv x y z\n", "", false, std::nullopt},
       {"", "", false, std::nullopt},
   };

@@ -165,7 +165,8 @@ TEST_F(VideoPlayerTest, StreamsOverHttpFromALoopbackServerWithBufferingUpdates) 
   std::ifstream in(clip(), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   httplib::Server server;
-  server.Get("/four.mp4", [&](const httplib::Request&, httplib::Response& res) { res.set_content(bytes, "video/mp4"); });
+  server.Get("/four.mp4",
+             [&](const httplib::Request&, httplib::Response& res) { res.set_content(bytes, "video/mp4"); });
   const int port = server.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0);
   std::thread serving([&] { server.listen_after_bind(); });

@@ -40,9 +40,11 @@ TEST(ThreadWorkers, AStartBeyondTheLimitIsRefusedWithAReason) {
   workers.maxThreads = 1;
   std::atomic<bool> release{false};
   std::string error;
-  auto first = workers.start([&release] {
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }, &error);
+  auto first = workers.start(
+      [&release] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      &error);
   ASSERT_TRUE(first);
   EXPECT_EQ(workers.start([] {}, &error), nullptr);
   EXPECT_EQ(error, "could not start a worker thread: 1 are running");
@@ -57,10 +59,12 @@ TEST(ThreadWorkers, AnAbandonedJobRunsOutWithoutAnyoneWaitingAndIsReaped) {
   std::atomic<bool> release{false};
   auto ran = std::make_shared<std::atomic<bool>>(false);
   std::string error;
-  auto w = workers.start([&release, ran] {
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    *ran = true;
-  }, &error);
+  auto w = workers.start(
+      [&release, ran] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        *ran = true;
+      },
+      &error);
   ASSERT_TRUE(w);
   w.reset();  // returns at once although the job still runs
   EXPECT_EQ(workers.running(), 1u);
@@ -77,10 +81,12 @@ TEST(ThreadWorkers, DestructionWaitsForTheJobsStillRunning) {
   {
     ThreadWorkers workers;
     std::string error;
-    kept = workers.start([ran] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      *ran = true;
-    }, &error);
+    kept = workers.start(
+        [ran] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          *ran = true;
+        },
+        &error);
     ASSERT_TRUE(kept);
   }
   EXPECT_TRUE(*ran);

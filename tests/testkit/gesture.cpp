@@ -64,7 +64,8 @@ std::vector<std::string> EventRecorder::namesOf(const std::string& prefix) const
 }
 
 int EventRecorder::count(const std::string& name) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; }));
 }
 
 void FrameworkTest::play(const Gesture& gesture) {

@@ -7,8 +7,8 @@
 
 namespace zt::testkit {
 
-bool encodeColourClip(const std::string& path, const std::vector<std::string>& colours, int width, int height,
-                      int fps, int msPerColour) {
+bool encodeColourClip(const std::string& path, const std::vector<std::string>& colours, int width, int height, int fps,
+                      int msPerColour) {
   std::string command = "ffmpeg -nostdin -y -loglevel error";
   std::string inputs;
   for (size_t i = 0; i < colours.size(); ++i) {

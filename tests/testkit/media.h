@@ -11,8 +11,8 @@ namespace zt::testkit {
 
 // Encodes a clip (MPEG-4 Part 2 in MP4) showing each colour "#RRGGBB" in turn for
 // `msPerColour`, at `fps`. False when ffmpeg failed; its output is in `path` + ".log".
-bool encodeColourClip(const std::string& path, const std::vector<std::string>& colours, int width, int height,
-                      int fps, int msPerColour);
+bool encodeColourClip(const std::string& path, const std::vector<std::string>& colours, int width, int height, int fps,
+                      int msPerColour);
 
 // RGBA of texel (x, y) of a 2D texture, read through a temporary framebuffer.
 std::array<int, 4> texturePixel(unsigned texture, int x, int y);

@@ -15,16 +15,16 @@ std::string cubeObj(double h) {
   const int faces[6][5] = {{2, 4, 8, 6, 1}, {1, 5, 7, 3, 2}, {3, 7, 8, 4, 3},
                            {1, 2, 6, 5, 4}, {5, 6, 8, 7, 5}, {1, 3, 4, 2, 6}};
   for (const auto& f : faces)
-    o << "f " << f[0] << "/1/" << f[4] << " " << f[1] << "/2/" << f[4] << " " << f[2] << "/3/" << f[4] << " "
-      << f[3] << "/4/" << f[4] << "\n";
+    o << "f " << f[0] << "/1/" << f[4] << " " << f[1] << "/2/" << f[4] << " " << f[2] << "/3/" << f[4] << " " << f[3]
+      << "/4/" << f[4] << "\n";
   return o.str();
 }
 
 std::string plateObj(double h, const std::string& mtlName) {
   std::ostringstream o;
   o << "mtllib " << mtlName << "\no plate\n";
-  o << "v " << -h << " " << -h << " 0\nv " << h << " " << -h << " 0\nv " << h << " " << h << " 0\nv " << -h << " "
-    << h << " 0\n";
+  o << "v " << -h << " " << -h << " 0\nv " << h << " " << -h << " 0\nv " << h << " " << h << " 0\nv " << -h << " " << h
+    << " 0\n";
   o << "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\nusemtl plate\nf 1/1/1 2/2/1 3/3/1 4/4/1\n";
   return o.str();
 }

@@ -42,8 +42,8 @@ void addExtension(X509* cert, X509V3_CTX* ctx, int nid, const char* value) {
 }
 
 // A certificate for `key` named `commonName`, signed by `issuer` (nullptr: self-signed).
-Cert newCert(EVP_PKEY* key, const char* commonName, const char* altNames, bool isCa, X509* issuer,
-             EVP_PKEY* issuerKey, long serial) {
+Cert newCert(EVP_PKEY* key, const char* commonName, const char* altNames, bool isCa, X509* issuer, EVP_PKEY* issuerKey,
+             long serial) {
   Cert cert(X509_new());
   if (!cert) die("X509_new");
   X509* x = cert.get();
