@@ -52,7 +52,13 @@ class FfmpegPlayer final : public VideoPlayer {
   }
 
   void prepareAsync() override {
-    if (!opened_ || decoderRunning()) return;
+    if (!opened_) return;
+    if (decoderRunning()) {
+      // A live worker is prepared already; a stopped one may still be winding down, and
+      // then this starts over.
+      std::lock_guard lock(mutex_);
+      if (!stopRequested_) return;
+    }
     endWorker();
     {
       std::lock_guard lock(mutex_);

@@ -114,6 +114,25 @@ TEST_F(VideoPlayerTest, LoopingStartsOverWithoutCompleting) {
   EXPECT_TRUE(player->isPlaying());
 }
 
+// The usual restart: stop and prepare again at once, while the stopped worker is still
+// winding down. That must start over, not be taken for a second prepare of a live worker.
+TEST_F(VideoPlayerTest, PrepareRightAfterStopStartsOver) {
+  auto player = make();
+  ASSERT_TRUE(player->open(clip()).ok);
+  int prepared = 0;
+  player->onPrepared = [&] {
+    ++prepared;
+    player->play();
+  };
+  player->prepareAsync();
+  ASSERT_TRUE(stepUntil([&] { return player->isPlaying(); }));
+  for (int round = 2; round <= 4; ++round) {
+    player->stop();
+    player->prepareAsync();
+    EXPECT_TRUE(stepUntil([&] { return prepared == round && player->isPlaying(); }, 300)) << "round " << round;
+  }
+}
+
 TEST_F(VideoPlayerTest, PauseHoldsTheFrameAndSeekJumpsToTheFrameDueThere) {
   auto player = make();
   ASSERT_TRUE(player->open(clip()).ok);
