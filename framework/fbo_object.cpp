@@ -167,10 +167,15 @@ void fbo_object::updateFbo() {
   if (fboUpdatesDisabled && !overrideFboUpdateDisable) return;
   // Without a framebuffer, enableFbo would bind the screen and clear it.
   if (!framebuffer) return;
+  // Asked by the content while this refresh draws it: the refresh under way shows the
+  // change, and a nested one would overwrite the bindings this one puts back.
+  if (refreshing_) return;
   update();
+  refreshing_ = true;
   enableFbo();
   objectContainer->draw(1);
   disableFbo();
+  refreshing_ = false;
   lastUpdated = host::nowMs();
 }
 

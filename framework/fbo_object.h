@@ -49,7 +49,7 @@ class fbo_object : public quad {
     addContent(child, index);
     return child;
   }
-  void updateFbo() override;  // refresh the cached image now
+  void updateFbo() override;  // refresh the cached image now (not again while refreshing)
   void bypassFbo(bool on);
   // Bind the framebuffer for drawing and undo that; fields, so ads may replace them.
   std::function<void()> enableFbo;
@@ -61,6 +61,7 @@ class fbo_object : public quad {
   void release(double x, double y) override;
 
  private:
+  bool refreshing_ = false;  // between enableFbo and disableFbo of a refresh
   void addContent(const std::shared_ptr<object>& child, int index);
   // Runs `fn` with the container's parent set to this node, then restores it.
   template <typename F>

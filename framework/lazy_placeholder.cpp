@@ -20,7 +20,10 @@ std::string componentArgText(const component_arg& arg) {
     std::string operator()(double d) const { return numberText(d); }
     std::string operator()(const std::string& s) const { return s; }
     std::string operator()(const std::shared_ptr<object>& n) const { return n ? n->identifier : "nil"; }
-    std::string operator()(const std::shared_ptr<const nlohmann::json>& j) const { return j ? j->dump() : "nil"; }
+    // Text that is not UTF-8 is shown with replacement characters: the strict dump throws.
+    std::string operator()(const std::shared_ptr<const nlohmann::json>& j) const {
+      return j ? j->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "nil";
+    }
   };
   return std::visit(Visitor{}, arg);
 }

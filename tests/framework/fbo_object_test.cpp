@@ -177,6 +177,33 @@ TEST_F(Fbo, ARefreshNestedInAnotherReturnsToTheOuterFramebufferAndViewport) {
   EXPECT_EQ(pixel(150, 337), kRed) << "the inner cache drawn in the outer one";
 }
 
+// The content is stepped only inside refreshes, so a content hook that asks its own cache
+// for a refresh (through `fboparent`) always asks during one. That refresh is under way
+// and draws the content anyway: the ask must neither recurse nor leave the cache's
+// framebuffer bound for the rest of the frame.
+TEST_F(Fbo, ContentAskingItsOwnCacheToRefreshDuringARefreshLeavesTheScreenBound) {
+  auto fbo = root_->add(fbo_object::create("page", 100, 100));
+  auto box = fbo->add(rectangle::create(100, 100, {1, 0, 0}));
+  int asks = 0, depth = 0;
+  box->step = [&, self = box.get()](double) {
+    if (depth > 0) return;  // the test's own guard against endless recursion
+    ++depth;
+    ++asks;
+    if (auto cache = self->fboparent.lock()) cache->updateFbo();
+    --depth;
+  };
+  // Drawn on the screen after the cache, away from it.
+  auto after = root_->add(rectangle::create(100, 100, {1, 1, 1}));
+  after->position = vec3{0, 200, 0};
+  frame();
+  frame();
+  frame();
+  ASSERT_GT(asks, 0);
+  EXPECT_EQ(pixel(240, 627), kWhite) << "drawn on the screen, not into the cache";
+  EXPECT_EQ(pixel(240, 427), kRed);
+  EXPECT_EQ(pixel(20, 20), kGrey);
+}
+
 TEST_F(Fbo, ANodeWithoutAFramebufferDrawsNothingAndNeverClearsTheScreen) {
   auto broken = fbo_object::create("broken", 20000, 10);
   EXPECT_TRUE(logged("Framebuffer is not complete: broken (fbo)"));

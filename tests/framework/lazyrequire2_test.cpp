@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/carousel.h"
 #include "framework/globals.h"
 #include "framework/image.h"
@@ -114,6 +116,17 @@ TEST_F(LazyPages, IdentifiersAndCacheNames) {
   EXPECT_EQ(section->sourcecontainer->identifier, "source cache: 3 (fbo)");
   EXPECT_EQ(plain->sourcecontainer->size.width, screenWidth);
   EXPECT_EQ(plain->sourcecontainer->size.height, screenHeight);
+}
+
+// A JSON parameter names the article by its text; a string that is not UTF-8 (built from
+// a feed's bytes) must not make the name throw out of the constructor.
+TEST_F(LazyPages, AJsonSecondParameterNamesTheArticleEvenWithTextThatIsNotUtf8) {
+  auto record = std::make_shared<const nlohmann::json>(nlohmann::json{{"title", std::string("caf\xe9")}});
+  std::shared_ptr<lazyrequire2> p;
+  ASSERT_NO_THROW(p = placeholder(true, "magazine/articlepage", {root, record}));
+  EXPECT_EQ(p->identifier, "lazyrequire2 - magazine/articlepage,{\"title\":\"caf\xef\xbf\xbd\"}");
+  ASSERT_NO_THROW(p->load_content());
+  EXPECT_EQ(built, 1);
 }
 
 TEST_F(LazyPages, TheCachedPageIsPixelEqualToTheLiveOne) {
