@@ -4,14 +4,14 @@ namespace zt {
 
 focusable::focusable(std::string identifierText) : quad(std::move(identifierText)) {
   relativePress = [this](double x, double y) {
-    if (!hit(x, y)) return false;
+    if (!pressArea(x, y)) return false;
     focus(x, y);
     focused = true;
     return true;
   };
   relativeDrag = [this](double x, double y) {
     if (!focused) return false;
-    if (hit(x, y)) {
+    if (pressArea(x, y)) {
       focusdrag(x, y);
     } else {
       defocus(x, y);

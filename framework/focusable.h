@@ -22,6 +22,10 @@ class focusable : public quad {
   std::function<void(double x, double y)> focusdrag = [](double, double) {};
   std::function<void(double x, double y)> defocus = [](double, double) {};
   std::function<void(double x, double y)> click = [](double, double) {};
+
+  // The box the press and drag rules test; `hit` unless a derived widget keeps a
+  // replaceable press area of its own.
+  virtual bool pressArea(double x, double y) const { return hit(x, y); }
 };
 
 }  // namespace zt

@@ -21,24 +21,8 @@ paged_carousel::paged_carousel(std::string ident, double width, double height, a
     : focusable(std::move(ident)), main_(mainAxis) {
   size = size2{width >= 0 ? width : screenWidth, height >= 0 ? height : screenHeight};
   contentsize = size.value();
-  // The focusable's press and drag rules, with the replaceable press area.
+  // The focusable's press and drag rules test this replaceable press area (pressArea).
   hit = [this](double x, double y) { return object::hit(x, y); };
-  relativePress = [this](double x, double y) {
-    if (!hit(x, y)) return false;
-    focus(x, y);
-    focused = true;
-    return true;
-  };
-  relativeDrag = [this](double x, double y) {
-    if (!focused) return false;
-    if (hit(x, y)) {
-      focusdrag(x, y);
-    } else {
-      defocus(x, y);
-      focused = false;
-    }
-    return true;
-  };
   focus = [this](double x, double y) { pressed(x, y); };
   focusdrag = [this](double x, double y) { dragged(x, y); };
   defocus = [this](double, double) { settle(); };

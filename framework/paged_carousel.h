@@ -75,6 +75,7 @@ class paged_carousel : public focusable {
   // Decides the press area for a local point (default: the node's box); callers may
   // replace it. It hides object::hit for the carousel's own press and drag handling.
   std::function<bool(double x, double y)> hit;
+  bool pressArea(double x, double y) const override { return hit ? hit(x, y) : object::hit(x, y); }
 
   // ---- Operations ----
   // Adds `child` as the next slot; `index` (from 1; 0 appends) only places it in the
