@@ -5,12 +5,29 @@
 #include <cstdlib>
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "framework/globals.h"
 #include "framework/keyboard.h"
 #include "framework/main.h"
 #include "framework/sensors2.h"
 
 namespace zt::testkit {
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+// Checks for leaks when the last test has run, while Mesa's threads sit idle. Left to its
+// exit handler, LeakSanitizer stops the threads while Mesa's own exit handlers end them,
+// and its tracer has crashed on that race after passing tests.
+class LeakCheckAtEnd : public ::testing::Environment {
+ public:
+  void TearDown() override { __lsan_do_leak_check(); }
+};
+[[maybe_unused]] ::testing::Environment* const gLeakCheck = ::testing::AddGlobalTestEnvironment(new LeakCheckAtEnd);
+}  // namespace
+#endif
 
 std::string binaryDir() { return ZT_BUILD_DIR; }
 
