@@ -1,7 +1,7 @@
 #include "ads/components.h"
 
 #include "ads/test_ad.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 
 namespace zt {
 

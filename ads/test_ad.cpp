@@ -1,9 +1,9 @@
 #include "ads/test_ad.h"
 
-#include "framework/image.h"
-#include "framework/jsonfile.h"
-#include "framework/rectangle.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
+#include "framework/draw/image.h"
+#include "framework/draw/rectangle.h"
+#include "framework/storage/jsonfile.h"
 
 namespace zt {
 namespace {

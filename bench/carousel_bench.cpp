@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "bench/support/alloc_counter.h"
-#include "framework/carousel.h"
-#include "framework/globals.h"
-#include "framework/image.h"
-#include "framework/lazyrequire2.h"
-#include "framework/main.h"
-#include "framework/rectangle.h"
-#include "framework/registry.h"
-#include "framework/scene.h"
+#include "framework/core/globals.h"
+#include "framework/core/main.h"
+#include "framework/core/registry.h"
+#include "framework/core/scene.h"
+#include "framework/draw/image.h"
+#include "framework/draw/rectangle.h"
+#include "framework/pages/lazyrequire2.h"
+#include "framework/widgets/carousel.h"
 #include "host/headless/headless_host.h"
 
 namespace {

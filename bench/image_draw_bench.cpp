@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "bench/support/alloc_counter.h"
-#include "framework/globals.h"
-#include "framework/image.h"
-#include "framework/image_ref.h"
-#include "framework/scene.h"
+#include "framework/core/globals.h"
+#include "framework/core/scene.h"
+#include "framework/draw/image.h"
+#include "framework/draw/image_ref.h"
 #include "host/headless/headless_host.h"
 
 namespace {

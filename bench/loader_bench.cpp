@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "bench/support/alloc_counter.h"
-#include "framework/loader_support.h"
-#include "framework/scene.h"
-#include "framework/url_image_2.h"
-#include "framework/url_json_2.h"
+#include "framework/core/scene.h"
+#include "framework/net/loader_support.h"
+#include "framework/net/url_image_2.h"
+#include "framework/net/url_json_2.h"
 #include "host/common/disk_files.h"
 #include "host/common/staged_file.h"
 #include "host/headless/headless_host.h"

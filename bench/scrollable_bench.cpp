@@ -8,12 +8,12 @@
 #include <cstdlib>
 
 #include "bench/support/alloc_counter.h"
-#include "framework/globals.h"
-#include "framework/image.h"
-#include "framework/image_ref.h"
-#include "framework/scene.h"
-#include "framework/scrollable.h"
-#include "framework/text.h"
+#include "framework/core/globals.h"
+#include "framework/core/scene.h"
+#include "framework/draw/image.h"
+#include "framework/draw/image_ref.h"
+#include "framework/draw/text.h"
+#include "framework/widgets/scrollable.h"
 #include "host/headless/headless_host.h"
 
 namespace {

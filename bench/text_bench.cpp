@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/text.h"
+#include "framework/draw/text.h"
 #include "host/common/disk_files.h"
 #include "host/common/freetype_fonts.h"
 #include "host/headless/headless_host.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "bench/support/alloc_counter.h"
-#include "framework/globals.h"
-#include "framework/object.h"
-#include "framework/scene.h"
+#include "framework/core/globals.h"
+#include "framework/core/object.h"
+#include "framework/core/scene.h"
 #include "host/headless/headless_host.h"
 
 namespace {

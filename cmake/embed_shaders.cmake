@@ -1,7 +1,7 @@
 # Embeds every shader text of the project (*/shaders/*.vert, *.frag) into one generated
 # source, so the texts the tests validate with glslangValidator are the ones the app runs.
 file(GLOB ZT_SHADER_FILES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/framework/shaders/*.vert ${CMAKE_SOURCE_DIR}/framework/shaders/*.frag
+  ${CMAKE_SOURCE_DIR}/framework/draw/shaders/*.vert ${CMAKE_SOURCE_DIR}/framework/draw/shaders/*.frag
   ${CMAKE_SOURCE_DIR}/magazine/shaders/*.vert ${CMAKE_SOURCE_DIR}/magazine/shaders/*.frag
   ${CMAKE_SOURCE_DIR}/ads/shaders/*.vert ${CMAKE_SOURCE_DIR}/ads/shaders/*.frag)
 set(ZT_SHADER_ENTRIES "")
@@ -14,7 +14,7 @@ endforeach()
 set(ZT_SHADER_SOURCE ${CMAKE_BINARY_DIR}/generated/shader_texts.cpp)
 file(CONFIGURE OUTPUT ${ZT_SHADER_SOURCE} CONTENT
 "// Generated from the shader files by cmake/embed_shaders.cmake; do not edit.
-#include \"framework/shader_texts.h\"
+#include \"framework/draw/shader_texts.h\"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "magazine/components.h"
 
-#include "framework/registry.h"
+#include "framework/core/registry.h"
 #include "magazine/magazine.h"
 
 namespace zt {

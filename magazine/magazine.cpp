@@ -1,6 +1,6 @@
 #include "magazine/magazine.h"
 
-#include "framework/globals.h"
+#include "framework/core/globals.h"
 
 namespace zt {
 

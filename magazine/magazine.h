@@ -5,9 +5,9 @@
 // Application thread only.
 #pragma once
 
-#include "framework/focusable.h"
-#include "framework/object.h"
-#include "framework/rectangle.h"
+#include "framework/core/object.h"
+#include "framework/draw/rectangle.h"
+#include "framework/widgets/focusable.h"
 
 namespace zt {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "host/platform.h"
+#include "platform/platform.h"
 
 namespace zt::host {
 

@@ -6,7 +6,7 @@
 // decoding is reentrant.
 #pragma once
 
-#include "host/bitmaps.h"
+#include "platform/bitmaps.h"
 
 namespace zt::host {
 

@@ -5,7 +5,7 @@
 // Application thread only.
 #pragma once
 
-#include "host/platform.h"
+#include "platform/platform.h"
 
 namespace zt::host {
 

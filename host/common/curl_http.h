@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-#include "host/http.h"
+#include "platform/http.h"
 
 namespace zt::host {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/platform.h"
+#include "platform/platform.h"
 
 namespace zt::host {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "host/common/video_decoder.h"
-#include "host/platform.h"
+#include "platform/platform.h"
 
 namespace zt::host {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/video.h"
+#include "platform/video.h"
 
 namespace zt::host {
 

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "host/fonts.h"
-#include "host/platform.h"
+#include "platform/fonts.h"
+#include "platform/platform.h"
 
 namespace zt::host {
 

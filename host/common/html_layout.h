@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/common/html_parse.h"
-#include "host/fonts.h"
+#include "platform/fonts.h"
 
 namespace zt::host {
 

@@ -1,4 +1,4 @@
-#include "host/obj_model.h"
+#include "platform/obj_model.h"
 
 #include <tiny_obj_loader.h>
 

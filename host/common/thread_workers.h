@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/workers.h"
+#include "platform/workers.h"
 
 namespace zt::host {
 

@@ -4,7 +4,7 @@
 #include <zip.h>
 
 #include "host/common/disk_files.h"
-#include "host/platform.h"
+#include "platform/platform.h"
 
 namespace zt::host {
 

@@ -4,7 +4,7 @@
 // as actually inflated, so a hostile archive cannot exhaust memory. Application thread.
 #pragma once
 
-#include "host/zip.h"
+#include "platform/zip.h"
 
 namespace zt::host {
 

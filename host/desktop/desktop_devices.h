@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 
-#include "host/keyboard.h"
-#include "host/sensors.h"
+#include "platform/keyboard.h"
+#include "platform/sensors.h"
 
 namespace zt::host {
 

@@ -16,15 +16,15 @@
 #endif
 
 #include "ads/components.h"
-#include "framework/keyboard.h"
-#include "framework/main.h"
-#include "framework/scene.h"
-#include "framework/sensors2.h"
+#include "framework/core/main.h"
+#include "framework/core/scene.h"
+#include "framework/device/keyboard.h"
+#include "framework/device/sensors2.h"
 #include "host/common/bitmap_decoder.h"
 #include "host/common/common_services.h"
 #include "host/common/zip_archives.h"
-#include "host/video.h"
 #include "magazine/components.h"
+#include "platform/video.h"
 
 namespace zt::host {
 namespace {

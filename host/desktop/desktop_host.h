@@ -13,7 +13,7 @@
 #include "host/common/capture_log.h"
 #include "host/common/disk_files.h"
 #include "host/desktop/desktop_devices.h"
-#include "host/platform.h"
+#include "platform/platform.h"
 
 struct SDL_Window;
 union SDL_Event;

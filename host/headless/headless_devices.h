@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/keyboard.h"
-#include "host/sensors.h"
+#include "platform/keyboard.h"
+#include "platform/sensors.h"
 
 namespace zt::host {
 

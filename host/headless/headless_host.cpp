@@ -8,7 +8,7 @@
 #include "host/common/common_services.h"
 #include "host/common/png.h"
 #include "host/common/zip_archives.h"
-#include "host/video.h"
+#include "platform/video.h"
 
 namespace zt::host {
 

@@ -17,7 +17,7 @@
 #include "host/common/disk_files.h"
 #include "host/common/thread_workers.h"
 #include "host/headless/headless_devices.h"
-#include "host/platform.h"
+#include "platform/platform.h"
 
 namespace zt::host {
 

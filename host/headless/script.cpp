@@ -14,10 +14,10 @@
 #endif
 
 #include "ads/components.h"
-#include "framework/keyboard.h"
-#include "framework/main.h"
-#include "framework/scene.h"
-#include "framework/sensors2.h"
+#include "framework/core/main.h"
+#include "framework/core/scene.h"
+#include "framework/device/keyboard.h"
+#include "framework/device/sensors2.h"
 #include "host/common/disk_files.h"
 #include "magazine/components.h"
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/main.h"
+#include "framework/core/main.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "framework/keyboard.h"
-#include "framework/sensors2.h"
+#include "framework/device/keyboard.h"
+#include "framework/device/sensors2.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt::host {

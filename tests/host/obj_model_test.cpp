@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "host/obj_model.h"
+#include "platform/obj_model.h"
 #include "tests/testkit/obj_writer.h"
 
 namespace zt::host {

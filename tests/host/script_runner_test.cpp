@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/log.h"
+#include "framework/core/log.h"
 #include "host/headless/script.h"
 #include "tests/testkit/framework_test.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "host/video.h"
+#include "platform/video.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/media.h"
 

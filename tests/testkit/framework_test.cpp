@@ -9,10 +9,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "framework/globals.h"
-#include "framework/keyboard.h"
-#include "framework/main.h"
-#include "framework/sensors2.h"
+#include "framework/core/globals.h"
+#include "framework/core/main.h"
+#include "framework/device/keyboard.h"
+#include "framework/device/sensors2.h"
 
 namespace zt::testkit {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/object.h"
-#include "framework/scene.h"
+#include "framework/core/object.h"
+#include "framework/core/scene.h"
 #include "host/headless/headless_host.h"
 
 namespace zt::testkit {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/focusable.h"
-#include "host/platform.h"
+#include "framework/widgets/focusable.h"
+#include "platform/platform.h"
 
 namespace zt::testkit {
 

@@ -4,8 +4,8 @@
 // or "<name>.unload". Test thread only; the recorder must outlive the probe.
 #pragma once
 
-#include "framework/lazychild.h"
-#include "framework/rectangle.h"
+#include "framework/core/lazychild.h"
+#include "framework/draw/rectangle.h"
 #include "tests/testkit/gesture.h"
 
 namespace zt::testkit {

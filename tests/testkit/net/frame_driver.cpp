@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "framework/scene.h"
+#include "framework/core/scene.h"
 
 namespace zt::testkit {
 

@@ -1,0 +1,224 @@
+#include "framework/draw/fbo_object.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "framework/core/gl_state.h"
+#include "framework/core/globals.h"
+#include "framework/core/log.h"
+#include "framework/core/scene.h"
+#include "framework/draw/shader_texts.h"
+
+namespace zt {
+namespace {
+
+struct fbo_program {
+  GlProgramRecord record;
+  GLint texture = -1, model = -1, view = -1, projection = -1, alpha = -1;
+};
+
+// Built when the component is first used; lives as long as the process.
+const fbo_program& program() {
+  static const fbo_program p = [] {
+    fbo_program out;
+    auto loaded =
+        effect_helper2::loadProgram(shaderText("fbo.vert"), shaderText("fbo.frag"), {"a_position", "a_tex_coordinate"},
+                                    {"u_texture", "u_model", "u_view", "u_projection", "u_alpha"});
+    if (!loaded.record) {
+      log("ERROR: fbo_object program: ", loaded.message);
+      return out;
+    }
+    out.record = std::move(*loaded.record);
+    out.texture = out.record.handle("u_texture");
+    out.model = out.record.handle("u_model");
+    out.view = out.record.handle("u_view");
+    out.projection = out.record.handle("u_projection");
+    out.alpha = out.record.handle("u_alpha");
+    return out;
+  }();
+  return p;
+}
+
+}  // namespace
+
+void installFbodraw(object& node) {
+  object* self = &node;
+  node.fbodraw = [self](double dtMs) {
+    if (self->fbostep) self->fbostep(dtMs);
+    const size_t count = self->children.size();
+    for (size_t i = 0; i < count && i < self->children.size(); ++i) {
+      std::shared_ptr<object> child = self->children[i];
+      if (child->fbodraw) child->fbodraw(dtMs);
+    }
+  };
+}
+
+fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(ident + " (fbo)") {
+  glProgram = &program().record;
+  checkGlError("fbo_object 1");
+  if (w < 0) w = screenWidth;
+  if (h < 0) h = screenHeight;
+  if (auto made =
+          effect_helper2::createFramebufferAndTexture(static_cast<int>(w), static_cast<int>(h), false, identifier)) {
+    framebuffer = made->framebuffer;
+    texture_id = made->texture;
+    scene::instance().registerTexture(texture_id, identifier);
+  }
+  checkGlError("fbo_object 2");
+  size = size2{w, h};
+  dobypassFbo = false;
+  updateInterval = 0;
+  lastUpdated = 0;
+  const CameraRecord& screenCamera = *scene::instance().camera;
+  fboCamera = scene::createProjectionAndView(w, h, screenCamera.near, screenCamera.far);
+  objectContainer = object::create("fbo object container");
+  object_base::add(objectContainer);
+  objectContainer->setCamera(fboCamera);
+  installFbodraw(*objectContainer);
+
+  step = [this](double dtMs) {
+    objectContainer->fbodraw(dtMs);
+    if (host::nowMs() - lastUpdated >= updateInterval)
+      scene::instance().addFboUpdate(std::static_pointer_cast<object>(shared_from_this()));
+  };
+
+  enableFbo = [this] {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFrameBuffer);
+    glGetIntegerv(GL_VIEWPORT, previousViewport.data());
+    previousViewportSaved = true;
+    checkGlError("fbo_object enable");
+    previousScreenWidth = screenWidth;
+    previousScreenHeight = screenHeight;
+    screenWidth = width();
+    screenHeight = height();
+    glViewport(0, 0, static_cast<GLsizei>(width()), static_cast<GLsizei>(height()));
+    checkGlError("fbo_object viewport");
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    checkGlError("fbo_object bind framebuffer");
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
+
+  disableFbo = [this] {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFrameBuffer));
+    screenWidth = previousScreenWidth;
+    screenHeight = previousScreenHeight;
+    if (previousViewportSaved) {
+      glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+      previousViewportSaved = false;
+    } else {
+      glViewport(static_cast<GLint>(layoutOffset.x), static_cast<GLint>(layoutOffset.y),
+                 static_cast<GLsizei>(layoutWidth), static_cast<GLsizei>(layoutHeight));
+    }
+  };
+
+  preDraw = [this](double) {
+    checkGlError("fbo_object predraw");
+    const fbo_program& p = program();
+    if (!p.record.program || !texture_id) return;
+    gl_state::useProgram(p.record.program);
+    checkGlError("fbo_object program select");
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_id);
+    checkGlError("fbo_object bind texture");
+    glUniform1i(p.texture, 0);
+    glUniform1f(p.alpha, static_cast<float>(absolutealpha()));
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, projectionMat4.data());
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, viewMat4->data());
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, quadModelMat4.data());
+    effect_helper2::drawQuad(p.record);
+  };
+
+  unload = [this] {
+    if (!texture_id) return;
+    scene::instance().deleteTexture(texture_id, identifier);
+    texture_id = 0;
+    checkGlError("fbo_object texture");
+    const GLuint fbo = framebuffer;
+    glDeleteFramebuffers(1, &fbo);
+    framebuffer = 0;
+    checkGlError("fbo_object fbo texture");
+  };
+}
+
+void fbo_object::addContent(const std::shared_ptr<object>& child, int index) {
+  if (!child) return;
+  objectContainer->add(child, index);
+  child->fboparent = std::static_pointer_cast<fbo_object>(shared_from_this());
+  installFbodraw(*child);
+}
+
+void fbo_object::draw(double drawAlpha) {
+  stepSelf();
+  // Unlike other nodes, matrices are brought up to date before the visibility test.
+  update();
+  if (postUpdate) postUpdate();
+  if (!visible) return;
+  if (dobypassFbo)
+    objectContainer->draw(drawAlpha);
+  else if (preDraw)
+    preDraw(drawAlpha);
+  if (postDraw) postDraw(drawAlpha);
+}
+
+void fbo_object::updateFbo() {
+  if (dobypassFbo) return;
+  if (fboUpdatesDisabled && !overrideFboUpdateDisable) return;
+  // Without a framebuffer, enableFbo would bind the screen and clear it.
+  if (!framebuffer) return;
+  // Asked by the content while this refresh draws it: the refresh under way shows the
+  // change, and a nested one would overwrite the bindings this one puts back.
+  if (refreshing_) return;
+  update();
+  refreshing_ = true;
+  enableFbo();
+  objectContainer->draw(1);
+  disableFbo();
+  refreshing_ = false;
+  lastUpdated = host::nowMs();
+}
+
+void fbo_object::bypassFbo(bool on) {
+  if (on) {
+    std::shared_ptr<const CameraRecord> around;
+    for (const object_base* n = parent; n && !around; n = n->parent) around = n->camera;
+    if (!around) around = scene::instance().camera;
+    objectContainer->setCamera(around);
+    objectContainer->parent = this;
+  } else {
+    objectContainer->setCamera(fboCamera);
+  }
+  dobypassFbo = on;
+}
+
+template <typename F>
+void fbo_object::withContainerParent(F&& fn) {
+  object* saved = objectContainer->parent;
+  objectContainer->parent = this;
+  fn();
+  objectContainer->parent = saved;
+}
+
+void fbo_object::press(double x, double y) {
+  if (!active) return;
+  if (relativePress) relativePress(x - screenWidth / 2 - absolutex(), y - screenHeight / 2 - absolutey());
+  if (absolutePress) absolutePress(x, y);
+  withContainerParent([&] { forChildrenReverse([&](object& c) { c.press(x, y); }); });
+}
+
+void fbo_object::drag(double x, double y) {
+  if (!active) return;
+  if (relativeDrag) relativeDrag(x - screenWidth / 2 - absolutex(), y - screenHeight / 2 - absolutey());
+  if (absoluteDrag) absoluteDrag(x, y);
+  withContainerParent([&] { forChildrenReverse([&](object& c) { c.drag(x, y); }); });
+}
+
+void fbo_object::release(double x, double y) {
+  if (!active) return;
+  if (relativeRelease) relativeRelease(x - screenWidth / 2 - absolutex(), y - screenHeight / 2 - absolutey());
+  if (absoluteRelease) absoluteRelease(x, y);
+  withContainerParent([&] { forChildrenReverse([&](object& c) { c.release(x, y); }); });
+}
+
+}  // namespace zt

@@ -1,0 +1,74 @@
+// fbo_object, the render-to-texture node: renders the nodes added to it into its own
+// framebuffer texture (one texel per logical pixel, opaque, black where uncovered) when a
+// refresh is due, and shows that texture as one quad every frame; while bypassed it draws
+// its content live instead. Its content lives in `objectContainer`, a camera root with the
+// node's own camera. Owns the texture and the framebuffer (freed in `unload`). The
+// director runs the queued refreshes at the start of the next frame (framework/scene.h).
+// Application thread, with the GL context current.
+#pragma once
+
+#include <array>
+
+#include "framework/core/quad.h"
+#include "framework/draw/effect_helper2.h"
+
+namespace zt {
+
+class fbo_object : public quad {
+ public:
+  // `w` and `h` (logical pixels) default to the logical screen's size at this moment.
+  fbo_object(const std::string& ident, double w, double h);
+  static std::shared_ptr<fbo_object> create(const std::string& ident, double w = -1, double h = -1) {
+    return make<fbo_object>(ident, w, h);
+  }
+
+  // ---- Fields ----
+  unsigned framebuffer = 0;  // 0 when it could not be completed; texture_id then 0 too
+  const GlProgramRecord* glProgram = nullptr;
+  std::shared_ptr<CameraRecord> fboCamera;
+  std::shared_ptr<object> objectContainer;  // "fbo object container": the content's parent
+  bool dobypassFbo = false;
+  double updateInterval = 0;              // ms the cached image must age before the next refresh
+  double lastUpdated = 0;                 // host clock when the last refresh ended
+  bool fboUpdatesDisabled = false;        // set by users: stops refreshes
+  bool overrideFboUpdateDisable = false;  // set by content: lets them run anyway
+  int previousFrameBuffer = 0;
+  double previousScreenWidth = 0;
+  double previousScreenHeight = 0;
+  // The viewport enableFbo found; disableFbo puts it back (a refresh nested in another
+  // must return to the outer framebuffer's viewport, not the screen's). A replacement
+  // enableFbo that does not fill it gets the letterbox viewport back.
+  std::array<int, 4> previousViewport{0, 0, 0, 0};
+  bool previousViewportSaved = false;
+
+  // ---- Operations ----
+  // Puts `child` into the content at `index` (from 1; default last), gives it
+  // `fboparent` and `fbodraw`, and hands it the container's camera.
+  template <typename T>
+  std::shared_ptr<T> add(std::shared_ptr<T> child, int index = 0) {
+    addContent(child, index);
+    return child;
+  }
+  void updateFbo() override;  // refresh the cached image now (not again while refreshing)
+  void bypassFbo(bool on);
+  // Bind the framebuffer for drawing and undo that; fields, so ads may replace them.
+  std::function<void()> enableFbo;
+  std::function<void()> disableFbo;
+
+  void draw(double alpha = 1) override;
+  void press(double x, double y) override;
+  void drag(double x, double y) override;
+  void release(double x, double y) override;
+
+ private:
+  bool refreshing_ = false;  // between enableFbo and disableFbo of a refresh
+  void addContent(const std::shared_ptr<object>& child, int index);
+  // Runs `fn` with the container's parent set to this node, then restores it.
+  template <typename F>
+  void withContainerParent(F&& fn);
+};
+
+// Gives `node` the pass-down: its `fbostep` when set, then its children's `fbodraw`.
+void installFbodraw(object& node);
+
+}  // namespace zt

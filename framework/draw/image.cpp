@@ -1,0 +1,58 @@
+#include "framework/draw/image.h"
+
+#include "framework/core/globals.h"
+#include "framework/core/log.h"
+#include "framework/core/scene.h"
+#include "framework/draw/rectangle.h"
+
+namespace zt {
+namespace {
+
+// Built when the class is first used; lives as long as the process.
+const picture_program& program() {
+  static const picture_program p = buildPictureProgram("image", "image.vert", "image.frag", {});
+  return p;
+}
+
+}  // namespace
+
+std::shared_ptr<quad> image::create(const picture_source& source) {
+  program();
+  checkGlError("image 1");
+  loaded_picture picture = loadPicture(source, "image");
+  checkGlError("image 2");
+  if (!picture.bitmap) {
+    log("ERROR: image could not be loaded: ", source.text());
+    return picturePlaceholder(screenWidth, screenHeight);
+  }
+  const host::Bitmap& b = *picture.bitmap;
+  if (b.width > kMaxSidePx || b.height > kMaxSidePx) {
+    log("ERROR: image bitmap larger than allowed: ", b.width, "x", b.height);
+    return picturePlaceholder(screenWidth, screenHeight);
+  }
+  return make<image>(picture, source.text());
+}
+
+image::image(const loaded_picture& picture, const std::string& sourceText) : quad("image(" + sourceText + ")") {
+  unload = [this] {
+    if (!texture_id) return;
+    scene::instance().deleteTexture(texture_id, identifier);
+    texture_id = 0;
+  };
+  glProgram = &program().record;
+  identifier = picture.identifier;
+  texture_id = scene::instance().createTexture(*picture.bitmap, identifier);
+  checkGlError("image 3");
+  setPictureTextureParameters(texture_id);
+  checkGlError("image 4");
+  size = size2{static_cast<double>(picture.bitmap->width), static_cast<double>(picture.bitmap->height)};
+  checkGlError("image 5");
+  preDraw = [this](double) {
+    const picture_program& p = program();
+    if (!p.record.program || !texture_id) return;
+    beginPictureDraw(p, texture_id, absolutealpha());
+    finishPictureDraw(p, *this);
+  };
+}
+
+}  // namespace zt

@@ -1,0 +1,53 @@
+#include "framework/draw/image_ref.h"
+
+#include "framework/core/log.h"
+#include "framework/core/scene.h"
+
+namespace zt {
+namespace {
+
+const picture_program& refProgram() {
+  static const picture_program p =
+      buildPictureProgram("image_ref", "image_ref.vert", "image_ref.frag", {"u_blackness"});
+  return p;
+}
+const picture_program& copyProgram() {
+  static const picture_program p =
+      buildPictureProgram("image_copy", "image_copy.vert", "image_ref.frag", {"u_blackness"});
+  return p;
+}
+
+}  // namespace
+
+image_ref::image_ref(const quad& source, bool copy)
+    : quad(copy ? "image_reference(" + source.identifier + " [" + numberText(source.texture_id) + "])"
+                : "image_reference(" + source.identifier + ")") {
+  const picture_program& program = copy ? copyProgram() : refProgram();
+  const char* family = copy ? "image_copy" : "image_ref";
+  checkGlError((std::string(family) + " 1").c_str());
+  glProgram = &program.record;
+  texture_id = source.texture_id;
+  seenTexture_ = texture_id;
+  seenGeneration_ = scene::instance().textureGeneration(texture_id);
+  size = size2{source.size.width, source.size.height};
+  if (texture_id) setPictureTextureParameters(texture_id);
+  checkGlError((std::string(family) + " 2").c_str());
+  const picture_program* p = &program;
+  preDraw = [this, p](double) {
+    if (!p->record.program || !texture_id) return;
+    const scene& director = scene::instance();
+    if (texture_id != seenTexture_) {
+      // A caller assigned another loaded picture: take it as live from now on.
+      seenTexture_ = texture_id;
+      seenGeneration_ = director.textureGeneration(texture_id);
+    } else if (director.textureGeneration(texture_id) != seenGeneration_) {
+      return;  // the owner has freed it
+    }
+    beginPictureDraw(*p, texture_id, absolutealpha());
+    glUniform1f(p->extra[0], static_cast<float>(blackness));
+    finishPictureDraw(*p, *this);
+  };
+  blackness = 1;
+}
+
+}  // namespace zt

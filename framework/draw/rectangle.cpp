@@ -1,0 +1,83 @@
+#include "framework/draw/rectangle.h"
+
+#include "framework/core/gl_state.h"
+#include "framework/core/globals.h"
+#include "framework/core/log.h"
+#include "framework/draw/effect_helper2.h"
+#include "framework/draw/shader_texts.h"
+
+namespace zt {
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+struct Program {
+  GLuint program = 0;
+  GLint position = -1, projection = -1, view = -1, model = -1, alpha = -1, red = -1, green = -1, blue = -1;
+};
+
+// Built when the first rectangle is made; lives as long as the process.
+const Program& program() {
+  static const Program p = [] {
+    auto loaded =
+        effect_helper2::loadProgram(shaderText("rectangle.vert"), shaderText("rectangle.frag"), {"a_position"},
+                                    {"u_projection", "u_view", "u_model", "u_alpha", "u_red", "u_green", "u_blue"});
+    Program out;
+    if (!loaded.record) {
+      log("ERROR: rectangle program: ", loaded.message);
+      return out;
+    }
+    const GlProgramRecord& r = *loaded.record;
+    out = {r.program,          r.handle("a_position"), r.handle("u_projection"),
+           r.handle("u_view"), r.handle("u_model"),    r.handle("u_alpha"),
+           r.handle("u_red"),  r.handle("u_green"),    r.handle("u_blue")};
+    return out;
+  }();
+  return p;
+}
+
+std::string sideText(double side) { return side < 0 ? std::string("nil") : numberText(side); }
+
+}  // namespace
+
+rectangle::rectangle(double width, double height, Colour colour)
+    : quad("rectangle(" + sideText(width) + "x" + sideText(height) + ")", width, height), color(colour) {
+  blend = false;
+  program();
+  preDraw = [this](double) {
+    const Program& p = program();
+    if (!p.program) return;
+    // Its own copy of the quad's positions, as the unit quad is shared with textured drawables.
+    static const float positions[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+    gl_state::useProgram(p.program);
+    glUniform1f(p.red, static_cast<float>(color.red));
+    glUniform1f(p.green, static_cast<float>(color.green));
+    glUniform1f(p.blue, static_cast<float>(color.blue));
+    glUniform1f(p.alpha, static_cast<float>(absolutealpha()));
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, projectionMat4.data());
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, viewMat4->data());
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, quadModelMat4.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(static_cast<GLuint>(p.position));
+    glVertexAttribPointer(static_cast<GLuint>(p.position), 2, GL_FLOAT, GL_FALSE, 16, positions);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  };
+}
+
+std::optional<Colour> parseColour(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  double channel[3];
+  for (int i = 0; i < 3; ++i) {
+    const int hi = hexDigit(text[1 + 2 * i]), lo = hexDigit(text[2 + 2 * i]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    channel[i] = (hi * 16 + lo) / 255.0;
+  }
+  return Colour{channel[0], channel[1], channel[2]};
+}
+
+}  // namespace zt

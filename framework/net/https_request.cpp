@@ -1,0 +1,92 @@
+#include "framework/net/https_request.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "framework/core/globals.h"
+#include "framework/core/log.h"
+#include "framework/core/main.h"
+#include "framework/net/loader_support.h"
+
+namespace zt {
+namespace {
+
+bool sameHeaderName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// Sets `name` to `value`, replacing the caller's entry of that name in any letter case
+// (header names are case-insensitive, so a second line would otherwise go out).
+void overwrite(std::map<std::string, std::string>& headers, const std::string& name, std::string value) {
+  std::erase_if(headers, [&](const auto& entry) { return sameHeaderName(entry.first, name); });
+  headers[name] = std::move(value);
+}
+
+}  // namespace
+
+void https_request::completeRecord(RequestRecord& record, const std::string& url) {
+  if (record.url.empty()) record.url = url;
+  if (record.method.empty()) record.method = "GET";
+  overwrite(record.headers, "Content-Length", numberText(static_cast<double>(record.body.size())));
+  overwrite(record.headers, "Zantre-Version", appVersion);
+  overwrite(record.headers, "Zantre-Os", appOs);
+  record.headerLines.clear();
+  for (const auto& [name, value] : record.headers) record.headerLines.push_back(name + ": " + value);
+}
+
+https_request::https_request(std::string url, complete_func complete, RequestRecord record, worker_stage stage)
+    : object("https_request(" + url + ")"), params(std::move(record)), completeFunc(std::move(complete)) {
+  completeRecord(params, url);
+  host::HttpRequest request{.method = params.method,
+                            .url = params.url,
+                            .headerLines = params.headerLines,
+                            .body = params.body,
+                            .cookie = params.cookie};
+  std::string error;
+  const bool started = thread.start(
+      [client = http_client_copy::current(), request = std::move(request), stage = std::move(stage)] {
+        exchange_result result{client.exchange(request), nullptr, {}};
+        if (stage) stage(result);
+        return result;
+      },
+      error);
+  if (!started) refused_ = std::move(error);
+  requestRepaint();
+  step = [this](double) { poll(); };
+  unload = [this] {
+    thread.reset();  // abandoned: never calls back
+    refused_.reset();
+  };
+}
+
+void https_request::poll() {
+  if (removalQueued()) return;  // on its way out this frame: it will never call back
+  if (refused_) {
+    std::optional<std::string> error = std::move(refused_);
+    refused_.reset();
+    if (complete_func callback = completeFunc) callback(std::nullopt, std::nullopt, error);
+    return;
+  }
+  if (!thread) return;
+  requestRepaint();
+  if (!thread.finished()) return;
+  worker<exchange_result>::outcome end = thread.join();
+  if (end.ranToEnd && end.results && end.results->response.ok) {
+    host::HttpResponse& response = end.results->response;
+    status = response.status;
+    decoded = std::move(end.results->decoded);
+    staged = std::move(end.results->staged);
+    // A copy runs, so the callback may replace the field while it runs.
+    if (complete_func callback = completeFunc)
+      callback(std::move(response.body), std::move(response.headerLines), std::nullopt);
+    decoded.reset();  // the caller keeps the document as long as it wants, the loader not
+    staged = {};
+    return;
+  }
+  std::string error = end.ranToEnd && end.results ? end.results->response.error : end.error;
+  if (complete_func callback = completeFunc) callback(std::nullopt, std::nullopt, std::move(error));
+}
+
+}  // namespace zt

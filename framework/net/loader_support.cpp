@@ -1,0 +1,62 @@
+#include "framework/net/loader_support.h"
+
+#include "framework/core/json_util.h"
+#include "framework/core/log.h"
+#include "platform/platform.h"
+
+namespace zt {
+
+http_client_copy http_client_copy::current() {
+  const host::Http* http = host::platform().http;
+  return {http, http->settings};
+}
+
+host::HttpResponse http_client_copy::get(const std::string& url) const {
+  host::HttpRequest request;
+  request.url = url;
+  return exchange(request);
+}
+
+bool isCacheFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+void logRefusedFileName(std::string_view loader, std::string_view name) {
+  // A NUL would cut the line short in most logs; show it instead.
+  std::string shown;
+  for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  log("ERROR: refused file name for ", loader, ": \"", shown, "\"");
+}
+
+std::string documentsPath(std::string_view name) {
+  return host::platform().files->documentsRoot() + "/" + std::string(name);
+}
+
+std::string addressFileName(std::string_view url) {
+  // One pass, as a text substitution does: the text a removal joins is not searched again.
+  std::string out;
+  out.reserve(url.size());
+  constexpr std::string_view kScheme = "http://";
+  for (size_t i = 0; i < url.size();) {
+    if (url.substr(i, kScheme.size()) == kScheme) {
+      i += kScheme.size();
+      continue;
+    }
+    if (url[i] != '/') out += url[i];
+    ++i;
+  }
+  return out;
+}
+
+std::shared_ptr<const json> decodeJsonBody(std::string_view body) {
+  try {
+    auto value = std::make_shared<json>(json::parse(body, nullptr, /*allow_exceptions=*/false));
+    if (value->is_discarded() || value->is_null()) return nullptr;
+    return value;
+  } catch (const std::exception&) {  // allocation failure in a huge body
+    return nullptr;
+  }
+}
+
+}  // namespace zt

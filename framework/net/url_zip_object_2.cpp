@@ -1,0 +1,87 @@
+#include "framework/net/url_zip_object_2.h"
+
+#include "framework/core/log.h"
+#include "framework/core/main.h"
+#include "framework/net/loader_support.h"
+#include "host/common/disk_files.h"
+
+namespace zt {
+namespace {
+
+// The worker: no node, no service but the copied client.
+url_zip_object_2::download_result download(const http_client_copy& client, const std::string& url,
+                                           const std::string& name, const std::string& path) {
+  host::HttpResponse response = client.get(url);
+  if (!response.ok || response.status != 200) {
+    return {std::nullopt,
+            {response.ok ? concat("ERROR: url_zip_object_2 got response: ", response.status)
+                         : "ERROR: url_zip_object_2 got response: " + response.error}};
+  }
+  std::string reason;
+  if (!host::writeFileAtomically(path, response.body, &reason))
+    return {std::nullopt, {"Could not open file: " + reason}};
+  return {name, {}};
+}
+
+}  // namespace
+
+url_zip_object_2::url_zip_object_2(std::string url, complete_func complete, data_func data, error_func error,
+                                   std::optional<std::string> customfilename)
+    : object("url_zip_object2(" + url + ")"),
+      params(std::move(url)),
+      completeFunc(std::move(complete)),
+      dataFunc(std::move(data)),
+      errorFunc(std::move(error)) {
+  log("url_zip_object2:new(", params, ")");
+  step = [this](double) { poll(); };
+  unload = [this] {
+    thread.reset();  // abandoned: never calls back
+    refused_.reset();
+  };
+  const std::string name = customfilename ? std::move(*customfilename) : addressFileName(params);
+  if (!isCacheFileName(name)) {
+    logRefusedFileName("url_zip_object_2", name);
+    refused_ = "";
+    return;
+  }
+  std::string startError;
+  if (!thread.start([client = http_client_copy::current(), url = params, name,
+                     path = documentsPath(name)] { return download(client, url, name, path); },
+                    startError)) {
+    log("ERROR: url_zip_object_2 could not start: ", startError);
+    refused_ = std::move(startError);
+  }
+  requestRepaint();
+}
+
+void url_zip_object_2::poll() {
+  if (removalQueued()) return;
+  if (refused_) {
+    refused_.reset();
+    fail();
+    return;
+  }
+  if (!thread) return;
+  requestRepaint();
+  if (!thread.finished()) return;
+  worker<download_result>::outcome end = thread.join();
+  if (end.ranToEnd && end.results) {
+    for (const std::string& line : end.results->logLines) logLine(line);
+    if (end.results->filename) {
+      if (auto hook = packageStored) hook(*end.results->filename);
+      if (complete_func callback = completeFunc) callback();
+      return;
+    }
+  } else {
+    log("ERROR: url_zip_object_2 worker failed: ", end.error);
+  }
+  fail();
+}
+
+void url_zip_object_2::fail() {
+  log("ERROR: could not load url_zip_object_2 for some reason");
+  if (error_func callback = errorFunc) callback();
+  if (complete_func callback = completeFunc) callback();
+}
+
+}  // namespace zt

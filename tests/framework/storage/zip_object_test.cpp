@@ -1,0 +1,157 @@
+// The ad package runner on packages built in the test and stored in a real documents
+// folder: which packages open, which template runs, and that `zipfile` is set exactly
+// while the template's new() runs.
+#include <stdexcept>
+
+#include "ads/test_ad.h"
+#include "framework/core/registry.h"
+#include "framework/core/zipfile.h"
+#include "framework/storage/jsonfile.h"
+#include "framework/storage/zip_object.h"
+#include "tests/testkit/fixtures.h"
+
+namespace zt {
+namespace {
+
+// A template of the test's own: records what it saw while it ran.
+constexpr const char* kProbePath = "ads/0123456789abcdef0123456789ABCDEF";
+struct Probe {
+  int calls = 0;
+  bool zipfileSet = false;
+  nlohmann::json settings;
+  bool readHostile = false;
+  bool throws = false;
+};
+Probe probe;
+
+void registerProbe() {
+  registerComponent(kProbePath, [](const component_args&) -> std::shared_ptr<object> {
+    ++probe.calls;
+    probe.zipfileSet = zipfile != nullptr;
+    probe.settings = jsonfile::open("settings.json").json;
+    probe.readHostile = zipfile && zipfile->read("../evil.json").has_value();
+    if (probe.throws) throw std::runtime_error("broken ad");
+    return object::create("probe root");
+  });
+}
+
+class ZipObject : public testkit::FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    registerProbe();
+    probe = {};
+  }
+  void TearDown() override {
+    zipEntryLimitBytes = host::Zip::kDefaultMaxEntryBytes;
+    FilesTest::TearDown();
+  }
+
+ public:
+  // Stores `bytes` as a package named after their digest (or `name` when given).
+  std::string store(const std::string& bytes, std::string name = "") {
+    if (name.empty()) name = testkit::md5Of(bytes) + ".zip";
+    writeDocument(name, bytes);
+    return name;
+  }
+};
+
+const std::string kSettings = R"({"background":1})";
+
+TEST_F(ZipObject, OpensOnlyPackagesThatMatchTheirNameAndNamesABuiltInTemplate) {
+  const std::string good = testkit::makeZip({{"settings.json", kSettings}});
+  struct Case {
+    const char* what;
+    std::function<std::string(ZipObject&)> package;  // gives the package file name
+    std::string templatepath;
+    bool child;
+    std::string line;  // a line the run must log
+    int calls;
+  };
+  auto upper = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const Case cases[] = {
+      {"good, lower-case name", [&](ZipObject& t) { return t.store(good); }, kProbePath, true, "closing zip object", 1},
+      {"good, upper-case name", [&](ZipObject& t) { return t.store(good, upper(testkit::md5Of(good)) + ".zip"); },
+       kProbePath, true, "closing zip object", 1},
+      {"wrong bytes", [&](ZipObject& t) { return t.store(good, testkit::md5Of("other") + ".zip"); }, kProbePath, false,
+       "ERROR: could not open zip: " + testkit::md5Of("other") + ".zip", 0},
+      {"missing", [](ZipObject&) { return std::string("d41d8cd98f00b204e9800998ecf8427e.zip"); }, kProbePath, false,
+       "ERROR: could not open zip: d41d8cd98f00b204e9800998ecf8427e.zip", 0},
+      {"not a zip", [](ZipObject& t) { return t.store("just some text"); }, kProbePath, false,
+       "ERROR: could not open zip: " + testkit::md5Of("just some text") + ".zip", 0},
+      {"truncated", [&](ZipObject& t) { return t.store(good.substr(0, good.size() / 2)); }, kProbePath, false,
+       "ERROR: could not open zip: " + testkit::md5Of(good.substr(0, good.size() / 2)) + ".zip", 0},
+      {"unregistered template", [&](ZipObject& t) { return t.store(good); }, "ads/ffffffffffffffffffffffffffffffff",
+       false, "ERROR: no built-in ad template: ads/ffffffffffffffffffffffffffffffff", 0},
+      {"template key not 32 hex digits", [&](ZipObject& t) { return t.store(good); }, "ads/../magazine/magazine", false,
+       "ERROR: ad template path refused: \"ads/../magazine/magazine\"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    probe = {};
+    const std::string name = c.package(*this);
+    clearLog();
+    auto runner = zip_object::create(documents_path{name}, c.templatepath);
+    EXPECT_EQ(runner->identifier, "zip_object(" + name + "," + c.templatepath + ")");
+    EXPECT_EQ(runner->children.size(), c.child ? 1u : 0u);
+    EXPECT_TRUE(logged(c.line)) << c.line;
+    EXPECT_EQ(probe.calls, c.calls);
+    if (c.calls) {
+      EXPECT_TRUE(probe.zipfileSet);
+      EXPECT_EQ(probe.settings, nlohmann::json::parse(kSettings)) << "the parameter file comes from the package";
+    }
+    EXPECT_EQ(zipfile, nullptr);
+  }
+}
+
+TEST_F(ZipObject, HostileAndOversizedEntriesReadAsNothingWhileTheRestOfThePackageServes) {
+  zipEntryLimitBytes = 1024;
+  const std::string package = testkit::makeZip({{"settings.json", kSettings},
+                                                {"../evil.json", "{}"},
+                                                {"/abs.json", "{}"},
+                                                {"..\\win.json", "{}"},
+                                                {"big.json", "[" + std::string(4000, ' ') + "]"}});
+  const std::string name = store(package);
+  clearLog();
+  auto runner = zip_object::create(documents_path{name}, kProbePath);
+  ASSERT_EQ(runner->children.size(), 1u);
+  EXPECT_EQ(probe.settings, nlohmann::json::parse(kSettings));
+  EXPECT_FALSE(probe.readHostile);
+  for (const char* refused : {"../evil.json", "/abs.json", "..\\win.json"})
+    EXPECT_TRUE(logged(std::string("ERROR: zip entry name refused: \"") + refused + "\"")) << refused;
+}
+
+TEST_F(ZipObject, ATemplateThatThrowsLeavesNoChildAndZipfileCleared) {
+  probe.throws = true;
+  const std::string name = store(testkit::makeZip({{"settings.json", kSettings}}));
+  clearLog();
+  auto runner = zip_object::create(documents_path{name}, kProbePath);
+  EXPECT_EQ(probe.calls, 1);
+  EXPECT_TRUE(runner->children.empty());
+  EXPECT_EQ(zipfile, nullptr);
+  EXPECT_TRUE(logged(std::string("ERROR: ad template failed: ") + kProbePath + ": broken ad"));
+  EXPECT_TRUE(logged("closing zip object"));
+}
+
+TEST_F(ZipObject, TheBuiltInTestAdDrawsItsPackagesPictureOverItsParameterBackground) {
+  registerTestAd();
+  testkit::Pixels red = testkit::Pixels::solid(40, 40, 255, 0, 0);
+  writeResource("ad.png", testkit::encodePng(testkit::Pixels::solid(40, 40, 0, 0, 255)));  // never used
+  const std::string name = store(testkit::makeZip(
+      {{"settings.json", R"({"background":1,"picture":"ad.png"})"}, {"ad.png", testkit::encodePng(red)}}));
+  auto runner = zip_object_iphone::create(documents_path{name}, kTestAdPath);
+  ASSERT_EQ(runner->children.size(), 1u);
+  auto root = object::create("root");
+  root->add(runner);
+  openScene(root);
+  frame();
+  EXPECT_EQ(pixel(240, 427), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(10, 10), (std::array<int, 4>{255, 255, 255, 255}));
+  EXPECT_EQ(runner->children[0]->children[1]->identifier, "image(zipfile,ad.png,40x40)");
+}
+
+}  // namespace
+}  // namespace zt
