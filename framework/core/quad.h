@@ -15,8 +15,8 @@ class quad : public object {
     return make<quad>(std::move(identifier), width, height);
   }
 
-  // The GL texture a textured drawable binds (0: none). Owners free it in `unload`;
-  // sharers (`image_ref`) copy it and never free it.
+  // The GL texture a textured drawable binds (0: none). Owners hold it in a handle and
+  // free it through that in `unload`; sharers (`image_ref`) copy it and never free it.
   unsigned texture_id = 0;
 
   MatrixTable quadModelMatrix = matrix2::identity();

@@ -212,7 +212,7 @@ unsigned scene::createTexture(const host::Bitmap& bitmap, std::string identifier
   return name;
 }
 
-void scene::deleteTexture(unsigned name, const std::string& /*identifier*/) {
+void scene::deleteTexture(unsigned name) {
   if (name == 0) return;
   const GLuint texture = name;
   glDeleteTextures(1, &texture);

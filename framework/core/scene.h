@@ -52,10 +52,11 @@ class scene {
   void printTextures() const;
   // The shared texture creation of every drawable that uploads a bitmap: a new texture
   // bound to GL_TEXTURE_2D holding the bitmap (wrap S repeat, linear filters), recorded
-  // under `identifier`. Returns its name.
+  // under `identifier`. Returns its name. Drawables hold it in a GlTexture
+  // (framework/draw/gl_handles.h), which frees it through deleteTexture exactly once.
   unsigned createTexture(const host::Bitmap& bitmap, std::string identifier);
   // Deletes a texture made by createTexture (or registered) and forgets it.
-  void deleteTexture(unsigned name, const std::string& identifier);
+  void deleteTexture(unsigned name);
   // Records a texture the application made, under an identifier for diagnostics.
   void registerTexture(unsigned name, std::string identifier);
   void unregisterTexture(unsigned name);

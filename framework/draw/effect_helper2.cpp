@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/core/log.h"
+#include "framework/draw/gl_handles.h"
 
 namespace zt {
 
@@ -99,18 +100,18 @@ void effect_helper2::drawQuad(const GlProgramRecord& record) {
 
 std::optional<effect_helper2::FramebufferAndTexture> effect_helper2::createFramebufferAndTexture(
     int width, int height, bool alphaBlending, const std::string& identifier) {
-  FramebufferAndTexture out;
-  glGenFramebuffers(1, &out.framebuffer);
-  glGenTextures(1, &out.texture);
-  glBindTexture(GL_TEXTURE_2D, out.texture);
+  GlFramebuffer framebuffer = generateFramebuffer();
+  GLuint texture = 0;  // registered with the director only once the pair is complete
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out.texture, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   const GLenum format = alphaBlending ? GL_RGBA : GL_RGB;
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_UNSUPPORTED)
@@ -120,11 +121,10 @@ std::optional<effect_helper2::FramebufferAndTexture> effect_helper2::createFrame
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     log("Framebuffer is not complete: ", identifier);
-    glDeleteFramebuffers(1, &out.framebuffer);
-    glDeleteTextures(1, &out.texture);
-    return std::nullopt;
+    glDeleteTextures(1, &texture);
+    return std::nullopt;  // the framebuffer's handle frees it
   }
-  return out;
+  return FramebufferAndTexture{std::move(framebuffer), adoptTexture(texture, identifier)};
 }
 
 void effect_helper2::ViewportHelper::setViewport(GLint x, GLint y, GLsizei w, GLsizei h) {

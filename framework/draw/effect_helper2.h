@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/draw/gl_handles.h"
+
 namespace zt {
 
 // A linked program and the location of every variable that was asked for, stored under
@@ -43,8 +45,8 @@ class effect_helper2 {
   static void drawQuad(const GlProgramRecord& record);
 
   struct FramebufferAndTexture {
-    GLuint framebuffer = 0;
-    GLuint texture = 0;
+    GlFramebuffer framebuffer;
+    GlTexture texture;  // registered with the director under `identifier`
   };
   // nullopt and the log line "Framebuffer is not complete" when the framebuffer cannot be
   // completed (its objects are deleted again). Leaves the previous framebuffer bound.

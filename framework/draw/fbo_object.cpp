@@ -61,9 +61,9 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
   if (h < 0) h = screenHeight;
   if (auto made =
           effect_helper2::createFramebufferAndTexture(static_cast<int>(w), static_cast<int>(h), false, identifier)) {
-    framebuffer = made->framebuffer;
-    texture_id = made->texture;
-    scene::instance().registerTexture(texture_id, identifier);
+    framebuffer = std::move(made->framebuffer);
+    texture_ = std::move(made->texture);
+    texture_id = texture_;
   }
   checkGlError("fbo_object 2");
   size = size2{w, h};
@@ -131,13 +131,11 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
   };
 
   unload = [this] {
-    if (!texture_id) return;
-    scene::instance().deleteTexture(texture_id, identifier);
+    if (!texture_) return;
+    texture_.reset();
     texture_id = 0;
     checkGlError("fbo_object texture");
-    const GLuint fbo = framebuffer;
-    glDeleteFramebuffers(1, &fbo);
-    framebuffer = 0;
+    framebuffer.reset();
     checkGlError("fbo_object fbo texture");
   };
 }

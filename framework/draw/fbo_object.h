@@ -11,6 +11,7 @@
 
 #include "framework/core/quad.h"
 #include "framework/draw/effect_helper2.h"
+#include "framework/draw/gl_handles.h"
 
 namespace zt {
 
@@ -23,7 +24,7 @@ class fbo_object : public quad {
   }
 
   // ---- Fields ----
-  unsigned framebuffer = 0;  // 0 when it could not be completed; texture_id then 0 too
+  GlFramebuffer framebuffer;  // empty when it could not be completed; texture_id then 0 too
   const GlProgramRecord* glProgram = nullptr;
   std::shared_ptr<CameraRecord> fboCamera;
   std::shared_ptr<object> objectContainer;  // "fbo object container": the content's parent
@@ -62,6 +63,7 @@ class fbo_object : public quad {
 
  private:
   bool refreshing_ = false;  // between enableFbo and disableFbo of a refresh
+  GlTexture texture_;        // what texture_id shows until unload
   void addContent(const std::shared_ptr<object>& child, int index);
   // Runs `fn` with the container's parent set to this node, then restores it.
   template <typename F>

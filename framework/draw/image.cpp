@@ -35,13 +35,13 @@ std::shared_ptr<quad> image::create(const picture_source& source) {
 
 image::image(const loaded_picture& picture, const std::string& sourceText) : quad("image(" + sourceText + ")") {
   unload = [this] {
-    if (!texture_id) return;
-    scene::instance().deleteTexture(texture_id, identifier);
+    texture_.reset();
     texture_id = 0;
   };
   glProgram = &program().record;
   identifier = picture.identifier;
-  texture_id = scene::instance().createTexture(*picture.bitmap, identifier);
+  texture_ = createTexture(*picture.bitmap, identifier);
+  texture_id = texture_;
   checkGlError("image 3");
   setPictureTextureParameters(texture_id);
   checkGlError("image 4");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/core/quad.h"
+#include "framework/draw/gl_handles.h"
 #include "framework/draw/picture.h"
 
 namespace zt {
@@ -21,6 +22,9 @@ class image : public quad {
 
   // Use create(); public for make<>.
   image(const loaded_picture& picture, const std::string& sourceText);
+
+ private:
+  GlTexture texture_;  // what texture_id shows until unload
 };
 
 }  // namespace zt

@@ -33,14 +33,14 @@ image_cropped::image_cropped(const loaded_picture& picture, const std::string& s
                              double windowHeight, double offsety)
     : quad("image_cropped(" + sourceText + ")") {
   unload = [this] {
-    if (!texture_id) return;
-    scene::instance().deleteTexture(texture_id, identifier);
+    texture_.reset();
     texture_id = 0;
   };
   glProgram = &program().record;
   identifier = picture.identifier;
   const host::Bitmap& b = *picture.bitmap;
-  texture_id = scene::instance().createTexture(b, identifier);
+  texture_ = createTexture(b, identifier);
+  texture_id = texture_;
   checkGlError("image_cropped 3");
   setPictureTextureParameters(texture_id);
   checkGlError("image_cropped 4");

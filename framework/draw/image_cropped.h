@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/core/quad.h"
+#include "framework/draw/gl_handles.h"
 #include "framework/draw/picture.h"
 
 namespace zt {
@@ -25,6 +26,9 @@ class image_cropped : public quad {
   // Use create(); public for make<>.
   image_cropped(const loaded_picture& picture, const std::string& sourceText, double windowWidth, double windowHeight,
                 double offsety);
+
+ private:
+  GlTexture texture_;  // what texture_id shows until unload
 };
 
 }  // namespace zt

@@ -27,22 +27,14 @@ image_ref::image_ref(const quad& source, bool copy)
   checkGlError((std::string(family) + " 1").c_str());
   glProgram = &program.record;
   texture_id = source.texture_id;
-  seenTexture_ = texture_id;
-  seenGeneration_ = scene::instance().textureGeneration(texture_id);
+  shared_ = TextureRef(texture_id);
   size = size2{source.size.width, source.size.height};
   if (texture_id) setPictureTextureParameters(texture_id);
   checkGlError((std::string(family) + " 2").c_str());
   const picture_program* p = &program;
   preDraw = [this, p](double) {
     if (!p->record.program || !texture_id) return;
-    const scene& director = scene::instance();
-    if (texture_id != seenTexture_) {
-      // A caller assigned another loaded picture: take it as live from now on.
-      seenTexture_ = texture_id;
-      seenGeneration_ = director.textureGeneration(texture_id);
-    } else if (director.textureGeneration(texture_id) != seenGeneration_) {
-      return;  // the owner has freed it
-    }
+    if (!shared_.live(texture_id)) return;  // the owner has freed it
     beginPictureDraw(*p, texture_id, absolutealpha());
     glUniform1f(p->extra[0], static_cast<float>(blackness));
     finishPictureDraw(*p, *this);

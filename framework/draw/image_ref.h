@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/core/quad.h"
+#include "framework/draw/gl_handles.h"
 #include "framework/draw/picture.h"
 
 namespace zt {
@@ -22,8 +23,7 @@ class image_ref : public quad {
   image_ref(const quad& source, bool copy);
 
  private:
-  unsigned seenTexture_ = 0;     // the texture_id whose generation was taken
-  unsigned seenGeneration_ = 0;  // the director's generation of it at that moment
+  TextureRef shared_;  // tells when the owner of texture_id has freed it
 };
 
 class image_copy : public image_ref {

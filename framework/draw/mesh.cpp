@@ -65,7 +65,7 @@ mesh::mesh(const std::string& file) : object("mesh(" + file + ")") {
       bitmap = host::platform().bitmaps->decodeResource(name);
     }
     if (bitmap) {
-      texture_id = scene::instance().createTexture(*bitmap, identifier);
+      texture_id = createTexture(*bitmap, identifier);
       checkGlError("mesh texture");
       setPictureTextureParameters(texture_id);
       checkGlError("mesh texture");
@@ -118,11 +118,7 @@ mesh::mesh(const std::string& file) : object("mesh(" + file + ")") {
     if (normalHandle >= 0) glDisableVertexAttribArray(static_cast<GLuint>(normalHandle));
     if (texCoordHandle >= 0) glDisableVertexAttribArray(static_cast<GLuint>(texCoordHandle));
   };
-  unload = [this] {
-    if (!texture_id) return;
-    scene::instance().deleteTexture(texture_id, identifier);
-    texture_id = 0;
-  };
+  unload = [this] { texture_id.reset(); };
 }
 
 }  // namespace zt

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/core/object.h"
+#include "framework/draw/gl_handles.h"
 #include "framework/draw/mesh_model.h"
 #include "platform/obj_model.h"
 
@@ -29,7 +30,7 @@ class mesh : public object {
   // named as its class); nothing when the file could not be loaded.
   std::optional<host::ObjDefinition> objmesh;
   std::shared_ptr<mesh_model> model;  // never null; without parts when loading failed
-  GLuint texture_id = 0;              // owned; 0 when there is none
+  GlTexture texture_id;               // owned; empty when there is none
 };
 
 // The meshes' program, built once on first use ("program = N" or the builder's message).

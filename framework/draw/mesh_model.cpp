@@ -7,19 +7,14 @@ std::shared_ptr<mesh_model> mesh_model::build(const host::ObjDefinition& definit
   for (const host::ObjPart& p : definition.meshes) {
     part built;
     built.numTriangles = static_cast<int>(p.numTriangles);
-    glGenBuffers(1, &built.buffer);
+    built.buffer = generateBuffer();
     glBindBuffer(GL_ARRAY_BUFFER, built.buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(float)), p.vertices.data(),
                  GL_STATIC_DRAW);
-    model->meshes.push_back(built);
+    model->meshes.push_back(std::move(built));
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return model;
-}
-
-mesh_model::~mesh_model() {
-  for (part& p : meshes)
-    if (p.buffer) glDeleteBuffers(1, &p.buffer);
 }
 
 }  // namespace zt

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/draw/gl_handles.h"
 #include "platform/obj_model.h"
 
 namespace zt {
@@ -17,7 +18,7 @@ namespace zt {
 class mesh_model {
  public:
   struct part {
-    GLuint buffer = 0;
+    GlBuffer buffer;
     int numTriangles = 0;
   };
   static constexpr GLsizei kStride = 32;
@@ -25,7 +26,6 @@ class mesh_model {
   static constexpr intptr_t kTexCoordOffset = 24;
 
   static std::shared_ptr<mesh_model> build(const host::ObjDefinition& definition);
-  ~mesh_model();
   mesh_model() = default;
   mesh_model(const mesh_model&) = delete;
   mesh_model& operator=(const mesh_model&) = delete;

@@ -53,8 +53,10 @@ text::text(std::string initial, double sizePx, host::FontRef face, const colour_
     : quad("text(" + initial + "," + numberText(sizePx) + ")", 1, 1) {
   glProgram = textProgram();
   checkGlError("text 1");
-  glGenTextures(1, &texture_id);
-  scene::instance().registerTexture(texture_id, identifier);
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  texture_ = adoptTexture(name, identifier);
+  texture_id = texture_;
   fontsize = sizePx;
   font = std::move(face);
   settext(std::move(initial));
@@ -81,8 +83,7 @@ text::text(std::string initial, double sizePx, host::FontRef face, const colour_
     effect_helper2::drawQuad(*glProgram);
   };
   unload = [this] {
-    if (!texture_id) return;
-    scene::instance().deleteTexture(texture_id, identifier);
+    texture_.reset();
     texture_id = 0;
   };
 }

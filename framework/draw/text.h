@@ -12,6 +12,7 @@
 
 #include "framework/core/quad.h"
 #include "framework/draw/effect_helper2.h"
+#include "framework/draw/gl_handles.h"
 #include "framework/draw/rectangle.h"
 #include "platform/fonts.h"
 
@@ -42,6 +43,7 @@ class text : public quad {
 
  private:
   std::vector<uint8_t> coverage_;  // reused by every settext
+  GlTexture texture_;              // what texture_id shows until unload
 };
 
 // The text sprites' program; built once, on first use.

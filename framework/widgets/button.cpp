@@ -54,12 +54,12 @@ std::shared_ptr<focusable> button::create(const picture_source& source) {
 
 button::button(const loaded_picture& picture, const std::string& sourceText) : focusable("button(" + sourceText + ")") {
   unload = [this] {
-    if (!texture_id) return;
-    scene::instance().deleteTexture(texture_id, identifier);
+    texture_.reset();
     texture_id = 0;
   };
   glProgram = &buttonProgram().record;
-  texture_id = scene::instance().createTexture(*picture.bitmap, identifier);
+  texture_ = createTexture(*picture.bitmap, identifier);
+  texture_id = texture_;
   checkGlError("button 3");
   setPictureTextureParameters(texture_id);
   checkGlError("button 4");
@@ -78,8 +78,7 @@ button_ref::button_ref(const quad& source) : focusable("image_reference(" + sour
   checkGlError("image_ref 1");
   glProgram = &program.record;
   texture_id = source.texture_id;
-  seenTexture_ = texture_id;
-  seenGeneration_ = scene::instance().textureGeneration(texture_id);
+  shared_ = TextureRef(texture_id);
   size = size2{source.size.width, source.size.height};
   checkGlError("image_ref 2");
   if (texture_id) setPictureTextureParameters(texture_id);
@@ -87,14 +86,8 @@ button_ref::button_ref(const quad& source) : focusable("image_reference(" + sour
   preDraw = [this](double) {
     const picture_program& p = refProgram();
     if (!p.record.program || !texture_id) return;
-    const scene& director = scene::instance();
-    if (texture_id != seenTexture_) {
-      // A caller assigned another loaded picture: take it as live from now on.
-      seenTexture_ = texture_id;
-      seenGeneration_ = director.textureGeneration(texture_id);
-    } else if (director.textureGeneration(texture_id) != seenGeneration_) {
-      return;  // its owner has freed it; GL may have given the name to another picture
-    }
+    // Its owner may have freed it; GL may have given the name to another picture since.
+    if (!shared_.live(texture_id)) return;
     beginPictureDraw(p, texture_id, absolutealpha());
     glUniform1f(p.extra[0], static_cast<float>(blackness));
     finishPictureDraw(p, *this);

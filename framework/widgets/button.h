@@ -6,6 +6,7 @@
 // context current.
 #pragma once
 
+#include "framework/draw/gl_handles.h"
 #include "framework/draw/picture.h"
 #include "framework/widgets/focusable.h"
 
@@ -23,6 +24,9 @@ class button : public focusable {
 
   // Use create(); public for make<>.
   button(const loaded_picture& picture, const std::string& sourceText);
+
+ private:
+  GlTexture texture_;  // what texture_id shows until unload
 };
 
 class button_ref : public focusable {
@@ -39,8 +43,7 @@ class button_ref : public focusable {
   explicit button_ref(const quad& source);
 
  private:
-  unsigned seenTexture_ = 0;     // the texture_id whose generation was taken
-  unsigned seenGeneration_ = 0;  // the director's generation of it at that moment
+  TextureRef shared_;  // tells when the owner of texture_id has freed it
 };
 
 }  // namespace zt

@@ -38,8 +38,7 @@ circle::circle(const std::string& identifierText, const host::Bitmap& bitmap, do
                const colour_arg& colour, bool shadow, bool innershadow)
     : focusable("image(" + identifierText + ")") {
   unload = [this] {
-    if (!texture_id) return;
-    scene::instance().deleteTexture(texture_id, identifier);
+    texture_.reset();
     texture_id = 0;
   };
   glProgram = &program().record;
@@ -51,7 +50,8 @@ circle::circle(const std::string& identifierText, const host::Bitmap& bitmap, do
     color = {0.3, 0.3, 0.3};
   }
   blend = true;
-  texture_id = scene::instance().createTexture(bitmap, identifier);
+  texture_ = createTexture(bitmap, identifier);
+  texture_id = texture_;
   checkGlError("circle 3");
   setPictureTextureParameters(texture_id);
   checkGlError("circle 4");

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "framework/draw/gl_handles.h"
 #include "framework/draw/picture.h"
 #include "framework/draw/rectangle.h"
 #include "framework/widgets/focusable.h"
@@ -28,6 +29,9 @@ class circle : public focusable {
   // Use create(); public for make<>.
   circle(const std::string& identifierText, const host::Bitmap& bitmap, double width, double height,
          const colour_arg& colour, bool shadow, bool innershadow);
+
+ private:
+  GlTexture texture_;  // what texture_id shows until unload
 };
 
 }  // namespace zt
