@@ -67,7 +67,6 @@ class DesktopHost final : public App, public Clock {
   void handle(const SDL_Event& e);
   void mouse(const SDL_Event& e);
   TouchPoint toSurface(int windowX, int windowY) const;
-  std::vector<TouchPoint> pointsAt(const TouchPoint& p) const;
   void touch(const std::vector<TouchPoint>& points, int type);
   void key(int code, const std::string& text);
   void keyDown(const SDL_Event& e);
@@ -95,12 +94,7 @@ class DesktopHost final : public App, public Clock {
   bool redraw_ = true;  // the window needs one frame even without continuous rendering
   int lastWidth_ = -1, lastHeight_ = -1;
 
-  // The mouse as a finger, or with Ctrl or Shift as two fingers mirrored about `anchor_`.
-  bool pressed_ = false;
-  bool pinch_ = false;
-  bool pinchStarted_ = false;
-  TouchPoint anchor_;
-  TouchPoint last_;
+  MouseFingers fingers_{[this](const std::vector<TouchPoint>& points, int type) { touch(points, type); }};
 };
 
 // The desktop start-up: window, platform, components, application, first size change,

@@ -9,17 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include "ads/components.h"
-#include "framework/core/main.h"
 #include "framework/core/scene.h"
-#include "framework/device/keyboard.h"
-#include "framework/device/sensors2.h"
+#include "host/app_session.h"
 #include "host/common/disk_files.h"
-#include "magazine/components.h"
 
 namespace zt::host {
 namespace {
@@ -398,24 +390,13 @@ int runHeadlessScript(const HeadlessOptions& options, const std::string& scriptP
     std::fprintf(stderr, "airport: no GL ES 2 context for the headless host: %s\n", host.error().c_str());
     return kExitNoHost;
   }
-  const Platform previous = install(host.services());
-  registerMagazineComponents();
-  registerAdComponents();
-  main::start();
-  host.sizeChanged(options.widthPx, options.heightPx);
-
-  const ScriptRunner::Result result = ScriptRunner(host, scriptPath).run(script);
-  // Nodes free GL objects as they go, so the scene dies while the context lives; the
-  // bridges let go of the host's keyboard and sensor before the host goes.
-  scene::destroyInstance();
-  keyboard::discard();
-  sensors2::stopAccelerometer();
-  install(previous);
-#if defined(__SANITIZE_ADDRESS__)
-  // Leak check now, while Mesa's driver is loaded: tearing the context down unloads it,
-  // and what its globals held would then show up as leaks no suppression can name.
-  __lsan_do_leak_check();
-#endif
+  ScriptRunner::Result result;
+  {
+    const AppSession session(host.services());
+    host.sizeChanged(options.widthPx, options.heightPx);
+    result = ScriptRunner(host, scriptPath).run(script);
+  }
+  checkLeaksWhileDriverLoaded();
   if (!result.ok) {
     std::fprintf(stderr, "%s\n", result.error.c_str());
     return kExitFailed;
