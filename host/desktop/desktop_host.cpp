@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "host/app_session.h"
 #include "host/common/common_services.h"
@@ -35,6 +36,16 @@ void forEachCharacter(const char* text, const std::function<void(const std::stri
   }
 }
 
+// True when `driver` is an entry of the comma-separated list the user asked SDL for.
+bool asked(const char* requested, std::string_view driver) {
+  for (std::string_view rest = requested ? requested : ""; !rest.empty();) {
+    const size_t comma = rest.find(',');
+    if (rest.substr(0, comma) == driver) return true;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopOptions options)
@@ -44,6 +55,16 @@ DesktopHost::DesktopHost(DesktopOptions options)
     return;
   }
   sdlStarted_ = true;
+  // With no display that answers (none set, or a stale DISPLAY), SDL falls back to its
+  // offscreen driver by itself: a window nobody sees, run for ever. Only a run that asked
+  // for it (tests, SDL_VIDEODRIVER=offscreen) gets one.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && std::string_view(driver) == "offscreen" && !asked(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) {
+    error_ =
+        "no display answers (DISPLAY and WAYLAND_DISPLAY name none); SDL_VIDEODRIVER=offscreen opens an invisible "
+        "window, --headless runs without one";
+    return;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -276,7 +297,7 @@ void DesktopHost::run() {
 bool runDesktop(const DesktopOptions& options) {
   DesktopHost host(options);
   if (!host.ok()) {
-    std::fprintf(stderr, "airport: cannot open the desktop window: %s\n", host.error().c_str());
+    std::fprintf(stderr, "airport: no window can be opened: %s\n", host.error().c_str());
     return false;
   }
   {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -71,14 +72,19 @@ class AirportCli : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir_);
   }
 
-  // Runs the binary in the test's folder with `env` added to the environment.
+  // Runs the binary in the test's folder with `env` changed: a value is set, none unset.
   Outcome airport(const std::vector<std::string>& args,
-                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                  const std::vector<std::pair<std::string, std::optional<std::string>>>& env = {}) {
     const fs::path out = dir_ / "output.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
-      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      for (const auto& [name, value] : env) {
+        if (value)
+          ::setenv(name.c_str(), value->c_str(), 1);
+        else
+          ::unsetenv(name.c_str());
+      }
       const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0) ::_exit(126);
       ::dup2(fd, 1);
@@ -294,6 +300,27 @@ TEST_F(AirportCli, TheDesktopWindowRunsOnSdlsOffscreenDriver) {
   EXPECT_NE(o.output.find("desktop"), std::string::npos) << o.output;
   EXPECT_NE(o.output.find("scene:openScene(magazine"), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("ERROR"), std::string::npos) << o.output;
+}
+
+// SDL falls back to an invisible window by itself when no display answers; the run then
+// went on for ever. The frame budget only keeps a regression from hanging the test.
+TEST_F(AirportCli, WithoutADisplayNoWindowCanBeOpenedAndTheRunExits3) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> display;
+  };
+  const Case cases[] = {{"no display", std::nullopt}, {"a stale display", ":987"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = airport({"--device", "270x480", "--exit-after-frames", "30", "--documents", "docs"},
+                              {{"DISPLAY", c.display},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"XDG_RUNTIME_DIR", dir_.string()},  // no Wayland socket to find
+                               {"SDL_VIDEODRIVER", std::nullopt}});
+    EXPECT_EQ(o.status, 3) << o.output;
+    EXPECT_NE(o.output.find("no window can be opened"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("scene:openScene"), std::string::npos) << "the app must not start: " << o.output;
+  }
 }
 
 }  // namespace
