@@ -79,6 +79,8 @@ class AirportCli : public ::testing::Test {
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      // The default documents folder lands in the test's folder, not in the user's.
+      ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
       for (const auto& [name, value] : env) {
         if (value)
           ::setenv(name.c_str(), value->c_str(), 1);
@@ -300,6 +302,39 @@ TEST_F(AirportCli, TheDesktopWindowRunsOnSdlsOffscreenDriver) {
   EXPECT_NE(o.output.find("desktop"), std::string::npos) << o.output;
   EXPECT_NE(o.output.find("scene:openScene(magazine"), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("ERROR"), std::string::npos) << o.output;
+}
+
+// Folders the run cannot use used to be taken silently: every load and save then failed.
+TEST_F(AirportCli, AResourcesOrDocumentsFolderTheRunCannotUseIsRefusedAtStart) {
+  std::ofstream(dir_ / "s.txt") << "wait 1\n";
+  std::ofstream(dir_ / "a-file") << "x";
+  fs::create_directories(dir_ / "empty");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--resources", "missing"}, "the resources folder \"missing\" does not exist"},
+      {{"--resources", "a-file"}, "the resources folder \"a-file\" is not a folder"},
+      {{"--resources", "empty"}, "the resources folder \"empty\" is empty"},
+      {{"--resources="}, "--resources needs a folder"},
+      {{"--documents", ""}, "--documents needs a folder"},
+      {{"--documents", "a-file"}, "the documents folder \"a-file\" is not a folder"},
+      {{"--documents", "a-file/docs"}, "the documents folder \"a-file/docs\" cannot be made"},
+  };
+  for (const bool headless : {true, false}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> args = headless ? std::vector<std::string>{"--headless", "--script", "s.txt"}
+                                               : std::vector<std::string>{"--exit-after-frames", "30"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      SCOPED_TRACE((headless ? "headless " : "desktop ") + c.message);
+      const Outcome o = airport(args, {{"SDL_VIDEODRIVER", "offscreen"}});
+      EXPECT_EQ(o.status, 2) << o.output;
+      EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+      EXPECT_EQ(o.output.find("scene:openScene"), std::string::npos) << "the app must not start: " << o.output;
+    }
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "a-file")) << "the file in the way stays";
 }
 
 // SDL falls back to an invisible window by itself when no display answers; the run then
