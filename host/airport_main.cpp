@@ -48,7 +48,7 @@ struct Options {
 };
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "airport: %s (see --help)\n", message.c_str());
+  std::fprintf(stderr, "airport: %s (see --help)\n", zt::host::printable(message).c_str());
   return zt::host::kExitBadInput;
 }
 

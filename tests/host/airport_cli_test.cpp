@@ -206,6 +206,8 @@ TEST_F(AirportCli, TheExitStatusSaysHowTheScriptWent) {
        "script.txt:2: expect-log failed: no logged line contains \"no such line\""},
       {"screenshot a/b.jpg\n", 2, "script.txt:1: \"screenshot\" writes PNG files"},
       {"# fine\nwait 16\ntap 1\n", 2, "script.txt:3: \"tap\" takes 2 numbers, got 1"},
+      {"wait 1e10\n", 2, "script.txt:1: MS must be at most a day"},
+      {"fly\x07\n", 2, "script.txt:1: unknown command \"fly\\x07\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
