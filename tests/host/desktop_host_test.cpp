@@ -80,7 +80,9 @@ int pressCutShortRun() {
       bool clicked;
     };
     const Case cases[] = {
-        {"focus lost", {mouseButton(SDL_MOUSEBUTTONDOWN, w / 2, h / 2), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, false},
+        {"focus lost",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, w / 2, h / 2), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+         false},
         {"minimised",
          {mouseButton(SDL_MOUSEBUTTONDOWN, w / 2, h / 2), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
           mouseButton(SDL_MOUSEBUTTONUP, w / 2, h / 2), windowEvent(SDL_WINDOWEVENT_RESTORED)},
@@ -100,6 +102,7 @@ int pressCutShortRun() {
       }
     }
   }
+  checkLeaksWhileDriverLoaded();
   std::error_code ec;
   std::filesystem::remove_all(documents, ec);
   return failures == 0 ? 0 : 1;
@@ -108,9 +111,9 @@ int pressCutShortRun() {
 TEST(DesktopHost, APressCutShortByTheWindowClicksNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // No window on this machine (exit 3) says nothing about the host; everything else must pass.
-  EXPECT_EXIT(std::exit(pressCutShortRun()),
-              [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); },
-              "");
+  EXPECT_EXIT(
+      std::exit(pressCutShortRun()),
+      [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
 }
 
 }  // namespace
