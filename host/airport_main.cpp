@@ -1,5 +1,5 @@
-// The application's command line: reads the options, picks the two file roots and hands
-// over to the desktop window (the default) or to a headless run of a script. The hosts
+// The application's command line: reads the options, picks and checks the two file roots
+// and hands over to the desktop window (the default) or to a headless run of a script. The hosts
 // own everything else. Main thread, which becomes the application thread.
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,8 +25,8 @@ constexpr const char* kUsage =
     "  Opens the app in a desktop window, or with --headless plays a script without one.\n"
     "\n"
     "  --device WxH          the phone's screen in pixels (default 1080x1920)\n"
-    "  --documents DIR       writable documents (default $XDG_DATA_HOME/airport or\n"
-    "                        ~/.local/share/airport)\n"
+    "  --documents DIR       writable documents, made when missing (default\n"
+    "                        $XDG_DATA_HOME/airport or ~/.local/share/airport)\n"
     "  --resources DIR       read-only resources (default: resources next to the binary)\n"
     "  --headless            no window: EGL on Mesa, virtual clock; needs --script\n"
     "  --script FILE         the script to play (headless only)\n"
@@ -34,8 +34,8 @@ constexpr const char* kUsage =
     "  --exit-after-frames N leave the desktop loop after N frames (for tests)\n"
     "  --help                this text\n"
     "\n"
-    "exit status: 0 done, 1 a script check or output failed, 2 bad options or script,\n"
-    "3 no window or GL ES 2 context\n";
+    "exit status: 0 done, 1 a script check or output failed, 2 bad options, folders or\n"
+    "script, 3 no window (no display answers) or GL ES 2 context\n";
 
 struct Options {
   bool headless = false;

@@ -37,7 +37,8 @@ class DesktopHost final : public App, public Clock {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  // False when no window or GL ES 2 context could be made; `error()` says why.
+  // False when no window or GL ES 2 context could be made, or when no display answers and
+  // SDL's offscreen driver was not asked for; `error()` says why.
   bool ok() const { return context_ != nullptr; }
   const std::string& error() const { return error_; }
 
