@@ -1,5 +1,5 @@
-# `make run`: install what is missing, build, start the app (a window when there is a
-# display, else a headless run of the demo script that writes screenshots under out/).
+# `make run`: install what is missing, build, start the app (a window when a display
+# answers, else a headless run of the demo script that writes screenshots under out/).
 # `make test`: install, build, run every test. `make test SANITIZE=1`: the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, in build-san/. `make test TSAN=1`:
 # under ThreadSanitizer in build-tsan/ (local runs only; CI does not run it).
@@ -41,16 +41,20 @@ test: build
 	  TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1:suppressions=$(CURDIR)/tools/tsan.supp} \
 	  ctest -j $(JOBS) --output-on-failure --timeout 300 --repeat until-pass:2
 
+# The desktop run exits 3 when no window can be opened (a stale DISPLAY, say): the demo
+# then runs headless, as it does without a display.
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  ./$(BUILD_DIR)/airport; \
-	else \
-	  mkdir -p out && ./$(BUILD_DIR)/airport --headless --device 1080x1920 --script host/scripts/demo.txt && \
-	  echo "screenshots:" && ls -1 out/*.png; \
-	fi
+	@status=3; \
+	if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./$(BUILD_DIR)/airport && status=0 || status=$$?; \
+	  if [ $$status -eq 3 ]; then echo "no window: running the demo script headless instead"; fi; \
+	fi; \
+	if [ $$status -ne 3 ]; then exit $$status; fi; \
+	mkdir -p out && ./$(BUILD_DIR)/airport --headless --device 1080x1920 --script host/scripts/demo.txt && \
+	  echo "screenshots:" && ls -1 out/*.png
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
 
 clean:
-	rm -rf build build-san out
+	rm -rf build build-san build-tsan out

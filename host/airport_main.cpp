@@ -1,9 +1,14 @@
-// The application's command line: reads the options, picks the two file roots and hands
-// over to the desktop window (the default) or to a headless run of a script. The hosts
+// The application's command line: reads the options, picks and checks the two file roots
+// and hands over to the desktop window (the default) or to a headless run of a script. The hosts
 // own everything else. Main thread, which becomes the application thread.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,13 +18,15 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kUsage =
     "usage: airport [options]\n"
     "  Opens the app in a desktop window, or with --headless plays a script without one.\n"
     "\n"
     "  --device WxH          the phone's screen in pixels (default 1080x1920)\n"
-    "  --documents DIR       writable documents (default $XDG_DATA_HOME/airport or\n"
-    "                        ~/.local/share/airport)\n"
+    "  --documents DIR       writable documents, made when missing (default\n"
+    "                        $XDG_DATA_HOME/airport or ~/.local/share/airport)\n"
     "  --resources DIR       read-only resources (default: resources next to the binary)\n"
     "  --headless            no window: EGL on Mesa, virtual clock; needs --script\n"
     "  --script FILE         the script to play (headless only)\n"
@@ -27,8 +34,8 @@ constexpr const char* kUsage =
     "  --exit-after-frames N leave the desktop loop after N frames (for tests)\n"
     "  --help                this text\n"
     "\n"
-    "exit status: 0 done, 1 a script check or output failed, 2 bad options or script,\n"
-    "3 no window or GL ES 2 context\n";
+    "exit status: 0 done, 1 a script check or output failed, 2 bad options, folders or\n"
+    "script, 3 no window (no display answers) or GL ES 2 context\n";
 
 struct Options {
   bool headless = false;
@@ -37,10 +44,11 @@ struct Options {
   double frameMs = 16;
   int exitAfterFrames = 0;
   bool frameMsGiven = false;
+  bool documentsGiven = false, resourcesGiven = false;
 };
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "airport: %s (see --help)\n", message.c_str());
+  std::fprintf(stderr, "airport: %s (see --help)\n", zt::host::printable(message).c_str());
   return zt::host::kExitBadInput;
 }
 
@@ -65,8 +73,36 @@ std::string defaultDocuments() {
 
 std::string defaultResources() {
   std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? std::string("resources") : (exe.parent_path() / "resources").string();
+}
+
+// Empty when `dir` is a folder with something in it; else what is wrong with it.
+std::string checkResources(const std::string& dir) {
+  const std::string named = "the resources folder \"" + dir + "\"";
+  std::error_code ec;
+  const fs::file_status status = fs::status(dir, ec);
+  if (!fs::exists(status)) return named + " does not exist";
+  if (!fs::is_directory(status)) return named + " is not a folder";
+  fs::directory_iterator entries(dir, ec);
+  if (ec) return named + " cannot be read: " + ec.message();
+  if (entries == fs::directory_iterator()) return named + " is empty";
+  return {};
+}
+
+// Makes `dir` when it is missing and proves it takes a new file; empty when it does.
+std::string checkDocuments(const std::string& dir) {
+  const std::string named = "the documents folder \"" + dir + "\"";
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return named + " is not a folder";
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) return named + " cannot be made: " + (ec ? ec.message() : "it is gone");
+  const fs::path probe = fs::path(dir) / (".airport-write-check-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return named + " cannot be written: " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
 }
 
 }  // namespace
@@ -102,8 +138,10 @@ int main(int argc, char** argv) {
       o.script = value;
     } else if (arg == "--documents") {
       o.documents = value;
+      o.documentsGiven = true;
     } else if (arg == "--resources") {
       o.resources = value;
+      o.resourcesGiven = true;
     } else if (arg == "--frame-ms") {
       if (!number(value, o.frameMs) || !(o.frameMs > 0 && o.frameMs <= 10000))
         return fail("--frame-ms takes milliseconds above 0");
@@ -115,12 +153,23 @@ int main(int argc, char** argv) {
       return fail("unknown option \"" + std::string(argv[i]) + "\"");
     }
   }
-  if (o.documents.empty()) o.documents = defaultDocuments();
-  if (o.resources.empty()) o.resources = defaultResources();
+  if (o.documentsGiven && o.documents.empty()) return fail("--documents needs a folder");
+  if (o.resourcesGiven && o.resources.empty()) return fail("--resources needs a folder");
+  if (!o.documentsGiven) o.documents = defaultDocuments();
+  if (!o.resourcesGiven) o.resources = defaultResources();
 
   if (o.headless) {
     if (o.script.empty()) return fail("--headless needs --script FILE");
     if (o.exitAfterFrames) return fail("--exit-after-frames is for the desktop window");
+  } else {
+    if (!o.script.empty()) return fail("--script runs only with --headless");
+    if (o.frameMsGiven) return fail("--frame-ms is for --headless runs");
+  }
+  // A run on a folder it cannot use would go on silently, every load and save failing.
+  if (std::string problem = checkResources(o.resources); !problem.empty()) return fail(problem);
+  if (std::string problem = checkDocuments(o.documents); !problem.empty()) return fail(problem);
+
+  if (o.headless) {
     return zt::host::runHeadlessScript({.widthPx = o.width,
                                         .heightPx = o.height,
                                         .frameMs = o.frameMs,
@@ -129,8 +178,6 @@ int main(int argc, char** argv) {
                                         .echoLog = true},
                                        o.script);
   }
-  if (!o.script.empty()) return fail("--script runs only with --headless");
-  if (o.frameMsGiven) return fail("--frame-ms is for --headless runs");
   const bool opened = zt::host::runDesktop({.deviceWidthPx = o.width,
                                             .deviceHeightPx = o.height,
                                             .resourcesRoot = o.resources,

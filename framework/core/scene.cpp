@@ -321,7 +321,10 @@ void scene::pointer(const TouchPoint& point, int type, object& target) {
       stealer_.reset();
       break;
     }
-    default:  // a single-pointer cancel is ignored; the stealer stays
+    default:
+      // A press the host interrupted (focus lost, window minimised): no swipe and no
+      // release, so nothing is clicked; the pressed widgets let go; the stealer stays.
+      target.resetpress();
       break;
   }
 }

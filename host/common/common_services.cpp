@@ -1,9 +1,11 @@
 #include "host/common/common_services.h"
 
+#include "host/common/bitmap_decoder.h"
 #include "host/common/curl_http.h"
 #include "host/common/ffmpeg_video.h"
 #include "host/common/freetype_fonts.h"
 #include "host/common/thread_workers.h"
+#include "host/common/zip_archives.h"
 
 namespace zt::host {
 
@@ -15,6 +17,18 @@ void addCommonServices(Platform& p) {
   if (!p.video) p.video = video;
   if (!p.http) p.http = &sharedHttp();
   if (!p.workers) p.workers = &sharedWorkers();
+  if (!p.bitmaps) p.bitmaps = &sharedBitmaps();
+  if (!p.zip) p.zip = &sharedZip();
+}
+
+Platform hostServices(App& app, Clock& clock, Log& log, Files& files) {
+  Platform p;
+  p.clock = &clock;
+  p.log = &log;
+  p.files = &files;
+  p.app = &app;
+  addCommonServices(p);
+  return p;
 }
 
 }  // namespace zt::host

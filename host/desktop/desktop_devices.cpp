@@ -1,4 +1,5 @@
-// The desktop keyboard (SDL text input on and off) and the arrow-key sensors.
+// The mouse as fingers, the desktop keyboard (SDL text input on and off) and the
+// arrow-key sensors.
 // Application thread only.
 #include "host/desktop/desktop_devices.h"
 
@@ -42,6 +43,44 @@ class DesktopKeyboardObject final : public KeyboardObject {
 };
 
 }  // namespace
+
+void MouseFingers::press(TouchPoint at, bool pinch) {
+  if (pressed_) return;
+  pressed_ = true;
+  pinch_ = pinch;
+  pinchStarted_ = false;
+  anchor_ = last_ = at;
+  if (!pinch_) deliver_({last_}, kTouchPress);
+}
+
+void MouseFingers::move(TouchPoint at) {
+  if (!pressed_) return;
+  last_ = at;
+  if (delivering()) {
+    deliver_(pointsAt(last_), kTouchMove);
+  } else if (std::hypot(last_.x - anchor_.x, last_.y - anchor_.y) >= kPinchStartPx) {
+    pinchStarted_ = true;
+    deliver_(pointsAt(last_), kTouchPress);
+  }
+}
+
+void MouseFingers::release(TouchPoint at) {
+  if (!pressed_) return;
+  pressed_ = false;
+  last_ = at;
+  if (delivering()) deliver_(pointsAt(last_), kTouchRelease);
+}
+
+void MouseFingers::cancel() {
+  if (!pressed_) return;
+  pressed_ = false;
+  if (delivering()) deliver_(pointsAt(last_), kTouchCancel);
+}
+
+std::vector<TouchPoint> MouseFingers::pointsAt(const TouchPoint& p) const {
+  if (!pinch_) return {p};
+  return {p, {2 * anchor_.x - p.x, 2 * anchor_.y - p.y}};
+}
 
 // SDL starts text input with its video subsystem; a phone types only into a keyboard the
 // application showed.

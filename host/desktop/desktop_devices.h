@@ -1,4 +1,5 @@
-// The desktop host's keyboard and motion sensors. Showing the keyboard starts SDL text
+// The desktop host's input devices: the mouse as fingers, the keyboard and the motion
+// sensors. Showing the keyboard starts SDL text
 // input and hiding it stops it, so typing reaches the application only while it asked
 // for the keyboard, as on a phone. The sensors are driven by the arrow keys (the key map
 // is below and in README.md). SDL is touched only while the host is alive.
@@ -6,13 +7,47 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/sensors.h"
 
 namespace zt::host {
+
+// The mouse as one finger, or, with Ctrl or Shift held at the press, as two fingers
+// mirrored about the press point (a pinch, which starts only once the fingers are apart,
+// so no pinch starts at distance 0, which a scale gesture would divide by). Points are
+// surface pixels. A press the host interrupts (focus lost, window minimised) ends in a
+// cancel, never a release: a release would click the held button.
+class MouseFingers {
+ public:
+  using Deliver = std::function<void(const std::vector<TouchPoint>& points, int type)>;
+  explicit MouseFingers(Deliver deliver) : deliver_(std::move(deliver)) {}
+
+  void press(TouchPoint at, bool pinch);
+  void move(TouchPoint at);
+  void release(TouchPoint at);
+  // Ends a press without a release; nothing when no press is held.
+  void cancel();
+  bool pressed() const { return pressed_; }
+
+  static constexpr double kPinchStartPx = 8;
+
+ private:
+  std::vector<TouchPoint> pointsAt(const TouchPoint& p) const;
+  bool delivering() const { return !pinch_ || pinchStarted_; }
+
+  Deliver deliver_;
+  bool pressed_ = false;
+  bool pinch_ = false;
+  bool pinchStarted_ = false;
+  TouchPoint anchor_;
+  TouchPoint last_;
+};
 
 class DesktopKeyboard final : public Keyboard {
  public:

@@ -10,28 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include "ads/components.h"
-#include "framework/core/main.h"
-#include "framework/core/scene.h"
-#include "framework/device/keyboard.h"
-#include "framework/device/sensors2.h"
-#include "host/common/bitmap_decoder.h"
+#include "host/app_session.h"
 #include "host/common/common_services.h"
-#include "host/common/zip_archives.h"
-#include "magazine/components.h"
 #include "platform/video.h"
 
 namespace zt::host {
 namespace {
-
-// A Ctrl-drag becomes a pinch only once the fingers are apart, so no pinch starts at
-// distance 0 (which a scale gesture would divide by).
-constexpr double kPinchStartPx = 8;
 
 // Room the window manager takes for the title bar and borders around the window.
 constexpr int kFrameAllowanceW = 16;
@@ -50,6 +36,16 @@ void forEachCharacter(const char* text, const std::function<void(const std::stri
   }
 }
 
+// True when `driver` is an entry of the comma-separated list the user asked SDL for.
+bool asked(const char* requested, std::string_view driver) {
+  for (std::string_view rest = requested ? requested : ""; !rest.empty();) {
+    const size_t comma = rest.find(',');
+    if (rest.substr(0, comma) == driver) return true;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopOptions options)
@@ -59,6 +55,16 @@ DesktopHost::DesktopHost(DesktopOptions options)
     return;
   }
   sdlStarted_ = true;
+  // With no display that answers (none set, or a stale DISPLAY), SDL falls back to its
+  // offscreen driver by itself: a window nobody sees, run for ever. Only a run that asked
+  // for it (tests, SDL_VIDEODRIVER=offscreen) gets one.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && std::string_view(driver) == "offscreen" && !asked(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) {
+    error_ =
+        "no display answers (DISPLAY and WAYLAND_DISPLAY name none); SDL_VIDEODRIVER=offscreen opens an invisible "
+        "window, --headless runs without one";
+    return;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -106,14 +112,7 @@ DesktopHost::~DesktopHost() {
 }
 
 Platform DesktopHost::services() {
-  Platform p;
-  p.clock = this;
-  p.log = &log_;
-  p.files = &files_;
-  p.app = this;
-  addCommonServices(p);
-  p.bitmaps = &sharedBitmaps();
-  p.zip = &sharedZip();
+  Platform p = hostServices(*this, *this, log_, files_);
   if (keyboard_) p.keyboard = keyboard_.get();
   p.sensors = &sensors_;
   return p;
@@ -145,11 +144,6 @@ TouchPoint DesktopHost::toSurface(int windowX, int windowY) const {
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   const double sx = ww > 0 ? static_cast<double>(dw) / ww : 1, sy = wh > 0 ? static_cast<double>(dh) / wh : 1;
   return {windowX * sx, windowY * sy};
-}
-
-std::vector<TouchPoint> DesktopHost::pointsAt(const TouchPoint& p) const {
-  if (!pinch_) return {p};
-  return {p, {2 * anchor_.x - p.x, 2 * anchor_.y - p.y}};
 }
 
 void DesktopHost::touch(const std::vector<TouchPoint>& points, int type) {
@@ -209,31 +203,12 @@ void DesktopHost::keyUp(const SDL_Event& e) {
 void DesktopHost::mouse(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button != SDL_BUTTON_LEFT || pressed_) return;
-      pressed_ = true;
-      pinch_ = (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
-      pinchStarted_ = false;
-      anchor_ = last_ = toSurface(e.button.x, e.button.y);
-      if (!pinch_) touch({last_}, kTouchPress);
+      if (e.button.button == SDL_BUTTON_LEFT)
+        fingers_.press(toSurface(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
       return;
-    case SDL_MOUSEMOTION: {
-      if (!pressed_) return;
-      last_ = toSurface(e.motion.x, e.motion.y);
-      if (!pinch_) {
-        touch({last_}, kTouchMove);
-      } else if (pinchStarted_) {
-        touch(pointsAt(last_), kTouchMove);
-      } else if (std::hypot(last_.x - anchor_.x, last_.y - anchor_.y) >= kPinchStartPx) {
-        pinchStarted_ = true;
-        touch(pointsAt(last_), kTouchPress);
-      }
-      return;
-    }
+    case SDL_MOUSEMOTION: fingers_.move(toSurface(e.motion.x, e.motion.y)); return;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button != SDL_BUTTON_LEFT || !pressed_) return;
-      pressed_ = false;
-      last_ = toSurface(e.button.x, e.button.y);
-      if (!pinch_ || pinchStarted_) touch(pointsAt(last_), kTouchRelease);
+      if (e.button.button == SDL_BUTTON_LEFT) fingers_.release(toSurface(e.button.x, e.button.y));
       return;
     default: return;
   }
@@ -253,6 +228,8 @@ void DesktopHost::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: deliverSize(); return;
         case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; return;
         case SDL_WINDOWEVENT_MINIMIZED:
+          // The finger never lifted over the app: the press ends without a click.
+          fingers_.cancel();
           if (paused_) return;
           paused_ = true;
           if (!quit_ && callbacks_.pause) callbacks_.pause();
@@ -265,13 +242,10 @@ void DesktopHost::handle(const SDL_Event& e) {
           if (!quit_ && callbacks_.resume) callbacks_.resume();
           return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // Key-ups and the button-up may go to another window: level the phone and lift
-          // the finger so nothing sticks.
+          // Key-ups and the button-up may go to another window: level the phone and end
+          // the press (a cancel, so the held button is not clicked) so nothing sticks.
           sensors_.releaseAll();
-          if (pressed_) {
-            pressed_ = false;
-            if (!pinch_ || pinchStarted_) touch(pointsAt(last_), kTouchRelease);
-          }
+          fingers_.cancel();
           return;
         default: return;
       }
@@ -323,26 +297,15 @@ void DesktopHost::run() {
 bool runDesktop(const DesktopOptions& options) {
   DesktopHost host(options);
   if (!host.ok()) {
-    std::fprintf(stderr, "airport: cannot open the desktop window: %s\n", host.error().c_str());
+    std::fprintf(stderr, "airport: no window can be opened: %s\n", host.error().c_str());
     return false;
   }
-  const Platform previous = install(host.services());
-  registerMagazineComponents();
-  registerAdComponents();
-  main::start();
-  host.deliverSize();
-  host.run();
-  // Nodes free GL objects as they go, so the scene dies while the context lives; the
-  // bridges let go of the host's keyboard and sensor before the host goes.
-  scene::destroyInstance();
-  keyboard::discard();
-  sensors2::stopAccelerometer();
-  install(previous);
-#if defined(__SANITIZE_ADDRESS__)
-  // Leak check now, while Mesa's driver is loaded: tearing the context down unloads it,
-  // and what its globals held would then show up as leaks no suppression can name.
-  __lsan_do_leak_check();
-#endif
+  {
+    const AppSession session(host.services());
+    host.deliverSize();
+    host.run();
+  }
+  checkLeaksWhileDriverLoaded();
   return true;
 }
 

@@ -37,7 +37,8 @@ class DesktopHost final : public App, public Clock {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  // False when no window or GL ES 2 context could be made; `error()` says why.
+  // False when no window or GL ES 2 context could be made, or when no display answers and
+  // SDL's offscreen driver was not asked for; `error()` says why.
   bool ok() const { return context_ != nullptr; }
   const std::string& error() const { return error_; }
 
@@ -67,7 +68,6 @@ class DesktopHost final : public App, public Clock {
   void handle(const SDL_Event& e);
   void mouse(const SDL_Event& e);
   TouchPoint toSurface(int windowX, int windowY) const;
-  std::vector<TouchPoint> pointsAt(const TouchPoint& p) const;
   void touch(const std::vector<TouchPoint>& points, int type);
   void key(int code, const std::string& text);
   void keyDown(const SDL_Event& e);
@@ -95,12 +95,7 @@ class DesktopHost final : public App, public Clock {
   bool redraw_ = true;  // the window needs one frame even without continuous rendering
   int lastWidth_ = -1, lastHeight_ = -1;
 
-  // The mouse as a finger, or with Ctrl or Shift as two fingers mirrored about `anchor_`.
-  bool pressed_ = false;
-  bool pinch_ = false;
-  bool pinchStarted_ = false;
-  TouchPoint anchor_;
-  TouchPoint last_;
+  MouseFingers fingers_{[this](const std::vector<TouchPoint>& points, int type) { touch(points, type); }};
 };
 
 // The desktop start-up: window, platform, components, application, first size change,

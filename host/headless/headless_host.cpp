@@ -4,10 +4,8 @@
 #include <GLES2/gl2.h>
 #include <sys/utsname.h>
 
-#include "host/common/bitmap_decoder.h"
 #include "host/common/common_services.h"
 #include "host/common/png.h"
-#include "host/common/zip_archives.h"
 #include "platform/video.h"
 
 namespace zt::host {
@@ -90,14 +88,7 @@ bool HeadlessHost::makeSurface(int widthPx, int heightPx) {
 }
 
 Platform HeadlessHost::services() {
-  Platform p;
-  p.clock = this;
-  p.log = &log_;
-  p.files = &files_;
-  p.app = this;
-  addCommonServices(p);
-  p.bitmaps = &sharedBitmaps();
-  p.zip = &sharedZip();
+  Platform p = hostServices(*this, *this, log_, files_);
   p.keyboard = &keyboard_;
   p.sensors = &sensors_;
   return p;

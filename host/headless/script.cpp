@@ -9,17 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include "ads/components.h"
-#include "framework/core/main.h"
 #include "framework/core/scene.h"
-#include "framework/device/keyboard.h"
-#include "framework/device/sensors2.h"
+#include "host/app_session.h"
 #include "host/common/disk_files.h"
-#include "magazine/components.h"
 
 namespace zt::host {
 namespace {
@@ -48,6 +40,10 @@ struct CommandInfo {
 
 // A larger surface than GL's usual texture limit fails in the driver, not here.
 constexpr int kMaxSurfacePx = 16384;
+
+// The longest a command may run, in virtual time: longer is a slip (a missing decimal
+// point, a unit mixed up) that would keep the run going until it is killed.
+constexpr double kMaxRunMs = 24 * 60 * 60 * 1000.0;
 
 constexpr CommandInfo kCommands[] = {
     {"wait", Kind::kWait, Shape::kNumbers, 1, Check::kTimeLast, "wait MS"},
@@ -105,34 +101,47 @@ bool parseNumber(std::string_view word, double& out) {
 
 bool isWhole(double v) { return v == std::floor(v) && std::fabs(v) <= 2147483647.0; }
 
-// One string per UTF-8 character; false on a malformed sequence (overlong, surrogate,
-// past U+10FFFF, cut short), so `text` never hands the application broken characters.
-bool splitUtf8(std::string_view s, std::vector<std::string>& out) {
+// The well-formed UTF-8 character at `s[i]`: its length and code point, or a length of 0
+// for a malformed sequence (overlong, surrogate, past U+10FFFF, cut short).
+struct Utf8Character {
+  size_t length = 0;
+  uint32_t codePoint = 0;
+};
+
+Utf8Character utf8At(std::string_view s, size_t i) {
   static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  const auto lead = static_cast<unsigned char>(s[i]);
+  size_t n = 0;
+  uint32_t cp = 0;
+  if (lead < 0x80) {
+    n = 1, cp = lead;
+  } else if ((lead >> 5) == 0x6) {
+    n = 2, cp = lead & 0x1fu;
+  } else if ((lead >> 4) == 0xe) {
+    n = 3, cp = lead & 0x0fu;
+  } else if ((lead >> 3) == 0x1e) {
+    n = 4, cp = lead & 0x07u;
+  } else {
+    return {};
+  }
+  if (i + n > s.size()) return {};
+  for (size_t k = 1; k < n; ++k) {
+    const auto next = static_cast<unsigned char>(s[i + k]);
+    if ((next >> 6) != 0x2) return {};
+    cp = (cp << 6) | (next & 0x3fu);
+  }
+  if (cp < kMinimum[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return {};
+  return {n, cp};
+}
+
+// One string per UTF-8 character; false on a malformed sequence, so `text` never hands
+// the application broken characters.
+bool splitUtf8(std::string_view s, std::vector<std::string>& out) {
   for (size_t i = 0; i < s.size();) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    uint32_t cp = 0;
-    if (lead < 0x80) {
-      n = 1, cp = lead;
-    } else if ((lead >> 5) == 0x6) {
-      n = 2, cp = lead & 0x1fu;
-    } else if ((lead >> 4) == 0xe) {
-      n = 3, cp = lead & 0x0fu;
-    } else if ((lead >> 3) == 0x1e) {
-      n = 4, cp = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k) {
-      const auto next = static_cast<unsigned char>(s[i + k]);
-      if ((next >> 6) != 0x2) return false;
-      cp = (cp << 6) | (next & 0x3fu);
-    }
-    if (cp < kMinimum[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-    out.emplace_back(s.substr(i, n));
-    i += n;
+    const Utf8Character ch = utf8At(s, i);
+    if (ch.length == 0) return false;
+    out.emplace_back(s.substr(i, ch.length));
+    i += ch.length;
   }
   return true;
 }
@@ -144,8 +153,10 @@ bool endsWithPng(std::string_view path) {
   return tail == ".png";
 }
 
+std::string formatMs(double ms);
+
 // Parses the words after the command into `c`; an empty result means the line is good.
-std::string parseArguments(const CommandInfo& info, std::string_view rest, ScriptCommand& c) {
+std::string parseArguments(const CommandInfo& info, std::string_view rest, double frameMs, ScriptCommand& c) {
   const std::string usage = "usage: " + std::string(info.usage);
   if (info.shape == Shape::kText) {
     if (rest.empty()) return "\"" + std::string(info.name) + "\" needs an argument (" + usage + ")";
@@ -187,9 +198,13 @@ std::string parseArguments(const CommandInfo& info, std::string_view rest, Scrip
     case Check::kAny: break;
     case Check::kTimeLast:
       if (c.numbers.back() < 0) return "MS must not be negative (" + usage + ")";
+      if (c.numbers.back() > kMaxRunMs) return "MS must be at most a day, 86400000 (" + usage + ")";
       break;
     case Check::kCount:
       if (c.numbers[0] < 0 || !isWhole(c.numbers[0])) return "N must be a whole number, 0 or more (" + usage + ")";
+      if (c.numbers[0] * frameMs > kMaxRunMs)
+        return "N frames must run at most a day, " + std::to_string(static_cast<long long>(kMaxRunMs / frameMs)) +
+               " frames of " + formatMs(frameMs) + " ms (" + usage + ")";
       break;
     case Check::kSize:
       for (double v : c.numbers)
@@ -198,6 +213,13 @@ std::string parseArguments(const CommandInfo& info, std::string_view rest, Scrip
       break;
   }
   return {};
+}
+
+std::string formatMs(double ms) {
+  std::string text = std::to_string(ms);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 bool ensureParentFolder(const std::string& path, std::string& error) {
@@ -225,7 +247,38 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines, 
 
 }  // namespace
 
-Script parseScript(std::string_view source, std::string_view name) {
+std::string printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const Utf8Character ch = utf8At(text, i);
+    // Printable ASCII and well-formed characters past the C1 controls stay as they are.
+    if (ch.length > 1 ? ch.codePoint >= 0xa0 : ch.length == 1 && ch.codePoint >= 0x20 && ch.codePoint < 0x7f) {
+      if (ch.codePoint == '\\')
+        out += "\\\\";
+      else
+        out.append(text.substr(i, ch.length));
+      i += ch.length;
+      continue;
+    }
+    // A control character or C1 control, or a byte of no character: escaped byte by byte.
+    const size_t n = ch.length > 1 ? ch.length : 1;
+    for (size_t k = 0; k < n; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      switch (byte) {
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default: out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+      }
+    }
+    i += n;
+  }
+  return out;
+}
+
+Script parseScript(std::string_view source, std::string_view name, double frameMs) {
   Script script;
   int lineNumber = 0;
   while (!source.empty() || lineNumber == 0) {
@@ -246,12 +299,12 @@ Script parseScript(std::string_view source, std::string_view name) {
       error = "unknown command \"" + std::string(word) + "\"";
     } else {
       c.kind = info->kind;
-      error = parseArguments(*info, rest, c);
+      error = parseArguments(*info, rest, frameMs, c);
     }
     if (error.empty())
       script.commands.push_back(std::move(c));
     else
-      script.errors.push_back(std::string(name) + ":" + std::to_string(lineNumber) + ": " + error);
+      script.errors.push_back(printable(std::string(name) + ":" + std::to_string(lineNumber) + ": " + error));
   }
   return script;
 }
@@ -259,7 +312,7 @@ Script parseScript(std::string_view source, std::string_view name) {
 ScriptRunner::ScriptRunner(HeadlessHost& host, std::string name) : host_(host), name_(std::move(name)) {}
 
 ScriptRunner::Result ScriptRunner::run(std::string_view source) {
-  Script script = parseScript(source, name_);
+  Script script = parseScript(source, name_, host_.options().frameMs);
   if (!script.ok()) {
     Result r;
     r.ok = false;
@@ -276,7 +329,7 @@ ScriptRunner::Result ScriptRunner::run(const Script& script) {
     std::string error;
     if (!execute(c, error)) {
       r.ok = false;
-      r.error = name_ + ":" + std::to_string(c.line) + ": " + error;
+      r.error = printable(name_ + ":" + std::to_string(c.line) + ": " + error);
       return r;
     }
   }
@@ -384,10 +437,10 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
 int runHeadlessScript(const HeadlessOptions& options, const std::string& scriptPath) {
   const std::optional<std::string> source = readWholeFile(scriptPath);
   if (!source) {
-    std::fprintf(stderr, "airport: cannot read script \"%s\"\n", scriptPath.c_str());
+    std::fprintf(stderr, "airport: cannot read script \"%s\"\n", printable(scriptPath).c_str());
     return kExitBadInput;
   }
-  const Script script = parseScript(*source, scriptPath);
+  const Script script = parseScript(*source, scriptPath, options.frameMs);
   if (!script.ok()) {
     for (const std::string& e : script.errors) std::fprintf(stderr, "%s\n", e.c_str());
     return kExitBadInput;
@@ -398,24 +451,13 @@ int runHeadlessScript(const HeadlessOptions& options, const std::string& scriptP
     std::fprintf(stderr, "airport: no GL ES 2 context for the headless host: %s\n", host.error().c_str());
     return kExitNoHost;
   }
-  const Platform previous = install(host.services());
-  registerMagazineComponents();
-  registerAdComponents();
-  main::start();
-  host.sizeChanged(options.widthPx, options.heightPx);
-
-  const ScriptRunner::Result result = ScriptRunner(host, scriptPath).run(script);
-  // Nodes free GL objects as they go, so the scene dies while the context lives; the
-  // bridges let go of the host's keyboard and sensor before the host goes.
-  scene::destroyInstance();
-  keyboard::discard();
-  sensors2::stopAccelerometer();
-  install(previous);
-#if defined(__SANITIZE_ADDRESS__)
-  // Leak check now, while Mesa's driver is loaded: tearing the context down unloads it,
-  // and what its globals held would then show up as leaks no suppression can name.
-  __lsan_do_leak_check();
-#endif
+  ScriptRunner::Result result;
+  {
+    const AppSession session(host.services());
+    host.sizeChanged(options.widthPx, options.heightPx);
+    result = ScriptRunner(host, scriptPath).run(script);
+  }
+  checkLeaksWhileDriverLoaded();
   if (!result.ok) {
     std::fprintf(stderr, "%s\n", result.error.c_str());
     return kExitFailed;

@@ -58,13 +58,20 @@ struct ScriptCommand {
 
 struct Script {
   std::vector<ScriptCommand> commands;
-  // One "NAME:LINE: message" per bad line; the script runs only when this is empty.
+  // One "NAME:LINE: message" per bad line, printable(); the script runs only when this
+  // is empty.
   std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
 };
 
-// `name` prefixes messages (the file's path, or "script" for text from a test).
-Script parseScript(std::string_view source, std::string_view name = "script");
+// `name` prefixes messages (the file's path, or "script" for text from a test). No
+// command may run longer than a day of virtual time; `frameMs`, the host's frame step,
+// bounds `frames N`.
+Script parseScript(std::string_view source, std::string_view name = "script", double frameMs = 16);
+
+// `text` fit for a message on a terminal: control characters and bytes of no UTF-8
+// character escaped (\x07, \n, \t, \r; a backslash doubled), other characters kept.
+std::string printable(std::string_view text);
 
 class ScriptRunner {
  public:
@@ -74,7 +81,7 @@ class ScriptRunner {
   struct Result {
     bool ok = true;
     bool quit = false;  // the application ended before the script did
-    std::string error;  // "NAME:LINE: message" when not ok
+    std::string error;  // "NAME:LINE: message" when not ok, printable()
   };
 
   // Plays the commands in order. Stops at the first failure, or when the application

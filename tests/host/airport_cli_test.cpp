@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -71,14 +72,21 @@ class AirportCli : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir_);
   }
 
-  // Runs the binary in the test's folder with `env` added to the environment.
+  // Runs the binary in the test's folder with `env` changed: a value is set, none unset.
   Outcome airport(const std::vector<std::string>& args,
-                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                  const std::vector<std::pair<std::string, std::optional<std::string>>>& env = {}) {
     const fs::path out = dir_ / "output.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
-      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      // The default documents folder lands in the test's folder, not in the user's.
+      ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+      for (const auto& [name, value] : env) {
+        if (value)
+          ::setenv(name.c_str(), value->c_str(), 1);
+        else
+          ::unsetenv(name.c_str());
+      }
       const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0) ::_exit(126);
       ::dup2(fd, 1);
@@ -198,6 +206,8 @@ TEST_F(AirportCli, TheExitStatusSaysHowTheScriptWent) {
        "script.txt:2: expect-log failed: no logged line contains \"no such line\""},
       {"screenshot a/b.jpg\n", 2, "script.txt:1: \"screenshot\" writes PNG files"},
       {"# fine\nwait 16\ntap 1\n", 2, "script.txt:3: \"tap\" takes 2 numbers, got 1"},
+      {"wait 1e10\n", 2, "script.txt:1: MS must be at most a day"},
+      {"fly\x07\n", 2, "script.txt:1: unknown command \"fly\\x07\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -294,6 +304,60 @@ TEST_F(AirportCli, TheDesktopWindowRunsOnSdlsOffscreenDriver) {
   EXPECT_NE(o.output.find("desktop"), std::string::npos) << o.output;
   EXPECT_NE(o.output.find("scene:openScene(magazine"), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("ERROR"), std::string::npos) << o.output;
+}
+
+// Folders the run cannot use used to be taken silently: every load and save then failed.
+TEST_F(AirportCli, AResourcesOrDocumentsFolderTheRunCannotUseIsRefusedAtStart) {
+  std::ofstream(dir_ / "s.txt") << "wait 1\n";
+  std::ofstream(dir_ / "a-file") << "x";
+  fs::create_directories(dir_ / "empty");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--resources", "missing"}, "the resources folder \"missing\" does not exist"},
+      {{"--resources", "a-file"}, "the resources folder \"a-file\" is not a folder"},
+      {{"--resources", "empty"}, "the resources folder \"empty\" is empty"},
+      {{"--resources="}, "--resources needs a folder"},
+      {{"--documents", ""}, "--documents needs a folder"},
+      {{"--documents", "a-file"}, "the documents folder \"a-file\" is not a folder"},
+      {{"--documents", "a-file/docs"}, "the documents folder \"a-file/docs\" cannot be made"},
+  };
+  for (const bool headless : {true, false}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> args = headless ? std::vector<std::string>{"--headless", "--script", "s.txt"}
+                                               : std::vector<std::string>{"--exit-after-frames", "30"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      SCOPED_TRACE((headless ? "headless " : "desktop ") + c.message);
+      const Outcome o = airport(args, {{"SDL_VIDEODRIVER", "offscreen"}});
+      EXPECT_EQ(o.status, 2) << o.output;
+      EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+      EXPECT_EQ(o.output.find("scene:openScene"), std::string::npos) << "the app must not start: " << o.output;
+    }
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "a-file")) << "the file in the way stays";
+}
+
+// SDL falls back to an invisible window by itself when no display answers; the run then
+// went on for ever. The frame budget only keeps a regression from hanging the test.
+TEST_F(AirportCli, WithoutADisplayNoWindowCanBeOpenedAndTheRunExits3) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> display;
+  };
+  const Case cases[] = {{"no display", std::nullopt}, {"a stale display", ":987"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = airport({"--device", "270x480", "--exit-after-frames", "30", "--documents", "docs"},
+                              {{"DISPLAY", c.display},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"XDG_RUNTIME_DIR", dir_.string()},  // no Wayland socket to find
+                               {"SDL_VIDEODRIVER", std::nullopt}});
+    EXPECT_EQ(o.status, 3) << o.output;
+    EXPECT_NE(o.output.find("no window can be opened"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("scene:openScene"), std::string::npos) << "the app must not start: " << o.output;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The desktop host's keyboard and arrow-key sensors without a window: the keyboard's shown
+// The desktop host's input devices without a window: the mouse as fingers (and a press the
+// host interrupts, through the real director to a real button), the keyboard's shown
 // state that turns Backspace into the delete key, through the real bridge, and the key map
 // of the sensors as README.md states it. Test thread only.
 #include "host/desktop/desktop_devices.h"
@@ -8,8 +9,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/core/object.h"
 #include "framework/device/keyboard.h"
 #include "framework/device/sensors2.h"
+#include "framework/widgets/focusable.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt::host {
@@ -31,6 +34,106 @@ class DesktopDevices : public testkit::FrameworkTest {
   DesktopKeyboard keyboard_;
   KeySensors sensors_;
 };
+
+struct Delivered {
+  std::vector<TouchPoint> points;
+  int type;
+  bool operator==(const Delivered& o) const {
+    if (type != o.type || points.size() != o.points.size()) return false;
+    for (size_t i = 0; i < points.size(); ++i)
+      if (points[i].x != o.points[i].x || points[i].y != o.points[i].y) return false;
+    return true;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Delivered& d) {
+  out << "type " << d.type << ":";
+  for (const TouchPoint& p : d.points) out << " " << p.x << "," << p.y;
+  return out;
+}
+
+TEST(MouseFingers, ButtonAndMotionBecomeTouchesAndAnInterruptedPressEndsInACancel) {
+  enum class Op { kPress, kPinchPress, kMove, kRelease, kCancel };
+  struct Step {
+    Op op;
+    TouchPoint at;
+  };
+  struct Case {
+    std::string name;
+    std::vector<Step> steps;
+    std::vector<Delivered> want;
+  };
+  const Case cases[] = {
+      {"a click",
+       {{Op::kPress, {10, 20}}, {Op::kMove, {15, 20}}, {Op::kRelease, {16, 21}}},
+       {{{{10, 20}}, kTouchPress}, {{{15, 20}}, kTouchMove}, {{{16, 21}}, kTouchRelease}}},
+      {"a press cut short cancels at the last point, and a later button-up is no release",
+       {{Op::kPress, {10, 20}}, {Op::kMove, {30, 40}}, {Op::kCancel, {}}, {Op::kRelease, {30, 40}}},
+       {{{{10, 20}}, kTouchPress}, {{{30, 40}}, kTouchMove}, {{{30, 40}}, kTouchCancel}}},
+      {"no press, nothing to cancel", {{Op::kCancel, {}}, {Op::kMove, {1, 1}}}, {}},
+      {"a second button-down while pressed is ignored",
+       {{Op::kPress, {1, 1}}, {Op::kPress, {5, 5}}, {Op::kRelease, {2, 2}}},
+       {{{{1, 1}}, kTouchPress}, {{{2, 2}}, kTouchRelease}}},
+      {"a pinch starts once the fingers are apart and mirrors about the press",
+       {{Op::kPinchPress, {100, 100}},
+        {Op::kMove, {103, 100}},
+        {Op::kMove, {108, 100}},
+        {Op::kMove, {110, 100}},
+        {Op::kRelease, {112, 100}}},
+       {{{{108, 100}, {92, 100}}, kTouchPress},
+        {{{110, 100}, {90, 100}}, kTouchMove},
+        {{{112, 100}, {88, 100}}, kTouchRelease}}},
+      {"a pinch cut short cancels both fingers",
+       {{Op::kPinchPress, {100, 100}}, {Op::kMove, {100, 110}}, {Op::kCancel, {}}},
+       {{{{100, 110}, {100, 90}}, kTouchPress}, {{{100, 110}, {100, 90}}, kTouchCancel}}},
+      {"a pinch that never started delivers nothing, cut short or not",
+       {{Op::kPinchPress, {100, 100}}, {Op::kMove, {102, 100}}, {Op::kCancel, {}}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Delivered> got;
+    MouseFingers fingers([&](const std::vector<TouchPoint>& points, int type) { got.push_back({points, type}); });
+    for (const Step& s : c.steps) {
+      switch (s.op) {
+        case Op::kPress: fingers.press(s.at, false); break;
+        case Op::kPinchPress: fingers.press(s.at, true); break;
+        case Op::kMove: fingers.move(s.at); break;
+        case Op::kRelease: fingers.release(s.at); break;
+        case Op::kCancel: fingers.cancel(); break;
+      }
+    }
+    EXPECT_EQ(got, c.want);
+    EXPECT_FALSE(fingers.pressed());
+  }
+}
+
+// Holding the button while the window loses focus used to deliver a release and click it.
+TEST_F(DesktopDevices, AHeldButtonIsNotClickedWhenThePressIsCutShort) {
+  auto root = object::create("root");
+  auto button = root->add(focusable::create("button"));
+  button->size = size2{100, 50};
+  int clicks = 0, defocuses = 0;
+  button->click = [&](double, double) { ++clicks; };
+  button->defocus = [&](double, double) { ++defocuses; };
+  openScene(root);
+  MouseFingers fingers([](const std::vector<TouchPoint>& points, int type) { scene::instance().touch(points, type); });
+  const TouchPoint centre{240, 427};  // the surface is the logical screen here
+
+  fingers.press(centre, false);
+  frame();
+  ASSERT_TRUE(button->focused);
+  fingers.cancel();
+  frame();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(button->focused) << "the button must not look held after the press ended";
+  EXPECT_EQ(defocuses, 1);
+
+  fingers.press(centre, false);
+  frame();
+  fingers.release(centre);
+  EXPECT_EQ(clicks, 1) << "the next press clicks as usual";
+}
 
 TEST_F(DesktopDevices, TheKeyboardIsShownFromShowToHideOrRelease) {
   useDesktopDevices();

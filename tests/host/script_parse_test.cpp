@@ -157,6 +157,55 @@ TEST(ScriptParse, EveryBadLineIsReportedWithItsLineNumber) {
   EXPECT_EQ(s.commands[1].line, 7);
 }
 
+// A wait of a year ran until the run was killed.
+TEST(ScriptParse, NoCommandRunsLongerThanADayOfVirtualTime) {
+  struct Case {
+    std::string line;
+    double frameMs;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"wait 86400000", 16, true},      {"wait 86400001", 16, false},
+      {"wait 3.15e10", 16, false},      {"drag 0 0 1 1 86400000", 16, true},
+      {"drag 0 0 1 1 1e12", 16, false}, {"pinch 1 2 3 4 5 6 7 8 90000000", 16, false},
+      {"frames 5400000", 16, true},  // a day of 16 ms frames
+      {"frames 5400001", 16, false},    {"frames 8640", 10000, true},
+      {"frames 8641", 10000, false},    {"frames 2147483647", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + " at " + std::to_string(c.frameMs) + " ms a frame");
+    const Script s = parseScript("wait 1\n" + c.line, "t.txt", c.frameMs);
+    EXPECT_EQ(s.ok(), c.ok);
+    if (c.ok) continue;
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].rfind("t.txt:2: ", 0), 0u) << s.errors[0];
+    EXPECT_NE(s.errors[0].find("at most a day"), std::string::npos) << s.errors[0];
+  }
+}
+
+// Messages echoed a script's bytes raw: a bell rang, an escape sequence cleared the screen.
+TEST(ScriptParse, MessagesShowControlAndStrayBytesEscaped) {
+  struct Case {
+    std::string name, line;
+    std::string error;  // the whole message
+  };
+  const Case cases[] = {
+      {"t.txt", "fly\x07", "t.txt:1: unknown command \"fly\\x07\""},
+      {"t.txt", "tap 1 \x1b[2J", "t.txt:1: \"\\x1b[2J\" is not a number (usage: tap X Y)"},
+      {"t.txt", "wait 5\xff", "t.txt:1: \"5\\xff\" is not a number (usage: wait MS)"},
+      {"t.txt", "go\xc2\x9b", "t.txt:1: unknown command \"go\\xc2\\x9b\""},  // a C1 control
+      {"t.txt", "a\\b", "t.txt:1: unknown command \"a\\\\b\""},
+      {"t.txt", "h\xc3\xa9llo", "t.txt:1: unknown command \"h\xc3\xa9llo\""},  // UTF-8 stays
+      {"new\nline\t.txt", "fly", "new\\nline\\t.txt:1: unknown command \"fly\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const Script s = parseScript(c.line, c.name);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0], c.error);
+  }
+}
+
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   for (const char* source : {"", "\n\n", "# only\n  # comments\n", "   \t\r\n"}) {
     const Script s = parseScript(source);

@@ -157,6 +157,12 @@ TEST_F(ScriptRunnerTest, ExpectLogPassesOnAPartOfALoggedLineAndStopsTheRunOtherw
   EXPECT_EQ(events_, (std::vector<std::string>{"touch 2 1,1 +0", "touch 1 1,1 +16"}));
 }
 
+TEST_F(ScriptRunnerTest, AFailureShowsTheScriptsControlBytesEscaped) {
+  const ScriptRunner::Result r = run("expect-log \x1b[31mred\x07");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "t.txt:1: expect-log failed: no logged line contains \"\\x1b[31mred\\x07\"");
+}
+
 TEST_F(ScriptRunnerTest, ExpectLogSeesLinesTheApplicationLogsWhileTheScriptRuns) {
   host().setCallbacks({.back = [] { log("back pressed"); }});
   EXPECT_FALSE(run("expect-log back pressed").ok);

@@ -11,8 +11,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
-#include "framework/device/keyboard.h"
-#include "framework/device/sensors2.h"
+#include "host/app_session.h"
 
 namespace zt::testkit {
 
@@ -66,12 +65,8 @@ void FrameworkTest::SetUp() {
   clearLog();
 }
 
-void FrameworkTest::TearDown() {
-  scene::destroyInstance();
-  // The bridges outlive a test; each test starts with no keyboard object and no sensor.
-  keyboard::discard();
-  sensors2::stopAccelerometer();
-}
+// Each test starts with no director, no keyboard object and no sensor.
+void FrameworkTest::TearDown() { host::stopApplication(); }
 
 void FrameworkTest::fitSurface(int widthPx, int heightPx) {
   const LetterboxFit fit = letterboxFit(screenWidth, screenHeight, widthPx, heightPx);
