@@ -86,7 +86,7 @@ void main::sizeChanged(int widthPx, int heightPx) {
   director.screenSizeChanged(widthPx, heightPx);
 }
 
-void main::touch(const std::vector<host::TouchPoint>& points, int type) {
+void main::touch(const std::vector<host::TouchPoint>& points, host::TouchType type) {
   scene::instance().touch(points, type);
   requestRepaint();
 }

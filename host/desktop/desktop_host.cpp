@@ -152,7 +152,7 @@ std::vector<TouchPoint> DesktopHost::pointsAt(const TouchPoint& p) const {
   return {p, {2 * anchor_.x - p.x, 2 * anchor_.y - p.y}};
 }
 
-void DesktopHost::touch(const std::vector<TouchPoint>& points, int type) {
+void DesktopHost::touch(const std::vector<TouchPoint>& points, TouchType type) {
   if (!quit_ && callbacks_.touch) callbacks_.touch(points, type);
 }
 

@@ -68,7 +68,7 @@ class DesktopHost final : public App, public Clock {
   void mouse(const SDL_Event& e);
   TouchPoint toSurface(int windowX, int windowY) const;
   std::vector<TouchPoint> pointsAt(const TouchPoint& p) const;
-  void touch(const std::vector<TouchPoint>& points, int type);
+  void touch(const std::vector<TouchPoint>& points, TouchType type);
   void key(int code, const std::string& text);
   void keyDown(const SDL_Event& e);
   void keyUp(const SDL_Event& e);
