@@ -49,14 +49,14 @@ void main::start() {
   continuousRender = false;
   p.app->setContinuousRendering(false);
   const host::App::Size screen = p.app->screenSize();
-  screenWidth = 480;
+  screenWidth = kStartScreenWidth;
   screenHeight = logicalScreenHeight(screen.width, screen.height);
   layoutScale = {};
   layoutOffset = {};
   layoutWidth = layoutHeight = 0;
   allowedRepaint = true;
-  appVersion = "20160322";
-  appOs = "android";
+  appVersion = kAppVersion;
+  appOs = kAppOs;
   scene::instance();
   p.app->setCallbacks({.sizeChanged = &main::sizeChanged,
                        .touch = &main::touch,

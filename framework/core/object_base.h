@@ -47,7 +47,8 @@ using host::TouchPoint;
 class object;
 struct CameraRecord;
 
-// A swipe vector: speed per axis, each -1..1 (Part of the director's release handling).
+// A swipe vector: speed per axis, each -1..1, made by the director at a single-pointer
+// release. Points of the screen are screen_point (framework/core/scene.h).
 struct swipe_vector {
   double x = 0;
   double y = 0;
