@@ -4,7 +4,7 @@
 // adds drawing, tweens, matrices and removal; nothing else derives from object_base.
 //
 // Lifetime rules, stated once for all nodes:
-// - A node is owned by whatever holds a shared_ptr to it: its parent's `children` list, a
+// - A node is owned by whatever holds a shared_ptr to it: its owner's `children` list, a
 //   queue of the scene director, a member or a variable. Two non-owning back pointers lead
 //   up: `owner()`, the node whose list holds it, and `parent`, the next node up for every
 //   walk (absolute position and alpha, depth, matrices, the camera). They are the same
