@@ -80,7 +80,7 @@ struct Run {
     zt::layoutWidth = f.width;
     zt::layoutHeight = f.height;
   }
-  void touch(double x, double y, int type) { zt::scene::instance().touch({{x, y}}, type); }
+  void touch(double x, double y, zt::host::TouchType type) { zt::scene::instance().touch({{x, y}}, type); }
 };
 
 void BM_CarouselOfLazyPages(benchmark::State& state) {

@@ -39,7 +39,7 @@ struct KeyEvent {
 // thread, one at a time; an empty function is not called.
 struct AppCallbacks {
   std::function<void(int widthPx, int heightPx)> sizeChanged;
-  std::function<void(const std::vector<TouchPoint>& points, int type)> touch;
+  std::function<void(const std::vector<TouchPoint>& points, TouchType type)> touch;
   std::function<void()> back;
   std::function<void(const KeyEvent& event, int metaState, const std::string& text)> keyDown;
   std::function<void()> pause;

@@ -17,16 +17,35 @@ struct LayoutOffset {
   double y = 0;
 };
 
-inline double screenWidth = 480;
-inline double screenHeight = 854;
+inline constexpr double kStartScreenWidth = 480;
+inline constexpr double kStartScreenHeight = 854;
+inline constexpr const char* kAppVersion = "20160322";
+inline constexpr const char* kAppOs = "android";
+
+inline double screenWidth = kStartScreenWidth;
+inline double screenHeight = kStartScreenHeight;
 inline LayoutScale layoutScale;
 inline LayoutOffset layoutOffset;
 inline double layoutWidth = 0;  // the drawn area in device pixels
 inline double layoutHeight = 0;
 inline bool allowedRepaint = true;
 inline bool continuousRender = false;
-inline std::string appVersion = "20160322";
-inline std::string appOs = "android";
+inline std::string appVersion = kAppVersion;
+inline std::string appOs = kAppOs;
+
+// Puts every global above back to its value at process start (each test starts there).
+inline void resetGlobals() {
+  screenWidth = kStartScreenWidth;
+  screenHeight = kStartScreenHeight;
+  layoutScale = {};
+  layoutOffset = {};
+  layoutWidth = 0;
+  layoutHeight = 0;
+  allowedRepaint = true;
+  continuousRender = false;
+  appVersion = kAppVersion;
+  appOs = kAppOs;
+}
 
 // Sets the logical screen size for a scope and restores it on exit.
 class ScreenSizeOverride {

@@ -49,14 +49,14 @@ void main::start() {
   continuousRender = false;
   p.app->setContinuousRendering(false);
   const host::App::Size screen = p.app->screenSize();
-  screenWidth = 480;
+  screenWidth = kStartScreenWidth;
   screenHeight = logicalScreenHeight(screen.width, screen.height);
   layoutScale = {};
   layoutOffset = {};
   layoutWidth = layoutHeight = 0;
   allowedRepaint = true;
-  appVersion = "20160322";
-  appOs = "android";
+  appVersion = kAppVersion;
+  appOs = kAppOs;
   scene::instance();
   p.app->setCallbacks({.sizeChanged = &main::sizeChanged,
                        .touch = &main::touch,
@@ -86,7 +86,7 @@ void main::sizeChanged(int widthPx, int heightPx) {
   director.screenSizeChanged(widthPx, heightPx);
 }
 
-void main::touch(const std::vector<host::TouchPoint>& points, int type) {
+void main::touch(const std::vector<host::TouchPoint>& points, host::TouchType type) {
   scene::instance().touch(points, type);
   requestRepaint();
 }

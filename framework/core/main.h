@@ -33,7 +33,7 @@ class main {
 
   // The callbacks, in the order they are registered.
   static void sizeChanged(int widthPx, int heightPx);
-  static void touch(const std::vector<host::TouchPoint>& points, int type);
+  static void touch(const std::vector<host::TouchPoint>& points, host::TouchType type);
   static void back();
   static void keyDown(const host::KeyEvent& event, int metaState, const std::string& text);
   static void pause();

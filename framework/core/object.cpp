@@ -35,12 +35,37 @@ void object::unloadOnDestroy() {
 }
 
 void object::unloadtree() {
-  for (size_t i = children.size(); i-- > 0;) {
-    if (i >= children.size()) continue;
-    std::shared_ptr<object> child = children[i];
-    child->unloadtree();
-  }
+  forChildrenReverse([](object& c) { c.unloadtree(); });
   if (unload) unload();
+}
+
+void object::detach() {
+  if (!owner_) return;
+  auto& list = owner_->children;
+  auto it =
+      std::find_if(list.begin(), list.end(), [this](const std::shared_ptr<object>& c) { return c.get() == this; });
+  std::shared_ptr<object> keep;  // the list may hold the last reference: destroy on return
+  if (it != list.end()) {
+    keep = std::move(*it);
+    list.erase(it);
+  }
+  forgetOwner();
+}
+
+std::vector<std::shared_ptr<object>> object::takeChildren() {
+  std::vector<std::shared_ptr<object>> taken = std::move(children);
+  children.clear();
+  for (auto& c : taken)
+    if (c && c->owner_ == this) c->forgetOwner();
+  return taken;
+}
+
+void object::forgetOwner() {
+  owner_ = nullptr;
+  parent = nullptr;
+  // The owner's model-view may go with the owner.
+  viewMatrix = &cameraRecord_->viewMatrix;
+  viewMat4 = &cameraRecord_->viewMat4;
 }
 
 void object::removeSelf() {

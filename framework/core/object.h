@@ -42,6 +42,13 @@ class object : public object_base {
   // True from removeSelf until the removal has been carried out after the frame (a node
   // that is still stepped in that frame can tell it is on its way out).
   bool removalQueued() const { return removalQueued_; }
+  // Takes the node out of its owner's list at once (a camera root too): owner and parent
+  // cleared, its view back to its own camera's. Unloads nothing; its children stay. Does
+  // nothing while detached. The one routine behind every removal and every move by `add`.
+  void detach();
+  // Empties `children` and hands the list back, each child detached as by `detach`; a
+  // child the caller lets go is destroyed (and unloaded) when the list is.
+  std::vector<std::shared_ptr<object>> takeChildren();
 
   // ---- Frame ----
   std::function<void(double dtMs)> step;       // optional; dt is capped at 60 ms
@@ -88,7 +95,8 @@ class object : public object_base {
   Mat4 modelViewMat4;
   bool viewMatrixChanged = true;
 
-  // Makes this node the root of its own camera (it leaves its parent's chain).
+  // Makes this node the root of its own camera: `parent` is cleared, so walks up the tree
+  // stop here, while the node stays in its owner's list (see object_base.h).
   void setCamera(std::shared_ptr<const CameraRecord> cameraRecord);
   void updateCamera(const std::shared_ptr<const CameraRecord>& cameraRecord) override;
   virtual void updateModelMatrix();
@@ -119,6 +127,8 @@ class object : public object_base {
  private:
   friend class scene;
   static void prefetchNode(const object* node);
+  // Clears owner and parent and points the view back at the node's own camera.
+  void forgetOwner();
   bool removalQueued_ = false;
   std::shared_ptr<const CameraRecord> cameraRecord_;  // keeps the shared matrices alive
 };

@@ -12,21 +12,21 @@ object_base::object_base(std::string identifierText) : identifier(std::move(iden
 
 object_base::~object_base() {
   // Children that outlive this node (held elsewhere) must not point back at it.
-  for (auto& child : children)
-    if (child && child->parent == this) child->parent = nullptr;
+  for (auto& child : children) {
+    if (!child || child->owner_ != this) continue;
+    child->owner_ = nullptr;
+    child->parent = nullptr;
+  }
 }
 
 void object_base::addChild(std::shared_ptr<object> child, int index) {
   if (!child) return;
   // A node in two lists could be drawn by one parent after the other freed its texture.
-  if (object* previous = child->parent) {
-    auto& list = previous->children;
-    auto it = std::find(list.begin(), list.end(), child);
-    if (it != list.end()) list.erase(it);
-  }
+  child->detach();
   const size_t count = children.size();
   const size_t at = (index >= 1 && static_cast<size_t>(index) <= count) ? static_cast<size_t>(index - 1) : count;
   children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), child);
+  child->owner_ = static_cast<object*>(this);
   child->parent = static_cast<object*>(this);
   for (const object_base* n = this; n; n = n->parent) {
     if (n->camera) {
@@ -39,6 +39,28 @@ void object_base::addChild(std::shared_ptr<object> child, int index) {
 const CameraRecord* object_base::getCamera() const {
   for (const object_base* n = this; n; n = n->parent)
     if (n->camera) return n->camera.get();
+  return nullptr;
+}
+
+const char* object_base::linkFault(const object** offender) const {
+  for (const auto& child : children) {
+    const char* fault = nullptr;
+    if (!child)
+      fault = "an empty pointer in a children list: something pushed into `children` instead of calling add()";
+    else if (!child->owner_)
+      fault = "a child without an owner: it was pushed into `children` directly instead of add()";
+    else if (child->owner_ != this)
+      fault = "a node in two children lists: it was pushed into a second list directly; add() moves it";
+    else if (child->parent != this && !(child->parent == nullptr && child->camera))
+      fault =
+          "a child whose parent is not the node holding it: parent was set or cleared by hand (only setCamera "
+          "clears it, on a camera root)";
+    if (fault) {
+      if (offender) *offender = child.get();
+      return fault;
+    }
+    if (const char* below = child->linkFault(offender)) return below;
+  }
   return nullptr;
 }
 

@@ -4,17 +4,25 @@
 // adds drawing, tweens, matrices and removal; nothing else derives from object_base.
 //
 // Lifetime rules, stated once for all nodes:
-// - A node is owned by whatever holds a shared_ptr to it: its parent's `children` list, a
-//   queue of the scene director, a member or a variable. `parent` is a non-owning back
-//   pointer, valid while the node is in that parent's list: it is cleared when the node
-//   leaves the list (removal, `add` to another parent) or the parent is destroyed.
+// - A node is owned by whatever holds a shared_ptr to it: its owner's `children` list, a
+//   queue of the scene director, a member or a variable. Two non-owning back pointers lead
+//   up: `owner()`, the node whose list holds it, and `parent`, the next node up for every
+//   walk (absolute position and alpha, depth, matrices, the camera). They are the same
+//   node except at a camera root (`object::setCamera`), where `parent` is empty so that
+//   walks stop there while the node stays in its owner's list. Both are cleared when the
+//   node leaves the list (`object::detach`: removal, `add` to another node, a dropped list
+//   via `takeChildren`) or the owner is destroyed. Code that empties a `children` list by
+//   hand must use `takeChildren`, or the children keep a stale owner.
 // - Nodes are made with `make<T>(...)` (every component's `create`), so that destroying a
 //   node runs its `unload` hook while the whole node still exists. A removed node thus runs
 //   `unload` once at its removal and again at its destruction: an unload hook frees a
 //   resource only while it still holds it.
 // - A frame runs, for each drawn node: `step`, the node's tweens, `postStep`, then (when
 //   visible) `update`, `postUpdate`, `preDraw`, the children, `postDraw`. Removal
-//   (`removeSelf`) hides the node at once and is carried out after the frame's drawing.
+//   (`removeSelf`) hides the node at once and is carried out after the frame's drawing:
+//   `unloadtree`, then `detach` from its owner's list, camera roots included.
+// - Debug builds check these links over the drawn trees at the end of every frame
+//   (`linkFault`, framework/core/scene.cpp).
 // - Hooks may add or remove nodes anywhere while the tree is traversed: traversals walk
 //   the children by index over the count present when they began and hold each child
 //   while they visit it.
@@ -39,7 +47,8 @@ using host::TouchPoint;
 class object;
 struct CameraRecord;
 
-// A swipe vector: speed per axis, each -1..1 (Part of the director's release handling).
+// A swipe vector: speed per axis, each -1..1, made by the director at a single-pointer
+// release. Points of the screen are screen_point (framework/core/scene.h).
 struct swipe_vector {
   double x = 0;
   double y = 0;
@@ -53,8 +62,11 @@ class object_base : public std::enable_shared_from_this<object_base> {
   object_base& operator=(const object_base&) = delete;
 
   // ---- Tree ----
+  // The next node up for walks: the owner, or nullptr at a camera root and while detached.
   object* parent = nullptr;
   std::vector<std::shared_ptr<object>> children;
+  // The node whose `children` holds this one, camera root or not; nullptr while detached.
+  object* owner() const { return owner_; }
   bool active = true;
   bool visible = true;
 
@@ -78,6 +90,10 @@ class object_base : public std::enable_shared_from_this<object_base> {
     return child;
   }
   const CameraRecord* getCamera() const;
+  // The first broken link of the subtree (a child whose owner or parent is not the node
+  // whose list holds it), as the message for a debug check naming what was probably
+  // forgotten; nullptr when every link holds. `offender` receives the child. No allocation.
+  const char* linkFault(const object** offender = nullptr) const;
 
   // ---- Events ----
   // Each returns as the dispatch rules in the file's end notes say.
@@ -132,6 +148,10 @@ class object_base : public std::enable_shared_from_this<object_base> {
   virtual void updateCamera(const std::shared_ptr<const CameraRecord>& cameraRecord);
 
  protected:
+  // Set by `add`, cleared by object::detach, takeChildren and this node's owner's
+  // destructor; non-owning, valid while this node is in that owner's `children`.
+  object* owner_ = nullptr;
+
   // Visits the children last to first, holding each while it is visited.
   template <typename F>
   void forChildrenReverse(F&& visit) {

@@ -3,12 +3,16 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/main.h"
+
+// A check of the frame's invariants in debug builds: fatal, with `forgot` in the message.
+#define ZT_FRAME_CHECK(condition, forgot) assert((condition) && (forgot))
 
 namespace zt {
 namespace {
@@ -138,6 +142,7 @@ void scene::closeScene() {
 // ---- Frame ----------------------------------------------------------------------------
 
 void scene::draw() {
+  checkFrameStart();
   gl_state::invalidate();
   setViewportToDrawnArea();
   anim_.step();
@@ -160,6 +165,39 @@ void scene::draw() {
   if (other && other->alpha != 1) other->draw();
 
   runRemovals();
+  checkFrameEnd();
+}
+
+// ---- Frame checks (debug builds) ---------------------------------------------------------
+
+// Each check names what the caller probably forgot. Release builds (NDEBUG) compile the
+// bodies away; the checks read state and allocate nothing unless one fails.
+void scene::checkFrameStart() {
+#ifndef NDEBUG
+  ZT_FRAME_CHECK(!inFrame_,
+                 "scene::draw ran inside a frame, or the previous frame ended early: does a hook draw "
+                 "the director, or did a hook throw?");
+  inFrame_ = true;
+  ZT_FRAME_CHECK(glGetError() == GL_NO_ERROR,
+                 "a GL error is pending before the frame: a GL call between frames "
+                 "failed unchecked (wrap it in checkGlError to name it)");
+#endif
+}
+
+void scene::checkFrameEnd() {
+#ifndef NDEBUG
+  ZT_FRAME_CHECK(removalQueue_.empty(), "removals are left after the removal pass");
+  for (const object* root : {other_.get(), currentScene()}) {
+    if (!root) continue;
+    const object* offender = nullptr;
+    if (const char* fault = root->linkFault(&offender)) {
+      log("ERROR: broken tree under ", root->identifier, " at ", offender ? offender->identifier : "an empty pointer",
+          ": ", fault);
+      ZT_FRAME_CHECK(false, "a broken tree link (the log line names the node and the likely cause)");
+    }
+  }
+  inFrame_ = false;
+#endif
 }
 
 void scene::runRemovals() {
@@ -168,6 +206,7 @@ void scene::runRemovals() {
   for (int round = 0; !removalQueue_.empty(); ++round) {
     if (round == 64) {
       log("ERROR: removal queue still not empty after 64 rounds; ", removalQueue_.size(), " left for next frame");
+      ZT_FRAME_CHECK(false, "an unload hook queues a removal every time it runs (does it remove a node it creates?)");
       return;
     }
     removalPass_.swap(removalQueue_);
@@ -175,14 +214,7 @@ void scene::runRemovals() {
       if (!node->removalQueued_) continue;  // queued twice: unloaded once
       node->unloadtree();
       node->removalQueued_ = false;
-      if (object* p = node->parent) {
-        auto& list = p->children;
-        auto it = std::find(list.begin(), list.end(), node);
-        if (it != list.end()) list.erase(it);
-        node->parent = nullptr;
-        node->viewMatrix = &node->cameraRecord_->viewMatrix;
-        node->viewMat4 = &node->cameraRecord_->viewMat4;
-      }
+      node->detach();  // by its owner, so a camera root leaves its list too
     }
     removalPass_.clear();  // releasing the last holder destroys the node here
   }
@@ -252,7 +284,7 @@ void scene::stealPointers(object& node) {
 
 object* scene::getpointerStealer() const { return stealer_.lock().get(); }
 
-void scene::touch(const std::vector<TouchPoint>& events, int type) {
+void scene::touch(const std::vector<TouchPoint>& events, host::TouchType type) {
   const double now = host::nowMs();
   // Ease the smoothed swipe direction toward the target direction.
   const double dt = std::min(now - lastTouchMs_, 100.0);
@@ -278,14 +310,14 @@ void scene::touch(const std::vector<TouchPoint>& events, int type) {
 }
 
 namespace {
-swipe_vector toLogical(const TouchPoint& p) {
+screen_point toLogical(const TouchPoint& p) {
   return {(p.x - layoutOffset.x) * layoutScale.x, (p.y - layoutOffset.y) * layoutScale.y};
 }
 }  // namespace
 
-void scene::pointer(const TouchPoint& point, int type, object& target) {
+void scene::pointer(const TouchPoint& point, host::TouchType type, object& target) {
   const double now = host::nowMs();
-  const swipe_vector p = toLogical(point);
+  const screen_point p = toLogical(point);
   switch (type) {
     case host::kTouchPress:
       lastPressOrMoveMs_ = now;
@@ -329,11 +361,11 @@ void scene::pointer(const TouchPoint& point, int type, object& target) {
   }
 }
 
-void scene::pinch(const TouchPoint& first, const TouchPoint& second, int type, object& target) {
+void scene::pinch(const TouchPoint& first, const TouchPoint& second, host::TouchType type, object& target) {
   const double dx = second.x - first.x, dy = second.y - first.y;
   const double distance = std::sqrt(dx * dx + dy * dy);
   const double angle = std::atan2(dy, dx);
-  const swipe_vector centre = toLogical({first.x + dx / 2, first.y + dy / 2});
+  const screen_point centre = toLogical({first.x + dx / 2, first.y + dy / 2});
   switch (type) {
     case host::kTouchPress:
       target.pinchpress(centre.x, centre.y, distance, angle);

@@ -19,6 +19,12 @@
 
 namespace zt {
 
+// A point of the logical screen, in logical pixels, y down.
+struct screen_point {
+  double x = 0;
+  double y = 0;
+};
+
 class scene {
  public:
   static scene& instance();
@@ -28,7 +34,7 @@ class scene {
 
   // ---- Frame and events ----
   void draw();
-  void touch(const std::vector<TouchPoint>& events, int type);
+  void touch(const std::vector<TouchPoint>& events, host::TouchType type);
   void openScene(std::shared_ptr<object> node);
   void replaceScene(std::shared_ptr<object> node);
   void closeScene();
@@ -81,9 +87,12 @@ class scene {
   std::shared_ptr<object> current() const { return scenestack.empty() ? nullptr : scenestack.back(); }
   std::shared_ptr<object> pushFadingIn(const char* operation, std::shared_ptr<object> node, std::function<void()> done);
   void switchDone();
-  void pointer(const TouchPoint& point, int type, object& target);
-  void pinch(const TouchPoint& first, const TouchPoint& second, int type, object& target);
+  void pointer(const TouchPoint& point, host::TouchType type, object& target);
+  void pinch(const TouchPoint& first, const TouchPoint& second, host::TouchType type, object& target);
   void runRemovals();
+  // Debug builds: the frame-boundary invariants (scene.cpp); empty under NDEBUG.
+  void checkFrameStart();
+  void checkFrameEnd();
 
   static constexpr double kSwitchTimeMs = 250;
 
@@ -92,7 +101,7 @@ class scene {
   std::weak_ptr<object> stealer_;
   double lastPressOrMoveMs_ = 0;
   double lastTouchMs_ = 0;
-  swipe_vector lastPosition_;
+  screen_point lastPosition_;
   swipe_vector target_;
   swipe_vector smoothed_;
   std::vector<std::shared_ptr<object>> fboQueue_;
@@ -102,6 +111,7 @@ class scene {
   std::map<unsigned, std::string> textures_;
   std::vector<unsigned> generations_;
   unsigned highestTexture_ = 0;
+  bool inFrame_ = false;  // debug builds: from checkFrameStart to checkFrameEnd
 };
 
 }  // namespace zt

@@ -97,11 +97,7 @@ void lazy_placeholder::dropContent() {
     sourcecontainer->removeSelf();
     sourcecontainer.reset();
   }
-  auto dropped = std::move(children);
-  children.clear();
-  for (auto& c : dropped)
-    if (c->parent == this) c->parent = nullptr;
-  dropped.clear();  // an uncached page is destroyed, and unloaded, here
+  takeChildren();  // an uncached page is destroyed, and unloaded, here
   content.reset();
 }
 

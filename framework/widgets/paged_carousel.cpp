@@ -71,7 +71,7 @@ void paged_carousel::addItem(std::shared_ptr<object> child, int index) {
   node->removeSelfReplacement = [this, rec] { removeItem(rec); };
   node->step = [this, node, rec](double) {
     if (rec->detached) return;
-    if (node->parent != itemcontainer.get()) {
+    if (node->owner() != itemcontainer.get()) {
       // Taken out of the list by other means: it leaves the books.
       rec->detached = true;
       node->removeSelfReplacement = nullptr;
@@ -98,21 +98,14 @@ void paged_carousel::removeItem(const std::shared_ptr<item_record>& rec) {
 
   node->anim.stop();
   if (node->unload) node->unload();
-  // Dropped children run their own unload when they are destroyed.
-  auto dropped = std::move(node->children);
-  node->children.clear();
-  for (auto& c : dropped)
-    if (c->parent == node.get()) c->parent = nullptr;
-  dropped.clear();
+  // Dropped children run their own unload when they are destroyed, here.
+  node->takeChildren();
   node->visible = false;
-  // Out of the list at once, not after the frame.
-  auto& list = itemcontainer->children;
-  if (auto it = std::find(list.begin(), list.end(), node); it != list.end()) list.erase(it);
-  node->parent = nullptr;
+  node->detach();  // out of the list at once, not after the frame
   log("removing: ", node->identifier, " from ", itemcontainer->identifier);
 
   itemcontainer->itemaddposition -= itemsize;
-  mainContent() = itemsize * static_cast<double>(list.size());
+  mainContent() = itemsize * static_cast<double>(itemcontainer->children.size());
   itemRemoved();
 }
 

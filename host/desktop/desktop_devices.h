@@ -25,7 +25,7 @@ namespace zt::host {
 // cancel, never a release: a release would click the held button.
 class MouseFingers {
  public:
-  using Deliver = std::function<void(const std::vector<TouchPoint>& points, int type)>;
+  using Deliver = std::function<void(const std::vector<TouchPoint>& points, TouchType type)>;
   explicit MouseFingers(Deliver deliver) : deliver_(std::move(deliver)) {}
 
   void press(TouchPoint at, bool pinch);

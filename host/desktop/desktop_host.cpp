@@ -146,7 +146,7 @@ TouchPoint DesktopHost::toSurface(int windowX, int windowY) const {
   return {windowX * sx, windowY * sy};
 }
 
-void DesktopHost::touch(const std::vector<TouchPoint>& points, int type) {
+void DesktopHost::touch(const std::vector<TouchPoint>& points, TouchType type) {
   if (!quit_ && callbacks_.touch) callbacks_.touch(points, type);
 }
 

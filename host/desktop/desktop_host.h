@@ -68,7 +68,7 @@ class DesktopHost final : public App, public Clock {
   void handle(const SDL_Event& e);
   void mouse(const SDL_Event& e);
   TouchPoint toSurface(int windowX, int windowY) const;
-  void touch(const std::vector<TouchPoint>& points, int type);
+  void touch(const std::vector<TouchPoint>& points, TouchType type);
   void key(int code, const std::string& text);
   void keyDown(const SDL_Event& e);
   void keyUp(const SDL_Event& e);
@@ -95,7 +95,7 @@ class DesktopHost final : public App, public Clock {
   bool redraw_ = true;  // the window needs one frame even without continuous rendering
   int lastWidth_ = -1, lastHeight_ = -1;
 
-  MouseFingers fingers_{[this](const std::vector<TouchPoint>& points, int type) { touch(points, type); }};
+  MouseFingers fingers_{[this](const std::vector<TouchPoint>& points, TouchType type) { touch(points, type); }};
 };
 
 // The desktop start-up: window, platform, components, application, first size change,

@@ -105,7 +105,7 @@ void HeadlessHost::sizeChanged(int widthPx, int heightPx) {
   if (callbacks_.sizeChanged) callbacks_.sizeChanged(widthPx, heightPx);
 }
 
-void HeadlessHost::touch(const std::vector<TouchPoint>& points, int type) {
+void HeadlessHost::touch(const std::vector<TouchPoint>& points, TouchType type) {
   if (!quit_ && callbacks_.touch) callbacks_.touch(points, type);
 }
 

@@ -65,7 +65,7 @@ class HeadlessHost final : public App, public Clock {
   // ---- Driving ----
   // Resizes the surface and calls the size-change callback.
   void sizeChanged(int widthPx, int heightPx);
-  void touch(const std::vector<TouchPoint>& points, int type);
+  void touch(const std::vector<TouchPoint>& points, TouchType type);
   void back();
   void key(const KeyEvent& event);
   void pause();

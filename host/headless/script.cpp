@@ -337,7 +337,7 @@ ScriptRunner::Result ScriptRunner::run(const Script& script) {
   return r;
 }
 
-void ScriptRunner::touchThenFrame(const std::vector<TouchPoint>& points, int type) {
+void ScriptRunner::touchThenFrame(const std::vector<TouchPoint>& points, TouchType type) {
   host_.touch(points, type);
   host_.frame();
 }

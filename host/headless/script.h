@@ -92,7 +92,7 @@ class ScriptRunner {
 
  private:
   bool execute(const ScriptCommand& c, std::string& error);
-  void touchThenFrame(const std::vector<TouchPoint>& points, int type);
+  void touchThenFrame(const std::vector<TouchPoint>& points, TouchType type);
   void gesture(const std::vector<TouchPoint>& from, const std::vector<TouchPoint>& to, double ms);
 
   HeadlessHost& host_;

@@ -93,7 +93,7 @@ TEST(MouseFingers, ButtonAndMotionBecomeTouchesAndAnInterruptedPressEndsInACance
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Delivered> got;
-    MouseFingers fingers([&](const std::vector<TouchPoint>& points, int type) { got.push_back({points, type}); });
+    MouseFingers fingers([&](const std::vector<TouchPoint>& points, TouchType type) { got.push_back({points, type}); });
     for (const Step& s : c.steps) {
       switch (s.op) {
         case Op::kPress: fingers.press(s.at, false); break;
@@ -117,7 +117,8 @@ TEST_F(DesktopDevices, AHeldButtonIsNotClickedWhenThePressIsCutShort) {
   button->click = [&](double, double) { ++clicks; };
   button->defocus = [&](double, double) { ++defocuses; };
   openScene(root);
-  MouseFingers fingers([](const std::vector<TouchPoint>& points, int type) { scene::instance().touch(points, type); });
+  MouseFingers fingers(
+      [](const std::vector<TouchPoint>& points, TouchType type) { scene::instance().touch(points, type); });
   const TouchPoint centre{240, 427};  // the surface is the logical screen here
 
   fingers.press(centre, false);

@@ -53,10 +53,7 @@ host::HeadlessHost& headless() {
 void FrameworkTest::SetUp() {
   host::install(host().services());
   scene::destroyInstance();
-  screenWidth = 480;
-  screenHeight = 854;
-  allowedRepaint = true;
-  continuousRender = false;
+  resetGlobals();
   fitSurface(480, 854);
   host().setCallbacks({});
   host().sizeChanged(480, 854);  // no callbacks are set: only the surface changes
@@ -94,7 +91,7 @@ void FrameworkTest::advanceMs(double ms) {
   while (now() < end) host().frame();
 }
 
-void FrameworkTest::touchLogical(double x, double y, int type) {
+void FrameworkTest::touchLogical(double x, double y, host::TouchType type) {
   const double dx = x / layoutScale.x + layoutOffset.x;
   const double dy = y / layoutScale.y + layoutOffset.y;
   scene::instance().touch({{dx, dy}}, type);

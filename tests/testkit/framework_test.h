@@ -47,7 +47,7 @@ class FrameworkTest : public ::testing::Test {
 
   // Touch events at logical coordinates (the fit maps device pixels; here the surface is
   // the logical screen at scale 1 unless a test fits another).
-  void touchLogical(double x, double y, int type);
+  void touchLogical(double x, double y, host::TouchType type);
   void press(double x, double y) { touchLogical(x, y, host::kTouchPress); }
   void move(double x, double y) { touchLogical(x, y, host::kTouchMove); }
   void release(double x, double y) { touchLogical(x, y, host::kTouchRelease); }

@@ -74,7 +74,7 @@ void FrameworkTest::play(const Gesture& gesture) {
       runMs(e.waitMs);
       continue;
     }
-    touchLogical(e.x, e.y, e.type);
+    touchLogical(e.x, e.y, static_cast<host::TouchType>(e.type));
     frame();
   }
 }

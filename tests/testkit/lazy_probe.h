@@ -24,8 +24,7 @@ class LazyProbe : public object, public LazyChild {
       recorder->record(name + ".load");
     };
     unload_content = [this, name, recorder] {
-      for (auto& c : children) c->parent = nullptr;
-      children.clear();
+      takeChildren();
       content.reset();
       recorder->record(name + ".unload");
     };

@@ -7,6 +7,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/object.h"
+#include "framework/core/scene.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt {
@@ -189,6 +190,75 @@ TEST_F(Tree, ChildrenThatOutliveTheirParentForgetIt) {
   parent.reset();
   EXPECT_EQ(child->parent, nullptr);
   EXPECT_EQ(child->absolutex(), 0);
+}
+
+// Each case breaks one link the way a careless caller would; the check names the child
+// and the likely cause. The last cases are sound trees, camera roots included.
+TEST_F(Tree, LinkFaultNamesTheFirstBrokenLinkAndItsLikelyCause) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<object> (*build)();  // returns the root; the offender is called "bad"
+    const char* cause;                   // part of the message, or nullptr for a sound tree
+  };
+  const Case cases[] = {
+      {"pushed into children instead of add",
+       [] {
+         auto root = object::create("root");
+         root->children.push_back(object::create("bad"));
+         return root;
+       },
+       "instead of add()"},
+      {"pushed into a second list",
+       [] {
+         auto root = object::create("root");
+         auto bad = root->add(object::create("bad"));
+         root->add(object::create("other"))->children.push_back(bad);
+         return root;
+       },
+       "two children lists"},
+      {"parent cleared by hand, deep down",
+       [] {
+         auto root = object::create("root");
+         auto mid = root->add(object::create("mid"));
+         mid->add(object::create("bad"))->parent = nullptr;
+         return root;
+       },
+       "set or cleared by hand"},
+      {"an empty pointer",
+       [] {
+         auto root = object::create("root");
+         root->children.push_back(nullptr);
+         return root;
+       },
+       "an empty pointer"},
+      {"a camera root, and one whose walks pass through (a bypassed render-to-texture)",
+       [] {
+         auto root = object::create("root");
+         root->add(object::create("a"))->setCamera(scene::instance().camera);
+         auto b = root->add(object::create("b"));
+         b->setCamera(scene::instance().camera);
+         b->parent = root.get();
+         b->add(object::create("leaf"));
+         return root;
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = c.build();
+    const object* offender = nullptr;
+    const char* fault = root->linkFault(&offender);
+    if (!c.cause) {
+      EXPECT_EQ(fault, nullptr) << fault;
+      continue;
+    }
+    ASSERT_NE(fault, nullptr);
+    EXPECT_NE(std::string(fault).find(c.cause), std::string::npos) << fault;
+    if (offender)
+      EXPECT_EQ(offender->identifier, "bad");
+    else
+      EXPECT_STREQ(c.cause, "an empty pointer");
+  }
 }
 
 TEST_F(Tree, AbsolutePositionsSumThePositionsWhateverTheScales) {

@@ -7,6 +7,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/scene.h"
+#include "framework/draw/rectangle.h"
 #include "framework/widgets/focusable.h"
 #include "tests/testkit/framework_test.h"
 
@@ -199,6 +200,88 @@ TEST_F(Frame, PrintObjectTreeWritesOneIndentedLinePerNode) {
   ASSERT_EQ(logLines().size(), 2u);
   EXPECT_EQ(logLines()[0].rfind("@!root    1    1x1    0,0    ", 0), 0u) << logLines()[0];
   EXPECT_EQ(logLines()[1].rfind(" @child    2    1x1    3,4.5    ", 0), 0u) << logLines()[1];
+}
+
+// A camera root: a node that `setCamera` made the root of its own camera while it stays in
+// its owner's list (a render-to-texture node's content container is one).
+class CameraRoot : public testkit::FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    root = object::create("root");
+    holder = root->add(object::create("holder"));
+    cameraRoot = holder->add(object::create("camera root"));
+    cameraRoot->setCamera(scene::instance().camera);
+  }
+  std::shared_ptr<object> root, holder, cameraRoot;
+};
+
+TEST_F(CameraRoot, RemoveSelfTakesItOutOfItsOwnersListSoItIsNoLongerStepped) {
+  int steps = 0, unloads = 0;
+  cameraRoot->step = [&](double) { ++steps; };
+  cameraRoot->add(object::create("content"))->unload = [&] { ++unloads; };
+  std::weak_ptr<object> alive = cameraRoot;
+  openScene(root);
+  frame();
+  ASSERT_EQ(steps, 1);
+  EXPECT_EQ(cameraRoot->parent, nullptr) << "walks stop here";
+  EXPECT_EQ(cameraRoot->owner(), holder.get()) << "but it is in the holder's list";
+  cameraRoot->removeSelf();
+  frame();
+  EXPECT_EQ(steps, 2) << "a removed node is hidden, yet still runs its own step in that frame";
+  EXPECT_EQ(unloads, 1);
+  EXPECT_TRUE(holder->children.empty());
+  EXPECT_EQ(cameraRoot->owner(), nullptr);
+  cameraRoot.reset();
+  EXPECT_TRUE(alive.expired()) << "nothing in the tree holds it any more";
+  runMs(100);
+  EXPECT_EQ(steps, 2);
+}
+
+TEST_F(CameraRoot, WalksUpTheTreeStopAtIt) {
+  holder->position = vec3{100, 40, 0};
+  holder->alpha = 0.5;
+  cameraRoot->position = vec3{10, 4, 0};
+  auto box = cameraRoot->add(rectangle::create(20, 20, {1, 1, 1}));
+  box->position = vec3{1, 2, 0};
+  box->alpha = 0.8;
+  EXPECT_EQ(box->absolutex(), 11);
+  EXPECT_EQ(box->absolutey(), 6);
+  EXPECT_DOUBLE_EQ(box->absolutealpha(), 0.8) << "the holder's 0.5 is above the camera root";
+  EXPECT_EQ(box->depth(), 2);
+  EXPECT_EQ(cameraRoot->depth(), 1);
+  EXPECT_EQ(box->getCamera(), scene::instance().camera.get());
+  openScene(root);
+  frame();
+  // Drawn with its own camera's view: the holder's 100 px shift does not reach it.
+  EXPECT_EQ(pixel(240 + 11, 427 + 6)[0], 204) << "white at 0.8, premultiplied";
+  EXPECT_EQ(pixel(240 + 100 + 11, 427 + 40 + 6)[0], 0);
+}
+
+TEST_F(CameraRoot, OneThatOutlivesItsOwnerForgetsIt) {
+  holder.reset();
+  root.reset();  // and with it the holder, in whose list the camera root was
+  EXPECT_EQ(cameraRoot->owner(), nullptr);
+  auto other = object::create("other");
+  other->add(cameraRoot);
+  EXPECT_EQ(cameraRoot->owner(), other.get());
+  EXPECT_EQ(other->linkFault(), nullptr);
+}
+
+TEST_F(Frame, TakeChildrenHandsBackTheListWithEachChildDetached) {
+  auto parent = recorded("parent");
+  auto kept = parent->add(recorded("kept"));
+  parent->add(recorded("dropped"));
+  auto taken = parent->takeChildren();
+  EXPECT_TRUE(parent->children.empty());
+  ASSERT_EQ(taken.size(), 2u);
+  taken.clear();
+  EXPECT_EQ(seen, (std::vector<std::string>{"dropped:unload"})) << "a child let go is destroyed";
+  parent.reset();
+  auto other = object::create("other");
+  other->add(kept);  // a stale owner would be freed memory here
+  EXPECT_EQ(kept->owner(), other.get());
+  EXPECT_EQ(other->children.size(), 1u);
 }
 
 class Focus : public testkit::FrameworkTest {

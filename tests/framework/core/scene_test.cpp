@@ -1,5 +1,6 @@
 #include "framework/core/scene.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,7 +152,74 @@ TEST_F(Director, EventsWithoutASceneAreIgnored) {
   director().pause();
   press(10, 10);
   release(10, 10);
-  SUCCEED();
+  EXPECT_TRUE(director().scenestack.empty());
+  EXPECT_FALSE(host().quitRequested()) << "a back without a scene closes nothing";
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(Director, ReplacingASceneFadesTheNewOneInThenDropsThePrevious) {
+  auto first = make<Focusing>(&seen);
+  auto second = object::create("second");
+  std::weak_ptr<object> firstAlive = first;
+  bool firstUnloaded = false;
+  first->unload = [&] { firstUnloaded = true; };
+  director().replaceScene(first);
+  EXPECT_EQ(first->alpha, 1) << "with nothing to replace it opens without a fade";
+  EXPECT_EQ(director().otherScene(), nullptr);
+  director().replaceScene(second);
+  EXPECT_TRUE(logged("scene:replaceScene(second"));
+  EXPECT_TRUE(first->active) << "unlike openScene, the replaced scene keeps its input during the fade";
+  EXPECT_EQ(second->alpha, 0);
+  EXPECT_EQ(director().otherScene(), first.get());
+  EXPECT_EQ(director().scenestack.size(), 2u);
+  first->postDraw = [&](double) { seen.push_back("first"); };
+  second->postDraw = [&](double) { seen.push_back("second"); };
+  frame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
+  first.reset();
+  runMs(300);
+  ASSERT_EQ(director().scenestack.size(), 1u);
+  EXPECT_EQ(director().currentScene(), second.get());
+  EXPECT_EQ(director().otherScene(), nullptr);
+  EXPECT_TRUE(logged("replace previous scene: 1"));
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "scenedefocus"), seen.end());
+  EXPECT_TRUE(firstAlive.expired()) << "the replaced scene is released";
+  EXPECT_TRUE(firstUnloaded);
+  EXPECT_EQ(second->alpha, 1);
+}
+
+// The director's frame-boundary checks stop a debug build at the first frame after the
+// fault, with a message that names what was probably forgotten.
+TEST_F(Director, DebugBuildsStopAtAFrameWhoseInvariantsDoNotHold) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the frame checks are compiled out of release builds";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the GL driver runs threads
+  struct Case {
+    const char* name;
+    void (*breakIt)(object& root);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a child pushed into a list by hand", [](object& root) { root.children.push_back(object::create("pushed")); },
+       "broken tree link"},
+      {"a GL error left pending", [](object&) { glEnable(GL_TEXTURE_2D); }, "GL error is pending"},
+      {"the director drawn from inside a frame",
+       [](object& root) { root.step = [](double) { scene::instance().draw(); }; }, "inside a frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = object::create("root");
+    openScene(root);
+    frame();
+    EXPECT_DEATH(
+        {
+          c.breakIt(*root);
+          frame();
+        },
+        c.message);
+    scene::destroyInstance();
+  }
 }
 
 class Touch : public testkit::FrameworkTest {

@@ -283,6 +283,7 @@ TEST_F(Carousel, RemovingTheLastItemIsImmediateAndTheNextAddTakesItsSlot) {
   EXPECT_EQ(strip->getItem(3), next);
   EXPECT_EQ(strip->getItem(4), nullptr);
   EXPECT_EQ(strip->getItem(0), nullptr);
+  items[2]->unload = nullptr;  // the fixture's node outlives `unloaded`
 }
 
 TEST_F(Carousel, AddWithAnIndexChangesOnlyTheDrawingOrder) {
