@@ -5,7 +5,6 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/net/loader_support.h"
-#include "host/common/disk_files.h"
 
 namespace zt {
 namespace {
@@ -16,9 +15,9 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The worker: no node, no service but the copied client.
-url_image_2::download_result download(const http_client_copy& client, const std::string& url, const std::string& name,
-                                      const std::string& path) {
+// The worker: no node, no service but the copied client and document writer.
+url_image_2::download_result download(const http_client_copy& client, const host::DocumentWriter& writer,
+                                      const std::string& url, const std::string& name, const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) return {name, {}};  // stored: never fetched again
   host::HttpResponse response = client.get(url);
@@ -28,8 +27,7 @@ url_image_2::download_result download(const http_client_copy& client, const std:
                     response.status, "\t", joinLines(response.headerLines))}};
   }
   std::string reason;
-  if (!host::writeFileAtomically(path, response.body, &reason))
-    return {std::nullopt, {"Could not open file: " + reason}};
+  if (!storeDocument(writer, name, response.body, reason)) return {std::nullopt, {"Could not open file: " + reason}};
   return {name, {}};
 }
 
@@ -51,9 +49,10 @@ url_image_2::url_image_2(std::string url, complete_func complete, std::optional<
     return;
   }
   std::string error;
-  if (!thread.start([client = http_client_copy::current(), url = params, name = filename,
-                     path = documentsPath(filename)] { return download(client, url, name, path); },
-                    error))
+  if (!thread.start(
+          [client = http_client_copy::current(), writer = host::platform().files->documentWriter(), url = params,
+           name = filename, path = documentsPath(filename)] { return download(client, *writer, url, name, path); },
+          error))
     refused_ = std::move(error);
   requestRepaint();
 }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "framework/core/object.h"
-#include "host/common/staged_file.h"
+#include "platform/platform.h"
 
 namespace zt {
 
@@ -36,7 +36,7 @@ class url_json_2 : public object {
 
  private:
   void deliver(std::shared_ptr<const nlohmann::json> document);
-  static void releaseOffFrame(host::StagedFile committed);
+  static void releaseOffFrame(host::StagedWrite committed);
   bool refused_ = false;  // a file name outside the documents folder, reported at the first step
 };
 

@@ -3,20 +3,19 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/net/loader_support.h"
-#include "host/common/disk_files.h"
 
 namespace zt {
 namespace {
 
-// The worker: no node, no service but the copied client.
-url_json_2_backup::download_result download(const http_client_copy& client, const std::string& url,
-                                            const std::string& path) {
+// The worker: no node, no service but the copied client and document writer.
+url_json_2_backup::download_result download(const http_client_copy& client, const host::DocumentWriter& writer,
+                                            const std::string& url, const std::string& name) {
   host::HttpResponse response = client.get(url);
   if (!response.ok || response.status != 200) return {};
   std::shared_ptr<const nlohmann::json> document = decodeJsonBody(response.body);
   if (!document) return {};
   std::string reason;
-  if (!host::writeFileAtomically(path, response.body, &reason)) return {nullptr, {"Could not open file: " + reason}};
+  if (!storeDocument(writer, name, response.body, reason)) return {nullptr, {"Could not open file: " + reason}};
   return {std::move(document), {}};
 }
 
@@ -39,8 +38,8 @@ url_json_2_backup::url_json_2_backup(std::string url, std::string file, complete
     return;
   }
   std::string startError;
-  refused_ = !thread.start([client = http_client_copy::current(), url = params,
-                            path = documentsPath(filename)] { return download(client, url, path); },
+  refused_ = !thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(),
+                            url = params, name = filename] { return download(client, *writer, url, name); },
                            startError);
   requestRepaint();
 }

@@ -3,14 +3,13 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/net/loader_support.h"
-#include "host/common/disk_files.h"
 
 namespace zt {
 namespace {
 
-// The worker: no node, no service but the copied client.
-url_zip_object_2::download_result download(const http_client_copy& client, const std::string& url,
-                                           const std::string& name, const std::string& path) {
+// The worker: no node, no service but the copied client and document writer.
+url_zip_object_2::download_result download(const http_client_copy& client, const host::DocumentWriter& writer,
+                                           const std::string& url, const std::string& name) {
   host::HttpResponse response = client.get(url);
   if (!response.ok || response.status != 200) {
     return {std::nullopt,
@@ -18,8 +17,7 @@ url_zip_object_2::download_result download(const http_client_copy& client, const
                          : "ERROR: url_zip_object_2 got response: " + response.error}};
   }
   std::string reason;
-  if (!host::writeFileAtomically(path, response.body, &reason))
-    return {std::nullopt, {"Could not open file: " + reason}};
+  if (!storeDocument(writer, name, response.body, reason)) return {std::nullopt, {"Could not open file: " + reason}};
   return {name, {}};
 }
 
@@ -45,8 +43,8 @@ url_zip_object_2::url_zip_object_2(std::string url, complete_func complete, data
     return;
   }
   std::string startError;
-  if (!thread.start([client = http_client_copy::current(), url = params, name,
-                     path = documentsPath(name)] { return download(client, url, name, path); },
+  if (!thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(),
+                     url = params, name] { return download(client, *writer, url, name); },
                     startError)) {
     log("ERROR: url_zip_object_2 could not start: ", startError);
     refused_ = std::move(startError);
