@@ -71,8 +71,7 @@ class https_request : public object {
   static void completeRecord(RequestRecord& record, const std::string& url);
 
  private:
-  void poll();
-  std::optional<std::string> refused_;  // a refused start, reported at the first step
+  void deliver(load_result<exchange_result> end);
 };
 
 }  // namespace zt

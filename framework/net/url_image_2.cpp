@@ -38,47 +38,29 @@ url_image_2::url_image_2(std::string url, complete_func complete, std::optional<
       params(std::move(url)),
       filename(customfilename ? std::move(*customfilename) : addressFileName(params)),
       completeFunc(std::move(complete)) {
-  step = [this](double) { poll(); };
-  unload = [this] {
-    thread.reset();  // abandoned: never calls back
-    refused_.reset();
-  };
+  thread.drive(*this, &url_image_2::deliver);
   if (!isCacheFileName(filename)) {
     logRefusedFileName("url_image_2", filename);
-    refused_ = "";
+    thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  std::string error;
-  if (!thread.start(
-          [client = http_client_copy::current(), writer = host::platform().files->documentWriter(), url = params,
-           name = filename, path = documentsPath(filename)] { return download(client, *writer, url, name, path); },
-          error))
-    refused_ = std::move(error);
+  thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(), url = params,
+                name = filename,
+                path = documentsPath(filename)] { return download(client, *writer, url, name, path); });
   requestRepaint();
 }
 
-void url_image_2::poll() {
-  if (removalQueued()) return;
-  if (refused_) {
-    std::string error = std::move(*refused_);
-    refused_.reset();
+void url_image_2::deliver(load_result<download_result> end) {
+  if (!end.value) {
     // A refused name is a failed download; a refused start is a failed worker.
-    if (error.empty())
+    if (end.failure.why == load_failure::kind::refused_name)
       finish(true, std::nullopt);
     else
-      finish(false, error);
+      finish(false, end.failure.error);
     return;
   }
-  if (!thread) return;
-  requestRepaint();
-  if (!thread.finished()) return;
-  worker<download_result>::outcome end = thread.join();
-  if (!end.ranToEnd || !end.results) {
-    finish(false, end.error);
-    return;
-  }
-  for (const std::string& line : end.results->logLines) logLine(line);
-  finish(true, end.results->filename);
+  for (const std::string& line : end.value->logLines) logLine(line);
+  finish(true, end.value->filename);
 }
 
 void url_image_2::finish(bool finished, const std::optional<std::string>& name) {

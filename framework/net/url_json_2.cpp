@@ -16,12 +16,8 @@ url_json_2::url_json_2(std::string url, std::string file, complete_func complete
       errorFunc(std::move(error)) {
   if (!isCacheFileName(filename)) {
     logRefusedFileName("url_json_2", filename);
-    refused_ = true;
-    step = [this](double) {
-      if (!refused_ || removalQueued()) return;
-      refused_ = false;
-      deliver(nullptr);
-    };
+    refusal_.refuse({load_failure::kind::refused_name, {}});
+    refusal_.drive(*this, [this](load_result<bool>) { deliver(nullptr); });
     return;
   }
   // In the worker: decode, and when that gives a document, write the raw body beside the

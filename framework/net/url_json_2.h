@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/core/object.h"
+#include "framework/net/worker.h"
 #include "platform/platform.h"
 
 namespace zt {
@@ -37,7 +38,8 @@ class url_json_2 : public object {
  private:
   void deliver(std::shared_ptr<const nlohmann::json> document);
   static void releaseOffFrame(host::StagedWrite committed);
-  bool refused_ = false;  // a file name outside the documents folder, reported at the first step
+  // Never started: carries a file name outside the documents folder to the first step.
+  worker<bool> refusal_;
 };
 
 }  // namespace zt

@@ -27,37 +27,22 @@ url_json_2_backup::url_json_2_backup(std::string url, std::string file, complete
       filename(std::move(file)),
       completeFunc(std::move(complete)),
       errorFunc(std::move(error)) {
-  step = [this](double) { poll(); };
-  unload = [this] {
-    thread.reset();  // abandoned: never calls back
-    refused_ = false;
-  };
+  thread.drive(*this, &url_json_2_backup::deliver);
   if (!isCacheFileName(filename)) {
     logRefusedFileName("url_json_2_backup", filename);
-    refused_ = true;
+    thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  std::string startError;
-  refused_ = !thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(),
-                            url = params, name = filename] { return download(client, *writer, url, name); },
-                           startError);
+  thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(), url = params,
+                name = filename] { return download(client, *writer, url, name); });
   requestRepaint();
 }
 
-void url_json_2_backup::poll() {
-  if (removalQueued()) return;
+void url_json_2_backup::deliver(load_result<download_result> end) {
   std::shared_ptr<const nlohmann::json> document;
-  if (refused_) {
-    refused_ = false;
-  } else {
-    if (!thread) return;
-    requestRepaint();
-    if (!thread.finished()) return;
-    worker<download_result>::outcome end = thread.join();
-    if (end.ranToEnd && end.results) {
-      for (const std::string& line : end.results->logLines) logLine(line);
-      document = std::move(end.results->document);
-    }
+  if (end.value) {
+    for (const std::string& line : end.value->logLines) logLine(line);
+    document = std::move(end.value->document);
   }
   if (document) {
     if (complete_func callback = completeFunc) callback(std::move(document));

@@ -31,47 +31,29 @@ url_zip_object_2::url_zip_object_2(std::string url, complete_func complete, data
       dataFunc(std::move(data)),
       errorFunc(std::move(error)) {
   log("url_zip_object2:new(", params, ")");
-  step = [this](double) { poll(); };
-  unload = [this] {
-    thread.reset();  // abandoned: never calls back
-    refused_.reset();
-  };
+  thread.drive(*this, &url_zip_object_2::deliver);
   const std::string name = customfilename ? std::move(*customfilename) : addressFileName(params);
   if (!isCacheFileName(name)) {
     logRefusedFileName("url_zip_object_2", name);
-    refused_ = "";
+    thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  std::string startError;
   if (!thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(),
-                     url = params, name] { return download(client, *writer, url, name); },
-                    startError)) {
-    log("ERROR: url_zip_object_2 could not start: ", startError);
-    refused_ = std::move(startError);
-  }
+                     url = params, name] { return download(client, *writer, url, name); }))
+    log("ERROR: url_zip_object_2 could not start: ", thread.refusal()->error);
   requestRepaint();
 }
 
-void url_zip_object_2::poll() {
-  if (removalQueued()) return;
-  if (refused_) {
-    refused_.reset();
-    fail();
-    return;
-  }
-  if (!thread) return;
-  requestRepaint();
-  if (!thread.finished()) return;
-  worker<download_result>::outcome end = thread.join();
-  if (end.ranToEnd && end.results) {
-    for (const std::string& line : end.results->logLines) logLine(line);
-    if (end.results->filename) {
-      if (auto hook = packageStored) hook(*end.results->filename);
+void url_zip_object_2::deliver(load_result<download_result> end) {
+  if (end.value) {
+    for (const std::string& line : end.value->logLines) logLine(line);
+    if (end.value->filename) {
+      if (auto hook = packageStored) hook(*end.value->filename);
       if (complete_func callback = completeFunc) callback();
       return;
     }
-  } else {
-    log("ERROR: url_zip_object_2 worker failed: ", end.error);
+  } else if (end.failure.why == load_failure::kind::worker_failed) {
+    log("ERROR: url_zip_object_2 worker failed: ", end.failure.error);
   }
   fail();
 }
