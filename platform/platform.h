@@ -88,7 +88,12 @@ inline bool isSafeRelativeName(std::string_view name) {
 // blocks. Dropping the handle (or `abandon`) removes an uncommitted temporary and the old
 // file's second link; dropping that last link frees the old file's blocks, which can take
 // a frame's time, so a caller on the application thread drops a committed handle on a
-// worker. Move-only; any thread, one thread at a time per handle.
+// worker.
+// Threads: move-only, used by one thread at a time; each call runs on whichever thread
+// holds the handle. A write whose placing must follow the application's decisions (the
+// feed download: a loader removed before its callback never changes the stored feed)
+// commits on the application thread; a worker that writes a file whole stages and commits
+// at once.
 class StagedWrite {
  public:
   // The file system's half, made by a files service. Its destructor removes whatever is
