@@ -19,12 +19,21 @@ MissingDialer gMissingDialer;
 MissingAnalytics gMissingAnalytics;
 MissingFonts gMissingFonts;
 MissingVideo gMissingVideo;
+MissingObjModels gMissingObjModels;
 MissingBitmaps gMissingBitmaps;
 MissingZip gMissingZip;
 MissingKeyboard gMissingKeyboard;
 MissingSensors gMissingSensors;
 MissingHttp gMissingHttp;
 MissingWorkers gMissingWorkers;
+
+// Runs on worker threads, so it cannot log (documentWriter() warned when it was taken).
+class MissingDocumentWriter final : public DocumentWriter {
+ public:
+  StagedWrite stageDocument(std::string_view, std::string_view) const override {
+    return StagedWrite::failed("host service missing: Files::documentWriter", 0);
+  }
+};
 
 class MissingKeyboardObject final : public KeyboardObject {
  public:
@@ -45,6 +54,7 @@ Platform withDefaults(Platform p) {
   if (!p.analytics) p.analytics = &gMissingAnalytics;
   if (!p.fonts) p.fonts = &gMissingFonts;
   if (!p.video) p.video = &gMissingVideo;
+  if (!p.objModels) p.objModels = &gMissingObjModels;
   if (!p.bitmaps) p.bitmaps = &gMissingBitmaps;
   if (!p.zip) p.zip = &gMissingZip;
   if (!p.keyboard) p.keyboard = &gMissingKeyboard;
@@ -113,6 +123,11 @@ bool MissingFiles::removeDocument(std::string_view) {
   warnMissing("Files::removeDocument");
   return false;
 }
+std::shared_ptr<const DocumentWriter> MissingFiles::documentWriter() const {
+  warnMissing("Files::documentWriter");
+  static const auto writer = std::make_shared<const MissingDocumentWriter>();
+  return writer;
+}
 
 App::Size MissingApp::screenSize() const {
   warnMissing("App::screenSize");
@@ -174,6 +189,12 @@ std::shared_ptr<VideoPlayer> MissingVideo::createPlayer(std::string& message) {
   warnMissing("Video::createPlayer");
   message = "host service missing: Video::createPlayer";
   return nullptr;
+}
+std::optional<ObjDefinition> MissingObjModels::load(std::string_view, const ObjFileReader&,
+                                                    std::string& message) const {
+  warnMissing("ObjModels::load");
+  message = "host service missing: ObjModels::load";
+  return std::nullopt;
 }
 std::optional<Bitmap> MissingBitmaps::decodeResource(std::string_view) {
   warnMissing("Bitmaps::decodeResource");

@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/http.h"
 #include "platform/keyboard.h"
+#include "platform/obj_model.h"
 #include "platform/platform.h"
 #include "platform/sensors.h"
 #include "platform/video.h"
@@ -38,6 +39,8 @@ class MissingFiles final : public Files {
   std::optional<std::string> readDocument(std::string_view name) const override;
   bool writeDocument(std::string_view name, std::string_view bytes) override;
   bool removeDocument(std::string_view name) override;
+  // Its writer stages nothing: the handle's reason says the service is missing.
+  std::shared_ptr<const DocumentWriter> documentWriter() const override;
 };
 
 class MissingApp final : public App {
@@ -94,6 +97,13 @@ class MissingVideo final : public Video {
  public:
   std::shared_ptr<VideoPlayer> createPlayer(std::string& message) override;
   void deliverEvents() override {}
+};
+
+// Loads no model: the mesh then draws nothing.
+class MissingObjModels final : public ObjModels {
+ public:
+  std::optional<ObjDefinition> load(std::string_view name, const ObjFileReader& read,
+                                    std::string& message) const override;
 };
 
 class MissingBitmaps final : public Bitmaps {

@@ -1,8 +1,8 @@
-// OBJ model loading for the mesh drawable: reads an OBJ file and its materials from one
+// The OBJ model service for the mesh drawable: reads an OBJ file and its materials from one
 // source the caller names (the open ad package or the application resources), never from
 // a path of the file's own choosing, and flattens every shape into triangles of
-// interleaved position, normal and texture coordinate. Pure (no GL); any thread. Making
-// vertex buffers of it is the mesh's (framework/mesh_model.h).
+// interleaved position, normal and texture coordinate. Pure (no GL). Making vertex
+// buffers of it is the mesh's (framework/draw/mesh_model.h).
 #pragma once
 
 #include <functional>
@@ -32,11 +32,31 @@ struct ObjDefinition {
 using ObjFileReader = std::function<std::optional<std::string>(std::string_view name)>;
 
 // True for a name that stays inside its source: relative, no "." or ".." parts, no
-// backslash, colon or NUL, not empty.
-bool isSafeModelFileName(std::string_view name);
+// backslash, colon or NUL, not empty. Pure, any thread.
+inline bool isSafeModelFileName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  if (name.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
 
-// The definition, or nothing and the reason in `message` (missing file, nothing drawable).
-// Faces with out-of-range indices are dropped; missing normals become face normals.
-std::optional<ObjDefinition> loadObj(std::string_view name, const ObjFileReader& read, std::string& message);
+class ObjModels {
+ public:
+  virtual ~ObjModels() = default;
+  // The definition, or nothing and the reason in `message` (refused name, missing file,
+  // nothing drawable). Faces with out-of-range indices are dropped; missing normals become
+  // face normals. Application thread (the implementations on this machine are stateless
+  // and serve any thread; the missing service's warning does not); `read` is called on the
+  // caller's thread only.
+  virtual std::optional<ObjDefinition> load(std::string_view name, const ObjFileReader& read,
+                                            std::string& message) const = 0;
+};
 
 }  // namespace zt::host

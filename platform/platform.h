@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zt::host {
@@ -63,9 +65,98 @@ class Log {
   virtual void write(std::string_view line) = 0;
 };
 
+// True for a relative name that stays inside its root: not empty, no NUL, not absolute,
+// no "." or ".." component, no empty component. Subfolders ("a/b.png") are allowed. The
+// rule of every Files name; pure, any thread.
+inline bool isSafeRelativeName(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos || name.front() == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// One document write in two halves, so the slow parts run off the frame loop. Staging
+// (DocumentWriter::stageDocument, any thread) writes and syncs the bytes to a temporary
+// beside the target, unique per write, and links the old file under a second temporary
+// name. `commit` renames the temporary over the target: atomic, and it frees no disk
+// blocks. Dropping the handle (or `abandon`) removes an uncommitted temporary and the old
+// file's second link; dropping that last link frees the old file's blocks, which can take
+// a frame's time, so a caller on the application thread drops a committed handle on a
+// worker.
+// Threads: move-only, used by one thread at a time; each call runs on whichever thread
+// holds the handle. A write whose placing must follow the application's decisions (the
+// feed download: a loader removed before its callback never changes the stored feed)
+// commits on the application thread; a worker that writes a file whole stages and commits
+// at once.
+class StagedWrite {
+ public:
+  // The file system's half, made by a files service. Its destructor removes whatever is
+  // still on disk: an uncommitted temporary, the old file's second link.
+  class Stage {
+   public:
+    virtual ~Stage() = default;
+    // False when the rename failed: the target is as it was, the temporary is gone, and
+    // `reason` ("PATH: " + the system's error text) and `errorNumber` say why.
+    virtual bool commit(std::string& reason, int& errorNumber) = 0;
+  };
+
+  StagedWrite() = default;  // nothing staged
+  explicit StagedWrite(std::unique_ptr<Stage> stage) : stage_(std::move(stage)) {}
+  // A write that could not be staged: nothing is on disk.
+  static StagedWrite failed(std::string reason, int errorNumber) {
+    StagedWrite w;
+    w.reason_ = std::move(reason);
+    w.error_ = errorNumber;
+    return w;
+  }
+
+  // True between a successful stage and the commit.
+  bool staged() const { return stage_ && !committed_; }
+  // Puts the staged bytes in place. False when nothing is staged or the rename failed.
+  bool commit() {
+    if (!staged()) return false;
+    if (stage_->commit(reason_, error_)) {
+      committed_ = true;
+      return true;
+    }
+    stage_.reset();
+    return false;
+  }
+  // Removes the uncommitted temporary, or after a commit the old file's second link.
+  void abandon() { stage_.reset(); }
+
+  // After a failure: "PATH: " + the system's error text, and its errno value.
+  const std::string& reason() const { return reason_; }
+  int errorNumber() const { return error_; }
+
+ private:
+  std::unique_ptr<Stage> stage_;
+  bool committed_ = false;
+  std::string reason_;
+  int error_ = 0;
+};
+
+// What a worker keeps to write documents: it holds its own copy of what it needs (the
+// documents folder), so it stays usable on any thread, even after the files service that
+// gave it is gone.
+class DocumentWriter {
+ public:
+  virtual ~DocumentWriter() = default;
+  // Any thread, several at once; never logs. Stages `bytes` for the documents file `name`.
+  // A refused name (the Files rule) or a failed write gives a handle that is not staged,
+  // with the reason, and leaves nothing behind.
+  virtual StagedWrite stageDocument(std::string_view name, std::string_view bytes) const = 0;
+};
+
 // Two roots: the read-only resources shipped with the application and the writable
 // documents folder. Names are relative to their root; a name that would leave its root
-// (absolute, "..", empty, NUL) is refused: reads give nothing, writes fail.
+// (see isSafeRelativeName) is refused: reads give nothing, writes fail.
 class Files {
  public:
   virtual ~Files() = default;
@@ -80,6 +171,9 @@ class Files {
   // failed reads).
   virtual bool writeDocument(std::string_view name, std::string_view bytes) = 0;
   virtual bool removeDocument(std::string_view name) = 0;
+  // The writer of this documents folder for a worker to keep (copy it on the application
+  // thread before the worker starts; a worker never calls platform()). Never null.
+  virtual std::shared_ptr<const DocumentWriter> documentWriter() const = 0;
 };
 
 // The window side of the host: screen facts and switches.
@@ -132,10 +226,11 @@ class Analytics {
 };
 
 // Services whose operations arrive together with the components that use them
-// (bitmaps, fonts and HTML text, HTTP, zip archives, workers, keyboard, sensors,
-// web view, video, push). They are declared here so that Platform has one slot each.
+// (bitmaps, fonts and HTML text, OBJ models, HTTP, zip archives, workers, keyboard,
+// sensors, web view, video, push). They are declared here so that Platform has one slot each.
 class Bitmaps;
 class Fonts;
+class ObjModels;
 class Http;
 class Zip;
 class Workers;
@@ -159,6 +254,7 @@ struct Platform {
   Analytics* analytics = nullptr;
   Bitmaps* bitmaps = nullptr;
   Fonts* fonts = nullptr;
+  ObjModels* objModels = nullptr;
   Http* http = nullptr;
   Zip* zip = nullptr;
   Workers* workers = nullptr;

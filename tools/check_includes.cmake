@@ -7,8 +7,8 @@
 set(allowed_platform "platform")
 set(allowed_core "platform")
 set(allowed_draw "platform;framework/core")
-set(allowed_storage "platform;framework/core;host/common/disk_files.h")  # TEMPORARY until the staged write
-set(allowed_net "platform;framework/core;framework/storage;host/common/disk_files.h;host/common/staged_file.h")  # TEMPORARY
+set(allowed_storage "platform;framework/core")
+set(allowed_net "platform;framework/core;framework/storage")
 set(allowed_widgets "platform;framework/core;framework/draw")
 set(allowed_pages "platform;framework/core;framework/draw;framework/widgets")
 set(allowed_device "platform;framework/core")

@@ -50,7 +50,7 @@ mesh::mesh(const std::string& file) : object("mesh(" + file + ")") {
   checkGlError("mesh attribs");
 
   std::string message;
-  objmesh = host::loadObj(file, readSource, message);
+  objmesh = host::platform().objModels->load(file, readSource, message);
   if (!objmesh) log("ERROR: mesh could not be loaded: ", message);
   model = objmesh ? mesh_model::build(*objmesh) : std::make_shared<mesh_model>();
   checkGlError("mesh model");

@@ -35,8 +35,7 @@ class http_post2 : public object {
   error_func errorFunc;
 
  private:
-  void poll();
-  bool refused_ = false;
+  void deliver(load_result<std::shared_ptr<const nlohmann::json>> end);
 };
 
 }  // namespace zt

@@ -44,40 +44,21 @@ https_request::https_request(std::string url, complete_func complete, RequestRec
                             .headerLines = params.headerLines,
                             .body = params.body,
                             .cookie = params.cookie};
-  std::string error;
-  const bool started = thread.start(
-      [client = http_client_copy::current(), request = std::move(request), stage = std::move(stage)] {
-        exchange_result result{client.exchange(request), nullptr, {}};
-        if (stage) stage(result);
-        return result;
-      },
-      error);
-  if (!started) refused_ = std::move(error);
+  thread.start([client = http_client_copy::current(), request = std::move(request), stage = std::move(stage)] {
+    exchange_result result{client.exchange(request), nullptr, {}};
+    if (stage) stage(result);
+    return result;
+  });
   requestRepaint();
-  step = [this](double) { poll(); };
-  unload = [this] {
-    thread.reset();  // abandoned: never calls back
-    refused_.reset();
-  };
+  thread.drive(*this, &https_request::deliver);
 }
 
-void https_request::poll() {
-  if (removalQueued()) return;  // on its way out this frame: it will never call back
-  if (refused_) {
-    std::optional<std::string> error = std::move(refused_);
-    refused_.reset();
-    if (complete_func callback = completeFunc) callback(std::nullopt, std::nullopt, error);
-    return;
-  }
-  if (!thread) return;
-  requestRepaint();
-  if (!thread.finished()) return;
-  worker<exchange_result>::outcome end = thread.join();
-  if (end.ranToEnd && end.results && end.results->response.ok) {
-    host::HttpResponse& response = end.results->response;
+void https_request::deliver(load_result<exchange_result> end) {
+  if (end.value && end.value->response.ok) {
+    host::HttpResponse& response = end.value->response;
     status = response.status;
-    decoded = std::move(end.results->decoded);
-    staged = std::move(end.results->staged);
+    decoded = std::move(end.value->decoded);
+    staged = std::move(end.value->staged);
     // A copy runs, so the callback may replace the field while it runs.
     if (complete_func callback = completeFunc)
       callback(std::move(response.body), std::move(response.headerLines), std::nullopt);
@@ -85,7 +66,7 @@ void https_request::poll() {
     staged = {};
     return;
   }
-  std::string error = end.ranToEnd && end.results ? end.results->response.error : end.error;
+  std::string error = end.value ? std::move(end.value->response.error) : std::move(end.failure.error);
   if (complete_func callback = completeFunc) callback(std::nullopt, std::nullopt, std::move(error));
 }
 

@@ -17,8 +17,8 @@
 
 #include "framework/core/object.h"
 #include "framework/net/worker.h"
-#include "host/common/staged_file.h"
 #include "platform/http.h"
+#include "platform/platform.h"
 
 namespace zt {
 
@@ -43,7 +43,7 @@ class https_request : public object {
   struct exchange_result {
     host::HttpResponse response;
     std::shared_ptr<const nlohmann::json> decoded;  // filled by a worker stage, if any
-    host::StagedFile staged;                        // filled by a worker stage, if any
+    host::StagedWrite staged;                       // filled by a worker stage, if any
   };
   // Work on the answer that runs in the worker right after the exchange (for url_json_2:
   // decoding and staging the feed file, both too slow for a frame). Any thread; it sees
@@ -65,14 +65,13 @@ class https_request : public object {
   // worker stage left.
   long status = 0;
   std::shared_ptr<const nlohmann::json> decoded;
-  host::StagedFile staged;
+  host::StagedWrite staged;
 
   // Fills the defaults of `record` and its header lines as every request sends them.
   static void completeRecord(RequestRecord& record, const std::string& url);
 
  private:
-  void poll();
-  std::optional<std::string> refused_;  // a refused start, reported at the first step
+  void deliver(load_result<exchange_result> end);
 };
 
 }  // namespace zt

@@ -33,6 +33,14 @@ std::string documentsPath(std::string_view name) {
   return host::platform().files->documentsRoot() + "/" + std::string(name);
 }
 
+bool storeDocument(const host::DocumentWriter& writer, std::string_view name, std::string_view bytes,
+                   std::string& reason) {
+  host::StagedWrite file = writer.stageDocument(name, bytes);
+  if (file.commit()) return true;
+  reason = file.reason();
+  return false;
+}
+
 std::string addressFileName(std::string_view url) {
   // One pass, as a text substitution does: the text a removal joins is not searched again.
   std::string out;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/http.h"
+#include "platform/platform.h"
 
 namespace zt {
 
@@ -36,6 +37,12 @@ void logRefusedFileName(std::string_view loader, std::string_view name);
 
 // The documents-folder path of `name`. Application thread (workers get a copy).
 std::string documentsPath(std::string_view name);
+
+// Any thread: writes the documents file `name` whole through `writer` (staged and put in
+// place at once; the old file's blocks are freed here too). False and `reason` ("PATH: " +
+// the system's error text) when it failed; the old file is as it was then.
+bool storeDocument(const host::DocumentWriter& writer, std::string_view name, std::string_view bytes,
+                   std::string& reason);
 
 // The picture cache rule: every "http://" removed, then every "/" removed. Any thread.
 std::string addressFileName(std::string_view url);

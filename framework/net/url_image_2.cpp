@@ -5,7 +5,6 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/net/loader_support.h"
-#include "host/common/disk_files.h"
 
 namespace zt {
 namespace {
@@ -16,9 +15,9 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The worker: no node, no service but the copied client.
-url_image_2::download_result download(const http_client_copy& client, const std::string& url, const std::string& name,
-                                      const std::string& path) {
+// The worker: no node, no service but the copied client and document writer.
+url_image_2::download_result download(const http_client_copy& client, const host::DocumentWriter& writer,
+                                      const std::string& url, const std::string& name, const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) return {name, {}};  // stored: never fetched again
   host::HttpResponse response = client.get(url);
@@ -28,8 +27,7 @@ url_image_2::download_result download(const http_client_copy& client, const std:
                     response.status, "\t", joinLines(response.headerLines))}};
   }
   std::string reason;
-  if (!host::writeFileAtomically(path, response.body, &reason))
-    return {std::nullopt, {"Could not open file: " + reason}};
+  if (!storeDocument(writer, name, response.body, reason)) return {std::nullopt, {"Could not open file: " + reason}};
   return {name, {}};
 }
 
@@ -40,46 +38,29 @@ url_image_2::url_image_2(std::string url, complete_func complete, std::optional<
       params(std::move(url)),
       filename(customfilename ? std::move(*customfilename) : addressFileName(params)),
       completeFunc(std::move(complete)) {
-  step = [this](double) { poll(); };
-  unload = [this] {
-    thread.reset();  // abandoned: never calls back
-    refused_.reset();
-  };
+  thread.drive(*this, &url_image_2::deliver);
   if (!isCacheFileName(filename)) {
     logRefusedFileName("url_image_2", filename);
-    refused_ = "";
+    thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  std::string error;
-  if (!thread.start([client = http_client_copy::current(), url = params, name = filename,
-                     path = documentsPath(filename)] { return download(client, url, name, path); },
-                    error))
-    refused_ = std::move(error);
+  thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(), url = params,
+                name = filename,
+                path = documentsPath(filename)] { return download(client, *writer, url, name, path); });
   requestRepaint();
 }
 
-void url_image_2::poll() {
-  if (removalQueued()) return;
-  if (refused_) {
-    std::string error = std::move(*refused_);
-    refused_.reset();
+void url_image_2::deliver(load_result<download_result> end) {
+  if (!end.value) {
     // A refused name is a failed download; a refused start is a failed worker.
-    if (error.empty())
+    if (end.failure.why == load_failure::kind::refused_name)
       finish(true, std::nullopt);
     else
-      finish(false, error);
+      finish(false, end.failure.error);
     return;
   }
-  if (!thread) return;
-  requestRepaint();
-  if (!thread.finished()) return;
-  worker<download_result>::outcome end = thread.join();
-  if (!end.ranToEnd || !end.results) {
-    finish(false, end.error);
-    return;
-  }
-  for (const std::string& line : end.results->logLines) logLine(line);
-  finish(true, end.results->filename);
+  for (const std::string& line : end.value->logLines) logLine(line);
+  finish(true, end.value->filename);
 }
 
 void url_image_2::finish(bool finished, const std::optional<std::string>& name) {

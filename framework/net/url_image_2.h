@@ -41,9 +41,8 @@ class url_image_2 : public object {
   complete_func completeFunc;
 
  private:
-  void poll();
+  void deliver(load_result<download_result> end);
   void finish(bool finished, const std::optional<std::string>& name);
-  std::optional<std::string> refused_;  // reported at the first step: an error text, or "" for a bad name
 };
 
 }  // namespace zt

@@ -3,7 +3,6 @@
 #include "framework/core/log.h"
 #include "framework/net/https_request.h"
 #include "framework/net/loader_support.h"
-#include "host/common/staged_file.h"
 #include "platform/platform.h"
 #include "platform/workers.h"
 
@@ -17,21 +16,17 @@ url_json_2::url_json_2(std::string url, std::string file, complete_func complete
       errorFunc(std::move(error)) {
   if (!isCacheFileName(filename)) {
     logRefusedFileName("url_json_2", filename);
-    refused_ = true;
-    step = [this](double) {
-      if (!refused_ || removalQueued()) return;
-      refused_ = false;
-      deliver(nullptr);
-    };
+    refusal_.refuse({load_failure::kind::refused_name, {}});
+    refusal_.drive(*this, [this](load_result<bool>) { deliver(nullptr); });
     return;
   }
   // In the worker: decode, and when that gives a document, write the raw body beside the
   // documents file. Putting it in place is a rename in the callback, on the application
   // thread, so a loader removed before then never changes the stored feed.
-  auto stage = [path = documentsPath(filename)](https_request::exchange_result& r) {
+  auto stage = [writer = host::platform().files->documentWriter(), name = filename](https_request::exchange_result& r) {
     if (!r.response.ok || !isSuccessStatus(r.response.status)) return;
     r.decoded = decodeJsonBody(r.response.body);
-    if (r.decoded) r.staged.stage(path, r.response.body);
+    if (r.decoded) r.staged = writer->stageDocument(name, r.response.body);
   };
   auto* request = add(https_request::create(
                           params, nullptr,
@@ -41,7 +36,7 @@ url_json_2::url_json_2(std::string url, std::string file, complete_func complete
   request->completeFunc = [this, request](const std::optional<std::string>& body,
                                           const std::optional<std::vector<std::string>>&,
                                           const std::optional<std::string>& failure) {
-    host::StagedFile staging = std::move(request->staged);  // removed at the end unless committed
+    host::StagedWrite staging = std::move(request->staged);  // removed at the end unless committed
     // A non-2xx answer (an error page, even one in JSON) would replace a good stored feed.
     if (failure || !body || !isSuccessStatus(request->status) || !request->decoded) {
       deliver(nullptr);
@@ -57,10 +52,10 @@ url_json_2::url_json_2(std::string url, std::string file, complete_func complete
   };
 }
 
-void url_json_2::releaseOffFrame(host::StagedFile committed) {
+void url_json_2::releaseOffFrame(host::StagedWrite committed) {
   // Dropping the old feed's last link frees its blocks, which can take a frame's time; a
   // worker of its own does it. When none starts, it happens here.
-  auto file = std::make_shared<host::StagedFile>(std::move(committed));
+  auto file = std::make_shared<host::StagedWrite>(std::move(committed));
   std::string error;
   // The handle is dropped at once: the job is abandoned, nobody waits for it.
   host::platform().workers->start([file = std::move(file)]() mutable { file.reset(); }, &error);

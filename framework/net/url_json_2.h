@@ -13,7 +13,8 @@
 #include <string>
 
 #include "framework/core/object.h"
-#include "host/common/staged_file.h"
+#include "framework/net/worker.h"
+#include "platform/platform.h"
 
 namespace zt {
 
@@ -36,8 +37,9 @@ class url_json_2 : public object {
 
  private:
   void deliver(std::shared_ptr<const nlohmann::json> document);
-  static void releaseOffFrame(host::StagedFile committed);
-  bool refused_ = false;  // a file name outside the documents folder, reported at the first step
+  static void releaseOffFrame(host::StagedWrite committed);
+  // Never started: carries a file name outside the documents folder to the first step.
+  worker<bool> refusal_;
 };
 
 }  // namespace zt

@@ -3,20 +3,19 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/net/loader_support.h"
-#include "host/common/disk_files.h"
 
 namespace zt {
 namespace {
 
-// The worker: no node, no service but the copied client.
-url_json_2_backup::download_result download(const http_client_copy& client, const std::string& url,
-                                            const std::string& path) {
+// The worker: no node, no service but the copied client and document writer.
+url_json_2_backup::download_result download(const http_client_copy& client, const host::DocumentWriter& writer,
+                                            const std::string& url, const std::string& name) {
   host::HttpResponse response = client.get(url);
   if (!response.ok || response.status != 200) return {};
   std::shared_ptr<const nlohmann::json> document = decodeJsonBody(response.body);
   if (!document) return {};
   std::string reason;
-  if (!host::writeFileAtomically(path, response.body, &reason)) return {nullptr, {"Could not open file: " + reason}};
+  if (!storeDocument(writer, name, response.body, reason)) return {nullptr, {"Could not open file: " + reason}};
   return {std::move(document), {}};
 }
 
@@ -28,37 +27,22 @@ url_json_2_backup::url_json_2_backup(std::string url, std::string file, complete
       filename(std::move(file)),
       completeFunc(std::move(complete)),
       errorFunc(std::move(error)) {
-  step = [this](double) { poll(); };
-  unload = [this] {
-    thread.reset();  // abandoned: never calls back
-    refused_ = false;
-  };
+  thread.drive(*this, &url_json_2_backup::deliver);
   if (!isCacheFileName(filename)) {
     logRefusedFileName("url_json_2_backup", filename);
-    refused_ = true;
+    thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  std::string startError;
-  refused_ = !thread.start([client = http_client_copy::current(), url = params,
-                            path = documentsPath(filename)] { return download(client, url, path); },
-                           startError);
+  thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(), url = params,
+                name = filename] { return download(client, *writer, url, name); });
   requestRepaint();
 }
 
-void url_json_2_backup::poll() {
-  if (removalQueued()) return;
+void url_json_2_backup::deliver(load_result<download_result> end) {
   std::shared_ptr<const nlohmann::json> document;
-  if (refused_) {
-    refused_ = false;
-  } else {
-    if (!thread) return;
-    requestRepaint();
-    if (!thread.finished()) return;
-    worker<download_result>::outcome end = thread.join();
-    if (end.ranToEnd && end.results) {
-      for (const std::string& line : end.results->logLines) logLine(line);
-      document = std::move(end.results->document);
-    }
+  if (end.value) {
+    for (const std::string& line : end.value->logLines) logLine(line);
+    document = std::move(end.value->document);
   }
   if (document) {
     if (complete_func callback = completeFunc) callback(std::move(document));

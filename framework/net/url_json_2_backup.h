@@ -41,8 +41,7 @@ class url_json_2_backup : public object {
   error_func errorFunc;
 
  private:
-  void poll();
-  bool refused_ = false;
+  void deliver(load_result<download_result> end);
 };
 
 }  // namespace zt

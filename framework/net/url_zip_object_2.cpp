@@ -3,14 +3,13 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/net/loader_support.h"
-#include "host/common/disk_files.h"
 
 namespace zt {
 namespace {
 
-// The worker: no node, no service but the copied client.
-url_zip_object_2::download_result download(const http_client_copy& client, const std::string& url,
-                                           const std::string& name, const std::string& path) {
+// The worker: no node, no service but the copied client and document writer.
+url_zip_object_2::download_result download(const http_client_copy& client, const host::DocumentWriter& writer,
+                                           const std::string& url, const std::string& name) {
   host::HttpResponse response = client.get(url);
   if (!response.ok || response.status != 200) {
     return {std::nullopt,
@@ -18,8 +17,7 @@ url_zip_object_2::download_result download(const http_client_copy& client, const
                          : "ERROR: url_zip_object_2 got response: " + response.error}};
   }
   std::string reason;
-  if (!host::writeFileAtomically(path, response.body, &reason))
-    return {std::nullopt, {"Could not open file: " + reason}};
+  if (!storeDocument(writer, name, response.body, reason)) return {std::nullopt, {"Could not open file: " + reason}};
   return {name, {}};
 }
 
@@ -33,47 +31,29 @@ url_zip_object_2::url_zip_object_2(std::string url, complete_func complete, data
       dataFunc(std::move(data)),
       errorFunc(std::move(error)) {
   log("url_zip_object2:new(", params, ")");
-  step = [this](double) { poll(); };
-  unload = [this] {
-    thread.reset();  // abandoned: never calls back
-    refused_.reset();
-  };
+  thread.drive(*this, &url_zip_object_2::deliver);
   const std::string name = customfilename ? std::move(*customfilename) : addressFileName(params);
   if (!isCacheFileName(name)) {
     logRefusedFileName("url_zip_object_2", name);
-    refused_ = "";
+    thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  std::string startError;
-  if (!thread.start([client = http_client_copy::current(), url = params, name,
-                     path = documentsPath(name)] { return download(client, url, name, path); },
-                    startError)) {
-    log("ERROR: url_zip_object_2 could not start: ", startError);
-    refused_ = std::move(startError);
-  }
+  if (!thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(),
+                     url = params, name] { return download(client, *writer, url, name); }))
+    log("ERROR: url_zip_object_2 could not start: ", thread.refusal()->error);
   requestRepaint();
 }
 
-void url_zip_object_2::poll() {
-  if (removalQueued()) return;
-  if (refused_) {
-    refused_.reset();
-    fail();
-    return;
-  }
-  if (!thread) return;
-  requestRepaint();
-  if (!thread.finished()) return;
-  worker<download_result>::outcome end = thread.join();
-  if (end.ranToEnd && end.results) {
-    for (const std::string& line : end.results->logLines) logLine(line);
-    if (end.results->filename) {
-      if (auto hook = packageStored) hook(*end.results->filename);
+void url_zip_object_2::deliver(load_result<download_result> end) {
+  if (end.value) {
+    for (const std::string& line : end.value->logLines) logLine(line);
+    if (end.value->filename) {
+      if (auto hook = packageStored) hook(*end.value->filename);
       if (complete_func callback = completeFunc) callback();
       return;
     }
-  } else {
-    log("ERROR: url_zip_object_2 worker failed: ", end.error);
+  } else if (end.failure.why == load_failure::kind::worker_failed) {
+    log("ERROR: url_zip_object_2 worker failed: ", end.failure.error);
   }
   fail();
 }

@@ -49,9 +49,8 @@ class url_zip_object_2 : public object {
   std::function<void(const std::string& filename)> packageStored;
 
  private:
-  void poll();
+  void deliver(load_result<download_result> end);
   void fail();
-  std::optional<std::string> refused_;  // reported at the first step
 };
 
 }  // namespace zt

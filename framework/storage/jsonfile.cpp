@@ -5,7 +5,6 @@
 
 #include "framework/core/log.h"
 #include "framework/core/zipfile.h"
-#include "host/common/disk_files.h"
 #include "platform/platform.h"
 
 namespace zt {

@@ -1,7 +1,7 @@
 // The services both hosts offer alike, made once per process on first use: the fonts and
-// HTML layout on FreeType and HarfBuzz, video on FFmpeg, HTTP on libcurl, the worker
-// threads, the bitmap decoders and the zip archives. A host adds them to its Platform in
-// `services()` and calls `platform().video->deliverEvents()` once per frame.
+// HTML layout on FreeType and HarfBuzz, video on FFmpeg, OBJ models on tinyobjloader, HTTP
+// on libcurl, the worker threads, the bitmap decoders and the zip archives. A host adds them
+// to its Platform in `services()` and calls `platform().video->deliverEvents()` once per frame.
 // Application thread only.
 #pragma once
 
@@ -9,7 +9,8 @@
 
 namespace zt::host {
 
-// Fills the shared slots (fonts, video, http, workers, bitmaps, zip) that are still empty.
+// Fills the shared slots (fonts, video, objModels, http, workers, bitmaps, zip) that are
+// still empty.
 void addCommonServices(Platform& p);
 
 // A host's platform before its devices: the host is the clock and the app and owns the

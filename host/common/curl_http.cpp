@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace zt::host {
 namespace {
@@ -57,6 +59,23 @@ bool hasName(std::string_view line, std::string_view lowerName) {
   return true;
 }
 
+// Sets options and keeps the first that libcurl refuses, by name and reason.
+class CurlOptions {
+ public:
+  explicit CurlOptions(CURL* c) : c_(c) {}
+  template <typename T>
+  void operator()(CURLoption option, T value, const char* name) {
+    if (!failure_.empty()) return;
+    const CURLcode code = curl_easy_setopt(c_, option, value);
+    if (code != CURLE_OK) failure_ = std::string("could not set ") + name + ": " + curl_easy_strerror(code);
+  }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  CURL* c_;
+  std::string failure_;
+};
+
 std::string overCapText(size_t cap) { return "response body over the limit of " + std::to_string(cap) + " bytes"; }
 
 }  // namespace
@@ -100,52 +119,72 @@ HttpResponse CurlHttp::exchange(const HttpRequest& request, const HttpSettings& 
   }
   Transfer transfer{&response, limits.maxBodyBytes, &aborting_};
 
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM on worker threads
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  // Every option is one the exchange counts on (verification, protocols, limits, where the
+  // answer goes): one that libcurl refuses fails the request rather than sending it without.
+  CurlOptions set(c);
+  set(CURLOPT_ERRORBUFFER, errorText, "CURLOPT_ERRORBUFFER");
+  set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");  // no SIGALRM on worker threads
+  set(CURLOPT_URL, request.url.c_str(), "CURLOPT_URL");
+  set(CURLOPT_PROTOCOLS_STR, "http,https", "CURLOPT_PROTOCOLS_STR");
+  set(CURLOPT_FOLLOWLOCATION, 0L, "CURLOPT_FOLLOWLOCATION");
+  set(CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER");
+  set(CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST");
   // The system's certificate folder stays trusted; the extra file adds to it.
-  if (!limits.extraCaFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, limits.extraCaFile.c_str());
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &onHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-  if (!request.cookie.empty()) curl_easy_setopt(c, CURLOPT_COOKIE, request.cookie.c_str());
+  if (!limits.extraCaFile.empty()) set(CURLOPT_CAINFO, limits.extraCaFile.c_str(), "CURLOPT_CAINFO");
+  set(CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs, "CURLOPT_CONNECTTIMEOUT_MS");
+  set(CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs, "CURLOPT_TIMEOUT_MS");
+  set(CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond, "CURLOPT_LOW_SPEED_LIMIT");
+  set(CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds, "CURLOPT_LOW_SPEED_TIME");
+  // A cap past curl's range is no cap (the body callback holds the same one).
+  const curl_off_t maxFileSize = static_cast<curl_off_t>(
+      std::min<size_t>(limits.maxBodyBytes, static_cast<size_t>(std::numeric_limits<curl_off_t>::max())));
+  set(CURLOPT_MAXFILESIZE_LARGE, maxFileSize, "CURLOPT_MAXFILESIZE_LARGE");
+  set(CURLOPT_WRITEFUNCTION, &onBody, "CURLOPT_WRITEFUNCTION");
+  set(CURLOPT_WRITEDATA, &transfer, "CURLOPT_WRITEDATA");
+  set(CURLOPT_HEADERFUNCTION, &onHeader, "CURLOPT_HEADERFUNCTION");
+  set(CURLOPT_HEADERDATA, &transfer, "CURLOPT_HEADERDATA");
+  set(CURLOPT_NOPROGRESS, 0L, "CURLOPT_NOPROGRESS");
+  set(CURLOPT_XFERINFOFUNCTION, &onProgress, "CURLOPT_XFERINFOFUNCTION");
+  set(CURLOPT_XFERINFODATA, &transfer, "CURLOPT_XFERINFODATA");
+  if (!request.cookie.empty()) set(CURLOPT_COOKIE, request.cookie.c_str(), "CURLOPT_COOKIE");
 
   if (request.method == "GET" && request.body.empty()) {
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    set(CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
   } else {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    if (request.method != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    set(CURLOPT_POSTFIELDS, request.body.data(), "CURLOPT_POSTFIELDS");
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()), "CURLOPT_POSTFIELDSIZE_LARGE");
+    if (request.method != "POST") set(CURLOPT_CUSTOMREQUEST, request.method.c_str(), "CURLOPT_CUSTOMREQUEST");
   }
 
-  curl_slist* raw = nullptr;
-  for (const std::string& line : request.headerLines) {
-    curl_slist* next = curl_slist_append(raw, line.c_str());
-    if (!next) break;
-    raw = next;
-  }
   // libcurl would otherwise wait for "100 Continue" before sending a large body, and give
   // every body a form Content-Type of its own: only the caller's lines go out.
-  if (curl_slist* next = curl_slist_append(raw, "Expect:")) raw = next;
+  std::vector<const char*> lines;
+  lines.reserve(request.headerLines.size() + 2);
+  for (const std::string& line : request.headerLines) lines.push_back(line.c_str());
+  lines.push_back("Expect:");
   const bool typed = std::any_of(request.headerLines.begin(), request.headerLines.end(),
                                  [](const std::string& line) { return hasName(line, "content-type"); });
-  if (!typed && !request.body.empty())
-    if (curl_slist* next = curl_slist_append(raw, "Content-Type:")) raw = next;
+  if (!typed && !request.body.empty()) lines.push_back("Content-Type:");
+  curl_slist* raw = nullptr;
+  bool built = true;
+  for (const char* line : lines) {
+    curl_slist* next = curl_slist_append(raw, line);
+    if (!next) {  // out of memory: the request would go out without the caller's headers
+      built = false;
+      break;
+    }
+    raw = next;
+  }
   std::unique_ptr<curl_slist, ListDeleter> headers(raw);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  if (!built) {
+    response.error = "the request's header lines could not be built";
+    return response;
+  }
+  set(CURLOPT_HTTPHEADER, headers.get(), "CURLOPT_HTTPHEADER");
+  if (!set.failure().empty()) {
+    response.error = set.failure();
+    return response;
+  }
 
   const CURLcode code = curl_easy_perform(c);
   long status = 0;

@@ -10,29 +10,50 @@
 namespace zt::host {
 namespace fs = std::filesystem;
 
-bool isSafeRelativeName(std::string_view name) {
-  if (name.empty() || name.find('\0') != std::string_view::npos || name.front() == '/') return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string_view::npos) end = name.size();
-    std::string_view part = name.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 namespace {
 
 void logRefused(std::string_view what, std::string_view name) {
   platform().log->write("ERROR: refused file name for " + std::string(what) + ": \"" + std::string(name) + "\"");
 }
 
+// The disk's half of a staged write.
+class StagedDiskFile final : public StagedWrite::Stage {
+ public:
+  explicit StagedDiskFile(StagedFile file) : file_(std::move(file)) {}
+  bool commit(std::string& reason, int& errorNumber) override {
+    if (file_.commit()) return true;
+    reason = file_.reason();
+    errorNumber = file_.errorNumber();
+    return false;
+  }
+
+ private:
+  StagedFile file_;  // its destructor removes the temporary and the old file's second link
+};
+
+// Holds its own copy of the folder, so a worker may keep it past the service.
+class DiskDocumentWriter final : public DocumentWriter {
+ public:
+  explicit DiskDocumentWriter(std::string documentsRoot) : documents_(std::move(documentsRoot)) {}
+  StagedWrite stageDocument(std::string_view name, std::string_view bytes) const override {
+    if (!isSafeRelativeName(name))
+      return StagedWrite::failed("refused file name: \"" + std::string(name) + "\"", EINVAL);
+    StagedFile file;
+    if (!file.stage(documents_ + "/" + std::string(name), bytes))
+      return StagedWrite::failed(file.reason(), file.errorNumber());
+    return StagedWrite(std::make_unique<StagedDiskFile>(std::move(file)));
+  }
+
+ private:
+  const std::string documents_;
+};
+
 }  // namespace
 
 DiskFiles::DiskFiles(std::string resourcesRoot, std::string documentsRoot)
-    : resources_(std::move(resourcesRoot)), documents_(std::move(documentsRoot)) {
+    : resources_(std::move(resourcesRoot)),
+      documents_(std::move(documentsRoot)),
+      writer_(std::make_shared<DiskDocumentWriter>(documents_)) {
   std::error_code ec;
   fs::create_directories(documents_, ec);
 }

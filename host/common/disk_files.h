@@ -1,17 +1,15 @@
 // Files on disk: a read-only resources root and a writable documents root.
-// Writes are atomic (temporary file beside the target, then rename). Application thread,
-// or a worker that owns the name it writes.
+// Writes are atomic (temporary file beside the target, then rename; staged writes through
+// the document writer, host/common/staged_file.h). The service is called on the
+// application thread; its document writer on any thread.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
 
 namespace zt::host {
-
-// True for a relative name that stays inside its root: not empty, no NUL, not absolute,
-// no "." or ".." component, no empty component. Subfolders ("a/b.png") are allowed.
-bool isSafeRelativeName(std::string_view name);
 
 class DiskFiles final : public Files {
  public:
@@ -26,10 +24,12 @@ class DiskFiles final : public Files {
   std::optional<std::string> readDocument(std::string_view name) const override;
   bool writeDocument(std::string_view name, std::string_view bytes) override;
   bool removeDocument(std::string_view name) override;
+  std::shared_ptr<const DocumentWriter> documentWriter() const override { return writer_; }
 
  private:
   std::string resources_;
   std::string documents_;
+  std::shared_ptr<const DocumentWriter> writer_;  // shared with the workers that keep it
 };
 
 // Reads a whole file, or nothing when it cannot be opened.

@@ -1,4 +1,4 @@
-#include "platform/obj_model.h"
+#include "host/common/obj_model.h"
 
 #include <tiny_obj_loader.h>
 
@@ -33,19 +33,6 @@ class SourceMaterials final : public tinyobj::MaterialReader {
 };
 
 }  // namespace
-
-bool isSafeModelFileName(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
-  if (name.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    const size_t end = std::min(name.find('/', start), name.size());
-    const std::string_view part = name.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 std::optional<ObjDefinition> loadObj(std::string_view name, const ObjFileReader& read, std::string& message) {
   if (!isSafeModelFileName(name)) {

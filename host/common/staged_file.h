@@ -3,7 +3,8 @@
 // temporary name; `commit` renames the new file over the target (atomic, and it frees no
 // disk blocks: on a file system that discards freed blocks that took up to 37 ms). The
 // destructor drops the old link and an uncommitted temporary, on whichever thread drops the
-// object. Any thread; one thread at a time per object.
+// object. Any thread; one thread at a time per object. The disk's half of the platform's
+// host::StagedWrite (DiskFiles' document writer); host code uses it directly.
 #pragma once
 
 #include <string>

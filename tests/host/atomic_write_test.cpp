@@ -1,6 +1,7 @@
 // writeFileAtomically's failures: the old file stays whole, no temporary is left, and the
-// reason names the path and the system's error; and StagedFile's two steps leave nothing
-// behind once dropped.
+// reason names the path and the system's error; StagedFile's two steps leave nothing
+// behind once dropped; and the files service's document writer does the same across
+// threads, outliving the service, refusing names that leave the documents folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,9 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "host/common/disk_files.h"
 #include "host/common/staged_file.h"
+#include "platform/defaults.h"
 
 namespace zt::host {
 namespace {
@@ -92,6 +95,74 @@ TEST_F(AtomicWrite, AStagedFileReplacesTheTargetOnlyAtCommitAndLeavesNothingOnce
   ASSERT_TRUE(fresh.stage((dir / "first.json").string(), "x"));
   ASSERT_TRUE(fresh.commit()) << "with no old file there is nothing to keep";
   EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(AtomicWrite, TheDocumentWriterStagesOnAWorkerAndCommitsOnTheCallersThreadAfterItsServiceIsGone) {
+  const std::string path = (dir / "feed.json").string();
+  ASSERT_TRUE(writeFileAtomically(path, "old"));
+  std::shared_ptr<const DocumentWriter> writer;
+  {
+    DiskFiles files((dir / "res").string(), dir.string());
+    writer = files.documentWriter();
+    ASSERT_TRUE(writer);
+  }
+  fs::remove(dir / "res");
+  StagedWrite staged;
+  std::thread([&] { staged = writer->stageDocument("feed.json", "new"); }).join();
+  ASSERT_TRUE(staged.staged()) << staged.reason();
+  EXPECT_EQ(readAll(path), "old") << "nothing changes before the commit";
+  EXPECT_EQ(entries(), 3u) << "the target, the new bytes, the old file's second link";
+  ASSERT_TRUE(staged.commit());
+  EXPECT_FALSE(staged.staged());
+  EXPECT_FALSE(staged.commit()) << "a handle commits once";
+  EXPECT_EQ(readAll(path), "new");
+  EXPECT_EQ(entries(), 2u) << "the old file stays linked until the handle goes";
+  std::thread([moved = std::move(staged)]() mutable { moved.abandon(); }).join();
+  EXPECT_EQ(entries(), 1u) << "the old file's last link went on the worker";
+
+  StagedWrite abandoned = writer->stageDocument("feed.json", "newer");
+  ASSERT_TRUE(abandoned.staged());
+  abandoned.abandon();
+  EXPECT_FALSE(abandoned.commit());
+  EXPECT_EQ(readAll(path), "new") << "an abandoned write changes nothing";
+  EXPECT_EQ(entries(), 1u) << "and leaves no temporary";
+}
+
+TEST_F(AtomicWrite, TheDocumentWriterRefusesNamesOutsideItsFolderAndReportsFailedWrites) {
+  DiskFiles files((dir / "res").string(), (dir / "docs").string());
+  fs::create_directories(dir / "docs" / "taken");
+  const std::string docs = (dir / "docs").string();
+  struct Case {
+    std::string name;
+    bool stages;  // the temporary is written; the rename is what fails
+    std::string reason;
+  } cases[] = {
+      {"../escape.json", false, "refused file name: \"../escape.json\""},
+      {"/etc/escape.json", false, "refused file name: \"/etc/escape.json\""},
+      {"", false, "refused file name: \"\""},
+      {"missing/x.json", false, docs + "/missing/x.json: No such file or directory"},
+      {"taken", true, docs + "/taken: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    StagedWrite w = files.documentWriter()->stageDocument(c.name, "{}");
+    EXPECT_EQ(w.staged(), c.stages) << c.name;
+    EXPECT_FALSE(w.commit()) << c.name;
+    EXPECT_FALSE(w.staged()) << c.name;
+    EXPECT_EQ(w.reason(), c.reason) << c.name;
+    EXPECT_NE(w.errorNumber(), 0) << c.name;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "docs" / "taken"));
+  EXPECT_FALSE(fs::exists(dir / "escape.json"));
+  size_t left = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) left += entry.is_regular_file();
+  EXPECT_EQ(left, 0u) << "no temporary is left";
+}
+
+TEST_F(AtomicWrite, TheMissingFilesServiceGivesAWriterThatStagesNothing) {
+  MissingFiles missing;
+  StagedWrite w = missing.documentWriter()->stageDocument("feed.json", "{}");
+  EXPECT_FALSE(w.staged());
+  EXPECT_EQ(w.reason(), "host service missing: Files::documentWriter");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -152,6 +154,37 @@ TEST(HttpClient, HttpsVerifiesTheCertificateAndTheHostNameAlways) {
   s.extraCaFile = certs.caCert;
   HttpResponse r = http.exchange({.url = "https://localhost:" + std::to_string(server.port()) + "/x"}, s);
   EXPECT_TRUE(r.ok) << r.error;
+}
+
+TEST(HttpClient, ASettingLibcurlRefusesFailsTheRequestBeforeAnythingIsSent) {
+  TestServer server;
+  server.reply("/x", Reply{.body = "ok"});
+  // (This libcurl takes any time-out: a negative one is read as the longest it has.)
+  struct Case {
+    const char* option;
+    std::function<void(HttpSettings&)> spoil;
+  };
+  const Case cases[] = {
+      {"CURLOPT_LOW_SPEED_LIMIT", [](HttpSettings& s) { s.lowSpeedBytesPerSecond = -1; }},
+      {"CURLOPT_LOW_SPEED_TIME", [](HttpSettings& s) { s.lowSpeedSeconds = -1; }},
+      // Longer than libcurl takes for any text option.
+      {"CURLOPT_CAINFO", [](HttpSettings& s) { s.extraCaFile = std::string(size_t{9} << 20, 'c'); }},
+  };
+  CurlHttp http;
+  for (const Case& c : cases) {
+    HttpSettings s = quick();
+    c.spoil(s);
+    HttpResponse r = http.exchange({.url = server.url("/x")}, s);
+    EXPECT_FALSE(r.ok) << c.option;
+    EXPECT_EQ(r.error, std::string("could not set ") + c.option + ": A libcurl function was given a bad argument")
+        << c.option;
+  }
+  EXPECT_EQ(server.connections(), 0u) << "nothing went out without its limits";
+  HttpSettings uncapped = quick();
+  uncapped.maxBodyBytes = std::numeric_limits<size_t>::max();  // past libcurl's range: no cap, no failure
+  HttpResponse r = http.exchange({.url = server.url("/x")}, uncapped);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.body, "ok");
 }
 
 TEST(HttpClient, LimitsEndStalledSlowAndEndlessAnswers) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/obj_model.h"
+#include "host/common/obj_model.h"
 #include "tests/testkit/obj_writer.h"
 
 namespace zt::host {
