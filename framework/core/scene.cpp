@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/frame_time.h"
 #include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
@@ -22,8 +23,6 @@ void setViewportToDrawnArea() {
   glViewport(static_cast<GLint>(layoutOffset.x), static_cast<GLint>(layoutOffset.y), static_cast<GLsizei>(layoutWidth),
              static_cast<GLsizei>(layoutHeight));
 }
-
-constexpr double kFrameMs = 16.66;
 
 }  // namespace
 

@@ -7,20 +7,15 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/net/loader_support.h"
+#include "platform/ascii.h"
 
 namespace zt {
 namespace {
 
-bool sameHeaderName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 // Sets `name` to `value`, replacing the caller's entry of that name in any letter case
 // (header names are case-insensitive, so a second line would otherwise go out).
 void overwrite(std::map<std::string, std::string>& headers, const std::string& name, std::string value) {
-  std::erase_if(headers, [&](const auto& entry) { return sameHeaderName(entry.first, name); });
+  std::erase_if(headers, [&](const auto& entry) { return ascii::equalsIgnoringCase(entry.first, name); });
   headers[name] = std::move(value);
 }
 

@@ -20,6 +20,8 @@
 #include "framework/device/sensors2.h"
 #include "host/common/disk_files.h"
 #include "magazine/components.h"
+#include "platform/ascii.h"
+#include "platform/utf8.h"
 
 namespace zt::host {
 namespace {
@@ -108,29 +110,9 @@ bool isWhole(double v) { return v == std::floor(v) && std::fabs(v) <= 2147483647
 // One string per UTF-8 character; false on a malformed sequence (overlong, surrogate,
 // past U+10FFFF, cut short), so `text` never hands the application broken characters.
 bool splitUtf8(std::string_view s, std::vector<std::string>& out) {
-  static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
   for (size_t i = 0; i < s.size();) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    uint32_t cp = 0;
-    if (lead < 0x80) {
-      n = 1, cp = lead;
-    } else if ((lead >> 5) == 0x6) {
-      n = 2, cp = lead & 0x1fu;
-    } else if ((lead >> 4) == 0xe) {
-      n = 3, cp = lead & 0x0fu;
-    } else if ((lead >> 3) == 0x1e) {
-      n = 4, cp = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k) {
-      const auto next = static_cast<unsigned char>(s[i + k]);
-      if ((next >> 6) != 0x2) return false;
-      cp = (cp << 6) | (next & 0x3fu);
-    }
-    if (cp < kMinimum[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+    const size_t n = utf8::decode(s, i).length;
+    if (n == 0) return false;
     out.emplace_back(s.substr(i, n));
     i += n;
   }
@@ -139,9 +121,7 @@ bool splitUtf8(std::string_view s, std::vector<std::string>& out) {
 
 bool endsWithPng(std::string_view path) {
   if (path.size() < 5) return false;  // a bare ".png" names no file
-  std::string tail(path.substr(path.size() - 4));
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-  return tail == ".png";
+  return ascii::endsWithIgnoringCase(path, ".png");
 }
 
 // Parses the words after the command into `c`; an empty result means the line is good.
