@@ -47,7 +47,7 @@ host::TextMetrics fonts2::measureSubText(std::string_view text, int start, int l
   if (start < 1) start = 1;
   if (length < 0) length = 0;
   const size_t from = utf8::codePointOffset(text, static_cast<size_t>(start - 1));
-  const size_t to = utf8::codePointOffset(text, static_cast<size_t>(start - 1 + length));
+  const size_t to = utf8::codePointOffset(text, static_cast<size_t>(start - 1) + static_cast<size_t>(length));
   return service().measure(text.substr(from, to - from), font, size);
 }
 

@@ -28,7 +28,7 @@ void https_request::completeRecord(RequestRecord& record, const std::string& url
   overwrite(record.headers, "Zantre-Version", appVersion);
   overwrite(record.headers, "Zantre-Os", appOs);
   record.headerLines.clear();
-  for (const auto& [name, value] : record.headers) record.headerLines.push_back(name + ": " + value);
+  for (const auto& [name, value] : record.headers) record.headerLines.emplace_back(name + ": ").append(value);
 }
 
 https_request::https_request(std::string url, complete_func complete, RequestRecord record, worker_stage stage)

@@ -239,7 +239,7 @@ FontRef FreetypeFonts::systemFont(std::string_view family, int style) {
 FontRef FreetypeFonts::copyWithStyle(const FontRef& font, int style) {
   const Face* face = impl_->resolve(font);
   if (!face) return nullptr;
-  const FontRef self = font ? font : impl_->defaultFace;
+  FontRef self = font ? font : impl_->defaultFace;
   if (style == face->style()) return self;
   if (auto it = impl_->styled.find({face, style}); it != impl_->styled.end()) return it->second;
 
