@@ -6,6 +6,8 @@
 SANITIZE ?= 0
 TSAN ?= 0
 JOBS ?= $(shell nproc)
+# WERROR=1 (CI): every warning of our own code is an error.
+WERROR ?= 0
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-san
@@ -26,20 +28,24 @@ deps:
 	@bash tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DZT_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# A test that fails is run once more: under the sanitizers, LeakSanitizer's tracer has
-# crashed once after a passing test while llvmpipe's threads were starting. A real failure
-# fails twice.
+# Every test runs once. Only under the sanitizers are failed tests run once more, by name
+# after a "retried:" line: LeakSanitizer's tracer has crashed once after a passing test
+# while llvmpipe's threads were starting. A real failure fails twice, and a retry that
+# passes still shows in the log.
 test: build
-	@cd $(BUILD_DIR) && ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
+	@cd $(BUILD_DIR) && export ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1:suppressions=$(CURDIR)/tools/tsan.supp} \
-	  ctest -j $(JOBS) --output-on-failure --timeout 300 --repeat until-pass:2
+	  TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1:suppressions=$(CURDIR)/tools/tsan.supp} && \
+	  if ctest -j $(JOBS) --output-on-failure --timeout 300; then exit 0; fi; \
+	  if [ "$(SANITIZE)" != 1 ] || [ ! -s Testing/Temporary/LastTestsFailed.log ]; then exit 1; fi; \
+	  echo "retried: $$(cut -d: -f2- Testing/Temporary/LastTestsFailed.log | paste -sd ' ' -)"; \
+	  ctest --rerun-failed -j $(JOBS) --output-on-failure --timeout 300
 
 # The desktop run exits 3 when no window can be opened (a stale DISPLAY, say): the demo
 # then runs headless, as it does without a display.

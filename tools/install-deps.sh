@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libzip-dev zipcmp zipmerge ziptool libssl-dev
   libtinyobjloader-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg
   libstb-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
-  xvfb openssl clang-format
+  xvfb openssl clang-format clang-tidy
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "framework/core/frame_time.h"
 #include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
@@ -26,8 +27,6 @@ void setViewportToDrawnArea() {
   glViewport(static_cast<GLint>(layoutOffset.x), static_cast<GLint>(layoutOffset.y), static_cast<GLsizei>(layoutWidth),
              static_cast<GLsizei>(layoutHeight));
 }
-
-constexpr double kFrameMs = 16.66;
 
 }  // namespace
 

@@ -17,6 +17,8 @@ class tracked {
     *dirty_ = true;
     return *this;
   }
+  // A self-assignment is a write of the same value and marks the node as any write does.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   tracked& operator=(const tracked& other) { return *this = other.value_; }
   tracked& operator+=(double v) { return *this = value_ + v; }
   tracked& operator-=(double v) { return *this = value_ - v; }

@@ -1,21 +1,12 @@
 #include "framework/draw/fonts2.h"
 
 #include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace zt {
 namespace {
 
 host::Fonts& service() { return *host::platform().fonts; }
-
-// Byte offset of the code point `index` (from 0) of `text`, or its size.
-size_t codePointOffset(std::string_view text, size_t index) {
-  size_t i = 0;
-  for (size_t n = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (n++ == index) return i;
-  }
-  return text.size();
-}
 
 }  // namespace
 
@@ -55,8 +46,8 @@ host::TextMetrics fonts2::measureSubText(std::string_view text, int start, int l
                                          double size) {
   if (start < 1) start = 1;
   if (length < 0) length = 0;
-  const size_t from = codePointOffset(text, static_cast<size_t>(start - 1));
-  const size_t to = codePointOffset(text, static_cast<size_t>(start - 1 + length));
+  const size_t from = utf8::codePointOffset(text, static_cast<size_t>(start - 1));
+  const size_t to = utf8::codePointOffset(text, static_cast<size_t>(start - 1) + static_cast<size_t>(length));
   return service().measure(text.substr(from, to - from), font, size);
 }
 

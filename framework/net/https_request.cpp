@@ -7,20 +7,15 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/net/loader_support.h"
+#include "platform/ascii.h"
 
 namespace zt {
 namespace {
 
-bool sameHeaderName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 // Sets `name` to `value`, replacing the caller's entry of that name in any letter case
 // (header names are case-insensitive, so a second line would otherwise go out).
 void overwrite(std::map<std::string, std::string>& headers, const std::string& name, std::string value) {
-  std::erase_if(headers, [&](const auto& entry) { return sameHeaderName(entry.first, name); });
+  std::erase_if(headers, [&](const auto& entry) { return ascii::equalsIgnoringCase(entry.first, name); });
   headers[name] = std::move(value);
 }
 
@@ -33,7 +28,7 @@ void https_request::completeRecord(RequestRecord& record, const std::string& url
   overwrite(record.headers, "Zantre-Version", appVersion);
   overwrite(record.headers, "Zantre-Os", appOs);
   record.headerLines.clear();
-  for (const auto& [name, value] : record.headers) record.headerLines.push_back(name + ": " + value);
+  for (const auto& [name, value] : record.headers) record.headerLines.emplace_back(name + ": ").append(value);
 }
 
 https_request::https_request(std::string url, complete_func complete, RequestRecord record, worker_stage stage)

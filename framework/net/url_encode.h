@@ -19,23 +19,35 @@ using form_table = std::vector<form_entry>;
 struct form_value {
   std::variant<std::monostate, std::string, double, form_table> value;
 
-  form_value() = default;
-  form_value(std::nullopt_t) {}
-  form_value(const char* text) : value(std::string(text)) {}
-  form_value(std::string text) : value(std::move(text)) {}
-  form_value(std::optional<std::string> text) {
-    if (text) value = std::move(*text);
-  }
-  form_value(double number) : value(number) {}
-  form_value(int number) : value(static_cast<double>(number)) {}
-  form_value(long number) : value(static_cast<double>(number)) {}
-  form_value(form_table table) : value(std::move(table)) {}
+  // Defined below form_entry: building the variant needs the table's element complete
+  // (clang with libstdc++ insists; GCC does not).
+  form_value();
+  form_value(std::nullopt_t);
+  form_value(const char* text);
+  form_value(std::string text);
+  form_value(std::optional<std::string> text);
+  form_value(double number);
+  form_value(int number);
+  form_value(long number);
+  form_value(form_table table);
 };
 
 struct form_entry {
   std::string key;
   form_value value;
 };
+
+inline form_value::form_value() = default;
+inline form_value::form_value(std::nullopt_t) {}
+inline form_value::form_value(const char* text) : value(std::string(text)) {}
+inline form_value::form_value(std::string text) : value(std::move(text)) {}
+inline form_value::form_value(std::optional<std::string> text) {
+  if (text) value = std::move(*text);
+}
+inline form_value::form_value(double number) : value(number) {}
+inline form_value::form_value(int number) : value(static_cast<double>(number)) {}
+inline form_value::form_value(long number) : value(static_cast<double>(number)) {}
+inline form_value::form_value(form_table table) : value(std::move(table)) {}
 
 // Missing stays missing; a number is written as decimal text first. Then every line feed
 // becomes CR LF, every byte but an ASCII letter or digit, space, "-", "_", "." and "~"

@@ -6,6 +6,7 @@
 #include "framework/core/log.h"
 #include "framework/core/registry.h"
 #include "framework/core/zipfile.h"
+#include "platform/ascii.h"
 #include "platform/platform.h"
 #include "platform/zip.h"
 
@@ -16,13 +17,6 @@ bool isHex32(std::string_view text) {
   if (text.size() != 32) return false;
   for (char c : text)
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -48,7 +42,7 @@ zip_object::zip_object(const documents_path& path, const std::string& templatepa
   // swapped between the check and the read.
   std::optional<std::string> bytes = host::platform().files->readDocument(name);
   host::Zip& zip = *host::platform().zip;
-  if (!bytes || !sameIgnoringCase(zip.md5Hex(*bytes), withoutZip(name))) {
+  if (!bytes || !ascii::equalsIgnoringCase(zip.md5Hex(*bytes), withoutZip(name))) {
     log("ERROR: could not open zip: ", name);
     return;
   }

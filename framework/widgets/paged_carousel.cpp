@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/frame_time.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/main.h"
@@ -13,7 +14,6 @@
 
 namespace zt {
 namespace {
-constexpr double kFrameMs = 16.66;
 constexpr double kLandPx = 0.03;  // an approach step below this lands on the target
 }  // namespace
 

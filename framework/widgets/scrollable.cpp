@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/frame_time.h"
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
 #include "framework/core/scene.h"
@@ -12,7 +13,6 @@
 
 namespace zt {
 namespace {
-constexpr double kFrameMs = 16.66;
 constexpr double kLandPx = 0.01;  // an approach step below this lands on the target
 constexpr double kMaxApproachMs = 100;
 constexpr double kMaxStepMs = 66;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace zt::host {
 namespace {
 
@@ -51,12 +53,9 @@ struct ListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-// True when header line `line` is named `lowerName`.
-bool hasName(std::string_view line, std::string_view lowerName) {
-  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':') return false;
-  for (size_t i = 0; i < lowerName.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(line[i])) != lowerName[i]) return false;
-  return true;
+// True when header line `line` is named `name`, in any letter case.
+bool hasName(std::string_view line, std::string_view name) {
+  return line.size() > name.size() && line[name.size()] == ':' && ascii::startsWithIgnoringCase(line, name);
 }
 
 // Sets options and keeps the first that libcurl refuses, by name and reason.
@@ -81,13 +80,7 @@ std::string overCapText(size_t cap) { return "response body over the limit of " 
 }  // namespace
 
 bool isHttpAddress(std::string_view url) {
-  auto startsWith = [url](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+  return ascii::startsWithIgnoringCase(url, "http://") || ascii::startsWithIgnoringCase(url, "https://");
 }
 
 CurlHttp::CurlHttp() {

@@ -14,6 +14,7 @@
 
 #include "host/common/html_layout.h"
 #include "host/common/html_parse.h"
+#include "platform/utf8.h"
 
 namespace zt::host {
 namespace {
@@ -238,7 +239,7 @@ FontRef FreetypeFonts::systemFont(std::string_view family, int style) {
 FontRef FreetypeFonts::copyWithStyle(const FontRef& font, int style) {
   const Face* face = impl_->resolve(font);
   if (!face) return nullptr;
-  const FontRef self = font ? font : impl_->defaultFace;
+  FontRef self = font ? font : impl_->defaultFace;
   if (style == face->style()) return self;
   if (auto it = impl_->styled.find({face, style}); it != impl_->styled.end()) return it->second;
 
@@ -328,10 +329,7 @@ int FreetypeFonts::characterCount(std::string_view text, const FontRef& font, do
       break;
     }
   }
-  int count = 0;
-  for (size_t i = 0; i < fitBytes; ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++count;
-  return count;
+  return static_cast<int>(utf8::countCodePoints(text.substr(0, fitBytes)));
 }
 
 HtmlLayout FreetypeFonts::layoutHtml(std::string_view html, int32_t fgColor, int32_t bgColor, double widthPx,

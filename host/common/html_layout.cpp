@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/utf8.h"
+
 namespace zt::host {
 namespace {
-
-// Byte length of the UTF-8 sequence starting at `text[i]`; a broken sequence counts as one
-// byte, so hostile input still advances.
-size_t codePointLength(std::string_view text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-  if (i + n > text.size()) return 1;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-  return n;
-}
 
 class Breaker {
  public:
@@ -170,7 +161,8 @@ class Breaker {
   // Bytes taken by the first `count` code points of `text` (all of it when shorter).
   static size_t prefixBytes(std::string_view text, size_t count) {
     size_t i = 0;
-    for (size_t n = 0; n < count && i < text.size(); ++n) i += codePointLength(text, i);
+    for (size_t n = 0; n < count && i < text.size(); ++n)
+      i += utf8::sequenceLength(text, i);  // a broken sequence: one byte
     return i;
   }
 

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ascii.h"
+#include "platform/utf8.h"
+
 namespace zt::host {
 namespace {
 
@@ -96,9 +99,7 @@ class Parser {
     if (close == std::string_view::npos) return falseText();
     size_t nameEnd = nameStart;
     while (nameEnd < close && isAlnum(in_[nameEnd])) ++nameEnd;
-    std::string name(in_.substr(nameStart, nameEnd - nameStart));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); });
+    const std::string name = ascii::lower(in_.substr(nameStart, nameEnd - nameStart));
     pos_ = close + 1;
     if (name == "br") {
       mark(HtmlToken::kBreak);
@@ -186,22 +187,8 @@ class Parser {
 }  // namespace
 
 void appendUtf8(std::string& out, unsigned long cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  // Checked here, before the narrowing: a numeric reference can be any size.
+  utf8::append(out, cp == 0 || cp > utf8::kMax ? utf8::kReplacement : static_cast<char32_t>(cp));
 }
 
 std::vector<HtmlToken> parseHtml(std::string_view html) { return Parser(html).run(); }

@@ -14,6 +14,7 @@
 
 #include "host/app_session.h"
 #include "host/common/common_services.h"
+#include "platform/utf8.h"
 #include "platform/video.h"
 
 namespace zt::host {
@@ -27,8 +28,7 @@ constexpr int kFrameAllowanceH = 64;
 // takes one character per key event, as the headless `text` command sends them.
 void forEachCharacter(const char* text, const std::function<void(const std::string&)>& f) {
   for (const char* p = text; *p;) {
-    const auto lead = static_cast<unsigned char>(*p);
-    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 1;
+    const size_t n = utf8::leadLength(static_cast<unsigned char>(*p));
     size_t got = 1;
     while (got < n && p[got] != '\0') ++got;
     f(std::string(p, got));

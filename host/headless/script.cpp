@@ -12,6 +12,8 @@
 #include "framework/core/scene.h"
 #include "host/app_session.h"
 #include "host/common/disk_files.h"
+#include "platform/ascii.h"
+#include "platform/utf8.h"
 
 namespace zt::host {
 namespace {
@@ -101,56 +103,21 @@ bool parseNumber(std::string_view word, double& out) {
 
 bool isWhole(double v) { return v == std::floor(v) && std::fabs(v) <= 2147483647.0; }
 
-// The well-formed UTF-8 character at `s[i]`: its length and code point, or a length of 0
-// for a malformed sequence (overlong, surrogate, past U+10FFFF, cut short).
-struct Utf8Character {
-  size_t length = 0;
-  uint32_t codePoint = 0;
-};
-
-Utf8Character utf8At(std::string_view s, size_t i) {
-  static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  const auto lead = static_cast<unsigned char>(s[i]);
-  size_t n = 0;
-  uint32_t cp = 0;
-  if (lead < 0x80) {
-    n = 1, cp = lead;
-  } else if ((lead >> 5) == 0x6) {
-    n = 2, cp = lead & 0x1fu;
-  } else if ((lead >> 4) == 0xe) {
-    n = 3, cp = lead & 0x0fu;
-  } else if ((lead >> 3) == 0x1e) {
-    n = 4, cp = lead & 0x07u;
-  } else {
-    return {};
-  }
-  if (i + n > s.size()) return {};
-  for (size_t k = 1; k < n; ++k) {
-    const auto next = static_cast<unsigned char>(s[i + k]);
-    if ((next >> 6) != 0x2) return {};
-    cp = (cp << 6) | (next & 0x3fu);
-  }
-  if (cp < kMinimum[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return {};
-  return {n, cp};
-}
-
-// One string per UTF-8 character; false on a malformed sequence, so `text` never hands
-// the application broken characters.
+// One string per UTF-8 character; false on a malformed sequence (overlong, surrogate,
+// past U+10FFFF, cut short), so `text` never hands the application broken characters.
 bool splitUtf8(std::string_view s, std::vector<std::string>& out) {
   for (size_t i = 0; i < s.size();) {
-    const Utf8Character ch = utf8At(s, i);
-    if (ch.length == 0) return false;
-    out.emplace_back(s.substr(i, ch.length));
-    i += ch.length;
+    const size_t n = utf8::decode(s, i).length;
+    if (n == 0) return false;
+    out.emplace_back(s.substr(i, n));
+    i += n;
   }
   return true;
 }
 
 bool endsWithPng(std::string_view path) {
   if (path.size() < 5) return false;  // a bare ".png" names no file
-  std::string tail(path.substr(path.size() - 4));
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-  return tail == ".png";
+  return ascii::endsWithIgnoringCase(path, ".png");
 }
 
 std::string formatMs(double ms);
@@ -252,7 +219,7 @@ std::string printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const Utf8Character ch = utf8At(text, i);
+    const utf8::Decoded ch = utf8::decode(text, i);
     // Printable ASCII and well-formed characters past the C1 controls stay as they are.
     if (ch.length > 1 ? ch.codePoint >= 0xa0 : ch.length == 1 && ch.codePoint >= 0x20 && ch.codePoint < 0x7f) {
       if (ch.codePoint == '\\')

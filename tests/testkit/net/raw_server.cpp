@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+
 namespace zt::testkit {
 namespace {
 
@@ -33,8 +35,7 @@ int bindLoopback(int* port) {
 
 // The length named by a Content-Length line of `head`, or 0.
 size_t contentLength(const std::string& head) {
-  std::string lower = head;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string lower = ascii::lower(head);
   const size_t at = lower.find("\r\ncontent-length:");
   if (at == std::string::npos) return 0;
   return static_cast<size_t>(std::strtoul(lower.c_str() + at + 17, nullptr, 10));

@@ -9,16 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ascii.h"
 #include "tests/testkit/net/test_certificates.h"
 
 namespace zt::testkit {
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // The server's own pseudo headers, not sent by the client.
 bool isPseudoHeader(std::string_view name) {
@@ -45,7 +40,7 @@ class CountingQueue final : public httplib::TaskQueue {
 std::string RecordedRequest::header(std::string_view name) const {
   for (const std::string& line : headerLines) {
     const size_t colon = line.find(':');
-    if (colon != std::string::npos && sameName(std::string_view(line).substr(0, colon), name))
+    if (colon != std::string::npos && ascii::equalsIgnoringCase(std::string_view(line).substr(0, colon), name))
       return line.substr(std::min(line.size(), colon + 2));
   }
   return {};
@@ -54,7 +49,7 @@ std::string RecordedRequest::header(std::string_view name) const {
 size_t RecordedRequest::headerCount(std::string_view name) const {
   return static_cast<size_t>(std::count_if(headerLines.begin(), headerLines.end(), [name](const std::string& line) {
     const size_t colon = line.find(':');
-    return colon != std::string::npos && sameName(std::string_view(line).substr(0, colon), name);
+    return colon != std::string::npos && ascii::equalsIgnoringCase(std::string_view(line).substr(0, colon), name);
   }));
 }
 
