@@ -16,6 +16,7 @@
 #endif
 
 #include "ads/components.h"
+#include "framework/core/gl_state.h"
 #include "framework/core/main.h"
 #include "framework/core/scene.h"
 #include "framework/device/keyboard.h"
@@ -91,6 +92,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
     return;
   }
   context_ = context;
+  gl_state::contextMadeCurrent();  // the programs of an earlier window are not this context's
   SDL_GL_SetSwapInterval(1);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
