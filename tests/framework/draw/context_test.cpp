@@ -28,10 +28,21 @@ class OtherContext {
         savedDraw_(eglGetCurrentSurface(EGL_DRAW)),
         savedRead_(eglGetCurrentSurface(EGL_READ)),
         savedContext_(eglGetCurrentContext()) {
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                    EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                    EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                    EGL_DEPTH_SIZE,   16,              EGL_NONE};
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
+                                    EGL_DEPTH_SIZE,
+                                    16,
+                                    EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count < 1) return;
@@ -139,8 +150,8 @@ TEST_F(ContextChange, EveryDrawableDrawsTheSameInASecondContextAndInTheFirstAgai
        [] {
          auto root = object::create("root");
          root->add(rectangle::create(-1, -1, {0, 0, 1}));
-         root->add(text::create("Värav 12 HHH", 60, host::platform().fonts->loadFont("Roboto-Regular.ttf"),
-                                Colour{1, 1, 1}));
+         root->add(
+             text::create("Värav 12 HHH", 60, host::platform().fonts->loadFont("Roboto-Regular.ttf"), Colour{1, 1, 1}));
          return root;
        },
        {-1, -1, -1, -1}},
