@@ -77,7 +77,7 @@ class OtherContext {
 
 class ContextChange : public testkit::FrameworkTest {
  protected:
-  // Builds a scene with `build` in the context current now, draws one frame and reads the
+  // Builds a scene with `build` in the context current now, draws two frames and reads the
   // whole surface back; the nodes are gone (and their textures freed) before it returns.
   std::vector<uint8_t> drawnBy(const std::function<std::shared_ptr<object>()>& build) {
     auto root = build();
