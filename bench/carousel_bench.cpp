@@ -3,7 +3,8 @@
 // with speed). Reports the frame's own CPU time (the application thread's CPU time inside
 // the director's draw, so the rasteriser threads do not count) and its wall time, for
 // frames that build no page and for those that do; the time to build one page into its
-// cache; and the heap allocations per frame once the carousel rests.
+// cache; and the heap allocations per frame once the carousel rests. Fails on a GL error and
+// when a page was not built.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/bench_host.h"
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
 #include "framework/core/registry.h"
@@ -21,7 +23,6 @@
 #include "framework/draw/rectangle.h"
 #include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/carousel.h"
-#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -84,11 +85,7 @@ struct Run {
 };
 
 void BM_CarouselOfLazyPages(benchmark::State& state) {
-  zt::host::HeadlessHost host({.widthPx = 480, .heightPx = 854});
-  if (!host.ok()) {
-    state.SkipWithError(host.error().c_str());
-    return;
-  }
+  zt::host::HeadlessHost& host = zt::bench::benchHost({.widthPx = 480, .heightPx = 854});
   zt::host::install(host.services());
   Run run{host};
   run.fit();
@@ -105,6 +102,7 @@ void BM_CarouselOfLazyPages(benchmark::State& state) {
     zt::scene::destroyInstance();
   }
   long restAllocations = 0, restFrames = 0;
+  int allBuilds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     zt::scene::destroyInstance();
@@ -152,6 +150,7 @@ void BM_CarouselOfLazyPages(benchmark::State& state) {
     }
     restAllocations += zt::bench::allocationCount() - before;
     restFrames += 120;
+    allBuilds += builds;
     root.reset();
     zt::scene::destroyInstance();
     state.ResumeTiming();
@@ -173,17 +172,16 @@ void BM_CarouselOfLazyPages(benchmark::State& state) {
   stats(buildWallMs, "build_wall");
   state.counters["rest_allocs_per_frame"] =
       restFrames ? static_cast<double>(restAllocations) / static_cast<double>(restFrames) : 0;
+  // Every page is built at least once on its way past.
+  if (zt::bench::glWorkSucceeded(state))
+    zt::bench::workSucceeded(state, allBuilds >= kPages * static_cast<int>(state.iterations()), "building the pages");
 }
 BENCHMARK(BM_CarouselOfLazyPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Building one page into its cache: the page's construction, the cache and its first
 // refresh, as `load_content` does them inside a frame.
 void BM_BuildPageIntoCache(benchmark::State& state) {
-  zt::host::HeadlessHost host({.widthPx = 480, .heightPx = 854});
-  if (!host.ok()) {
-    state.SkipWithError(host.error().c_str());
-    return;
-  }
+  zt::host::HeadlessHost& host = zt::bench::benchHost({.widthPx = 480, .heightPx = 854});
   zt::host::install(host.services());
   Run run{host};
   run.fit();
@@ -192,6 +190,8 @@ void BM_BuildPageIntoCache(benchmark::State& state) {
   zt::scene::instance().openScene(root);
   auto page = root->add(zt::lazyrequire2::create("bench/page"));
   page->useCache = true;
+  long loaded = 0;
+  page->loadlistener = [&loaded] { ++loaded; };
   host.runMs(600);
   double cpuMs = 0;
   long builds = 0;
@@ -208,6 +208,7 @@ void BM_BuildPageIntoCache(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["cpu_ms_per_build"] = builds ? cpuMs / static_cast<double>(builds) : 0;
+  if (zt::bench::glWorkSucceeded(state)) zt::bench::workSucceeded(state, loaded == builds, "building the page");
   root.reset();
   zt::scene::destroyInstance();
 }

@@ -15,6 +15,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "bench/support/bench_host.h"
 #include "host/common/bitmap_decoder.h"
 
 namespace {
@@ -66,27 +67,37 @@ void report(benchmark::State& state) {
 }
 
 void decodeWithStb(benchmark::State& state, const std::string& bytes) {
+  bool ok = true;
   for (auto _ : state) {
     int w = 0, h = 0, n = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    ok = ok && pixels && w == kW && h == kH;
     std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(pixels);
     zt::host::premultiply(rgba);
     benchmark::DoNotOptimize(rgba.data());
   }
   report(state);
+  zt::bench::workSucceeded(state, ok, "decoding with stb");
 }
 
 void BM_PngService(benchmark::State& state) {
   zt::host::BitmapDecoder bitmaps;
-  for (auto _ : state) benchmark::DoNotOptimize(bitmaps.decodeBytes(pngBytes()));
+  bool ok = true;
+  for (auto _ : state) {
+    auto decoded = bitmaps.decodeBytes(pngBytes());
+    ok = ok && decoded && decoded->width == kW;
+    benchmark::DoNotOptimize(decoded);
+  }
   report(state);
+  zt::bench::workSucceeded(state, ok, "decoding the PNG");
 }
 
 void BM_PngStb(benchmark::State& state) { decodeWithStb(state, pngBytes()); }
 
 void BM_PngLibpng(benchmark::State& state) {
+  bool ok = true;
   for (auto _ : state) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -96,22 +107,30 @@ void BM_PngLibpng(benchmark::State& state) {
     }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
+    ok = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) && ok;
     zt::host::premultiply(rgba);
     benchmark::DoNotOptimize(rgba.data());
   }
   report(state);
+  zt::bench::workSucceeded(state, ok, "decoding with libpng");
 }
 
 void BM_JpegService(benchmark::State& state) {
   zt::host::BitmapDecoder bitmaps;
-  for (auto _ : state) benchmark::DoNotOptimize(bitmaps.decodeBytes(jpegBytes()));
+  bool ok = true;
+  for (auto _ : state) {
+    auto decoded = bitmaps.decodeBytes(jpegBytes());
+    ok = ok && decoded && decoded->width == kW;
+    benchmark::DoNotOptimize(decoded);
+  }
   report(state);
+  zt::bench::workSucceeded(state, ok, "decoding the JPEG");
 }
 
 void BM_JpegStb(benchmark::State& state) { decodeWithStb(state, jpegBytes()); }
 
 void BM_JpegLibjpegTurbo(benchmark::State& state) {
+  bool ok = true;
   for (auto _ : state) {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
@@ -127,12 +146,14 @@ void BM_JpegLibjpegTurbo(benchmark::State& state) {
       JSAMPROW row = rgba.data() + static_cast<size_t>(info.output_scanline) * info.output_width * 4;
       jpeg_read_scanlines(&info, &row, 1);
     }
+    ok = ok && info.output_width == kW && info.output_height == kH;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     zt::host::premultiply(rgba);
     benchmark::DoNotOptimize(rgba.data());
   }
   report(state);
+  zt::bench::workSucceeded(state, ok, "decoding with libjpeg-turbo");
 }
 
 BENCHMARK(BM_PngService)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Loader speed on the headless host against a loopback server: a 1 MB feed from request to
 // decoded document (and the part of it the application thread does), and the longest frame
-// while twenty picture downloads run. Frames are timed by the test kit's frame driver.
+// while twenty picture downloads run. Frames are timed by the test kit's frame driver. Each
+// fails when its work did not complete or, where frames draw, on a GL error.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/bench_host.h"
 #include "framework/core/scene.h"
 #include "framework/net/loader_support.h"
 #include "framework/net/url_image_2.h"
@@ -46,15 +48,12 @@ std::string megabyteFeed() {
 
 struct World {
   World()
-      : host({.widthPx = 480,
-              .heightPx = 854,
-              .frameMs = 16,
-              .documentsRoot = (std::filesystem::temp_directory_path() / "zt-bench-documents").string()}),
+      : host(bench::benchHost(
+            {.widthPx = 480,
+             .heightPx = 854,
+             .frameMs = 16,
+             .documentsRoot = (std::filesystem::temp_directory_path() / "zt-bench-documents").string()})),
         driver(host) {
-    if (!host.ok()) {
-      std::fprintf(stderr, "headless host: %s\n", host.error().c_str());
-      std::abort();
-    }
     host::install(host.services());
     feed = megabyteFeed();
     server.reply("/departures.json", testkit::Reply{.body = feed});
@@ -68,7 +67,7 @@ struct World {
     for (const auto& e : std::filesystem::directory_iterator(host.files().documentsRoot(), ec))
       std::filesystem::remove_all(e, ec);
   }
-  host::HeadlessHost host;
+  host::HeadlessHost& host;
   testkit::FrameDriver driver;
   testkit::TestServer server;
   std::string feed;
@@ -103,6 +102,7 @@ void BM_FeedDownload1MB(benchmark::State& state) {
   state.counters["callback_frame_ms"] = callbackFrameMs;  // joining, putting the file in place, calling back
   state.counters["longest_frame_ms"] = longestFrameMs;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(w.feed.size()));
+  bench::glWorkSucceeded(state);
 }
 BENCHMARK(BM_FeedDownload1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -110,12 +110,15 @@ BENCHMARK(BM_FeedDownload1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 // newer document replaces it).
 void BM_FeedRelease1MB(benchmark::State& state) {
   World& w = world();
+  bool decoded = true;
   for (auto _ : state) {
     state.PauseTiming();
     std::shared_ptr<const nlohmann::json> doc = decodeJsonBody(w.feed);
+    decoded = decoded && doc;
     state.ResumeTiming();
     doc.reset();
   }
+  bench::workSucceeded(state, decoded, "decoding the feed to free");
 }
 BENCHMARK(BM_FeedRelease1MB)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +126,13 @@ BENCHMARK(BM_FeedRelease1MB)->Unit(benchmark::kMillisecond);
 // the worker instead.
 void BM_FeedDecode1MB(benchmark::State& state) {
   World& w = world();
-  for (auto _ : state) benchmark::DoNotOptimize(decodeJsonBody(w.feed));
+  bool decoded = true;
+  for (auto _ : state) {
+    auto doc = decodeJsonBody(w.feed);
+    decoded = decoded && doc && doc->contains("departures");
+    benchmark::DoNotOptimize(doc);
+  }
+  bench::workSucceeded(state, decoded, "decoding the feed");
 }
 BENCHMARK(BM_FeedDecode1MB)->Unit(benchmark::kMillisecond);
 
@@ -131,7 +140,9 @@ BENCHMARK(BM_FeedDecode1MB)->Unit(benchmark::kMillisecond);
 void BM_FeedStore1MB(benchmark::State& state) {
   World& w = world();
   const std::string path = w.host.files().documentsRoot() + "/bench.json";
-  for (auto _ : state) benchmark::DoNotOptimize(host::writeFileAtomically(path, w.feed));
+  bool written = true;
+  for (auto _ : state) written = host::writeFileAtomically(path, w.feed) && written;
+  bench::workSucceeded(state, written, "writing the feed");
 }
 BENCHMARK(BM_FeedStore1MB)->Unit(benchmark::kMillisecond);
 
@@ -141,16 +152,18 @@ void BM_FeedPutInPlace1MB(benchmark::State& state) {
   World& w = world();
   const std::string path = w.host.files().documentsRoot() + "/bench.json";
   host::writeFileAtomically(path, w.feed);
+  bool committed = true;
   for (auto _ : state) {
     state.PauseTiming();
     host::StagedFile file;
     file.stage(path, w.feed);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(file.commit());
+    committed = file.commit() && committed;
     state.PauseTiming();
     file = {};
     state.ResumeTiming();
   }
+  bench::workSucceeded(state, committed, "putting the feed in place");
 }
 BENCHMARK(BM_FeedPutInPlace1MB)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -158,14 +171,16 @@ void BM_FeedReleaseOldFile1MB(benchmark::State& state) {
   World& w = world();
   const std::string path = w.host.files().documentsRoot() + "/bench.json";
   host::writeFileAtomically(path, w.feed);
+  bool committed = true;
   for (auto _ : state) {
     state.PauseTiming();
     host::StagedFile file;
     file.stage(path, w.feed);
-    file.commit();
+    committed = file.commit() && committed;
     state.ResumeTiming();
     file = {};
   }
+  bench::workSucceeded(state, committed, "putting the old feed's successor in place");
 }
 BENCHMARK(BM_FeedReleaseOldFile1MB)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -179,6 +194,7 @@ void BM_IdleFrames(benchmark::State& state) {
     longestFrameMs = std::max(longestFrameMs, w.driver.longestFrameMs());
   }
   state.counters["longest_frame_ms"] = longestFrameMs;
+  bench::glWorkSucceeded(state);
 }
 BENCHMARK(BM_IdleFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -192,7 +208,7 @@ void BM_FramesWhileLoadersWait(benchmark::State& state) {
   for (int i = 0; i < 7; ++i)
     holder->add(url_json_2::create(silent.url("/feed.json"), "wait" + std::to_string(i) + ".json",
                                    [](std::shared_ptr<const nlohmann::json>) {}));
-  w.driver.runUntil([&silent] { return silent.requests().size() == 7; }, 5000, 1);
+  const bool waiting = w.driver.runUntil([&silent] { return silent.requests().size() == 7; }, 5000, 1);
   w.driver.runFor(50, 1);
   long frames = 0;
   const long before = bench::allocationCount();
@@ -204,6 +220,7 @@ void BM_FramesWhileLoadersWait(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
   holder->removeSelf();
   w.driver.frame();
+  if (bench::glWorkSucceeded(state)) bench::workSucceeded(state, waiting, "starting the seven requests");
 }
 BENCHMARK(BM_FramesWhileLoadersWait)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
@@ -229,6 +246,7 @@ void BM_TwentyDownloads(benchmark::State& state) {
   }
   state.counters["longest_frame_ms"] = longestFrameMs;
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  bench::glWorkSucceeded(state);
 }
 BENCHMARK(BM_TwentyDownloads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

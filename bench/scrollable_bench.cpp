@@ -2,19 +2,20 @@
 // picture (one shared texture) and a text sprite of its own, flicked end to end on a
 // 480 x 854 surface with full-speed swipes, one frame per iteration through the director. Nothing is built while
 // scrolling, so every frame is a frame without row builds: the figure is the main thread's CPU time per frame
-// (rasterising threads of llvmpipe not counted). Also counts heap allocations per frame, which must be 0.
+// (rasterising threads of llvmpipe not counted). Also counts heap allocations per frame, which must be 0. Fails
+// on a GL error, when a text sprite has no texture or when the list did not move.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/bench_host.h"
 #include "framework/core/globals.h"
 #include "framework/core/scene.h"
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
 #include "framework/draw/text.h"
 #include "framework/widgets/scrollable.h"
-#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -26,15 +27,14 @@ zt::host::Bitmap solid(int w, int h, uint8_t v) {
 }
 
 struct Bench {
-  zt::host::HeadlessHost host{{.widthPx = 480, .heightPx = 854}};
+  zt::host::HeadlessHost& host = zt::bench::benchHost({.widthPx = 480, .heightPx = 854});
   std::shared_ptr<zt::object> root;
   std::shared_ptr<zt::scrollable> list;
   int textsRendered = 0;  // text sprites with a texture (0 would mean no font service)
   double direction = -1;  // flicking toward the end
   long flicks = 0;
 
-  bool setUp() {
-    if (!host.ok()) return false;
+  void setUp() {
     zt::host::install(host.services());
     zt::screenWidth = 480;
     zt::screenHeight = 854;
@@ -59,7 +59,6 @@ struct Bench {
     }
     zt::scene::instance().openScene(root);
     for (int i = 0; i < 3; ++i) frame();
-    return true;
   }
   void frame() {
     zt::scrollable& s = *list;
@@ -85,10 +84,9 @@ struct Bench {
 
 void BM_ScrollableFlickedEndToEnd(benchmark::State& state) {
   Bench b;
-  if (!b.setUp()) {
-    state.SkipWithError(b.host.error().c_str());
-    return;
-  }
+  b.setUp();
+  const long flicksBefore = b.flicks;
+  const double startY = b.list->instance->position.y;
   const long before = zt::bench::allocationCount();
   long frames = 0;
   for (auto _ : state) {
@@ -99,6 +97,10 @@ void BM_ScrollableFlickedEndToEnd(benchmark::State& state) {
   state.counters["flicks"] = static_cast<double>(b.flicks);
   state.counters["rows"] = kRows;
   state.counters["texts_rendered"] = b.textsRendered;
+  if (zt::bench::glWorkSucceeded(state) &&
+      zt::bench::workSucceeded(state, b.textsRendered == kRows, "rendering a text sprite per row"))
+    zt::bench::workSucceeded(state, b.flicks > flicksBefore || b.list->instance->position.y != startY,
+                             "flicking the list");
 }
 BENCHMARK(BM_ScrollableFlickedEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(3);
 

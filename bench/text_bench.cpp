@@ -1,7 +1,8 @@
 // Text costs: one 40-character line measured and rendered into a coverage bitmap by the
 // font service and by the text sprite (with its upload), 2 KB of HTML laid out, hostile
 // 100 KB HTML laid out; against the floor: HarfBuzz shaping plus FreeType rasterising of
-// the same line called directly.
+// the same line called directly. Each fails when its work gave nothing (no pixels, no
+// lines, no glyphs) or, for the sprite, on a GL error.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_host.h"
 #include "framework/draw/text.h"
 #include "host/common/disk_files.h"
 #include "host/common/freetype_fonts.h"
-#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -39,20 +40,25 @@ void BM_TextLine_MeasureAndRender(benchmark::State& state) {
     fonts().render(kLine, 0, m.baseline, face, kSizePx, {pixels.data(), m.width, m.height, 1, 0});
     benchmark::DoNotOptimize(pixels.data());
   }
+  size_t inked = 0;
+  for (uint8_t p : pixels) inked += p > 128;
+  zt::bench::workSucceeded(state, inked > 100, "rendering the line");
 }
 BENCHMARK(BM_TextLine_MeasureAndRender)->Unit(benchmark::kMicrosecond);
 
 // The text sprite's settext: measure, render into its coverage bitmap, GL_LUMINANCE upload.
 void BM_TextSprite_Settext(benchmark::State& state) {
-  zt::host::HeadlessHost host({.widthPx = 16, .heightPx = 16, .resourcesRoot = resources()});
-  if (!host.ok()) {
-    state.SkipWithError("no GL");
-    return;
-  }
+  zt::host::HeadlessHost& host = zt::bench::benchHost({.widthPx = 16, .heightPx = 16, .resourcesRoot = resources()});
   const zt::host::Platform previous = zt::host::install(host.services());
   {
     auto sprite = zt::text::create(kLine, kSizePx, zt::host::platform().fonts->loadFont("Roboto-Regular.ttf"));
+    const int rendersBefore = sprite->renders;
     for (auto _ : state) sprite->settext(kLine);
+    if (zt::bench::glWorkSucceeded(state))
+      zt::bench::workSucceeded(state,
+                               sprite->texture_id != 0 && sprite->size.width > 100 &&
+                                   sprite->renders == rendersBefore + static_cast<int>(state.iterations()),
+                               "uploading the line");
   }
   zt::host::install(previous);
 }
@@ -70,6 +76,7 @@ void BM_TextLine_Floor_HarfBuzzShapePlusFreeTypeRender(benchmark::State& state) 
   FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(kSizePx * 64), 72, 72);
   hb_font_t* font = hb_ft_font_create_referenced(face);
   hb_buffer_t* buffer = hb_buffer_create();
+  unsigned glyphs = 0;
   for (auto _ : state) {
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf8(buffer, kLine.data(), static_cast<int>(kLine.size()), 0, static_cast<int>(kLine.size()));
@@ -77,12 +84,14 @@ void BM_TextLine_Floor_HarfBuzzShapePlusFreeTypeRender(benchmark::State& state) 
     hb_shape(font, buffer, nullptr, 0);
     unsigned n = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+    glyphs = n;
     for (unsigned i = 0; i < n; ++i) {
       FT_Load_Glyph(face, info[i].codepoint, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
       FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
       benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
     }
   }
+  zt::bench::workSucceeded(state, glyphs >= 40, "shaping the line");
   hb_buffer_destroy(buffer);
   hb_font_destroy(font);
   FT_Done_Face(face);
@@ -107,6 +116,7 @@ void BM_HtmlLayout_2KB(benchmark::State& state) {
     benchmark::DoNotOptimize(layout);
   }
   state.counters["lines"] = static_cast<double>(lines);
+  zt::bench::workSucceeded(state, lines > 10, "laying the HTML out");
 }
 BENCHMARK(BM_HtmlLayout_2KB)->Unit(benchmark::kMicrosecond);
 
@@ -117,7 +127,15 @@ void BM_HtmlLayout_Hostile100KB(benchmark::State& state) {
   while (nesting.size() < 100 * 1024) nesting += "<b><a";
   const std::string* inputs[] = {&word, &nesting};
   const std::string& text = *inputs[state.range(0)];
-  for (auto _ : state) benchmark::DoNotOptimize(fonts().layoutHtml(text, -1, 0, 410, 30, 1, {regular, nullptr}));
+  size_t lines = 0;
+  for (auto _ : state) {
+    auto layout = fonts().layoutHtml(text, -1, 0, 410, 30, 1, {regular, nullptr});
+    lines = layout.lines.size();
+    benchmark::DoNotOptimize(layout);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+  // The long word is broken over lines; the unclosed tags hold no text to lay out.
+  if (state.range(0) == 0) zt::bench::workSucceeded(state, lines > 1, "laying the word out");
 }
 BENCHMARK(BM_HtmlLayout_Hostile100KB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

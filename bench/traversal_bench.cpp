@@ -1,16 +1,17 @@
 // The per-frame cost of the scene graph itself: a tree of 2,000 nodes in 50 groups, every
 // node with a step hook, one in ten moved by a running tween each frame (so its matrix is
 // rebuilt), drawn through the real traversal with a GL context current. Reports ns per node
-// and the heap allocations per frame, which must be 0 in steady state.
+// and the heap allocations per frame, which must be 0 in steady state; fails when a step
+// hook did not run for every leaf of every frame or a GL call failed.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/bench_host.h"
 #include "framework/core/globals.h"
 #include "framework/core/object.h"
 #include "framework/core/scene.h"
-#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ Tree buildTree() {
 }
 
 void BM_FrameTraversal(benchmark::State& state) {
-  zt::host::HeadlessHost host({.widthPx = 16, .heightPx = 16});
-  if (!host.ok()) {
-    state.SkipWithError(host.error().c_str());
-    return;
-  }
+  zt::host::HeadlessHost& host = zt::bench::benchHost({.widthPx = 16, .heightPx = 16});
   zt::host::install(host.services());
   Tree tree = buildTree();
   const long nodes = kGroups * (kPerGroup + 1) + 1;
@@ -61,6 +58,9 @@ void BM_FrameTraversal(benchmark::State& state) {
     ++frames;
   }
   const long allocations = zt::bench::allocationCount() - before;
+  const long leaves = kGroups * kPerGroup;
+  if (zt::bench::glWorkSucceeded(state))
+    zt::bench::workSucceeded(state, tree.steps == (frames + 3) * leaves, "a step hook per leaf per frame");
   // Seconds per node visited, shown with its unit (for example "70n").
   state.counters["per_node"] = benchmark::Counter(static_cast<double>(frames) * static_cast<double>(nodes),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -2,7 +2,7 @@
 // encoded here by the ffmpeg command line from its test pattern): decoding with the
 // conversion to RGBA on one thread, and the latch (the RGBA upload into the player's
 // texture) on llvmpipe. Keeping up with 30 frames a second on one core needs decode +
-// latch below 33 ms.
+// latch below 33 ms. The decode fails when a frame does not come, the latch on a GL error.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_host.h"
 #include "host/common/video_decoder.h"
-#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -37,24 +37,25 @@ void BM_VideoDecodeFrame(benchmark::State& state, const std::string& codec) {
   }
   std::vector<uint8_t> rgba(static_cast<size_t>(decoder.width() * decoder.height() * 4));
   double pts = 0;
+  long frames = 0;
   for (auto _ : state) {
     if (decoder.next(rgba.data(), pts) != zt::host::VideoDecoder::Result::kFrame) {
       state.PauseTiming();
       decoder.seek(0);
       state.ResumeTiming();
+    } else {
+      ++frames;
     }
     benchmark::DoNotOptimize(rgba.data());
   }
+  // The clip's end is reached once per 120 frames; anything less is a decoder that fails.
+  zt::bench::workSucceeded(state, frames * 121 >= static_cast<long>(state.iterations()) * 120, "decoding frames");
 }
 BENCHMARK_CAPTURE(BM_VideoDecodeFrame, h264, std::string("libx264"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_VideoDecodeFrame, mpeg4, std::string("mpeg4"))->Unit(benchmark::kMillisecond);
 
 void BM_VideoLatchFrame(benchmark::State& state) {
-  zt::host::HeadlessHost host({.widthPx = 16, .heightPx = 16});
-  if (!host.ok()) {
-    state.SkipWithError("no GL");
-    return;
-  }
+  zt::bench::benchHost({.widthPx = 16, .heightPx = 16});
   std::vector<uint8_t> rgba(480 * 854 * 4, 128);
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -67,6 +68,7 @@ void BM_VideoLatchFrame(benchmark::State& state) {
     glFinish();
   }
   glDeleteTextures(1, &texture);
+  zt::bench::glWorkSucceeded(state);
 }
 BENCHMARK(BM_VideoLatchFrame)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@ struct Cache {
   bool programKnown = false;
 };
 Cache cache;
+unsigned generation = 0;
 
 int* slot(GLenum capability) {
   switch (capability) {
@@ -57,5 +58,12 @@ void useProgram(GLuint program) {
 }
 
 void invalidate() { cache = Cache{}; }
+
+void contextMadeCurrent() {
+  ++generation;
+  invalidate();
+}
+
+unsigned contextGeneration() { return generation; }
 
 }  // namespace zt::gl_state

@@ -2,6 +2,8 @@
 // test, blending, the program in use), so redundant state changes cost nothing. All of
 // the application's changes to these states go through it; `invalidate` forgets what it
 // knows (the director calls it at the start of every frame, in case a host changed state).
+// It also counts the GL contexts the application has drawn with, so that what holds GL
+// names made once (the drawables' programs) can tell when they belong to an earlier one.
 // Application thread, with the GL context current.
 #pragma once
 
@@ -14,5 +16,15 @@ void cullFace(GLenum mode);
 void blendFunc(GLenum source, GLenum destination);
 void useProgram(GLuint program);
 void invalidate();
+
+// ---- The context ----
+// The host calls this right after making a new GL context current for the application (at
+// start-up, and when it makes one again after losing its context). Names of programs,
+// textures and buffers belong to the context that made them: this moves
+// contextGeneration() on, so the drawables build their programs again, and forgets the
+// cached state.
+void contextMadeCurrent();
+// 0 until a host reports its first context, then one more per contextMadeCurrent().
+unsigned contextGeneration();
 
 }  // namespace zt::gl_state

@@ -1,7 +1,8 @@
 // The GL program helper every drawable uses (also reachable under the component path
 // "effect_helper"): builds a shader program and looks up its attribute and uniform
 // locations (a GlProgramRecord), draws the shared unit quad, makes framebuffer-and-texture
-// pairs and saves and restores viewports. Application thread, with the GL context current.
+// pairs and saves and restores viewports; ProgramSlot keeps each drawable class's program
+// for the context it was built in. Application thread, with the GL context current.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/gl_state.h"
 #include "framework/draw/gl_handles.h"
 
 namespace zt {
@@ -64,6 +66,39 @@ class effect_helper2 {
   static ViewportHelper getViewportHelper() { return {}; }
 };
 using effect_helper = effect_helper2;
+
+// The one place a drawable class keeps its program: `build` runs at the first get() and
+// again at the first get() after a host has made a new GL context current
+// (gl_state::contextMadeCurrent), because a program name made in one context means nothing
+// in another. The program lives in the slot, so a pointer into it (a node's glProgram)
+// stays valid and sees the rebuilt one. The earlier program is not deleted: it belongs to
+// the earlier context, which frees it. `Program` is the class's record of the linked
+// program and the locations its draw sets; `build` logs its own failure.
+template <class Program>
+class ProgramSlot {
+ public:
+  using Build = Program (*)();
+  explicit ProgramSlot(Build build) : build_(build) {}
+  ProgramSlot(const ProgramSlot&) = delete;
+  ProgramSlot& operator=(const ProgramSlot&) = delete;
+
+  // The program for the context current now; a draw may call it every time (one compare).
+  const Program& get() {
+    const unsigned generation = gl_state::contextGeneration();
+    if (!built_ || builtFor_ != generation) {
+      program_ = build_();
+      builtFor_ = generation;
+      built_ = true;
+    }
+    return program_;
+  }
+
+ private:
+  Build build_;
+  Program program_{};
+  unsigned builtFor_ = 0;
+  bool built_ = false;
+};
 
 // Logs "Error: %d, message: %s" when the GL error flag is set; `where` names the drawable
 // family and step ("image 3").

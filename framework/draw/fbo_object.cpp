@@ -18,9 +18,9 @@ struct fbo_program {
   GLint texture = -1, model = -1, view = -1, projection = -1, alpha = -1;
 };
 
-// Built when the component is first used; lives as long as the process.
+// Built when the component is first used in a GL context.
 const fbo_program& program() {
-  static const fbo_program p = [] {
+  static ProgramSlot<fbo_program> slot([] {
     fbo_program out;
     auto loaded =
         effect_helper2::loadProgram(shaderText("fbo.vert"), shaderText("fbo.frag"), {"a_position", "a_tex_coordinate"},
@@ -36,8 +36,8 @@ const fbo_program& program() {
     out.projection = out.record.handle("u_projection");
     out.alpha = out.record.handle("u_alpha");
     return out;
-  }();
-  return p;
+  });
+  return slot.get();
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 namespace zt {
 namespace {
 
-// Built when the class is first used; lives as long as the process.
+// Built when the class is first used in a GL context.
 const picture_program& program() {
-  static const picture_program p = buildPictureProgram("image", "image.vert", "image.frag", {});
-  return p;
+  static ProgramSlot<picture_program> slot([] { return buildPictureProgram("image", "image.vert", "image.frag", {}); });
+  return slot.get();
 }
 
 }  // namespace

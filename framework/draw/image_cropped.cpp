@@ -8,10 +8,11 @@ namespace zt {
 namespace {
 
 const picture_program& program() {
-  static const picture_program p =
-      buildPictureProgram("image_cropped", "image_cropped.vert", "image_cropped.frag",
-                          {"u_cropwidth", "u_cropheight", "u_cropoffsetx", "u_cropoffsety"});
-  return p;
+  static ProgramSlot<picture_program> slot([] {
+    return buildPictureProgram("image_cropped", "image_cropped.vert", "image_cropped.frag",
+                               {"u_cropwidth", "u_cropheight", "u_cropoffsetx", "u_cropoffsety"});
+  });
+  return slot.get();
 }
 
 }  // namespace

@@ -7,14 +7,14 @@ namespace zt {
 namespace {
 
 const picture_program& refProgram() {
-  static const picture_program p =
-      buildPictureProgram("image_ref", "image_ref.vert", "image_ref.frag", {"u_blackness"});
-  return p;
+  static ProgramSlot<picture_program> slot(
+      [] { return buildPictureProgram("image_ref", "image_ref.vert", "image_ref.frag", {"u_blackness"}); });
+  return slot.get();
 }
 const picture_program& copyProgram() {
-  static const picture_program p =
-      buildPictureProgram("image_copy", "image_copy.vert", "image_ref.frag", {"u_blackness"});
-  return p;
+  static ProgramSlot<picture_program> slot(
+      [] { return buildPictureProgram("image_copy", "image_copy.vert", "image_ref.frag", {"u_blackness"}); });
+  return slot.get();
 }
 
 }  // namespace

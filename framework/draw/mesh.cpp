@@ -23,7 +23,7 @@ std::optional<std::string> readSource(std::string_view name) {
 }  // namespace
 
 GLuint meshProgram() {
-  static const GLuint program = [] {
+  static ProgramSlot<GLuint> slot([] {
     auto loaded = effect_helper2::loadProgram(shaderText("mesh.vert"), shaderText("mesh.frag"), {}, {});
     if (!loaded.record) {
       log(loaded.message);
@@ -31,8 +31,8 @@ GLuint meshProgram() {
     }
     log("program = ", loaded.record->program);
     return loaded.record->program;
-  }();
-  return program;
+  });
+  return slot.get();
 }
 
 mesh::mesh(const std::string& file) : object("mesh(" + file + ")") {

@@ -21,9 +21,9 @@ struct Program {
   GLint position = -1, projection = -1, view = -1, model = -1, alpha = -1, red = -1, green = -1, blue = -1;
 };
 
-// Built when the first rectangle is made; lives as long as the process.
+// Built when the first rectangle is made in a GL context.
 const Program& program() {
-  static const Program p = [] {
+  static ProgramSlot<Program> slot([] {
     auto loaded =
         effect_helper2::loadProgram(shaderText("rectangle.vert"), shaderText("rectangle.frag"), {"a_position"},
                                     {"u_projection", "u_view", "u_model", "u_alpha", "u_red", "u_green", "u_blue"});
@@ -37,8 +37,8 @@ const Program& program() {
            r.handle("u_view"), r.handle("u_model"),    r.handle("u_alpha"),
            r.handle("u_red"),  r.handle("u_green"),    r.handle("u_blue")};
     return out;
-  }();
-  return p;
+  });
+  return slot.get();
 }
 
 std::string sideText(double side) { return side < 0 ? std::string("nil") : numberText(side); }

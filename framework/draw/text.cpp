@@ -1,6 +1,7 @@
 #include "framework/draw/text.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/core/gl_state.h"
 #include "framework/core/log.h"
@@ -14,17 +15,32 @@ struct Locations {
   GLint texture = -1, color = -1, projection = -1, view = -1, model = -1;
 };
 
-const Locations& locations() {
-  static const Locations l = [] {
-    Locations out;
-    if (const GlProgramRecord* p = textProgram()) {
-      out = {p->handle("u_texture"), p->handle("u_color"), p->handle("u_projection"), p->handle("u_view"),
-             p->handle("u_model")};
+struct Program {
+  std::optional<GlProgramRecord> record;
+  Locations locations;
+};
+
+// Built when the first text is made in a GL context.
+const Program& program() {
+  static ProgramSlot<Program> slot([] {
+    Program out;
+    auto loaded = effect_helper2::loadProgram(shaderText("text.vert"), shaderText("text.frag"),
+                                              {"a_position", "a_tex_coordinate"},
+                                              {"u_texture", "u_model", "u_view", "u_projection", "u_color"});
+    if (!loaded.record) {
+      log("ERROR: text program: ", loaded.message);
+      return out;
     }
+    const GlProgramRecord& p = *loaded.record;
+    out.locations = {p.handle("u_texture"), p.handle("u_color"), p.handle("u_projection"), p.handle("u_view"),
+                     p.handle("u_model")};
+    out.record = std::move(loaded.record);
     return out;
-  }();
-  return l;
+  });
+  return slot.get();
 }
+
+const Locations& locations() { return program().locations; }
 
 // A bitmap wider or taller than GL takes cannot be uploaded; such a text is cut there.
 int maxTextureSide() {
@@ -39,14 +55,8 @@ int maxTextureSide() {
 }  // namespace
 
 const GlProgramRecord* textProgram() {
-  static const std::optional<GlProgramRecord> record = []() -> std::optional<GlProgramRecord> {
-    auto loaded = effect_helper2::loadProgram(shaderText("text.vert"), shaderText("text.frag"),
-                                              {"a_position", "a_tex_coordinate"},
-                                              {"u_texture", "u_model", "u_view", "u_projection", "u_color"});
-    if (!loaded.record) log("ERROR: text program: ", loaded.message);
-    return loaded.record;
-  }();
-  return record ? &*record : nullptr;
+  const Program& p = program();
+  return p.record ? &*p.record : nullptr;
 }
 
 text::text(std::string initial, double sizePx, host::FontRef face, const colour_arg& colourArg)

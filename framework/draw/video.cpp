@@ -19,7 +19,7 @@ struct Program {
 };
 
 const Program& program() {
-  static const Program p = [] {
+  static ProgramSlot<Program> slot([] {
     Program out;
     auto loaded = effect_helper2::loadProgram(shaderText("video.vert"), shaderText("video.frag"),
                                               {"a_position", "a_tex_coordinate"},
@@ -36,8 +36,8 @@ const Program& program() {
     out.model = r.handle("u_model");
     out.record = std::move(loaded.record);
     return out;
-  }();
-  return p;
+  });
+  return slot.get();
 }
 
 bool isAddress(const std::string& source) { return source.starts_with("http://") || source.starts_with("https://"); }

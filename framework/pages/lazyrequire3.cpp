@@ -15,9 +15,9 @@ struct mask_program {
   GLint texture = -1, mask = -1, model = -1, view = -1, projection = -1, alpha = -1;
 };
 
-// Built when the class is first used; lives as long as the process.
+// Built when the class is first used in a GL context.
 const mask_program& program() {
-  static const mask_program p = [] {
+  static ProgramSlot<mask_program> slot([] {
     mask_program out;
     auto loaded = effect_helper2::loadProgram(shaderText("lazyrequire3.vert"), shaderText("lazyrequire3.frag"),
                                               {"a_position", "a_tex_coordinate"},
@@ -34,8 +34,8 @@ const mask_program& program() {
     out.projection = out.record.handle("u_projection");
     out.alpha = out.record.handle("u_alpha");
     return out;
-  }();
-  return p;
+  });
+  return slot.get();
 }
 
 }  // namespace

@@ -12,15 +12,16 @@ namespace zt {
 namespace {
 
 // Each class's own program, from the shader texts of its picture twin; built when the
-// class is first used, kept for the process.
+// class is first used in a GL context.
 const picture_program& buttonProgram() {
-  static const picture_program p = buildPictureProgram("button", "image.vert", "image.frag", {});
-  return p;
+  static ProgramSlot<picture_program> slot(
+      [] { return buildPictureProgram("button", "image.vert", "image.frag", {}); });
+  return slot.get();
 }
 const picture_program& refProgram() {
-  static const picture_program p =
-      buildPictureProgram("button_ref", "image_ref.vert", "image_ref.frag", {"u_blackness"});
-  return p;
+  static ProgramSlot<picture_program> slot(
+      [] { return buildPictureProgram("button_ref", "image_ref.vert", "image_ref.frag", {"u_blackness"}); });
+  return slot.get();
 }
 
 // The failure placeholder: the grey screen-sized rectangle, held by a focusable that

@@ -9,9 +9,10 @@ namespace zt {
 namespace {
 
 const picture_program& program() {
-  static const picture_program p =
-      buildPictureProgram("circle", "circle.vert", "circle.frag", {"u_red", "u_green", "u_blue"});
-  return p;
+  static ProgramSlot<picture_program> slot([] {
+    return buildPictureProgram("circle", "circle.vert", "circle.frag", {"u_red", "u_green", "u_blue"});
+  });
+  return slot.get();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "framework/core/gl_state.h"
 #include "host/app_session.h"
 #include "host/common/common_services.h"
 #include "platform/utf8.h"
@@ -97,6 +98,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
     return;
   }
   context_ = context;
+  gl_state::contextMadeCurrent();  // the programs of an earlier window are not this context's
   SDL_GL_SetSwapInterval(1);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)

@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <sys/utsname.h>
 
+#include "framework/core/gl_state.h"
 #include "host/common/common_services.h"
 #include "host/common/png.h"
 #include "platform/video.h"
@@ -57,6 +58,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     eglDestroyContext(display_, context_);
     context_ = EGL_NO_CONTEXT;
   }
+  if (ok()) gl_state::contextMadeCurrent();  // the programs of an earlier host are not this context's
 }
 
 HeadlessHost::~HeadlessHost() {

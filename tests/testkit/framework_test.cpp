@@ -97,7 +97,20 @@ void FrameworkTest::touchLogical(double x, double y, host::TouchType type) {
   scene::instance().touch({{dx, dy}}, type);
 }
 
+namespace {
+void expectNoGlError() {
+  const GLenum error = glGetError();
+  EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR)) << "a GL call failed before the pixels were read back";
+}
+}  // namespace
+
+std::vector<uint8_t> FrameworkTest::surfacePixels() {
+  expectNoGlError();
+  return host().readPixels();
+}
+
 std::array<int, 4> FrameworkTest::pixel(int x, int y) {
+  expectNoGlError();
   glFinish();
   unsigned char rgba[4] = {};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

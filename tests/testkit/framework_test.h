@@ -1,6 +1,6 @@
-// The test kit: one headless host per test binary (one GL context per process, because
-// the drawables' programs live as long as the process), and a fixture that gives each
-// test a fresh scene director, fresh globals and an empty log.
+// The test kit: one headless host per test binary (one GL context per process, as a host
+// is slow to make), and a fixture that gives each test a fresh scene director, fresh
+// globals and an empty log.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,8 +54,11 @@ class FrameworkTest : public ::testing::Test {
   // Plays a scripted gesture (tests/testkit/gesture.h): each event, then one frame.
   void play(const Gesture& gesture);
 
-  // RGBA of one pixel of the surface, y from the top.
+  // RGBA of one pixel of the surface, y from the top. Both read-backs fail the test when a
+  // GL call has failed since the last check: a failed draw leaves pixels a test may accept.
   std::array<int, 4> pixel(int x, int y);
+  // The whole surface, RGBA8, top row first.
+  std::vector<uint8_t> surfacePixels();
 };
 
 }  // namespace zt::testkit

@@ -53,7 +53,7 @@ TEST_F(Mesh, AnUntexturedCubeIsLitHeadOnAndNeverDarkerThanThreeTenths) {
 
   cube->rotate = vec3{0.6, 0.8, 0};
   frame();
-  const auto pixels = host().readPixels();
+  const auto pixels = surfacePixels();
   int drawn = 0, darkest = 255;
   for (size_t i = 0; i < pixels.size(); i += 4) {
     const Rgba p{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};

@@ -102,7 +102,7 @@ TEST_F(TextSprite, HalfAlphaEntersSquaredAsReadBackOverGrey) {
   frame();
   const auto cov = coverage(*t);
   const int w = static_cast<int>(t->size.width), h = static_cast<int>(t->size.height);
-  const auto pixels = host().readPixels();
+  const auto pixels = surfacePixels();
   int checked = 0;
   double totalError = 0;
   for (int ty = 0; ty < h; ++ty)

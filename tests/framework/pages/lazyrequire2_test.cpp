@@ -59,7 +59,7 @@ class LazyPages : public testkit::FilesTest {
     p->createdOn -= lazyrequire2::kRefusalMs;
     return p;
   }
-  std::vector<uint8_t> screen() { return host().readPixels(); }
+  std::vector<uint8_t> screen() { return surfacePixels(); }
 
   testkit::EventRecorder events;  // outlives the pages
   std::shared_ptr<object> root;
