@@ -76,6 +76,9 @@ class HeadlessHost final : public App, public Clock {
   void runMs(double ms);
 
   bool quitRequested() const { return quit_; }
+  // Calls back again after a quit: the test kit reuses one host for every test, and a
+  // test that closed its last scene must not silence the tests after it.
+  void clearQuit() { quit_ = false; }
   bool fullscreen() const { return fullscreen_; }
   bool continuousRendering() const { return continuous_; }
   int surfaceWidth() const { return surfaceW_; }

@@ -55,6 +55,7 @@ void FrameworkTest::SetUp() {
   scene::destroyInstance();
   resetGlobals();
   fitSurface(480, 854);
+  host().clearQuit();
   host().setCallbacks({});
   host().sizeChanged(480, 854);  // no callbacks are set: only the surface changes
   host().keyboard().clear();
