@@ -53,7 +53,7 @@ inline constexpr int32_t kPackedBlack = -16777216;
 
 // ---- HTML layout records ---------------------------------------------------------------
 
-// The faces of an HTML layout: `normal` for plain text (the system's `default`), `bold`
+// The faces of an HTML layout: `normal` for plain text (`default` elsewhere: a C++ keyword), `bold`
 // for text inside <b> or <strong>. A missing bold face falls back to the plain one.
 struct FontPair {
   FontRef normal;

@@ -1,4 +1,4 @@
-// The system's globals: the logical screen, its letterbox fit in the device surface, the
+// The app's globals: the logical screen, its letterbox fit in the device surface, the
 // repaint switches and the build's identity. One instance each, application thread only.
 // `main` sets them at start-up and on size changes; a render-to-texture refresh changes
 // `screenWidth` and `screenHeight` for its duration through ScreenSizeOverride.

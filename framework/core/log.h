@@ -1,7 +1,7 @@
 // The application's log: one function that writes plain lines to the host's log.
-// `log("a", 1.5, "b")` concatenates its arguments; numbers are written as the system
-// always wrote them (integers without a fraction, others with up to 14 significant
-// digits). Application thread; workers hand their messages back instead of logging.
+// `log("a", 1.5, "b")` concatenates its arguments; numbers are written the way the
+// app's log lines and stored texts expect them (integers without a fraction, others with
+// up to 14 significant digits). Application thread; workers hand their messages back instead of logging.
 #pragma once
 
 #include <concepts>

@@ -2,8 +2,8 @@
 // the device's screen, sets the screen and build globals, installs the repaint policy,
 // creates the scene director and registers the host callbacks, each handed on to the
 // director. The first size change opens the shell (the component "magazine/magazine",
-// looked up in the registry) as the only scene. The class is named as the system names
-// its entry component; it has nothing to do with the C++ program's ::main.
+// looked up in the registry) as the only scene. The class is named after the app's entry
+// component; it has nothing to do with the C++ program's ::main.
 // Application thread only.
 #pragma once
 

@@ -2,7 +2,7 @@
 // multiplying on the right (m := m x X) and working in place. `cols[c][r]` is row r of
 // column c, counted from 0 here. The rotations about x and y are the transposes of the
 // textbook ones: positive `rotateX` tips the top away from the viewer, positive `rotateY`
-// brings the right edge toward the viewer; every angle in the system is written in these
+// brings the right edge toward the viewer; every angle in the app is written in these
 // senses. Pure functions of their arguments; any thread.
 #pragma once
 

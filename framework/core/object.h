@@ -1,4 +1,4 @@
-// object: the node every part of the system builds. Adds to object_base its own tween
+// object: the node every part of the app builds. Adds to object_base its own tween
 // animator, change tracking of its geometry, its model and view matrices, the per-frame
 // draw traversal with the step hook, deferred removal and unload. A node that draws
 // nothing itself (a container, a page, a scene root, a loader) is a plain object; 2D

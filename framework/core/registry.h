@@ -1,5 +1,5 @@
 // The registry of components by path: pages ("magazine/articlepage"), ad templates
-// ("ads/" + an MD5) and the other components the system looks up by name are registered
+// ("ads/" + an MD5) and the other components the app looks up by name are registered
 // here explicitly, one function per folder, and built with an argument list in order.
 // Application thread only.
 #pragma once

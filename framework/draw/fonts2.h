@@ -1,5 +1,5 @@
-// fonts2: a second binding of the host's font service, which no component of the system
-// loads: style constants, the default and system faces, faces from the application
+// fonts2: a second binding of the host's font service, which no component of the app
+// loads yet: style constants, the default and system faces, faces from the application
 // resources only, styled copies, character counting, drawing into a bitmap and measuring
 // (a text is measured followed by one blank). Application thread.
 #pragma once

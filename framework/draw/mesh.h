@@ -26,8 +26,8 @@ class mesh : public object {
   GLuint glProgram = 0;  // the class's program; 0 when it failed to build
   GLint positionHandle = -1, normalHandle = -1, texCoordHandle = -1;
   GLint u_projection_handle = -1, u_view_handle = -1, u_model_handle = -1, textureHandle = -1, useTextureHandle = -1;
-  // The OBJ loader's result (the system's field `mesh`, renamed: C++ forbids a member
-  // named as its class); nothing when the file could not be loaded.
+  // The OBJ loader's result (the field `mesh` of the other layers' vocabulary, renamed: C++
+  // forbids a member named as its class); nothing when the file could not be loaded.
   std::optional<host::ObjDefinition> objmesh;
   std::shared_ptr<mesh_model> model;  // never null; without parts when loading failed
   GlTexture texture_id;               // owned; empty when there is none

@@ -32,7 +32,7 @@ class text : public quad {
   void settext();
   void settext(std::string content);
 
-  // The text shown (the system's field `text`: C++ forbids a member named as its class).
+  // The text shown (`text` elsewhere: C++ forbids a member named as its class).
   std::string content;
   double fontsize = 0;
   host::FontRef font;

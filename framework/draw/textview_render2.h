@@ -45,7 +45,7 @@ class picture2 {
 
 class textview_render2 {
  public:
-  // The system's `new`; the renderer holds no state.
+  // The renderer holds no state; every caller may make its own.
   static std::shared_ptr<textview_render2> create() { return std::make_shared<textview_render2>(); }
 
   std::shared_ptr<picture2> renderHtml(std::string_view html, double pixelWidth, const packed_colour_arg& fgColor,

@@ -1,4 +1,4 @@
-// http_post2: the older form post, kept as an available operation (nothing in the system
+// http_post2: the older form post, kept as an available operation (nothing in the app
 // loads it). Unlike http_post it runs its own worker with the plain client and only the
 // "Content-Length" and "Content-Type" headers, requires status 200, decodes the answer in
 // the worker, reports any failure (an answer that does not decode included) through

@@ -1,5 +1,5 @@
 // url_json_2_backup: the older JSON feed download, kept as an available operation (nothing
-// in the system loads it). Unlike url_json_2 it runs its own worker with the plain client
+// in the app loads it). Unlike url_json_2 it runs its own worker with the plain client
 // (no application headers), requires status 200, and stores from the worker; any failure
 // logs a line and calls `errorFunc()` and then `completeFunc` with nothing. Its worker
 // writes the raw body only when it decodes, so an error page never replaces a stored feed.

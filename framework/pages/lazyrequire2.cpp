@@ -1,4 +1,4 @@
-// The lazy page placeholder the system uses (see lazyrequire2.h): the refusal, cached and
+// The lazy page placeholder the pages use (see lazyrequire2.h): the refusal, cached and
 // uncached loads with the frame of framed pages, unload, and the bypass with its hooks
 // and log lines. Application thread only.
 #include "framework/pages/lazyrequire2.h"

@@ -1,4 +1,4 @@
-// lazyrequire2: the lazy page placeholder the system uses. It builds its page when its
+// lazyrequire2: the lazy page placeholder the pages use. It builds its page when its
 // container asks (`load_content`), never within 600 ms of its creation, either as a direct
 // child or, with `useCache`, inside a render-to-texture cache that it refreshes every
 // 500 ms and switches to live drawing while the container has it exactly centred

@@ -2,7 +2,7 @@
 // cached page shows only where the mask picture's red channel is bright (the shell's
 // card mask). It builds at once (no 600 ms refusal), frames nothing and names nothing in
 // the page; loading, unloading and the bypass are those of lazyrequire2. No component of
-// the system creates one. The mask is a loaded picture the caller gives in `card_mask`
+// the app creates one yet. The mask is a loaded picture the caller gives in `card_mask`
 // and keeps loaded; without one the cache draws plainly. Application thread only.
 #pragma once
 

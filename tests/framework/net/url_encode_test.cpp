@@ -42,7 +42,7 @@ TEST(UrlEncode, EncodeToHeaderJoinsItemsAndLeavesMissingValuesOut) {
   };
   const Case cases[] = {
       {"empty", {}, ""},
-      {"the system's example", {{"refer", "x y"}, {"count", -1}}, "refer=x+y&count=-1"},
+      {"a text and a negative number", {{"refer", "x y"}, {"count", -1}}, "refer=x+y&count=-1"},
       {"missing value left out",
        {{"refer", "zantre_airport"}, {"deviceID", std::nullopt}, {"hash", "add"}},
        "refer=zantre_airport&hash=add"},

@@ -1,4 +1,4 @@
-// The lazy page placeholder the system uses: the 600 ms refusal, cached and uncached
+// The lazy page placeholder the pages use: the 600 ms refusal, cached and uncached
 // builds, the frame behind framed pages, the bypass at distance exactly 0 with its hooks
 // and log lines, unload with the textures it frees, and the registry's unknown path.
 #include "framework/pages/lazyrequire2.h"
