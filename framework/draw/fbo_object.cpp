@@ -8,35 +8,15 @@
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
-#include "framework/draw/shader_texts.h"
+#include "framework/draw/picture.h"
 
 namespace zt {
 namespace {
 
-struct fbo_program {
-  GlProgramRecord record;
-  GLint texture = -1, model = -1, view = -1, projection = -1, alpha = -1;
-};
-
 // Built when the component is first used in a GL context.
-const fbo_program& program() {
-  static ProgramSlot<fbo_program> slot([] {
-    fbo_program out;
-    auto loaded =
-        effect_helper2::loadProgram(shaderText("fbo.vert"), shaderText("fbo.frag"), {"a_position", "a_tex_coordinate"},
-                                    {"u_texture", "u_model", "u_view", "u_projection", "u_alpha"});
-    if (!loaded.record) {
-      log("ERROR: fbo_object program: ", loaded.message);
-      return out;
-    }
-    out.record = std::move(*loaded.record);
-    out.texture = out.record.handle("u_texture");
-    out.model = out.record.handle("u_model");
-    out.view = out.record.handle("u_view");
-    out.projection = out.record.handle("u_projection");
-    out.alpha = out.record.handle("u_alpha");
-    return out;
-  });
+const picture_program& program() {
+  static ProgramSlot<picture_program> slot(
+      [] { return buildPictureProgram("fbo_object", "fbo.vert", "fbo.frag", {}); });
   return slot.get();
 }
 
@@ -115,7 +95,7 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
 
   preDraw = [this](double) {
     checkGlError("fbo_object predraw");
-    const fbo_program& p = program();
+    const picture_program& p = program();
     if (!p.record.program || !texture_id) return;
     gl_state::useProgram(p.record.program);
     checkGlError("fbo_object program select");
