@@ -6,6 +6,7 @@
 #include "framework/core/gl_state.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
+#include "framework/draw/picture.h"
 #include "framework/draw/shader_texts.h"
 
 namespace zt {
@@ -103,12 +104,7 @@ void text::settext() { settext(content); }
 void text::settext(std::string shown) {
   content = std::move(shown);
   if (!texture_id) return;  // unloaded: nothing to render into
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  setPictureTextureParameters(texture_id);  // binds it on unit 0
   host::Fonts& fonts = *host::platform().fonts;
   const host::TextMetrics m = fonts.measure(content, font, fontsize);
   int width = m.width > 0 ? m.width : 1;
