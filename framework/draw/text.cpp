@@ -103,7 +103,7 @@ void text::settext() { settext(content); }
 
 void text::settext(std::string shown) {
   content = std::move(shown);
-  if (!texture_id) return;  // unloaded: nothing to render into
+  if (!texture_id) return;                  // unloaded: nothing to render into
   setPictureTextureParameters(texture_id);  // binds it on unit 0
   host::Fonts& fonts = *host::platform().fonts;
   const host::TextMetrics m = fonts.measure(content, font, fontsize);
