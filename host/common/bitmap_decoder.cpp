@@ -75,10 +75,10 @@ struct JpegErrors {
 void jpegFatal(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 void jpegQuiet(j_common_ptr) {}  // warnings are counted, not printed
 
-// True if the stream after the headers holds an end-of-image marker. libjpeg warns on a
-// stream without one (and such a picture is refused), but only after taking the memory
-// for the whole picture; a truncated file is caught here first. The marker is two bytes
-// FF D9, and FF in entropy-coded data is always followed by 00 or a marker.
+// True if the stream after the headers holds the end-of-image marker, the bytes FF D9.
+// libjpeg finds the end only there, so a stream without them runs out first, which
+// libjpeg only warns of (and such a picture is refused) after taking the memory for the
+// whole picture; a truncated file is refused here instead, before any.
 bool jpegHasEnd(const jpeg_decompress_struct& info) {
   const std::string_view rest(reinterpret_cast<const char*>(info.src->next_input_byte), info.src->bytes_in_buffer);
   return rest.rfind("\xFF\xD9") != std::string_view::npos;
