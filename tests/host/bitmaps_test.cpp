@@ -2,8 +2,8 @@
 // corrupt pictures and of absurd declared sizes before any pixel memory is taken.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <fstream>
+#include <string>
 
 #include "host/common/bitmap_decoder.h"
 #include "tests/testkit/fixtures.h"
@@ -11,28 +11,15 @@
 namespace zt::host {
 namespace {
 
-// The largest block asked of operator new on this thread while watching: the bitmap's
-// pixels are one such block.
-thread_local bool watching = false;
-thread_local size_t largestBlock = 0;
-
-}  // namespace
-}  // namespace zt::host
-
-// The replacements pair malloc with free; GCC cannot see that new here is malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  if (zt::host::watching && size > zt::host::largestBlock) zt::host::largestBlock = size;
-  if (void* p = std::malloc(size > 0 ? size : 1)) return p;
-  throw std::bad_alloc();
+// The process's peak resident memory in kB since the last reset (Linux: the high-water
+// mark in /proc/self/status, reset to the current size through clear_refs).
+long peakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace zt::host {
-namespace {
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 using testkit::Pixels;
 
@@ -114,12 +101,11 @@ TEST(BitmapDecoder, APictureDeclaringABigSizeWithoutTheDataTakesNoMemoryForIt) {
                         {"JPEG cut short after its headers", jpeg.substr(0, jpeg.find("\xFF\xDA") + 20)},
                         {"JPEG whose data ends early at an end marker", jpeg}};
   for (const Case& c : cases) {
-    largestBlock = 0;
-    watching = true;
-    const bool decoded = sharedBitmaps().decodeBytes(c.bytes).has_value();
-    watching = false;
-    EXPECT_FALSE(decoded) << c.what;
-    EXPECT_LT(largestBlock, size_t{1} << 20) << c.what;
+    resetPeakResident();
+    const long before = peakResidentKb();
+    ASSERT_GT(before, 0);
+    EXPECT_FALSE(sharedBitmaps().decodeBytes(c.bytes)) << c.what;
+    EXPECT_LT(peakResidentKb() - before, 16 * 1024) << c.what << ": the peak rose by this many kB";
   }
 }
 
