@@ -65,6 +65,19 @@ const std::string& jpegBytes() {
   return bytes;
 }
 
+// A smooth gradient compresses far better than the photo: the bitmap grows while its rows
+// arrive instead of being taken whole at the start.
+const std::string& flatJpegBytes() {
+  static const std::string bytes = [] {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = static_cast<uint8_t>(i / 4 % kW / 4);
+    std::string out;
+    stbi_write_jpg_to_func(append, &out, kW, kH, 4, rgba.data(), 90);
+    return out;
+  }();
+  return bytes;
+}
+
 void report(benchmark::State& state) {
   state.counters["Mpx_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
@@ -129,6 +142,19 @@ void BM_JpegService(benchmark::State& state) {
   }
   report(state);
   zt::bench::workSucceeded(state, ok, "decoding the JPEG");
+}
+
+void BM_JpegServiceFlat(benchmark::State& state) {
+  zt::host::BitmapDecoder bitmaps;
+  bool ok = true;
+  for (auto _ : state) {
+    auto decoded = bitmaps.decodeBytes(flatJpegBytes());
+    ok = ok && decoded && decoded->width == kW;
+    benchmark::DoNotOptimize(decoded);
+  }
+  report(state);
+  state.counters["file_kB"] = static_cast<double>(flatJpegBytes().size()) / 1024.0;
+  zt::bench::workSucceeded(state, ok, "decoding the flat JPEG");
 }
 
 void BM_JpegStb(benchmark::State& state) { decodeWithStb(state, jpegBytes()); }
@@ -208,6 +234,7 @@ BENCHMARK(BM_PngService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngLibpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngStb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegServiceFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegStb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegLibjpegTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegUnfilled)->Unit(benchmark::kMillisecond);

@@ -113,15 +113,13 @@ std::optional<Bitmap> decodeJpeg(std::string_view bytes) {
   // most, so they decode with one allocation as before.
   const size_t rowBytes = static_cast<size_t>(out.width) * 4;
   const size_t whole = rowBytes * static_cast<size_t>(out.height);
-  out.rgba.reserve(std::min(whole, std::max(bytes.size() * 64, rowBytes)));
+  out.rgba.resize(std::min(whole, std::max(bytes.size() * 64, rowBytes)));
   // A truncated or damaged stream only warns and fills the rest with grey: refuse it, at
   // the first warning.
   bool damaged = errors.manager.num_warnings > 0;
-  while (!damaged && info.output_scanline < info.output_height) {
-    if (out.rgba.size() + rowBytes > out.rgba.capacity())
-      out.rgba.reserve(std::min(whole, std::max(out.rgba.capacity() * 2, out.rgba.size() + rowBytes)));
-    out.rgba.resize(out.rgba.size() + rowBytes);
-    JSAMPROW row = out.rgba.data() + out.rgba.size() - rowBytes;
+  for (size_t filled = 0; !damaged && info.output_scanline < info.output_height; filled += rowBytes) {
+    if (filled + rowBytes > out.rgba.size()) out.rgba.resize(std::min(whole, out.rgba.size() * 2));
+    JSAMPROW row = out.rgba.data() + filled;
     jpeg_read_scanlines(&info, &row, 1);
     damaged = errors.manager.num_warnings > 0;
   }
