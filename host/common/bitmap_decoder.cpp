@@ -4,6 +4,7 @@
 #include <png.h>
 // jpeglib.h needs the standard types declared first.
 #include <jpeglib.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -19,11 +20,38 @@ bool sizeAllowed(long w, long h) {
          w * h <= BitmapDecoder::kMaxPixels;
 }
 
+uint32_t bigEndian(std::string_view bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// libpng's simplified API decodes into one buffer of the whole picture, so a PNG that
+// declares a big size is first checked for holding enough compressed data to fill it:
+// deflate expands at most 1032 times, and the picture's rows need at least width x height
+// x bits per pixel of it. A truncated file fails this before the bitmap is allocated.
+bool pngCanFill(std::string_view bytes) {
+  // IHDR is the first chunk (libpng refuses the file otherwise): 16-23 size, 24 depth, 25 type.
+  if (bytes.size() < 33) return false;
+  const uint64_t width = bigEndian(bytes, 16), height = bigEndian(bytes, 20);
+  const auto depth = static_cast<uint64_t>(static_cast<unsigned char>(bytes[24]));
+  const auto type = static_cast<unsigned char>(bytes[25]);
+  const uint64_t channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+  const uint64_t needed = width * height / 8 * depth * channels;
+  uint64_t compressed = 0;  // the IDAT bytes the file holds, a cut last chunk counting what is left
+  for (size_t at = 8; at + 8 <= bytes.size();) {
+    const uint64_t length = bigEndian(bytes, at);
+    if (bytes.compare(at + 4, 4, "IDAT") == 0) compressed += std::min<uint64_t>(length, bytes.size() - at - 8);
+    at += 12 + std::min<uint64_t>(length, bytes.size());
+  }
+  return compressed * 1032 + 1024 >= needed;
+}
+
 std::optional<Bitmap> decodePng(std::string_view bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  if (!sizeAllowed(image.width, image.height)) {
+  if (!sizeAllowed(image.width, image.height) || !pngCanFill(bytes)) {
     png_image_free(&image);
     return std::nullopt;
   }
@@ -47,6 +75,15 @@ struct JpegErrors {
 void jpegFatal(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 void jpegQuiet(j_common_ptr) {}  // warnings are counted, not printed
 
+// True if the stream after the headers holds the end-of-image marker, the bytes FF D9.
+// libjpeg finds the end only there, so a stream without them runs out first, which
+// libjpeg only warns of (and such a picture is refused) after taking the memory for the
+// whole picture; a truncated file is refused here instead, before any.
+bool jpegHasEnd(const jpeg_decompress_struct& info) {
+  const std::string_view rest(reinterpret_cast<const char*>(info.src->next_input_byte), info.src->bytes_in_buffer);
+  return rest.rfind("\xFF\xD9") != std::string_view::npos;
+}
+
 // Every object with a destructor is made before setjmp, so the jump skips none.
 std::optional<Bitmap> decodeJpeg(std::string_view bytes) {
   jpeg_decompress_struct info{};
@@ -61,7 +98,8 @@ std::optional<Bitmap> decodeJpeg(std::string_view bytes) {
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeAllowed(info.image_width, info.image_height)) {
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeAllowed(info.image_width, info.image_height) ||
+      !jpegHasEnd(info)) {
     jpeg_destroy_decompress(&info);
     return std::nullopt;
   }
@@ -69,14 +107,26 @@ std::optional<Bitmap> decodeJpeg(std::string_view bytes) {
   jpeg_start_decompress(&info);
   out.width = static_cast<int>(info.output_width);
   out.height = static_cast<int>(info.output_height);
-  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = out.rgba.data() + static_cast<size_t>(info.output_scanline) * static_cast<size_t>(out.width) * 4;
+  // The bitmap grows as rows arrive, so a stream that breaks off early (or lies about its
+  // end) takes memory only for what it delivered. It starts at what the stream could
+  // plausibly hold (photos compress well under 64 times), which is the whole picture for
+  // most, so they decode with one allocation as before.
+  const size_t rowBytes = static_cast<size_t>(out.width) * 4;
+  const size_t whole = rowBytes * static_cast<size_t>(out.height);
+  out.rgba.resize(std::min(whole, std::max(bytes.size() * 64, rowBytes)));
+  // A truncated or damaged stream only warns and fills the rest with grey: refuse it, at
+  // the first warning.
+  bool damaged = errors.manager.num_warnings > 0;
+  for (size_t filled = 0; !damaged && info.output_scanline < info.output_height; filled += rowBytes) {
+    if (filled + rowBytes > out.rgba.size()) out.rgba.resize(std::min(whole, out.rgba.size() * 2));
+    JSAMPROW row = out.rgba.data() + filled;
     jpeg_read_scanlines(&info, &row, 1);
+    damaged = errors.manager.num_warnings > 0;
   }
-  jpeg_finish_decompress(&info);
-  // A truncated or damaged stream only warns and fills the rest with grey: refuse it.
-  const bool damaged = errors.manager.num_warnings > 0;
+  if (!damaged) {
+    jpeg_finish_decompress(&info);
+    damaged = errors.manager.num_warnings > 0;
+  }
   jpeg_destroy_decompress(&info);
   if (damaged) return std::nullopt;
   return out;

@@ -2,8 +2,9 @@
 // stb_image because they measured faster (bench/decode_bench.cpp): pictures decode to
 // RGBA8 and are premultiplied. The picture's header is read first and a size past the
 // limits below is refused before pixel memory is allocated; a corrupt or truncated
-// picture gives nothing. Upload is a plain glTexImage2D. Application thread for upload;
-// decoding is reentrant.
+// picture gives nothing, and one without the data for its declared size is refused before
+// the whole bitmap is allocated (a JPEG's rows take memory as they arrive). Upload is a plain glTexImage2D. Application
+// thread for upload; decoding is reentrant.
 #pragma once
 
 #include "platform/bitmaps.h"

@@ -109,5 +109,64 @@ TEST(ObjModel, HostileNamesAreNeverAskedForAndBrokenFilesGiveNothing) {
   EXPECT_EQ(message, "model file not found: nothing.obj");
 }
 
+TEST(ObjModel, ANumberTheParserCannotHoldRefusesTheModel) {
+  // Each hostile line comes after three vertices (line 4 of the model, line 2 of the
+  // material file), and a good face follows, so the model would load without it.
+  const std::string face = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  struct Case {
+    const char* what;
+    std::string line;
+    bool inMaterial;
+  };
+  const Case refused[] = {
+      {"joint index past int", "vw 0 3333333333333 1", false},
+      {"joint rounding to 2^31 as a float", "vw 0 2147483600 1", false},
+      {"infinite joint", "vw 0 1e400 1", false},
+      {"NaN joint (zero times infinity)", "vw 0 0e999 0.5", false},
+      {"second joint", "vw 0 1 0.5 -0e999 0.5", false},
+      {"skin weight's vertex", "vw 99999999999 0 1", false},
+      {"face index wrapping onto vertex 3", "f 1 2 4294967299", false},
+      {"face texture coordinate index", "f 1/4294967297 2 3", false},
+      {"negative face index", "f 1 2 -4294967295", false},
+      {"line index", "l 1 4294967298", false},
+      {"point index", "p 4294967297", false},
+      {"smoothing group", "s 4294967297", false},
+      {"tag count", "t crease 4294967297/0/0 1", false},
+      {"material illumination model", "illum 4294967298", true},
+      {"texture resolution", "map_Kd -texres 4294967808 plate.png", true},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    Source src;
+    if (c.inMaterial) {
+      src.files["m.obj"] = "mtllib m.mtl\n" + face + "usemtl x\nf 1 2 3\n";
+      src.files["m.mtl"] = "newmtl x\n" + c.line + "\n";
+    } else {
+      src.files["m.obj"] = face + c.line + "\nf 1 2 3\n";
+    }
+    std::string message;
+    EXPECT_FALSE(loadObj("m.obj", src.reader(), message));
+    EXPECT_EQ(message, c.inMaterial ? "model could not be read: number out of range in m.mtl line 2"
+                                    : "model could not be read: number out of range in m.obj line 4");
+  }
+  // Lines end at CR too, as the parser splits them.
+  Source cr;
+  cr.files["m.obj"] = "v 0 0 0\rv 1 0 0\r\nv 0 1 0\rf 1 2 3\rvw 0 1e400 1\r";
+  std::string message;
+  EXPECT_FALSE(loadObj("m.obj", cr.reader(), message));
+  EXPECT_EQ(message, "model could not be read: number out of range in m.obj line 5");
+
+  // The same kinds of line with sound numbers still load.
+  Source good;
+  good.files["m.obj"] = "mtllib m.mtl\n" + face +
+                        "vw 0 0 0.25 1 0.75\nvw 1 000000000012.5 1\ns 1\ns off\n"
+                        "t crease 2/1/0 1 2 0.5\nusemtl x\nf -3/-1 -2 2147483647\nf -3 -2 -1\n";
+  good.files["m.mtl"] = "newmtl x\nillum 2\nKd 0.123456789012345 0.5 0.5\nmap_Kd -texres 512 plate.png\n";
+  auto def = loadObj("m.obj", good.reader(), message);
+  ASSERT_TRUE(def) << message;
+  EXPECT_EQ(def->texture, "plate.png");
+  EXPECT_EQ(def->meshes[0].numTriangles, 1u);
+}
+
 }  // namespace
 }  // namespace zt::host
