@@ -318,7 +318,7 @@ void FreetypeFonts::render(std::string_view text, double x, double baselineY, co
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
     const std::optional<int> left = numbers::checkedInt(ix + slot->bitmap_left);
     const std::optional<int> top = numbers::checkedInt(iy - slot->bitmap_top);
-    if (!left || !top) continue;  // a target wider or taller than an int reaches
+    if (!left || !top) continue;  // only on a target nearly as wide or tall as an int holds
     impl_->blit(slot->bitmap, *left, *top, target, static_cast<uint32_t>(packedColour));
   }
 }

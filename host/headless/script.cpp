@@ -48,8 +48,8 @@ constexpr int kMaxSurfacePx = 16384;
 // point, a unit mixed up) that would keep the run going until it is killed.
 constexpr double kMaxRunMs = 24 * 60 * 60 * 1000.0;
 
-// The most frames one command may run: a day of 1 ms frames. At a smaller frame step a
-// day is more frames than the runner can count.
+// The most frames one command may run: a day of 1 ms frames. At a smaller step a day's
+// frames would take days to play, and past the int range they could not be counted.
 constexpr double kMaxFrames = 86400000;
 
 // Touch points this far off the surface are slips too; beyond them the application's
