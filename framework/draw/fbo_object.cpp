@@ -3,12 +3,14 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
 #include "framework/draw/picture.h"
+#include "platform/numbers.h"
 
 namespace zt {
 namespace {
@@ -39,8 +41,16 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
   checkGlError("fbo_object 1");
   if (w < 0) w = screenWidth;
   if (h < 0) h = screenHeight;
+  // A size no int holds (NaN passes the tests above) is taken as 0: the node is then
+  // without a framebuffer, as with any size GL refuses, and its size stays a number.
+  const std::optional<int> widthPx = numbers::checkedInt(w), heightPx = numbers::checkedInt(h);
+  if (!widthPx || !heightPx) {
+    log("ERROR: fbo_object size refused: ", w, "x", h, " ", identifier);
+    if (!widthPx) w = 0;
+    if (!heightPx) h = 0;
+  }
   if (auto made =
-          effect_helper2::createFramebufferAndTexture(static_cast<int>(w), static_cast<int>(h), false, identifier)) {
+          effect_helper2::createFramebufferAndTexture(widthPx.value_or(0), heightPx.value_or(0), false, identifier)) {
     framebuffer = std::move(made->framebuffer);
     texture_ = std::move(made->texture);
     texture_id = texture_;
@@ -72,7 +82,7 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
     previousScreenHeight = screenHeight;
     screenWidth = width();
     screenHeight = height();
-    glViewport(0, 0, static_cast<GLsizei>(width()), static_cast<GLsizei>(height()));
+    glViewport(0, 0, numbers::clampedInt(width()), numbers::clampedInt(height()));  // the size may be a feed's
     checkGlError("fbo_object viewport");
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     checkGlError("fbo_object bind framebuffer");

@@ -11,9 +11,12 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "host/common/html_layout.h"
 #include "host/common/html_parse.h"
+#include "platform/numbers.h"
 #include "platform/utf8.h"
 
 namespace zt::host {
@@ -188,14 +191,16 @@ struct FreetypeFonts::Impl final : TextMeasurer {
   void blit(const FT_Bitmap& bitmap, int left, int top, const PixelTarget& target, uint32_t colour) {
     const unsigned a = (colour >> 24) & 0xFF, b = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, r = colour & 0xFF;
     const int stride = target.strideBytes > 0 ? target.strideBytes : target.width * target.channels;
-    const int rows = static_cast<int>(bitmap.rows), cols = static_cast<int>(bitmap.width);
-    const int y0 = std::max(0, -top), y1 = std::min(rows, target.height - top);
-    const int x0 = std::max(0, -left), x1 = std::min(cols, target.width - left);
-    for (int y = y0; y < y1; ++y) {
+    // In 64 bits: a glyph's corner may lie far enough off a large target that the
+    // differences leave the int range.
+    const int64_t rows = bitmap.rows, cols = bitmap.width;
+    const int64_t y0 = std::max<int64_t>(0, -int64_t{top}), y1 = std::min<int64_t>(rows, int64_t{target.height} - top);
+    const int64_t x0 = std::max<int64_t>(0, -int64_t{left}), x1 = std::min<int64_t>(cols, int64_t{target.width} - left);
+    for (int64_t y = y0; y < y1; ++y) {
       const uint8_t* src = bitmap.pitch >= 0 ? bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch
                                              : bitmap.buffer + static_cast<ptrdiff_t>(rows - 1 - y) * -bitmap.pitch;
       uint8_t* dst = target.pixels + static_cast<ptrdiff_t>(top + y) * stride;
-      for (int x = x0; x < x1; ++x) {
+      for (int64_t x = x0; x < x1; ++x) {
         const unsigned coverage = mul255(src[x], a);
         if (coverage == 0) continue;
         const unsigned keep = 255 - coverage;
@@ -277,8 +282,9 @@ TextMetrics FreetypeFonts::measure(std::string_view text, const FontRef& font, d
   const FT_Size_Metrics& m = face->ft()->size->metrics;
   const int ascender = static_cast<int>(std::ceil(static_cast<double>(m.ascender) / 64.0));
   const int descender = static_cast<int>(std::floor(static_cast<double>(m.descender) / 64.0));
-  return {static_cast<int>(std::ceil(static_cast<double>(std::max<FT_Pos>(advance, 0)) / 64.0)), ascender - descender,
-          ascender};
+  // A long text at a large size advances past what an int holds: it measures as the widest.
+  return {numbers::clampedInt(std::ceil(static_cast<double>(std::max<FT_Pos>(advance, 0)) / 64.0)),
+          ascender - descender, ascender};
 }
 
 void FreetypeFonts::render(std::string_view text, double x, double baselineY, const FontRef& font, double sizePx,
@@ -298,8 +304,10 @@ void FreetypeFonts::render(std::string_view text, double x, double baselineY, co
     const double gx = penX + pos[i].x_offset, gy = penY - pos[i].y_offset;
     penX += pos[i].x_advance + face->boldExtra();
     penY -= pos[i].y_advance;
-    // Glyphs wholly left or right of the target are skipped before they are rasterised.
+    // Glyphs wholly outside the target are skipped before they are rasterised, so the pen
+    // positions left (a caller's doubles) are within a few sizes of it.
     if (gx / 64 > target.width + sizePx || gx / 64 < -4 * sizePx) continue;
+    if (gy / 64 > target.height + 4 * sizePx || gy / 64 < -4 * sizePx) continue;
     if (FT_Load_Glyph(ft, info[i].codepoint, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
     FT_GlyphSlot slot = ft->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
@@ -308,8 +316,10 @@ void FreetypeFonts::render(std::string_view text, double x, double baselineY, co
     const double ix = std::floor(gx / 64), iy = std::floor(gy / 64);
     FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(gx - ix * 64), -static_cast<FT_Pos>(gy - iy * 64));
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
-    impl_->blit(slot->bitmap, static_cast<int>(ix) + slot->bitmap_left, static_cast<int>(iy) - slot->bitmap_top, target,
-                static_cast<uint32_t>(packedColour));
+    const std::optional<int> left = numbers::checkedInt(ix + slot->bitmap_left);
+    const std::optional<int> top = numbers::checkedInt(iy - slot->bitmap_top);
+    if (!left || !top) continue;  // only on a target nearly as wide or tall as an int holds
+    impl_->blit(slot->bitmap, *left, *top, target, static_cast<uint32_t>(packedColour));
   }
 }
 
@@ -336,7 +346,11 @@ HtmlLayout FreetypeFonts::layoutHtml(std::string_view html, int32_t fgColor, int
                                      double textSizePx, double lineSpacing, const FontPair& fonts) {
   FontPair pair = fonts;
   if (!pair.normal) pair.normal = defaultFont();
-  HtmlLayout layout = layoutHtmlTokens(parseHtml(html), widthPx, textSizePx, lineSpacing, pair, *impl_);
+  bool cut = false;
+  HtmlLayout layout = layoutHtmlTokens(parseHtml(html), widthPx, textSizePx, lineSpacing, pair, *impl_, &cut);
+  if (cut)
+    impl_->logLine("ERROR: HTML layout cut at " + std::to_string(layout.lines.size()) +
+                   " lines: taller than a bitmap (" + std::to_string(kMaxHtmlLayoutHeightPx) + " px)");
   layout.fgColor = fgColor;
   layout.bgColor = bgColor;
   return layout;

@@ -25,8 +25,12 @@ class Breaker {
     }
     ascent_ = std::ceil(ascender);
     const double spacing = std::isfinite(lineSpacing) && lineSpacing > 0 ? lineSpacing : 1.0;
-    lineHeight_ = (ascent_ + std::ceil(-descender)) * spacing;
+    lineHeight_ = std::min((ascent_ + std::ceil(-descender)) * spacing, double{kMaxHtmlLayoutHeightPx});
+    // Lines of no height (no face) count as a pixel each. From 1 to the bitmap's height.
+    maxLines_ = static_cast<size_t>(kMaxHtmlLayoutHeightPx / std::max(lineHeight_, 1.0));
   }
+
+  bool cut() const { return cut_; }
 
   HtmlLayout run(const std::vector<HtmlToken>& tokens) {
     std::vector<const HtmlToken*> word;
@@ -35,6 +39,7 @@ class Breaker {
       word.clear();
     };
     for (const HtmlToken& t : tokens) {
+      if (cut_) break;
       switch (t.kind) {
         case HtmlToken::kText: word.push_back(&t); break;
         case HtmlToken::kSpace:
@@ -80,6 +85,7 @@ class Breaker {
     if (gapPending_) {
       gapPending_ = false;
       endLine();
+      if (cut_) return;
     }
     double total = 0;
     widths_.clear();
@@ -91,6 +97,7 @@ class Breaker {
     pendingSpace_ = false;
     if (!pieces_.empty() && x_ + space + total > width_) {
       endLine();
+      if (cut_) return;
       space = 0;
     }
     if (pieces_.empty() && total > width_) {
@@ -106,7 +113,7 @@ class Breaker {
   // 100 KB word costs a few measurements of about one line's length per line.
   void breakSegment(const HtmlToken& segment) {
     std::string_view rest = segment.text;
-    while (!rest.empty()) {
+    while (!rest.empty() && !cut_) {
       const double room = width_ - x_;
       auto fits = [&](size_t bytes, double& w) {
         w = advance(rest.substr(0, bytes), segment.bold);
@@ -175,6 +182,11 @@ class Breaker {
   }
 
   void endLine() {
+    if (out_.lines.size() >= maxLines_) {  // this line would end below the tallest bitmap
+      cut_ = true;
+      pieces_.clear();
+      return;
+    }
     const size_t index = out_.lines.size();
     const double top = std::round(static_cast<double>(index) * lineHeight_);
     HtmlLine line;
@@ -195,6 +207,8 @@ class Breaker {
   TextMeasurer& measurer_;
   double ascent_ = 0;
   double lineHeight_ = 0;
+  size_t maxLines_ = 0;
+  bool cut_ = false;
   double normalSpace_ = -1, boldSpace_ = -1;
   std::vector<Piece> pieces_;
   std::vector<double> widths_;
@@ -209,8 +223,11 @@ class Breaker {
 }  // namespace
 
 HtmlLayout layoutHtmlTokens(const std::vector<HtmlToken>& tokens, double widthPx, double textSizePx, double lineSpacing,
-                            const FontPair& fonts, TextMeasurer& measurer) {
-  return Breaker(widthPx, textSizePx, lineSpacing, fonts, measurer).run(tokens);
+                            const FontPair& fonts, TextMeasurer& measurer, bool* cut) {
+  Breaker breaker(widthPx, textSizePx, lineSpacing, fonts, measurer);
+  HtmlLayout layout = breaker.run(tokens);
+  if (cut) *cut = breaker.cut();
+  return layout;
 }
 
 }  // namespace zt::host

@@ -1,5 +1,5 @@
 // Line breaking of parsed HTML (host/common/html_parse.h) into the line and block records
-// of host/fonts.h: greedy, at spaces, within the width; a word wider than the width is
+// of platform/fonts.h: greedy, at spaces, within the width; a word wider than the width is
 // broken between code points; <br> ends a line, a paragraph leaves one empty line before
 // the next one. Measuring is the caller's (the font service), through TextMeasurer.
 // Any thread that owns the measurer.
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/common/bitmap_decoder.h"
 #include "host/common/html_parse.h"
 #include "platform/fonts.h"
 
@@ -22,7 +23,12 @@ class TextMeasurer {
   virtual void lineMetrics(const FontRef& font, double sizePx, double& ascender, double& descender) = 0;
 };
 
+// A layout is as tall as a bitmap can be at most: a line is never taller, and the lines
+// past that height are dropped (`*cut` then says so; the caller logs it). Laying out stops
+// there, so a megabyte broken one character a line costs no more than the lines kept.
+inline constexpr int kMaxHtmlLayoutHeightPx = BitmapDecoder::kMaxSidePx;
+
 HtmlLayout layoutHtmlTokens(const std::vector<HtmlToken>& tokens, double widthPx, double textSizePx, double lineSpacing,
-                            const FontPair& fonts, TextMeasurer& measurer);
+                            const FontPair& fonts, TextMeasurer& measurer, bool* cut = nullptr);
 
 }  // namespace zt::host

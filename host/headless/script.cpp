@@ -13,6 +13,7 @@
 #include "host/app_session.h"
 #include "host/common/disk_files.h"
 #include "platform/ascii.h"
+#include "platform/numbers.h"
 #include "platform/utf8.h"
 
 namespace zt::host {
@@ -46,6 +47,14 @@ constexpr int kMaxSurfacePx = 16384;
 // The longest a command may run, in virtual time: longer is a slip (a missing decimal
 // point, a unit mixed up) that would keep the run going until it is killed.
 constexpr double kMaxRunMs = 24 * 60 * 60 * 1000.0;
+
+// The most frames one command may run: a day of 1 ms frames. At a smaller step a day's
+// frames would take days to play, and past the int range they could not be counted.
+constexpr double kMaxFrames = 86400000;
+
+// Touch points this far off the surface are slips too; beyond them the application's
+// arithmetic on positions (squares, item counts) leaves the range of its numbers.
+constexpr double kMaxTouchPx = 1000000;
 
 constexpr CommandInfo kCommands[] = {
     {"wait", Kind::kWait, Shape::kNumbers, 1, Check::kTimeLast, "wait MS"},
@@ -102,6 +111,19 @@ bool parseNumber(std::string_view word, double& out) {
 }
 
 bool isWhole(double v) { return v == std::floor(v) && std::fabs(v) <= 2147483647.0; }
+
+// How many of a command's numbers are touch coordinates (they come first).
+size_t touchCoordinates(const CommandInfo& info) {
+  switch (info.kind) {
+    case Kind::kTap:
+    case Kind::kPress:
+    case Kind::kMove:
+    case Kind::kRelease: return 2;
+    case Kind::kDrag: return 4;
+    case Kind::kPinch: return 8;
+    default: return 0;
+  }
+}
 
 // One string per UTF-8 character; false on a malformed sequence (overlong, surrogate,
 // past U+10FFFF, cut short), so `text` never hands the application broken characters.
@@ -161,17 +183,24 @@ std::string parseArguments(const CommandInfo& info, std::string_view rest, doubl
     c.numbers.push_back(v);
   }
   if (info.kind == Kind::kKey && !isWhole(c.numbers[0])) return "the key CODE must be a whole number";
+  for (size_t i = 0; i < touchCoordinates(info); ++i)
+    if (std::fabs(c.numbers[i]) > kMaxTouchPx)
+      return "X and Y must be from -1000000 to 1000000 device pixels (" + usage + ")";
   switch (info.check) {
     case Check::kAny: break;
     case Check::kTimeLast:
       if (c.numbers.back() < 0) return "MS must not be negative (" + usage + ")";
       if (c.numbers.back() > kMaxRunMs) return "MS must be at most a day, 86400000 (" + usage + ")";
+      if (std::ceil(c.numbers.back() / frameMs) > kMaxFrames)
+        return "MS runs more than 86400000 frames at this frame step (" + usage + ")";
       break;
     case Check::kCount:
       if (c.numbers[0] < 0 || !isWhole(c.numbers[0])) return "N must be a whole number, 0 or more (" + usage + ")";
       if (c.numbers[0] * frameMs > kMaxRunMs)
-        return "N frames must run at most a day, " + std::to_string(static_cast<long long>(kMaxRunMs / frameMs)) +
-               " frames of " + formatMs(frameMs) + " ms (" + usage + ")";
+        return "N frames must run at most a day, " +
+               std::to_string(numbers::clampedInt<long long>(kMaxRunMs / frameMs)) + " frames of " + formatMs(frameMs) +
+               " ms (" + usage + ")";
+      if (c.numbers[0] > kMaxFrames) return "N must be at most 86400000 (" + usage + ")";
       break;
     case Check::kSize:
       for (double v : c.numbers)
@@ -247,6 +276,12 @@ std::string printable(std::string_view text) {
 
 Script parseScript(std::string_view source, std::string_view name, double frameMs) {
   Script script;
+  // Every frame advances the clock by the step and the checks above count by it.
+  if (!(std::isfinite(frameMs) && frameMs > 0)) {
+    script.errors.push_back(
+        printable(std::string(name) + ": the frame step must be a number of ms above 0, got " + formatMs(frameMs)));
+    return script;
+  }
   int lineNumber = 0;
   while (!source.empty() || lineNumber == 0) {
     const size_t end = source.find('\n');
@@ -312,7 +347,7 @@ void ScriptRunner::touchThenFrame(const std::vector<TouchPoint>& points, TouchTy
 void ScriptRunner::gesture(const std::vector<TouchPoint>& from, const std::vector<TouchPoint>& to, double ms) {
   touchThenFrame(from, kTouchPress);
   // One move per frame; the last lands on the end points, so a short gesture still moves.
-  const int steps = std::max(1, static_cast<int>(std::ceil(ms / host_.options().frameMs)));
+  const int steps = std::max(1, numbers::clampedInt(std::ceil(ms / host_.options().frameMs)));
   std::vector<TouchPoint> at(from.size());
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
@@ -329,7 +364,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
   switch (c.kind) {
     case Kind::kWait: host_.runMs(n[0]); return true;
     case Kind::kFrames:
-      for (long long i = 0; i < static_cast<long long>(n[0]) && !host_.quitRequested(); ++i) host_.frame();
+      for (long long i = 0; i < numbers::clampedInt<long long>(n[0]) && !host_.quitRequested(); ++i) host_.frame();
       return true;
     case Kind::kTap:
       touchThenFrame({point(0)}, kTouchPress);
@@ -345,7 +380,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
       host_.frame();
       return true;
     case Kind::kKey:
-      host_.key({static_cast<int>(n[0]), c.text});
+      host_.key({numbers::clampedInt(n[0]), c.text});
       host_.frame();
       return true;
     case Kind::kText:
@@ -363,7 +398,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
       host_.frame();
       return true;
     case Kind::kSize: {
-      const int w = static_cast<int>(n[0]), h = static_cast<int>(n[1]);
+      const int w = numbers::clampedInt(n[0]), h = numbers::clampedInt(n[1]);
       host_.sizeChanged(w, h);
       if (host_.ok() && (host_.surfaceWidth() != w || host_.surfaceHeight() != h)) {
         error =

@@ -65,8 +65,9 @@ struct Script {
 };
 
 // `name` prefixes messages (the file's path, or "script" for text from a test). No
-// command may run longer than a day of virtual time; `frameMs`, the host's frame step,
-// bounds `frames N`.
+// command may run longer than a day of virtual time nor more than 86,400,000 frames;
+// `frameMs`, the host's frame step, bounds `frames N`, and a step that is not a number
+// above 0 refuses the whole script. Touch points lie within +-1,000,000 device pixels.
 Script parseScript(std::string_view source, std::string_view name = "script", double frameMs = 16);
 
 // `text` fit for a message on a terminal: control characters and bytes of no UTF-8

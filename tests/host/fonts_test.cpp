@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numeric>
 
 #include "host/common/capture_log.h"
@@ -147,6 +148,43 @@ TEST_F(FontsTest, RenderingIsClippedToTheTargetAndHonoursTheStride) {
         ASSERT_EQ(buffer[static_cast<size_t>(row * 40 + col)], 7) << row << "," << col;
       }
     }
+}
+
+// Pen positions and sizes from callers are doubles; a glyph far outside the target was
+// turned into an int pixel position anyway (undefined past the int range).
+TEST_F(FontsTest, PositionsAndSizesBeyondTheIntRangeDrawNothing) {
+  FontRef face = fonts_.loadFont("Roboto-Regular.ttf");
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double x, baseline, size;
+  };
+  const Case cases[] = {
+      {0, 1e10, 30},          {0, -1e10, 30},         {0, 1e300, 30},
+      {1e300, 20, 30},        {-1e300, -1e300, 30},   {0, 2147483647.0, 30},
+      {0, -2147483600.0, 30}, {2147483600.0, 20, 30}, {-2147483600.0, 20, 30},
+      {nan, 20, 30},          {0, inf, 30},           {0, -inf, 30},
+      {0, 20, nan},           {0, 20, inf},           {0, 20, 1e300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.baseline) + " at " + std::to_string(c.size));
+    std::vector<uint8_t> pixels(40 * 40);
+    fonts_.render("W_,gj", c.x, c.baseline, face, c.size, {pixels.data(), 40, 40, 1, 0});
+    EXPECT_EQ(ink(pixels), 0);
+  }
+  std::vector<uint8_t> pixels(40 * 40);
+  fonts_.render("W", 0, 30, face, 30, {pixels.data(), 40, 40, 1, 0});
+  EXPECT_GT(ink(pixels), 0) << "the same text in place still draws";
+}
+
+// 600,000 "W" at the largest size advance further than an int holds.
+TEST_F(FontsTest, AWidthBeyondTheIntRangeMeasuresAsTheWidestInt) {
+  FontRef face = fonts_.loadFont("Roboto-Regular.ttf");
+  const TextMetrics one = fonts_.measure("W", face, 4096);
+  ASSERT_GT(one.width, 3000);
+  const TextMetrics m = fonts_.measure(std::string(600000, 'W'), face, 4096);
+  EXPECT_EQ(m.width, std::numeric_limits<int>::max());
+  EXPECT_EQ(m.height, one.height);
+  EXPECT_EQ(m.baseline, one.baseline);
 }
 
 TEST_F(FontsTest, BoldCopiesUseTheFamilysBoldFileElseEmboldenTheOutlines) {

@@ -2,6 +2,7 @@
 // input) and the greedy line breaking with real Roboto measurements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -212,6 +213,44 @@ TEST_F(HtmlLayoutTest, HostileInputNeverBreaksTheLayout) {
     }
     EXPECT_LE(lastY, l.height);
   }
+}
+
+// A 1 MB word at width 0 was a million lines, each its own record and measurements, for a
+// text no bitmap can hold. Lines stop where their height passes a bitmap's tallest side.
+TEST_F(HtmlLayoutTest, LinesStopAtWhatABitmapCanHoldWithALogLine) {
+  const int lineHeight = fonts_.measure("x", regular_, 30).height;
+  ASSERT_GT(lineHeight, 0);
+  std::string breaks;
+  for (int i = 0; i < 100000; ++i) breaks += "a<br>";
+  std::string words;
+  while (words.size() < 1024 * 1024) words += "Lennujaam ";
+  struct Case {
+    std::string name, html;
+    double width, spacing;
+    size_t lines;  // the cap: as many lines as fit in 16384 px
+  };
+  const Case cases[] = {
+      {"a 1 MB word at width 0", std::string(1024 * 1024, 'x'), 0, 1, static_cast<size_t>(16384 / lineHeight)},
+      {"100,000 breaks", breaks, 300, 1, static_cast<size_t>(16384 / lineHeight)},
+      {"1 MB of words at width 0", words, 0, 1, static_cast<size_t>(16384 / lineHeight)},
+      {"double spacing", breaks, 300, 2, static_cast<size_t>(16384 / (2 * lineHeight))},
+      {"a spacing of 1e300", "a<br>b<br>c", 300, 1e300, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    const HtmlLayout l = layout(c.html, c.width, c.spacing);
+    EXPECT_EQ(l.lines.size(), c.lines);
+    EXPECT_LE(l.height, 16384);
+    double bottom = 0;
+    for (const HtmlLine& line : l.lines) bottom = std::max(bottom, line.y - line.ascent + line.height);
+    EXPECT_LE(bottom, 16384);
+    EXPECT_TRUE(log_.contains("ERROR: HTML layout cut at " + std::to_string(c.lines) + " lines"))
+        << (log_.lines().empty() ? "" : log_.lines().back());
+  }
+  log_.clear();
+  EXPECT_EQ(layout("a<br>b", 300).lines.size(), 2u);
+  EXPECT_TRUE(log_.lines().empty()) << "a layout that fits is not cut";
 }
 
 }  // namespace

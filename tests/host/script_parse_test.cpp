@@ -3,6 +3,8 @@
 // Test thread only.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,12 @@ TEST(ScriptParse, BadLinesAreRefusedWithAReason) {
       {"sensor gyroscope 1 2 3 4", "takes 3 numbers, got 4"},
       {"sensor gyroscope 1 x 3", "\"x\" is not a number"},
       {"sensor accelerometer 1 2 inf", "\"inf\" is not a number"},
+      {"tap 1e300 0", "X and Y must be from -1000000 to 1000000 device pixels"},
+      {"press 0 -1000001", "X and Y must be from"},
+      {"move 1e7 1", "X and Y must be from"},
+      {"release 0 1e300", "X and Y must be from"},
+      {"drag 0 0 1e300 0 100", "X and Y must be from"},
+      {"pinch 1 2 3 4 5 6 7 -1e300 90", "X and Y must be from"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -180,6 +188,47 @@ TEST(ScriptParse, NoCommandRunsLongerThanADayOfVirtualTime) {
     ASSERT_EQ(s.errors.size(), 1u);
     EXPECT_EQ(s.errors[0].rfind("t.txt:2: ", 0), 0u) << s.errors[0];
     EXPECT_NE(s.errors[0].find("at most a day"), std::string::npos) << s.errors[0];
+  }
+}
+
+// A drag's frame count was cast to int unchecked: at a tiny frame step it was past the int
+// range. Every command's frames must be countable, and a frame step that times nothing
+// refuses the script.
+TEST(ScriptParse, EveryCommandRunsACountableNumberOfFrames) {
+  struct Case {
+    std::string line;
+    double frameMs;
+    std::string message;  // a part of the error; empty: the line is good
+  };
+  const Case cases[] = {
+      {"tap 1000000 -1000000", 16, ""},
+      {"drag 0 0 1 1 100", 1e-300, "more than 86400000 frames"},
+      {"pinch 1 2 3 4 5 6 7 8 100", 1e-300, "more than 86400000 frames"},
+      {"wait 100", 1e-300, "more than 86400000 frames"},
+      {"wait 43200000", 0.5, ""},
+      {"wait 43200001", 0.5, "more than 86400000 frames"},
+      {"frames 2147483647", 16, "at most a day"},
+      {"frames 2147483647", 1e-6, "N must be at most 86400000"},
+      {"frames 86400000", 1e-6, ""},
+      {"frames 86400001", 1e-6, "N must be at most 86400000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + " at " + std::to_string(c.frameMs) + " ms a frame");
+    const Script s = parseScript("back\n" + c.line, "t.txt", c.frameMs);
+    if (c.message.empty()) {
+      EXPECT_TRUE(s.ok()) << s.errors.front();
+      continue;
+    }
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].rfind("t.txt:2: ", 0), 0u) << s.errors[0];
+    EXPECT_NE(s.errors[0].find(c.message), std::string::npos) << s.errors[0];
+  }
+  for (double frameMs : {0.0, -16.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(frameMs);
+    const Script s = parseScript("tap 1 2\nwait 10", "t.txt", frameMs);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].rfind("t.txt: the frame step must be a number of ms above 0, got ", 0), 0u) << s.errors[0];
+    EXPECT_TRUE(s.commands.empty());
   }
 }
 

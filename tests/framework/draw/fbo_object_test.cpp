@@ -3,6 +3,9 @@
 // screen globals and viewport during (nested) refreshes, and the freeing of its texture.
 #include <GLES2/gl2.h>
 
+#include <cmath>
+#include <limits>
+
 #include "framework/core/globals.h"
 #include "framework/core/scene.h"
 #include "framework/draw/fbo_object.h"
@@ -213,6 +216,48 @@ TEST_F(Fbo, ANodeWithoutAFramebufferDrawsNothingAndNeverClearsTheScreen) {
   root_->postDraw = [&](double) { broken->updateFbo(); };  // a direct refresh mid-frame
   frame();
   EXPECT_EQ(pixel(240, 427), kGrey);
+}
+
+// A size from a caller was cast to int unchecked: NaN passed the `w < 0` test, and NaN, an
+// infinity or 1e300 made an undefined int. Such a size is refused and taken as 0, which
+// leaves the node without a framebuffer like any size GL refuses.
+TEST_F(Fbo, SizesNoIntCanHoldAreRefusedAndTheNodeHasNoFramebuffer) {
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double w, h;
+    const char* refusal;  // the log line, or nullptr when the size is only one GL refuses
+  };
+  const Case cases[] = {
+      {nan, 100, "ERROR: fbo_object size refused: nanx100 bad (fbo)"},
+      {100, nan, "ERROR: fbo_object size refused: 100xnan bad (fbo)"},
+      {inf, 100, "ERROR: fbo_object size refused: infx100 bad (fbo)"},
+      {1e300, 1e300, "ERROR: fbo_object size refused: 1e+300x1e+300 bad (fbo)"},
+      {2147483648.0, 10, "ERROR: fbo_object size refused: 2147483648x10 bad (fbo)"},
+      {-0.0, 100, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    clearLog();
+    auto bad = root_->add(fbo_object::create("bad", c.w, c.h));
+    EXPECT_TRUE(logged("Framebuffer is not complete: bad (fbo)"));
+    if (c.refusal) {
+      EXPECT_TRUE(logged(c.refusal));
+    }
+    EXPECT_EQ(bad->framebuffer, 0u);
+    EXPECT_EQ(bad->texture_id, 0u);
+    EXPECT_TRUE(std::isfinite(bad->width()) && std::isfinite(bad->height()));
+    frame();
+    EXPECT_EQ(pixel(240, 427), kGrey);
+    bad->removeSelf();
+  }
+  // A size set later, from a feed, reaches the refresh's viewport.
+  auto later = root_->add(fbo_object::create("later", 50, 50));
+  later->add(rectangle::create(50, 50, {1, 1, 1}));
+  frame();
+  later->size = size2{nan, 1e300};
+  frame();
+  frame();
+  EXPECT_EQ(pixel(20, 20), kGrey) << "the screen's viewport is back after the refresh";
 }
 
 TEST_F(Fbo, UnloadTwiceFreesOnceAndRemovalReturnsTheTextureCount) {

@@ -1,7 +1,9 @@
 // Text sprites and the HTML text bridge, drawn with real GL and the Roboto faces, read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/draw/fonts2.h"
 #include "framework/draw/rectangle.h"
@@ -262,6 +264,38 @@ TEST_F(HtmlBridge, Fonts2LoadsOnlyFromTheResourcesAndMeasuresWithATrailingBlank)
   host::Bitmap bitmap{100, 40, std::vector<uint8_t>(100 * 40 * 4)};
   fonts2::renderText("Ülo", 2, 30, regular(), 30, bitmap);
   EXPECT_GT(*std::max_element(bitmap.rgba.begin(), bitmap.rgba.end()), 250) << "white by default";
+}
+
+// Offsets and spacings from callers reached the font service's integer pixel positions
+// unchecked (undefined past the int range); a huge spacing put the second line 1e301 px down.
+TEST_F(HtmlBridge, OffsetsAndSpacingsBeyondAnyBitmapDrawNothingThere) {
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  auto inkOf = [](const host::Bitmap& b) { return *std::max_element(b.rgba.begin(), b.rgba.end()); };
+  for (auto [x, y] : {std::pair{0.0, 1e10},
+                      {0.0, -1e10},
+                      {1e300, 30.0},
+                      {0.0, 1e300},
+                      {nan, 30.0},
+                      {0.0, inf},
+                      {0.0, 2147483647.0},
+                      {0.0, -2147483600.0}}) {
+    SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+    host::Bitmap bitmap{100, 40, std::vector<uint8_t>(100 * 40 * 4)};
+    fonts2::renderText("\xc3\x9clo_,", x, y, regular(), 30, bitmap);
+    EXPECT_EQ(inkOf(bitmap), 0);
+    renderer.renderHtml("\xc3\x9clo_,<br>gj", 300, -1.0, 0, 30, regular())->renderToBitmap(bitmap, x, y);
+    EXPECT_EQ(inkOf(bitmap), 0);
+  }
+  for (double spacing : {1e300, inf, nan, -1.0, 0.0}) {
+    SCOPED_TRACE(spacing);
+    auto picture = renderer.renderHtml("a<br>b", 300, -1.0, 0, 30, regular(), spacing);
+    ASSERT_FALSE(picture->lines.empty());
+    EXPECT_LE(picture->getHeight(), 16384);
+    for (const host::HtmlLine& line : picture->lines) EXPECT_LE(line.y, 16384);
+    host::Bitmap bitmap{100, 60, std::vector<uint8_t>(100 * 60 * 4)};
+    picture->renderToBitmap(bitmap, 0, 0);
+    EXPECT_GT(inkOf(bitmap), 250) << "the first line is drawn";
+  }
 }
 
 }  // namespace
