@@ -11,6 +11,7 @@
 #include "framework/core/log.h"
 #include "framework/core/main.h"
 #include "framework/core/scene.h"
+#include "platform/numbers.h"
 
 namespace zt {
 namespace {
@@ -163,7 +164,8 @@ void paged_carousel::moveto(int item, bool instant) {
 
 int paged_carousel::selected() const {
   const double target = main_ == axis::x ? instance->targetposition.x : instance->targetposition.y;
-  return static_cast<int>(std::floor((-target + itemsize / 2) / itemsize));
+  // Held within int: a zero item size or a far-flung target gives a slot, never a bad cast.
+  return numbers::clampedInt(std::floor((-target + itemsize / 2) / itemsize));
 }
 
 void paged_carousel::prepare() {
@@ -208,7 +210,7 @@ void paged_carousel::dragged(double x, double y) {
 
 void paged_carousel::settle() {
   // floor(x + 1/2): a target exactly half-way between two slots settles on the higher one.
-  const int slot = static_cast<int>(std::floor((-mainTarget() + itemsize / 2) / itemsize));
+  const int slot = numbers::clampedInt(std::floor((-mainTarget() + itemsize / 2) / itemsize));
   mainTarget() = -slot * itemsize;
   if (carouselmoved) carouselmoved(slot);
 }
