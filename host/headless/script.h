@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "platform/printable.h"  // printable(), for the messages below and the command line
 
 namespace zt::host {
 
@@ -68,10 +69,6 @@ struct Script {
 // command may run longer than a day of virtual time; `frameMs`, the host's frame step,
 // bounds `frames N`.
 Script parseScript(std::string_view source, std::string_view name = "script", double frameMs = 16);
-
-// `text` fit for a message on a terminal: control characters and bytes of no UTF-8
-// character escaped (\x07, \n, \t, \r; a backslash doubled), other characters kept.
-std::string printable(std::string_view text);
 
 class ScriptRunner {
  public:
