@@ -12,6 +12,9 @@
 
 namespace zt::host {
 
+// A CR, LF or NUL in the method, the address, a header line or the cookie fails the
+// exchange before anything is sent ("header line refused: contains CR or LF"): it would
+// let a value add header lines of its own. The error names the part, never its value.
 struct HttpRequest {
   std::string method = "GET";
   std::string url;                       // full address, scheme included

@@ -14,7 +14,7 @@
 namespace zt::host {
 
 // An open archive. Entry names that would leave a folder (absolute, "..", empty, NUL,
-// backslashes) are left out of the listing and never read.
+// backslashes) or hold a control character are left out of the listing and never read.
 class ZipArchive {
  public:
   virtual ~ZipArchive() = default;

@@ -4,6 +4,7 @@
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
 #include "framework/draw/rectangle.h"
+#include "platform/printable.h"
 
 namespace zt {
 namespace {
@@ -22,7 +23,7 @@ std::shared_ptr<quad> image::create(const picture_source& source) {
   loaded_picture picture = loadPicture(source, "image");
   checkGlError("image 2");
   if (!picture.bitmap) {
-    log("ERROR: image could not be loaded: ", source.text());
+    log("ERROR: image could not be loaded: ", host::printableName(source.text()));
     return picturePlaceholder(screenWidth, screenHeight);
   }
   const host::Bitmap& b = *picture.bitmap;

@@ -3,6 +3,7 @@
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
 #include "framework/draw/rectangle.h"
+#include "platform/printable.h"
 
 namespace zt {
 namespace {
@@ -24,7 +25,7 @@ std::shared_ptr<quad> image_cropped::create(const picture_source& source, double
   loaded_picture picture = loadPicture(source, "image_cropped");
   checkGlError("image_cropped 2");
   if (!picture.bitmap) {
-    log("ERROR: image could not be loaded: ", source.text());
+    log("ERROR: image could not be loaded: ", host::printableName(source.text()));
     return picturePlaceholder(windowWidth, windowHeight);
   }
   return make<image_cropped>(picture, source.text(), windowWidth, windowHeight, offsety);

@@ -9,6 +9,7 @@
 #include "framework/draw/shader_texts.h"
 #include "platform/bitmaps.h"
 #include "platform/platform.h"
+#include "platform/printable.h"
 
 namespace zt {
 namespace {
@@ -51,13 +52,13 @@ mesh::mesh(const std::string& file) : object("mesh(" + file + ")") {
 
   std::string message;
   objmesh = host::platform().objModels->load(file, readSource, message);
-  if (!objmesh) log("ERROR: mesh could not be loaded: ", message);
+  if (!objmesh) log("ERROR: mesh could not be loaded: ", host::printableName(message));
   model = objmesh ? mesh_model::build(*objmesh) : std::make_shared<mesh_model>();
   checkGlError("mesh model");
 
   if (objmesh && objmesh->texture) {
     const std::string& name = *objmesh->texture;
-    log("texture: ", name);
+    log("texture: ", host::printableName(name));
     std::optional<host::Bitmap> bitmap;
     if (zipfile) {
       if (auto bytes = zipfile->read(name)) bitmap = host::platform().bitmaps->decodeBytes(*bytes);
@@ -70,7 +71,7 @@ mesh::mesh(const std::string& file) : object("mesh(" + file + ")") {
       setPictureTextureParameters(texture_id);
       checkGlError("mesh texture");
     } else {
-      log("ERROR: mesh texture could not be loaded: ", name);  // drawn untextured then
+      log("ERROR: mesh texture could not be loaded: ", host::printableName(name));  // drawn untextured then
     }
   } else {
     log("ERROR: no texture for mesh");

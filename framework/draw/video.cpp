@@ -9,6 +9,7 @@
 #include "framework/core/zipfile.h"
 #include "framework/draw/shader_texts.h"
 #include "platform/platform.h"
+#include "platform/printable.h"
 
 namespace zt {
 namespace {
@@ -83,13 +84,13 @@ video::video(const std::string& source) : quad("video(" + source + ")") {
   if (!isAddress(source)) {
     // A documents file of the source's name: one path component, nothing else.
     if (!isSingleFileName(source)) {
-      log("ERROR: video name refused: ", source);
+      log("ERROR: video name refused: ", host::printableName(source));
       return;
     }
     const std::string entry = packageEntry(source);
     if (entry.empty()) {
       // Never fall back to what the documents folder holds: that may be another ad's video.
-      log("ERROR: video not in the ad package: ", source);
+      log("ERROR: video not in the ad package: ", host::printableName(source));
       return;
     }
     const std::optional<std::string> bytes = zipfile->read(entry);

@@ -8,6 +8,7 @@
 #include "framework/core/zipfile.h"
 #include "platform/ascii.h"
 #include "platform/platform.h"
+#include "platform/printable.h"
 #include "platform/zip.h"
 
 namespace zt {
@@ -35,7 +36,7 @@ zip_object::zip_object(const documents_path& path, const std::string& templatepa
     : object("zip_object(" + path.filename + "," + templatepath + ")") {
   const std::string& name = path.filename;
   if (!isAdTemplatePath(templatepath)) {
-    log("ERROR: ad template path refused: \"", templatepath, "\"");
+    log("ERROR: ad template path refused: \"", host::printableName(templatepath), "\"");
     return;
   }
   // The archive is opened from the very bytes that were digested, so the file cannot be
@@ -43,12 +44,12 @@ zip_object::zip_object(const documents_path& path, const std::string& templatepa
   std::optional<std::string> bytes = host::platform().files->readDocument(name);
   host::Zip& zip = *host::platform().zip;
   if (!bytes || !ascii::equalsIgnoringCase(zip.md5Hex(*bytes), withoutZip(name))) {
-    log("ERROR: could not open zip: ", name);
+    log("ERROR: could not open zip: ", host::printableName(name));
     return;
   }
   std::unique_ptr<host::ZipArchive> archive = zip.open(std::move(*bytes), zipEntryLimitBytes);
   if (!archive) {
-    log("ERROR: could not open zip: ", name);
+    log("ERROR: could not open zip: ", host::printableName(name));
     return;
   }
   if (!hasComponent(templatepath)) {
@@ -60,7 +61,7 @@ zip_object::zip_object(const documents_path& path, const std::string& templatepa
       try {
         root = createComponent(templatepath);
       } catch (const std::exception& e) {
-        log("ERROR: ad template failed: ", templatepath, ": ", e.what());
+        log("ERROR: ad template failed: ", templatepath, ": ", host::printableName(e.what()));
       } catch (...) {
         log("ERROR: ad template failed: ", templatepath);
       }

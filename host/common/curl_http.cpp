@@ -77,6 +77,26 @@ class CurlOptions {
 
 std::string overCapText(size_t cap) { return "response body over the limit of " + std::to_string(cap) + " bytes"; }
 
+// Why `text` may not go into a request, or "" when it may: CR or LF would end its line
+// and start lines of the sender's choosing (a header of their own, a second request),
+// and NUL would cut it short where libcurl reads it as a C string. Names what is refused,
+// never its value, which may carry a token.
+std::string lineBreakRefusal(std::string_view what, std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) return std::string(what) + " refused: contains CR or LF";
+  if (text.find('\0') != std::string_view::npos) return std::string(what) + " refused: contains NUL";
+  return {};
+}
+
+// The first refusal among the parts of `request` that go out as protocol text.
+std::string requestRefusal(const HttpRequest& request) {
+  if (std::string why = lineBreakRefusal("address", request.url); !why.empty()) return why;
+  if (std::string why = lineBreakRefusal("method", request.method); !why.empty()) return why;
+  if (std::string why = lineBreakRefusal("cookie", request.cookie); !why.empty()) return why;
+  for (const std::string& line : request.headerLines)
+    if (std::string why = lineBreakRefusal("header line", line); !why.empty()) return why;
+  return {};
+}
+
 }  // namespace
 
 bool isHttpAddress(std::string_view url) {
@@ -97,6 +117,10 @@ HttpResponse CurlHttp::exchange(const HttpRequest& request, const HttpSettings& 
   }
   if (request.url.find('\0') != std::string::npos) {
     response.error = "malformed address";
+    return response;
+  }
+  if (std::string why = requestRefusal(request); !why.empty()) {
+    response.error = std::move(why);
     return response;
   }
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());

@@ -1,6 +1,7 @@
 // The HTTP client on libcurl. Every exchange uses an easy handle of its own (no shared
 // connections, so exchanges on different threads share nothing), certificate and host name
-// verification always on, no redirects followed, and the limits of HttpSettings. Built on
+// verification always on, no redirects followed, no line break or NUL in what goes out as
+// protocol text (see HttpRequest), and the limits of HttpSettings. Built on
 // the application thread (it sets libcurl up once); `exchange` runs on any thread and reads
 // no member but the abort switch.
 #pragma once

@@ -5,11 +5,12 @@
 
 #include "host/common/disk_files.h"
 #include "platform/platform.h"
+#include "platform/printable.h"
 
 namespace zt::host {
 
 bool isSafeEntryName(std::string_view name) {
-  return name.find('\\') == std::string_view::npos && isSafeRelativeName(name);
+  return name.find('\\') == std::string_view::npos && !hasControlCharacter(name) && isSafeRelativeName(name);
 }
 
 namespace {
@@ -45,7 +46,8 @@ class LibzipArchive final : public ZipArchive {
       std::string_view n(name);
       if (!n.empty() && n.back() == '/') continue;  // a folder entry holds no data
       if (!isSafeEntryName(n)) {
-        platform().log->write("ERROR: zip entry name refused: \"" + std::string(n) + "\"");
+        // Escaped: the name is the archive's, and a line break in it would forge a log line.
+        platform().log->write("ERROR: zip entry name refused: \"" + printableName(n) + "\"");
         continue;
       }
       names_.emplace_back(n);

@@ -1,7 +1,7 @@
 // The zip archive service on libzip, reading from memory only, and the MD5 digest on
 // OpenSSL's EVP interface. Entries are found by exact name; a name that would leave a
-// folder is logged once at opening and never read; sizes are capped both as declared and
-// as actually inflated, so a hostile archive cannot exhaust memory. Application thread.
+// folder or holds a control character is logged once at opening, escaped, and never read; sizes are capped both as
+// declared and as actually inflated, so a hostile archive cannot exhaust memory. Application thread.
 #pragma once
 
 #include "platform/zip.h"
@@ -14,7 +14,8 @@ class ZipArchives final : public Zip {
   std::string md5Hex(std::string_view bytes) override;
 };
 
-// True for an entry name that may be read: a safe relative name without backslashes.
+// True for an entry name that may be read: a safe relative name without backslashes or
+// control characters (C0, DEL, C1).
 bool isSafeEntryName(std::string_view name);
 
 // The process's one instance, for the hosts' services().

@@ -14,6 +14,7 @@
 #include "host/common/disk_files.h"
 #include "platform/ascii.h"
 #include "platform/numbers.h"
+#include "platform/printable.h"
 #include "platform/utf8.h"
 
 namespace zt::host {
@@ -242,37 +243,6 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines, 
 }
 
 }  // namespace
-
-std::string printable(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const utf8::Decoded ch = utf8::decode(text, i);
-    // Printable ASCII and well-formed characters past the C1 controls stay as they are.
-    if (ch.length > 1 ? ch.codePoint >= 0xa0 : ch.length == 1 && ch.codePoint >= 0x20 && ch.codePoint < 0x7f) {
-      if (ch.codePoint == '\\')
-        out += "\\\\";
-      else
-        out.append(text.substr(i, ch.length));
-      i += ch.length;
-      continue;
-    }
-    // A control character or C1 control, or a byte of no character: escaped byte by byte.
-    const size_t n = ch.length > 1 ? ch.length : 1;
-    for (size_t k = 0; k < n; ++k) {
-      const auto byte = static_cast<unsigned char>(text[i + k]);
-      switch (byte) {
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
-      }
-    }
-    i += n;
-  }
-  return out;
-}
 
 Script parseScript(std::string_view source, std::string_view name, double frameMs) {
   Script script;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "platform/printable.h"  // printable(), for the messages below and the command line
 
 namespace zt::host {
 
@@ -69,10 +70,6 @@ struct Script {
 // `frameMs`, the host's frame step, bounds `frames N`, and a step that is not a number
 // above 0 refuses the whole script. Touch points lie within +-1,000,000 device pixels.
 Script parseScript(std::string_view source, std::string_view name = "script", double frameMs = 16);
-
-// `text` fit for a message on a terminal: control characters and bytes of no UTF-8
-// character escaped (\x07, \n, \t, \r; a backslash doubled), other characters kept.
-std::string printable(std::string_view text);
 
 class ScriptRunner {
  public:

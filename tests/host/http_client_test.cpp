@@ -87,6 +87,81 @@ TEST(HttpClient, PostSendsItsBodyAndOnlyTheCallersHeadersWithoutWaitingForContin
   }
 }
 
+// A line break in a value reached the wire: "X-Token: abc\r\nX-Injected: yes" arrived as
+// two headers. Every part that goes out as protocol text is checked before connecting.
+TEST(HttpClient, RefusesLineBreaksAndNulInWhatGoesOutAsProtocolTextBeforeConnecting) {
+  TestServer server;
+  server.reply("/x", Reply{.body = "ok"});
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* what;
+    std::function<void(HttpRequest&)> spoil;
+    std::string error;  // "" when the request goes out
+  };
+  const std::string crlf = "header line refused: contains CR or LF";
+  const Case cases[] = {
+      {"CR in a header value", [](HttpRequest& r) { r.headerLines = {"X-Token: abc\rX-Injected: yes"}; }, crlf},
+      {"LF in a header value", [](HttpRequest& r) { r.headerLines = {"X-Token: abc\nX-Injected: yes"}; }, crlf},
+      {"CRLF in a header value", [](HttpRequest& r) { r.headerLines = {"X-Token: abc\r\nX-Injected: yes"}; }, crlf},
+      {"CRLF in a later line",
+       [](HttpRequest& r) {
+         r.headerLines = {"Accept: */*", "X-Token: abc\r\nX-Injected: yes"};
+       },
+       crlf},
+      {"NUL in a header value", [&](HttpRequest& r) { r.headerLines = {"X-Token: abc" + nul + "X-Injected: yes"}; },
+       "header line refused: contains NUL"},
+      {"CRLF in a header name", [](HttpRequest& r) { r.headerLines = {"X-Injected: yes\r\nX-Token: abc"}; }, crlf},
+      {"LF in a header name", [](HttpRequest& r) { r.headerLines = {"X-To\nken: abc"}; }, crlf},
+      {"NUL in a header name", [&](HttpRequest& r) { r.headerLines = {"X-To" + nul + "ken: abc"}; },
+       "header line refused: contains NUL"},
+      {"CRLF in the cookie", [](HttpRequest& r) { r.cookie = "k=abc\r\nX-Injected: yes"; },
+       "cookie refused: contains CR or LF"},
+      {"LF in the cookie", [](HttpRequest& r) { r.cookie = "k=abc\nX-Injected: yes"; },
+       "cookie refused: contains CR or LF"},
+      {"NUL in the cookie", [&](HttpRequest& r) { r.cookie = "k=abc" + nul + "x"; }, "cookie refused: contains NUL"},
+      {"CRLF in the address", [&](HttpRequest& r) { r.url = server.url("/x\r\nX-Injected: yes"); },
+       "address refused: contains CR or LF"},
+      {"LF in the address", [&](HttpRequest& r) { r.url = server.url("/x\nX-Injected: yes"); },
+       "address refused: contains CR or LF"},
+      {"CR in the address", [&](HttpRequest& r) { r.url = server.url("/x\rabc"); },
+       "address refused: contains CR or LF"},
+      {"NUL in the address", [&](HttpRequest& r) { r.url = server.url("/x") + nul + "abc"; }, "malformed address"},
+      {"CRLF in the method", [](HttpRequest& r) { r.method = "GET /x HTTP/1.1\r\nX-Injected: yes\r\n\r\nGET"; },
+       "method refused: contains CR or LF"},
+      {"NUL in the method", [&](HttpRequest& r) { r.method = "GET" + nul + "abc"; }, "method refused: contains NUL"},
+      // What the checks must let through.
+      {"tab, colon and UTF-8 in a value", [](HttpRequest& r) { r.headerLines = {"X-Token: a\tb: c h\xc3\xa9"}; }, ""},
+      {"a cookie of several pairs", [](HttpRequest& r) { r.cookie = "a=1; b=2"; }, ""},
+  };
+  CurlHttp http;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpRequest request{.url = server.url("/x"), .headerLines = {"X-Token: abc"}};
+    c.spoil(request);
+    const size_t connectionsBefore = server.connections();
+    const size_t requestsBefore = server.requests().size();
+    const HttpResponse r = http.exchange(request, quick());
+    if (c.error.empty()) {
+      EXPECT_TRUE(r.ok) << r.error;
+      ASSERT_EQ(server.requests().size(), requestsBefore + 1);
+      const testkit::RecordedRequest sent = server.requests().back();
+      if (!request.cookie.empty()) {
+        EXPECT_EQ(sent.header("Cookie"), request.cookie);
+      }
+      EXPECT_EQ(sent.header("X-Token"), request.headerLines[0].substr(9));
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.error.find("abc"), std::string::npos) << "the value may carry a token";
+    EXPECT_EQ(server.connections(), connectionsBefore) << "nothing may reach the server";
+    EXPECT_EQ(server.requests().size(), requestsBefore);
+  }
+  for (const testkit::RecordedRequest& sent : server.requests()) EXPECT_EQ(sent.headerCount("X-Injected"), 0u);
+  // Ordinary requests still go out after refusals.
+  EXPECT_TRUE(http.exchange({.url = server.url("/x"), .headerLines = {"X-Token: abc"}}, quick()).ok);
+}
+
 TEST(HttpClient, FetchesOnlyHttpAndHttpsAddresses) {
   TestServer server;
   server.reply("/x", Reply{.body = "ok"});

@@ -2,6 +2,9 @@
 // entry size cap, corrupt and encrypted entries, and the MD5 digest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "host/common/capture_log.h"
 #include "host/common/zip_archives.h"
 #include "tests/testkit/fixtures.h"
 
@@ -22,6 +25,46 @@ TEST(ZipArchives, ReadsEntriesByExactNameAndListsOnlySafeOnes) {
   EXPECT_EQ(archive->read("pics/b.png"), "B");
   for (const char* name : {"A.json", "a.json ", "b.png", "../up.png", "/abs.png", "..\\win.png", ""})
     EXPECT_FALSE(archive->read(name)) << name;
+}
+
+// Names with control bytes were listed though read() never found them, and a refused
+// name went to the log raw: "a\nERROR: forged" wrote a second, forged line.
+TEST(ZipArchives, NamesWithControlCharactersAreRefusedAndLoggedEscaped) {
+  struct Case {
+    std::string name;
+    std::string logged;  // the name as the refusal line shows it
+  };
+  const Case cases[] = {
+      {"a\nERROR: forged", "a\\nERROR: forged"},
+      {"b\r.png", "b\\r.png"},
+      {"c\x01.png", "c\\x01.png"},
+      {"d\x7f.png", "d\\x7f.png"},
+      {"e\xc2\x85.png", "e\\xc2\\x85.png"},  // a C1 control (NEL) written as UTF-8
+      {"f\t.png", "f\\t.png"},
+      {"pics/g\x1b[2J.png", "pics/g\\x1b[2J.png"},
+      {"../h\n.png", "../h\\n.png"},  // unsafe twice over: still escaped
+  };
+  std::vector<testkit::ZipEntry> entries = {{"a.json", "A"}, {"pics/h\xc3\xa9.png", "B"}};
+  for (const Case& c : cases) entries.push_back({c.name, "X"});
+  CaptureLog log;
+  const Platform previous = install({.log = &log});
+  auto archive = sharedZip().open(testkit::makeZip(entries));
+  install(previous);
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(archive->entries(), (std::vector<std::string>{"a.json", "pics/h\xc3\xa9.png"}))
+      << "a character that is no control is kept";
+  EXPECT_EQ(archive->read("pics/h\xc3\xa9.png"), "B");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    EXPECT_FALSE(archive->read(c.name));
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "ERROR: zip entry name refused: \"" + c.logged + "\""),
+              1);
+  }
+  EXPECT_EQ(log.lines().size(), std::size(cases));
+  for (const std::string& line : log.lines()) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("ERROR: zip entry name refused: \"", 0), 0u) << line;
+  }
 }
 
 TEST(ZipArchives, OversizedCorruptAndEncryptedEntriesReadAsNothing) {

@@ -1,6 +1,7 @@
 // The ad package runner on packages built in the test and stored in a real documents
 // folder: which packages open, which template runs, and that `zipfile` is set exactly
 // while the template's new() runs.
+#include <algorithm>
 #include <stdexcept>
 
 #include "ads/test_ad.h"
@@ -21,6 +22,7 @@ struct Probe {
   nlohmann::json settings;
   bool readHostile = false;
   bool throws = false;
+  std::string throwText = "broken ad";
 };
 Probe probe;
 
@@ -30,7 +32,7 @@ void registerProbe() {
     probe.zipfileSet = zipfile != nullptr;
     probe.settings = jsonfile::open("settings.json").json;
     probe.readHostile = zipfile && zipfile->read("../evil.json").has_value();
-    if (probe.throws) throw std::runtime_error("broken ad");
+    if (probe.throws) throw std::runtime_error(probe.throwText);
     return object::create("probe root");
   });
 }
@@ -122,6 +124,54 @@ TEST_F(ZipObject, HostileAndOversizedEntriesReadAsNothingWhileTheRestOfThePackag
   EXPECT_FALSE(probe.readHostile);
   for (const char* refused : {"../evil.json", "/abs.json", "..\\win.json"})
     EXPECT_TRUE(logged(std::string("ERROR: zip entry name refused: \"") + refused + "\"")) << refused;
+}
+
+// Names from the package or the feed went into log lines raw: "a\nERROR: forged" wrote a
+// line of its own.
+TEST_F(ZipObject, NamesFromOutsideAreLoggedEscapedOnOneLine) {
+  const std::string package = testkit::makeZip(
+      {{"settings.json", kSettings}, {"a\nERROR: forged", "{}"}, {"b\xc2\x85.json", "{}"}, {"c\x01.json", "{}"}});
+  struct Case {
+    const char* what;
+    std::function<std::string(ZipObject&)> package;
+    std::string templatepath;
+    bool throws;
+    std::string line;  // logged whole, escaped
+  };
+  const Case cases[] = {
+      {"entry names in the package", [&](ZipObject& t) { return t.store(package); }, kProbePath, false,
+       "ERROR: zip entry name refused: \"a\\nERROR: forged\""},
+      {"a C1 control in an entry name", [&](ZipObject& t) { return t.store(package); }, kProbePath, false,
+       "ERROR: zip entry name refused: \"b\\xc2\\x85.json\""},
+      {"a C0 control in an entry name", [&](ZipObject& t) { return t.store(package); }, kProbePath, false,
+       "ERROR: zip entry name refused: \"c\\x01.json\""},
+      {"the template path", [&](ZipObject& t) { return t.store(package); }, "ads/\nERROR: forged", false,
+       "ERROR: ad template path refused: \"ads/\\nERROR: forged\""},
+      {"the package's file name", [](ZipObject&) { return std::string("x\nERROR: forged.zip"); }, kProbePath, false,
+       "ERROR: could not open zip: x\\nERROR: forged.zip"},
+      {"the template's failure", [&](ZipObject& t) { return t.store(package); }, kProbePath, true,
+       std::string("ERROR: ad template failed: ") + kProbePath + ": bad \\r\\nERROR: forged"},
+      {"a picture name from the package's parameters",
+       [](ZipObject& t) {
+         registerTestAd();
+         return t.store(testkit::makeZip({{"settings.json", R"({"background":1,"picture":"a\nERROR: forged.png"})"}}));
+       },
+       kTestAdPath, false, "ERROR: image could not be loaded: a\\nERROR: forged.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    probe = {};
+    probe.throws = c.throws;
+    probe.throwText = "bad \r\nERROR: forged";
+    const std::string name = c.package(*this);
+    clearLog();
+    auto runner = zip_object::create(documents_path{name}, c.templatepath);
+    EXPECT_NE(std::find(logLines().begin(), logLines().end(), c.line), logLines().end()) << c.line;
+    for (const std::string& line : logLines()) {
+      EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+      EXPECT_NE(line.rfind("ERROR: forged", 0), 0u) << line;
+    }
+  }
 }
 
 TEST_F(ZipObject, ATemplateThatThrowsLeavesNoChildAndZipfileCleared) {
