@@ -17,11 +17,8 @@ zt::form_table readTable(zt::fuzz::ByteReader& in, int depth) {
     zt::form_entry entry;
     entry.key = std::string(in.take(in.range(0, 15)));
     switch (in.byte() % 6) {
-      case 0:
-        break;  // missing
-      case 1:
-        entry.value = std::string(in.take(in.range(0, 63)));
-        break;
+      case 0: break;  // missing
+      case 1: entry.value = std::string(in.take(in.range(0, 63))); break;
       case 2: {
         double number = 0;
         const std::string_view raw = in.take(sizeof number);
@@ -29,12 +26,8 @@ zt::form_table readTable(zt::fuzz::ByteReader& in, int depth) {
         entry.value = number;
         break;
       }
-      case 3:
-        entry.value = static_cast<long>(static_cast<int8_t>(in.byte())) * 1000003L;
-        break;
-      case 4:
-        entry.value = std::optional<std::string>(std::string(in.take(in.range(0, 31))));
-        break;
+      case 3: entry.value = static_cast<long>(static_cast<int8_t>(in.byte())) * 1000003L; break;
+      case 4: entry.value = std::optional<std::string>(std::string(in.take(in.range(0, 31)))); break;
       default:
         if (depth < 6) entry.value = readTable(in, depth + 1);
         break;

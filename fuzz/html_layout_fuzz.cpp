@@ -28,14 +28,15 @@ struct Fixture {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixture fx;
   zt::fuzz::ByteReader in(data, size);
-  const double width = in.range(1, 255) * 4.0;         // 4..1020 px
-  const double textSize = in.range(4, 67);             // px
-  const double spacing = in.range(5, 30) / 10.0;       // 0.5..3
+  const double width = in.range(1, 255) * 4.0;    // 4..1020 px
+  const double textSize = in.range(4, 67);        // px
+  const double spacing = in.range(5, 30) / 10.0;  // 0.5..3
   const bool boldFace = in.byte() & 1;
   const std::string_view html = in.rest();
 
   const zt::host::FontPair fonts = boldFace ? fx.pair : zt::host::FontPair{fx.pair.normal, nullptr};
-  const zt::host::HtmlLayout layout = fx.fonts.layoutHtml(html, zt::host::kPackedWhite, 0, width, textSize, spacing, fonts);
+  const zt::host::HtmlLayout layout =
+      fx.fonts.layoutHtml(html, zt::host::kPackedWhite, 0, width, textSize, spacing, fonts);
   // Every block's text is measured again, as the text sprites do when they draw it.
   size_t blocks = 0;
   for (const auto& line : layout.lines) {
