@@ -65,9 +65,9 @@ run: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
 
-# Each run works on a copy of the seeds (the seeds stay as committed); findings go to
-# build-fuzz/fuzz/crashes/<target>/. UBSan halts on its first report, or the undefined
-# behaviour would be printed and lost.
+# New inputs go to build-fuzz/fuzz/corpus/<target>/ (the committed seeds in fuzz/corpus/ are
+# only read), findings to build-fuzz/fuzz/crashes/<target>/, the run's log next to them.
+# UBSan halts on its first report, or undefined behaviour would be printed and lost.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := html_layout_fuzz script_fuzz zip_fuzz bitmap_fuzz json_fuzz form_fuzz obj_fuzz
 FUZZ_TARGET ?= $(FUZZ_TARGETS)
@@ -82,8 +82,8 @@ fuzz:
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
 	    $$dir/$$t $$dir/corpus/$$t fuzz/corpus/$$t $$dict -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	    -rss_limit_mb=2048 -timeout=10 -artifact_prefix=$$dir/crashes/$$t/ -print_final_stats=1 \
-	    >$$dir/$$t.log 2>&1 || { failed="$$failed $$t"; echo "$$t: found a fault; see $$dir/$$t.log"; }; \
-	  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+ *DONE)' $$dir/$$t.log | tr '\n' ' '; echo; \
+	    >$$dir/$$t.log 2>&1 || { failed="$$failed $$t"; grep -m1 '^SUMMARY' $$dir/$$t.log; echo "$$t: found a fault; see $$dir/$$t.log"; }; \
+	  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::average_exec_per_sec)' $$dir/$$t.log | tr '\n' ' '; echo; \
 	done; \
 	if [ -n "$$failed" ]; then echo "fuzz faults in:$$failed"; exit 1; fi
 
