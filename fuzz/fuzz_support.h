@@ -13,15 +13,23 @@ namespace zt::fuzz {
 
 class QuietLog final : public host::Log {
  public:
-  void write(std::string_view line) override { bytes_ += line.size(); }
+  // A log line is one line: a line end inside it, taken from the input, would let a file
+  // forge the lines after it.
+  void write(std::string_view line) override {
+    if (checkLines && line.find_first_of("\r\n") != std::string_view::npos) __builtin_trap();
+    bytes_ += line.size();
+  }
+
+  bool checkLines = true;
 
  private:
   size_t bytes_ = 0;  // kept so the lines are really built and handed over
 };
 
 // Installs the given services with the quiet log; the others keep their defaults.
-inline void installQuiet(host::Platform p = {}) {
+inline void installQuiet(host::Platform p = {}, bool checkLines = true) {
   static QuietLog log;
+  log.checkLines = checkLines;
   p.log = &log;
   host::install(p);
 }

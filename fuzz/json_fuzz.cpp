@@ -49,7 +49,9 @@ void readFields(const zt::json& j) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static OneDocument files;
-  static const bool installed = (zt::fuzz::installQuiet({.files = &files}), true);
+  // print_r is a debugging dump that writes string leaves as they are, line ends included,
+  // so the one-line check of the log is off here.
+  static const bool installed = (zt::fuzz::installQuiet({.files = &files}, /*checkLines=*/false), true);
   (void)installed;
   files.bytes.assign(zt::fuzz::asText(data, size));
 
