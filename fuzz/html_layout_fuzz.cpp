@@ -37,12 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zt::host::FontPair fonts = boldFace ? fx.pair : zt::host::FontPair{fx.pair.normal, nullptr};
   const zt::host::HtmlLayout layout =
       fx.fonts.layoutHtml(html, zt::host::kPackedWhite, 0, width, textSize, spacing, fonts);
-  // Every block's text is measured again, as the text sprites do when they draw it.
+  // The first blocks' texts are measured again, as the text sprites do when they draw them.
   size_t blocks = 0;
   for (const auto& line : layout.lines) {
     for (const auto& block : line.blocks) {
-      if (++blocks > 64) break;
-      (void)fx.fonts.measure(block.text, block.font, block.fontSize);
+      if (blocks++ < 64) (void)fx.fonts.measure(block.text, block.font, block.fontSize);
     }
   }
   return 0;

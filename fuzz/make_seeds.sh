@@ -2,7 +2,7 @@
 # Writes the seed corpora under fuzz/corpus/<target>/: a handful of tiny valid inputs per
 # target, all made here (text by hand, pictures by ffmpeg, archives by libzip's ziptool),
 # so no sample file comes from elsewhere. The seeds are committed; run this again only to
-# change them.
+# change them (the archives differ by their stored times on each run).
 set -euo pipefail
 cd "$(dirname "$0")"
 c=corpus
@@ -29,6 +29,10 @@ ziptool -n "$tmp/two.zip" add_dir d/ add d/b.json '{"k":1}' add c.txt 'some text
   set_file_compression 2 deflate 9 >/dev/null
 ziptool -n "$tmp/stored.zip" add x.bin 0123456789 set_file_compression 0 store 0 >/dev/null
 cp "$tmp/one.zip" "$tmp/two.zip" "$tmp/stored.zip" "$z/"
+# Packed form (zip_fuzz.cpp): 'Z', entry count, then per entry name length, name, deflate
+# flag, contents length, contents.
+printf 'Z\x02\x05a.txt\x00\x05hello\x08d/b.json\x01\x07{"k":1}' >"$z/packed_two"
+printf 'Z\x01\x09img/x.png\x01\x20aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' >"$z/packed_deflate"
 
 b=$c/bitmap_fuzz
 ffmpeg -loglevel error -f lavfi -i color=c=red:s=2x2 -frames:v 1 "$tmp/rgb.png"
