@@ -3,6 +3,9 @@
 # `make test`: install, build, run every test. `make test SANITIZE=1`: the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, in build-san/. `make test TSAN=1`:
 # under ThreadSanitizer in build-tsan/ (local runs only; CI does not run it).
+# `make fuzz`: installs clang and libFuzzer, builds the fuzz targets of fuzz/ in build-fuzz/
+# and runs each from its seed corpus for FUZZ_SECONDS (FUZZ_TARGET=zip_fuzz runs one);
+# fails when a target finds a crash, leaving the reproducer in build-fuzz/fuzz/crashes/<target>/.
 SANITIZE ?= 0
 TSAN ?= 0
 JOBS ?= $(shell nproc)
@@ -20,7 +23,7 @@ BUILD_DIR := build
 CMAKE_FLAGS :=
 endif
 
-.PHONY: all deps configure build test run bench clean format
+.PHONY: all deps configure build test run bench clean format fuzz
 
 all: build
 
@@ -62,5 +65,27 @@ run: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
 
+# New inputs go to build-fuzz/fuzz/corpus/<target>/ (the committed seeds in fuzz/corpus/ are
+# only read), findings to build-fuzz/fuzz/crashes/<target>/, the run's log next to them.
+# UBSan halts on its first report, or undefined behaviour would be printed and lost.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := html_layout_fuzz script_fuzz zip_fuzz bitmap_fuzz json_fuzz form_fuzz obj_fuzz
+FUZZ_TARGET ?= $(FUZZ_TARGETS)
+fuzz:
+	@bash tools/install-deps.sh --fuzz
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DZT_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	@failed=; for t in $(FUZZ_TARGET); do \
+	  dir=build-fuzz/fuzz; mkdir -p $$dir/corpus/$$t $$dir/crashes/$$t; \
+	  dict=; if [ -f fuzz/dict/$$t.dict ]; then dict=-dict=fuzz/dict/$$t.dict; fi; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
+	    $$dir/$$t $$dir/corpus/$$t fuzz/corpus/$$t $$dict -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -rss_limit_mb=2048 -timeout=10 -artifact_prefix=$$dir/crashes/$$t/ -print_final_stats=1 \
+	    >$$dir/$$t.log 2>&1 || { failed="$$failed $$t"; grep -m1 '^SUMMARY' $$dir/$$t.log; echo "$$t: found a fault; see $$dir/$$t.log"; }; \
+	  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::average_exec_per_sec)' $$dir/$$t.log | tr '\n' ' '; echo; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz faults in:$$failed"; exit 1; fi
+
 clean:
-	rm -rf build build-san build-tsan out
+	rm -rf build build-san build-tsan build-fuzz out

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the app and the tests need, and only those
 # that are missing, so a second run costs a dpkg query. Root runs apt-get directly;
-# anyone else goes through sudo.
+# anyone else goes through sudo. `--fuzz` adds clang and libFuzzer for `make fuzz` only.
 set -euo pipefail
 
 packages=(
@@ -13,6 +13,9 @@ packages=(
   libstb-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   xvfb openssl clang-format clang-tidy
 )
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
