@@ -2,7 +2,32 @@
 
 #include "framework/core/log.h"
 
+#include <exception>
+#include <vector>
+
 namespace zt {
+namespace {
+// Thrown by the parse callback to stop at the first level too deep: the parser would
+// otherwise read the rest of the document, keeping a record per level.
+struct too_deep : std::exception {};
+}  // namespace
+
+std::optional<json> parseJson(std::string_view text, json_limits limits) {
+  const int deepest = limits.maxDepth;
+  // `depth` is the number of containers around the one that starts.
+  json::parser_callback_t refuseDeep = [deepest](int depth, json::parse_event_t event, json&) {
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) && depth >= deepest)
+      throw too_deep{};
+    return true;
+  };
+  try {
+    json value = json::parse(text, refuseDeep, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {  // too deep, or memory ran out
+    return std::nullopt;
+  }
+}
 
 const json* member(const json& j, std::string_view key) {
   if (!j.is_object()) return nullptr;
@@ -38,24 +63,39 @@ std::string leafText(const json& v) {
   return v.dump();
 }
 
-void printLeaves(const json& value, const std::string& prefix, const std::string& path) {
-  auto visit = [&](const std::string& key, const json& child) {
-    if (child.is_structured() && !child.empty())
-      printLeaves(child, prefix, path + key + " -> ");
-    else
-      logLine(prefix + path + key + "\t" + leafText(child));
+// Depth first with a stack of its own rather than recursion: the output's order, with no
+// limit of the thread's stack on the nesting.
+void printLeaves(const json& value, const std::string& prefix) {
+  if (!value.is_structured()) {
+    logLine(prefix + leafText(value));
+    return;
+  }
+  struct level {
+    const json* container;
+    json::const_iterator next;
+    size_t position;   // of `next`, from 0
+    std::string path;  // the keys down to `container`, each followed by " -> "
   };
-  if (value.is_object()) {
-    for (auto it = value.begin(); it != value.end(); ++it) visit(it.key(), it.value());
-  } else if (value.is_array()) {
-    for (size_t i = 0; i < value.size(); ++i) visit(std::to_string(i + 1), value[i]);
-  } else {
-    logLine(prefix + path + leafText(value));
+  std::vector<level> open{{&value, value.cbegin(), 0, ""}};
+  while (!open.empty()) {
+    level& top = open.back();
+    if (top.next == top.container->cend()) {
+      open.pop_back();
+      continue;
+    }
+    const std::string key = top.container->is_object() ? top.next.key() : std::to_string(top.position + 1);
+    const json& child = *top.next;
+    ++top.next;
+    ++top.position;
+    if (child.is_structured() && !child.empty())
+      open.push_back({&child, child.cbegin(), 0, top.path + key + " -> "});  // `top` is not used after this
+    else
+      logLine(prefix + top.path + key + "\t" + leafText(child));
   }
 }
 }  // namespace
 
-void print_r(const json& value, const std::string& prefix) { printLeaves(value, prefix, ""); }
+void print_r(const json& value, const std::string& prefix) { printLeaves(value, prefix); }
 
 bool recursive_compare(const json* a, const json* b) {
   if (!a || !b) return a == b;
