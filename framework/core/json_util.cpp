@@ -3,28 +3,46 @@
 #include "framework/core/log.h"
 
 #include <exception>
+#include <string_view>
 #include <vector>
 
 namespace zt {
 namespace {
-// Thrown by the parse callback to stop at the first level too deep: the parser would
-// otherwise read the rest of the document, keeping a record per level.
-struct too_deep : std::exception {};
+// Whether the arrays and objects of `text`, read as JSON, nest deeper than `maxDepth`. One
+// pass with no allocation, before the parse: nlohmann's parser callback sees the depth too,
+// but with a callback every closing bracket rescans its parent's members, which makes a
+// megabyte of `[{},{},...]` take half a minute. Text that is not JSON may count wrong; the
+// parse refuses it anyway.
+bool nestedDeeperThan(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;  // the escaped character, a quote included
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 std::optional<json> parseJson(std::string_view text, json_limits limits) {
-  const int deepest = limits.maxDepth;
-  // `depth` is the number of containers around the one that starts.
-  json::parser_callback_t refuseDeep = [deepest](int depth, json::parse_event_t event, json&) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) && depth >= deepest)
-      throw too_deep{};
-    return true;
-  };
+  if (nestedDeeperThan(text, limits.maxDepth)) return std::nullopt;
   try {
-    json value = json::parse(text, refuseDeep, /*allow_exceptions=*/false);
+    // The parser itself keeps its levels on a list of its own, not on the stack.
+    json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;
-  } catch (const std::exception&) {  // too deep, or memory ran out
+  } catch (const std::exception&) {  // memory ran out
     return std::nullopt;
   }
 }
@@ -90,7 +108,7 @@ void printLeaves(const json& value, const std::string& prefix) {
     if (child.is_structured() && !child.empty())
       open.push_back({&child, child.cbegin(), 0, top.path + key + " -> "});  // `top` is not used after this
     else
-      logLine(prefix + top.path + key + "\t" + leafText(child));
+      logLine(std::string(prefix).append(top.path).append(key).append("\t").append(leafText(child)));
   }
 }
 }  // namespace

@@ -44,6 +44,8 @@ TEST(ParseJson, RefusesWhatDoesNotDecodeAndWhatIsNestedPastTheLimitAlike) {
       {"two levels under a limit of two", "[{\"a\":1}]", {.maxDepth = 2}, true},
       {"three levels under a limit of two", "[{\"a\":[]}]", {.maxDepth = 2}, false},
       {"a deep member after shallow ones", "{\"a\":1,\"b\":[[[0]]]}", {.maxDepth = 3}, false},
+      {"brackets in a text do not count", "[\"" + std::string(1000, '[') + "\"]", {.maxDepth = 1}, true},
+      {"an escaped quote does not end a text", R"(["\"[[[", "\\", "{"])", {.maxDepth = 1}, true},
       {"the default limit", testkit::nestedJson(kMaxJsonDepth, true), {}, true},
       {"past the default limit", testkit::nestedJson(kMaxJsonDepth + 1, false), {}, false},
       {"100,000 nested arrays", testkit::nestedJson(100000, false), {}, false},
