@@ -19,9 +19,12 @@ namespace zt {
 // The largest body each loader takes; a longer one fails as the exchange's transport error,
 // through the loader's own failure path. The client's `maxBodyBytes` stays the ceiling of
 // all of them (tests lower it).
-// JSON feeds and form answers: the departures feed is about 1 MB, and a decoded document
-// takes up to about 30 times its text in memory (a body of `[{},{},...]`).
+// JSON feeds: the departures feed is about 1 MB, and a decoded document takes up to about
+// 32 times its text in memory (a body of `[{},{},...]`: 8 MiB decode to 256 MB).
 inline constexpr size_t kJsonBodyBytes = size_t{8} << 20;
+// Form answers: a few hundred bytes of acknowledgement; http_post decodes on the
+// application thread, where 1 MiB of the worst kind takes about 0.1 s.
+inline constexpr size_t kFormAnswerBodyBytes = size_t{1} << 20;
 // Pictures: the decoder refuses more than 32 Mpx or 16384 px a side; a photo that large
 // compresses to 10-20 MB as JPEG, and a screen-sized PNG (2 Mpx, 8 MB raw) fits many times.
 inline constexpr size_t kPictureBodyBytes = size_t{32} << 20;

@@ -35,6 +35,7 @@ struct JsonSource {
   const char* name;
   std::function<std::shared_ptr<object>(const std::string& url, std::function<void(std::shared_ptr<const json>)> got)>
       start;
+  size_t capBytes;         // the longest body it takes
   bool storesFeed;         // writes the body to kFeedName
   const char* failedLine;  // its log line for a failure, if it has one
 };
@@ -43,21 +44,21 @@ const std::vector<JsonSource>& jsonSources() {
   using got_func = std::function<void(std::shared_ptr<const json>)>;
   static const std::vector<JsonSource> sources = {
       {"url_json_2",
-       [](const std::string& url, got_func got) { return url_json_2::create(url, kFeedName, std::move(got)); }, true,
-       nullptr},
+       [](const std::string& url, got_func got) { return url_json_2::create(url, kFeedName, std::move(got)); },
+       kJsonBodyBytes, true, nullptr},
       {"url_json_2_backup",
        [](const std::string& url, got_func got) { return url_json_2_backup::create(url, kFeedName, std::move(got)); },
-       true, "ERROR: could not load url_json_2 for some reason"},
+       kJsonBodyBytes, true, "ERROR: could not load url_json_2 for some reason"},
       {"http_post",
        [](const std::string& url, got_func got) {
          return http_post::create(url, {{"a", "b"}}, got, [got] { got(nullptr); });
        },
-       false, nullptr},
+       kFormAnswerBodyBytes, false, nullptr},
       {"http_post2",
        [](const std::string& url, got_func got) {
          return http_post2::create(url, {{"a", "b"}}, got, [got] { got(nullptr); });
        },
-       false, "ERROR: could not load http_post for some reason"},
+       kFormAnswerBodyBytes, false, "ERROR: could not load http_post for some reason"},
   };
   return sources;
 }
@@ -126,7 +127,7 @@ TEST_F(OutsideDocuments, EveryLoaderFailsABodyPastItsOwnCapAndTakesOneAtIt) {
   };
   std::vector<Loader> loaders;
   for (const JsonSource& s : jsonSources()) {
-    loaders.push_back({s.name, kJsonBodyBytes, true, [&s](const std::string& url, int, std::function<void(bool)> ok) {
+    loaders.push_back({s.name, s.capBytes, true, [&s](const std::string& url, int, std::function<void(bool)> ok) {
                          return s.start(url, [ok](std::shared_ptr<const json> doc) { ok(doc != nullptr); });
                        }});
   }
