@@ -16,8 +16,8 @@ using json = nlohmann::json;
 
 // The deepest nesting of arrays and objects a document from outside may have: `[]` is 1
 // level, `[[]]` 2. Copying, dumping, comparing and printing a document recurse once per
-// level, so a deeper document (a few hundred bytes of brackets per hundred levels) would
-// overflow a thread's stack; no feed, answer or stored document comes near it.
+// level: 200 KB of brackets 100,000 deep overflow a thread's stack. No feed, answer or
+// stored document comes near the limit.
 inline constexpr int kMaxJsonDepth = 256;
 
 struct json_limits {
@@ -25,8 +25,8 @@ struct json_limits {
 };
 
 // The document `text` holds, or nothing when it is not JSON, is nested deeper than
-// `limits.maxDepth` or does not fit in memory. A refused document is told apart from an
-// undecodable one by nobody: both are "not a document". Never throws.
+// `limits.maxDepth` or does not fit in memory: callers take a document too deep exactly as
+// one that does not decode. Never throws.
 std::optional<json> parseJson(std::string_view text, json_limits limits = {});
 
 // The member `key` of an object, or nullptr.
