@@ -24,7 +24,7 @@ http_post::http_post(std::string url, const form_table& body, complete_func comp
         }
         if (complete_func callback = completeFunc) callback(decodeJsonBody(*answer));
       },
-      RequestRecord{.method = "POST", .body = req, .headers = headers}));
+      RequestRecord{.method = "POST", .body = req, .headers = headers, .maxBodyBytes = kFormAnswerBodyBytes}));
 }
 
 }  // namespace zt

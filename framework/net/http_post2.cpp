@@ -17,12 +17,12 @@ http_post2::http_post2(std::string url, const form_table& body, complete_func co
                             .headerLines = {"Content-Length: " + numberText(static_cast<double>(req.size())),
                                             "Content-Type: application/x-www-form-urlencoded"},
                             .body = req};
-  thread.start(
-      [client = http_client_copy::current(), request = std::move(request)]() -> std::shared_ptr<const nlohmann::json> {
-        host::HttpResponse response = client.exchange(request);
-        if (!response.ok || response.status != 200) return nullptr;
-        return decodeJsonBody(response.body);
-      });
+  thread.start([client = http_client_copy::current(kFormAnswerBodyBytes),
+                request = std::move(request)]() -> std::shared_ptr<const nlohmann::json> {
+    host::HttpResponse response = client.exchange(request);
+    if (!response.ok || response.status != 200) return nullptr;
+    return decodeJsonBody(response.body);
+  });
   requestRepaint();
   thread.drive(*this, &http_post2::deliver);
 }

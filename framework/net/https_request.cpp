@@ -39,7 +39,8 @@ https_request::https_request(std::string url, complete_func complete, RequestRec
                             .headerLines = params.headerLines,
                             .body = params.body,
                             .cookie = params.cookie};
-  thread.start([client = http_client_copy::current(), request = std::move(request), stage = std::move(stage)] {
+  thread.start([client = http_client_copy::current(params.maxBodyBytes), request = std::move(request),
+                stage = std::move(stage)] {
     exchange_result result{client.exchange(request), nullptr, {}};
     if (stage) stage(result);
     return result;

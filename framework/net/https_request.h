@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/core/object.h"
+#include "framework/net/loader_support.h"
 #include "framework/net/worker.h"
 #include "platform/http.h"
 #include "platform/platform.h"
@@ -30,6 +31,7 @@ struct RequestRecord {
   std::string cookie;                          // empty: none
   std::map<std::string, std::string> headers;  // name -> value as the caller gives them
   std::vector<std::string> headerLines;        // filled on creation: "Name: value" each
+  size_t maxBodyBytes = kJsonBodyBytes;        // a longer answer fails (the client's cap also holds)
 };
 
 class https_request : public object {

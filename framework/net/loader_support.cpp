@@ -1,14 +1,18 @@
 #include "framework/net/loader_support.h"
 
+#include <algorithm>
+
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
 #include "platform/platform.h"
 
 namespace zt {
 
-http_client_copy http_client_copy::current() {
+http_client_copy http_client_copy::current(size_t maxBodyBytes) {
   const host::Http* http = host::platform().http;
-  return {http, http->settings};
+  http_client_copy copy{http, http->settings};
+  copy.limits.maxBodyBytes = std::min(copy.limits.maxBodyBytes, maxBodyBytes);
+  return copy;
 }
 
 host::HttpResponse http_client_copy::get(const std::string& url) const {
@@ -58,11 +62,11 @@ std::string addressFileName(std::string_view url) {
 }
 
 std::shared_ptr<const json> decodeJsonBody(std::string_view body) {
+  std::optional<json> value = parseJson(body);
+  if (!value || value->is_null()) return nullptr;
   try {
-    auto value = std::make_shared<json>(json::parse(body, nullptr, /*allow_exceptions=*/false));
-    if (value->is_discarded() || value->is_null()) return nullptr;
-    return value;
-  } catch (const std::exception&) {  // allocation failure in a huge body
+    return std::make_shared<const json>(std::move(*value));
+  } catch (const std::exception&) {  // allocation failure
     return nullptr;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,13 +16,31 @@
 
 namespace zt {
 
+// The largest body each loader takes; a longer one fails as the exchange's transport error,
+// through the loader's own failure path. The client's `maxBodyBytes` stays the ceiling of
+// all of them (tests lower it).
+// JSON feeds: the departures feed is about 1 MB, and a decoded document takes up to about
+// 32 times its text in memory (a body of `[{},{},...]`: 8 MiB decode to 256 MB).
+inline constexpr size_t kJsonBodyBytes = size_t{8} << 20;
+// Form answers: a few hundred bytes of acknowledgement; http_post decodes on the
+// application thread, where 1 MiB of the worst kind takes about 0.1 s.
+inline constexpr size_t kFormAnswerBodyBytes = size_t{1} << 20;
+// Pictures: the decoder refuses more than 32 Mpx or 16384 px a side; a photo that large
+// compresses to 10-20 MB as JPEG, and a screen-sized PNG (2 Mpx, 8 MB raw) fits many times.
+inline constexpr size_t kPictureBodyBytes = size_t{32} << 20;
+// Ad packages: read and opened whole in memory, so their size is their memory; an ad's few
+// pictures and its parameter file fit many times, two pictures at the picture cap too, and
+// no entry unpacks to more than `zipEntryLimitBytes` (64 MB) anyway.
+inline constexpr size_t kPackageBodyBytes = size_t{64} << 20;
+
 // The installed HTTP client and its settings of this moment, for one worker to keep.
 struct http_client_copy {
   const host::Http* http = nullptr;
   host::HttpSettings limits;
 
-  // Application thread.
-  static http_client_copy current();
+  // Application thread. The settings, with a body longer than `maxBodyBytes` (or than the
+  // client's own cap, whichever is smaller) ending the exchange.
+  static http_client_copy current(size_t maxBodyBytes);
   // Any thread: one exchange.
   host::HttpResponse exchange(const host::HttpRequest& request) const { return http->exchange(request, limits); }
   // Any thread: the plain client of the downloads, a GET without the application's headers.
@@ -47,7 +66,8 @@ bool storeDocument(const host::DocumentWriter& writer, std::string_view name, st
 // The picture cache rule: every "http://" removed, then every "/" removed. Any thread.
 std::string addressFileName(std::string_view url);
 
-// The decoded body, or nullptr when it does not decode or is JSON null. Any thread.
+// The decoded body, or nullptr when it does not decode (a document nested deeper than
+// kMaxJsonDepth included) or is JSON null. Any thread.
 std::shared_ptr<const nlohmann::json> decodeJsonBody(std::string_view body);
 
 // True for a 2xx status.

@@ -44,8 +44,8 @@ url_image_2::url_image_2(std::string url, complete_func complete, std::optional<
     thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(), url = params,
-                name = filename,
+  thread.start([client = http_client_copy::current(kPictureBodyBytes),
+                writer = host::platform().files->documentWriter(), url = params, name = filename,
                 path = documentsPath(filename)] { return download(client, *writer, url, name, path); });
   requestRepaint();
 }

@@ -33,8 +33,8 @@ url_json_2_backup::url_json_2_backup(std::string url, std::string file, complete
     thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(), url = params,
-                name = filename] { return download(client, *writer, url, name); });
+  thread.start([client = http_client_copy::current(kJsonBodyBytes), writer = host::platform().files->documentWriter(),
+                url = params, name = filename] { return download(client, *writer, url, name); });
   requestRepaint();
 }
 

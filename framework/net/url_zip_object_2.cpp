@@ -38,8 +38,9 @@ url_zip_object_2::url_zip_object_2(std::string url, complete_func complete, data
     thread.refuse({load_failure::kind::refused_name, {}});
     return;
   }
-  if (!thread.start([client = http_client_copy::current(), writer = host::platform().files->documentWriter(),
-                     url = params, name] { return download(client, *writer, url, name); }))
+  if (!thread.start([client = http_client_copy::current(kPackageBodyBytes),
+                     writer = host::platform().files->documentWriter(), url = params,
+                     name] { return download(client, *writer, url, name); }))
     log("ERROR: url_zip_object_2 could not start: ", thread.refusal()->error);
   requestRepaint();
 }

@@ -17,11 +17,11 @@ bool nameAllowed(std::string_view filename) {
   return false;
 }
 
+// A document nested too deep reads as one that is not JSON.
 nlohmann::json decode(const std::optional<std::string>& data) {
   if (!data || data->empty()) return nullptr;
-  nlohmann::json value = nlohmann::json::parse(*data, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return nullptr;
-  return value;
+  std::optional<nlohmann::json> value = parseJson(*data);
+  return value ? std::move(*value) : nullptr;
 }
 
 std::string reason(std::string_view filename, int error) {

@@ -15,8 +15,8 @@ namespace zt {
 // JsonDocument: the value `open` gives; owned by the caller.
 struct JsonDocument {
   std::string filename;
-  // The decoded value; null when the file is absent, empty or not JSON (and a JSON null
-  // reads as absent too). The caller may replace it at will.
+  // The decoded value; null when the file is absent, empty, not JSON or nested deeper than
+  // kMaxJsonDepth (and a JSON null reads as absent too). The caller may replace it at will.
   nlohmann::json json;
 
   // Writes `json` to the documents file `filename`, replacing it; with `json` null the

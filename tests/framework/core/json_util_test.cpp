@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/testkit/deep_json.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt {
@@ -29,7 +30,41 @@ TEST(JsonCompare, AbsentEqualsOnlyAbsentAndRecordsCompareDeeply) {
   EXPECT_TRUE(recursive_compare(nullptr, nullptr));
 }
 
+TEST(ParseJson, RefusesWhatDoesNotDecodeAndWhatIsNestedPastTheLimitAlike) {
+  struct Case {
+    const char* what;
+    std::string text;
+    json_limits limits;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"a\":", {}, false},
+      {"empty", "", {}, false},
+      {"a scalar has no level", "7", {.maxDepth = 0}, true},
+      {"two levels under a limit of two", "[{\"a\":1}]", {.maxDepth = 2}, true},
+      {"three levels under a limit of two", "[{\"a\":[]}]", {.maxDepth = 2}, false},
+      {"a deep member after shallow ones", "{\"a\":1,\"b\":[[[0]]]}", {.maxDepth = 3}, false},
+      {"brackets in a text do not count", "[\"" + std::string(1000, '[') + "\"]", {.maxDepth = 1}, true},
+      {"an escaped quote does not end a text", R"(["\"[[[", "\\", "{"])", {.maxDepth = 1}, true},
+      {"the default limit", testkit::nestedJson(kMaxJsonDepth, true), {}, true},
+      {"past the default limit", testkit::nestedJson(kMaxJsonDepth + 1, false), {}, false},
+      {"100,000 nested arrays", testkit::nestedJson(100000, false), {}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseJson(c.text, c.limits).has_value(), c.decodes) << c.what;
+  }
+  EXPECT_EQ(parseJson(R"({"gate": [4, 5]})"), json({{"gate", {4, 5}}}));
+}
+
 class PrintR : public testkit::FrameworkTest {};
+
+TEST_F(PrintR, PrintsTheDeepestDocumentTheParserTakesWithTheWholePath) {
+  print_r(*parseJson(testkit::nestedJson(kMaxJsonDepth, true)), "> ");
+  std::string keys;  // a list's member is "1", an object's "k"
+  for (int level = 1; level <= kMaxJsonDepth; ++level)
+    keys += std::string(keys.empty() ? "" : " -> ") + (level % 2 ? "1" : "k");
+  EXPECT_EQ(logLines(), std::vector<std::string>{"> " + keys + "\t0"});
+}
 
 TEST_F(PrintR, WritesOneLinePerLeafWithItsKeyPath) {
   print_r(json::parse(R"({"flight": {"no": "BT 311", "gates": [4, 5]}})"), "> ");

@@ -11,6 +11,7 @@
 #include "framework/core/zipfile.h"
 #include "framework/storage/jsonfile.h"
 #include "host/common/zip_archives.h"
+#include "tests/testkit/deep_json.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt {
@@ -133,6 +134,57 @@ TEST_F(Jsonfile, NamesThatWouldLeaveTheFolderAreRefused) {
               2);
   }
   EXPECT_FALSE(fs::exists(documents().parent_path() / "ok.json"));
+}
+
+TEST_F(Jsonfile, ADocumentNestedPastTheLimitReadsAsNothingFromEveryFolderAndTheFileStays) {
+  struct Depth {
+    const char* what;
+    std::string text;
+    bool accepted;
+  };
+  const Depth depths[] = {
+      {"100,000 nested arrays", testkit::nestedJson(100000, false), false},
+      {"one level past the limit", testkit::nestedJson(kMaxJsonDepth + 1, true), false},
+      {"at the limit", testkit::nestedJson(kMaxJsonDepth, true), true},
+      {"one level under the limit", testkit::nestedJson(kMaxJsonDepth - 1, true), true},
+  };
+  enum class From { documents, resources, package, backup };
+  const std::pair<From, const char*> sources[] = {{From::documents, "documents"},
+                                                  {From::resources, "resources"},
+                                                  {From::package, "package"},
+                                                  {From::backup, "backup"}};
+  int n = 0;
+  for (const auto& [from, where] : sources) {
+    for (const Depth& d : depths) {
+      SCOPED_TRACE(std::string(where) + ", " + d.what);
+      const std::string name = "deep" + std::to_string(n++) + ".json";
+      std::unique_ptr<host::ZipArchive> archive;
+      if (from == From::resources)
+        writeResource(name, d.text);
+      else if (from == From::package)
+        archive = host::sharedZip().open(testkit::makeZip({{name, d.text}}));
+      else
+        writeDocument(name, d.text);
+      clearLog();
+      JsonDocument doc;
+      if (archive) {
+        ZipfileScope open(*archive);
+        doc = jsonfile::open(name);
+      } else {
+        doc = from == From::backup ? jsonfile_backup::open(name) : jsonfile::open(name);
+      }
+      EXPECT_EQ(doc.json.is_null(), !d.accepted);
+      EXPECT_EQ(logged("WARNING: opening empty json\t" + name), !d.accepted);
+      if (from == From::documents || from == From::backup) {
+        EXPECT_EQ(testkit::readFile(documents() / name), d.text) << "reading never changes the file";
+      }
+      if (!d.accepted) continue;
+      testkit::useEveryWay(doc.json);
+      if (from == From::package) continue;  // never saves
+      doc.save();
+      EXPECT_EQ(jsonfile::open(name).json, doc.json) << "saved and read back whole";
+    }
+  }
 }
 
 // An archive with one "settings.json" entry, read through the real zip service.
