@@ -21,11 +21,11 @@ namespace zt::host {
 namespace {
 
 constexpr std::string_view kPrefix = ".zt-staged-";
-constexpr std::string_view kNew = ".new";
-constexpr std::string_view kOld = ".old";
+constexpr std::string_view kNew = ".tmp.new";
+constexpr std::string_view kOld = ".tmp.old";
 // The hex fields after the prefix: boot, pid, start time, count; '-' between them.
 constexpr size_t kFieldWidths[] = {8, 8, 16, 8};
-constexpr size_t kNameSize = 58;  // prefix, fields, separators and a suffix
+constexpr size_t kNameSize = 62;  // prefix, fields, separators and a suffix
 static_assert(kNameSize == kPrefix.size() + 8 + 8 + 16 + 8 + 3 + kNew.size());
 
 // Reads a small file of /proc whole; nothing when it cannot be opened or read.

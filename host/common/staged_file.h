@@ -10,8 +10,8 @@
 // Temporary names have a fixed length, whatever the target's name, so any name the file
 // system takes can be saved, and they name their writer, so a later start can remove what
 // a killed writer left (removeStaleTemporaries):
-//   .zt-staged-BBBBBBBB-PPPPPPPP-SSSSSSSSSSSSSSSS-NNNNNNNN.new  (the staged bytes)
-//   .zt-staged-BBBBBBBB-PPPPPPPP-SSSSSSSSSSSSSSSS-NNNNNNNN.old  (the old file's second link)
+//   .zt-staged-BBBBBBBB-PPPPPPPP-SSSSSSSSSSSSSSSS-NNNNNNNN.tmp.new  (the staged bytes)
+//   .zt-staged-BBBBBBBB-PPPPPPPP-SSSSSSSSSSSSSSSS-NNNNNNNN.tmp.old  (the old file's second link)
 // in lower-case hex: B a hash of the boot's id, P the writer's pid, S its start time in
 // clock ticks since boot (a reused pid has another), N a count within the process. Files
 // of earlier starts are recognised by this form, so it stays as it is.

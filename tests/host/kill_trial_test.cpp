@@ -128,12 +128,12 @@ TEST_F(StaleTemporaries, AStartRemovesOnlyTheTemporariesOfEndedWritersAndSaysHow
 
   // Our form with this process's pid but another start time (a pid reused since its writer
   // ended) or another boot's token.
-  const std::string base = ownName.substr(0, ownName.size() - 4);
+  const std::string base = ownName.substr(0, ownName.size() - std::string(".tmp.new").size());
   const unsigned long long ownStart = std::stoull(ownName.substr(kStartAt, 16), nullptr, 16);
   const unsigned long long ownBoot = std::stoull(ownName.substr(kBootAt, 8), nullptr, 16);
   for (const std::string& forged :
-       {withField(withField(base, kStartAt, 16, ownStart + 1), kCountAt, 8, 0xfffffff0) + ".new",
-        withField(withField(base, kBootAt, 8, ownBoot ^ 1u), kCountAt, 8, 0xfffffff1) + ".old"}) {
+       {withField(withField(base, kStartAt, 16, ownStart + 1), kCountAt, 8, 0xfffffff0) + ".tmp.new",
+        withField(withField(base, kBootAt, 8, ownBoot ^ 1u), kCountAt, 8, 0xfffffff1) + ".tmp.old"}) {
     writeText(docs() / forged, "left behind");
     gone.insert(forged);
   }
@@ -142,11 +142,11 @@ TEST_F(StaleTemporaries, AStartRemovesOnlyTheTemporariesOfEndedWritersAndSaysHow
   const std::string stale = withField(withField(base, kStartAt, 16, ownStart + 1), kCountAt, 8, 0xfffffff2);
   const std::string upper = withField(stale, kCountAt, 8, 0xfffffff3).replace(kCountAt, 1, "F");
   for (const std::string& other :
-       {stale + ".new.bak", stale + ".tmp", "x" + stale + ".new", stale.substr(1) + ".new", upper + ".old",
-        std::string("feed.json.tmp.999999.0"), std::string(".zt-staged-.new")}) {
+       {stale + ".tmp.new.bak", stale + ".tmp", stale + ".new", "x" + stale + ".tmp.new", stale.substr(1) + ".tmp.new",
+        upper + ".tmp.old", std::string("feed.json.tmp.999999.0"), std::string(".zt-staged-.tmp.new")}) {
     writeText(docs() / other, "someone else's");
   }
-  fs::create_directory(docs() / (stale + ".old"));
+  fs::create_directory(docs() / (stale + ".tmp.old"));
 
   const std::set<std::string> all = names();
   std::set<std::string> stay;
