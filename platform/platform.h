@@ -86,7 +86,8 @@ inline bool isSafeRelativeName(std::string_view name) {
 // beside the target, unique per write, and links the old file under a second temporary
 // name. `commit` renames the temporary over the target: atomic, and it frees no disk
 // blocks. Dropping the handle (or `abandon`) removes an uncommitted temporary and the old
-// file's second link; dropping that last link frees the old file's blocks, which can take
+// file's second link, and after a commit first syncs the folder so the rename is durable;
+// the sync and dropping that last link (which frees the old file's blocks) can each take
 // a frame's time, so a caller on the application thread drops a committed handle on a
 // worker.
 // Threads: move-only, used by one thread at a time; each call runs on whichever thread
@@ -166,9 +167,9 @@ class Files {
   virtual bool documentExists(std::string_view name) const = 0;
   virtual std::optional<std::string> readResource(std::string_view name) const = 0;
   virtual std::optional<std::string> readDocument(std::string_view name) const = 0;
-  // Atomic: a temporary file in the same folder, then a rename. A failed write leaves
-  // the old file as it was, removes its temporary and leaves errno saying why (as do
-  // failed reads).
+  // Atomic and durable: a temporary file in the same folder, its sync, a rename, then the
+  // folder's sync. A failed write leaves the old file as it was, removes its temporary and
+  // leaves errno saying why (as do failed reads).
   virtual bool writeDocument(std::string_view name, std::string_view bytes) = 0;
   virtual bool removeDocument(std::string_view name) = 0;
   // The writer of this documents folder for a worker to keep (copy it on the application

@@ -50,12 +50,17 @@ class DiskDocumentWriter final : public DocumentWriter {
 
 }  // namespace
 
-DiskFiles::DiskFiles(std::string resourcesRoot, std::string documentsRoot)
+DiskFiles::DiskFiles(std::string resourcesRoot, std::string documentsRoot, Log* log)
     : resources_(std::move(resourcesRoot)),
       documents_(std::move(documentsRoot)),
       writer_(std::make_shared<DiskDocumentWriter>(documents_)) {
   std::error_code ec;
   fs::create_directories(documents_, ec);
+  // Nothing else removes what a killed save left; each one can be a whole document's size.
+  const size_t removed = removeStaleTemporaries(documents_);
+  if (removed > 0)
+    (log ? *log : *platform().log)
+        .write("removed " + std::to_string(removed) + " temporary files of ended saves from " + documents_);
 }
 
 bool DiskFiles::resourceExists(std::string_view name) const {

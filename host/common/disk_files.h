@@ -1,7 +1,7 @@
 // Files on disk: a read-only resources root and a writable documents root.
-// Writes are atomic (temporary file beside the target, then rename; staged writes through
-// the document writer, host/common/staged_file.h). The service is called on the
-// application thread; its document writer on any thread.
+// Writes are atomic and durable (temporary file beside the target, fsync, rename, then the
+// folder's fsync; staged writes through the document writer, host/common/staged_file.h).
+// The service is called on the application thread; its document writer on any thread.
 #pragma once
 
 #include <memory>
@@ -13,8 +13,10 @@ namespace zt::host {
 
 class DiskFiles final : public Files {
  public:
-  // Creates the documents folder when it is missing.
-  DiskFiles(std::string resourcesRoot, std::string documentsRoot);
+  // Creates the documents folder when it is missing and removes the temporaries that saves
+  // killed in an earlier run left there (removeStaleTemporaries), with one line to `log`
+  // (the installed log when null) naming how many, when there were any.
+  DiskFiles(std::string resourcesRoot, std::string documentsRoot, Log* log = nullptr);
 
   std::string resourcesRoot() const override { return resources_; }
   std::string documentsRoot() const override { return documents_; }
@@ -35,7 +37,8 @@ class DiskFiles final : public Files {
 // Reads a whole file, or nothing when it cannot be opened.
 std::optional<std::string> readWholeFile(const std::string& path);
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a rename.
+// Writes `bytes` to `path` through a temporary file in the same folder and a rename, and
+// syncs the folder before it returns.
 // On failure the old file is as it was, no temporary is left, errno says why and `*reason`
 // (when given) is "PATH: " + the system's error text.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);

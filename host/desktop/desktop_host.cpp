@@ -50,7 +50,7 @@ bool asked(const char* requested, std::string_view driver) {
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopOptions options)
-    : options_(std::move(options)), log_(true), files_(options_.resourcesRoot, options_.documentsRoot) {
+    : options_(std::move(options)), log_(true), files_(options_.resourcesRoot, options_.documentsRoot, &log_) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("SDL_Init: ") + SDL_GetError();
     return;

@@ -12,7 +12,9 @@
 namespace zt::host {
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : options_(std::move(options)), log_(options_.echoLog), files_(options_.resourcesRoot, options_.documentsRoot) {
+    : options_(std::move(options)),
+      log_(options_.echoLog),
+      files_(options_.resourcesRoot, options_.documentsRoot, &log_) {
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {

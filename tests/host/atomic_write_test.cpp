@@ -1,13 +1,15 @@
 // writeFileAtomically's failures: the old file stays whole, no temporary is left, and the
 // reason names the path and the system's error; StagedFile's two steps leave nothing
 // behind once dropped; and the files service's document writer does the same across
-// threads, outliving the service, refusing names that leave the documents folder.
+// threads, outliving the service, refusing names that leave the documents folder and
+// saving any name the file system takes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -153,6 +155,28 @@ TEST_F(AtomicWrite, TheDocumentWriterRefusesNamesOutsideItsFolderAndReportsFaile
   }
   EXPECT_TRUE(fs::is_directory(dir / "docs" / "taken"));
   EXPECT_FALSE(fs::exists(dir / "escape.json"));
+  size_t left = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) left += entry.is_regular_file();
+  EXPECT_EQ(left, 0u) << "no temporary is left";
+}
+
+TEST_F(AtomicWrite, ANameUpToTheFileSystemsLimitSavesAndCommitsWhicheverWay) {
+  DiskFiles files((dir / "res").string(), dir.string());
+  fs::create_directory(dir / "sub");
+  for (const size_t length : {1u, 250u, 255u}) {
+    for (const std::string& folder : {std::string(), std::string("sub/")}) {
+      const std::string name = folder + std::string(length, 'n');
+      SCOPED_TRACE(name.size());
+      ASSERT_TRUE(files.writeDocument(name, "first")) << std::strerror(errno);
+      EXPECT_EQ(readAll((dir / name).string()), "first");
+      StagedWrite staged = files.documentWriter()->stageDocument(name, "second");
+      ASSERT_TRUE(staged.staged()) << staged.reason();
+      ASSERT_TRUE(staged.commit()) << staged.reason();
+      staged.abandon();
+      EXPECT_EQ(readAll((dir / name).string()), "second");
+      ASSERT_TRUE(files.removeDocument(name));
+    }
+  }
   size_t left = 0;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) left += entry.is_regular_file();
   EXPECT_EQ(left, 0u) << "no temporary is left";
