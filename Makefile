@@ -65,8 +65,9 @@ run: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
 
-# New inputs go to build-fuzz/fuzz/corpus/<target>/ (the committed seeds in fuzz/corpus/ are
-# only read), findings to build-fuzz/fuzz/crashes/<target>/, the run's log next to them.
+# New inputs go to build-fuzz/fuzz/corpus/<target>/ (the committed seeds in fuzz/corpus/ and
+# the inputs of faults found before in fuzz/regressions/ are only read), findings to
+# build-fuzz/fuzz/crashes/<target>/, the run's log next to them.
 # UBSan halts on its first report, or undefined behaviour would be printed and lost.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := html_layout_fuzz script_fuzz zip_fuzz bitmap_fuzz json_fuzz form_fuzz obj_fuzz
@@ -80,7 +81,7 @@ fuzz:
 	  dict=; if [ -f fuzz/dict/$$t.dict ]; then dict=-dict=fuzz/dict/$$t.dict; fi; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
-	    $$dir/$$t $$dir/corpus/$$t fuzz/corpus/$$t $$dict -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    $$dir/$$t $$dir/corpus/$$t fuzz/corpus/$$t $$(ls -d fuzz/regressions/$$t 2>/dev/null) $$dict -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	    -rss_limit_mb=2048 -timeout=10 -artifact_prefix=$$dir/crashes/$$t/ -print_final_stats=1 \
 	    >$$dir/$$t.log 2>&1 || { failed="$$failed $$t"; grep -m1 '^SUMMARY' $$dir/$$t.log; echo "$$t: found a fault; see $$dir/$$t.log"; }; \
 	  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::average_exec_per_sec)' $$dir/$$t.log | tr '\n' ' '; echo; \
