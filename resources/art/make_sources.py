@@ -50,6 +50,12 @@ def text(x, y, s, size, fill=CARD, weight=400, anchor="middle", extra=""):
             f'fill="{fill}" text-anchor="{anchor}" {extra}>{s}</text>')
 
 
+def shadow_below(w, y, h, gid):
+    """A soft shadow under a bar, fading out; it keeps bars from ending in a hard edge."""
+    return (sky_gradient(gid, "#000000", "#00000000") +
+            f'<rect x="0" y="{y}" width="{w}" height="{h}" fill="url(#{gid})" opacity="0.3"/>')
+
+
 # ---- icons (drawn on a 100 unit grid, scaled to the picture) ----
 def plane(color, angle=0):
     return (f'<g transform="rotate({angle} 50 50)" fill="{color}">'
@@ -220,7 +226,7 @@ for n in range(63):
     t = n / 62.0
     x = -140 + t * 400
     y = 560 - t * 280
-    body = f'<rect width="480" height="854" fill="{CARD}" opacity="{1 - t:.3f}"/>'
+    body = f'<rect width="480" height="854" fill="{CARD}" opacity="{0.95 * (1 - t):.3f}"/>'
     body += (f'<g transform="translate({x:.1f} {y:.1f}) scale(1.4)">{plane(NAVY, 60)}</g>'
              f'<path d="M{x - 40:.1f} {y + 100:.1f} L{x + 40:.1f} {y + 80:.1f}" stroke="{SKY}" stroke-width="4" '
              f'opacity="{min(1.0, t * 2):.2f}" stroke-linecap="round"/>')
@@ -233,7 +239,7 @@ for n in range(63):
 add("settings_bg.jpg", 480, 854, terminal_hall(480, 854, NAVY2))
 add("hints/hints_bg.jpg", 480, 854, sky_birds(480, 854, NAVY, NAVY2, flock=True))
 add("internet_lost.png", 480, 854,
-    f'<rect width="480" height="854" fill="{NAVY}"/>'
+    f'<rect width="480" height="854" fill="{NAVY}" opacity="0.96"/>'
     f'<g transform="translate(170 260) scale(1.4)">{icon_glyph("wifi_off", CARD)}</g>'
     + text(240, 480, "No connection", 34, CARD, 500) + text(240, 520, "Ühendus puudub", 28, SKY, 300)
     + f'<rect x="140" y="580" width="200" height="56" rx="28" fill="{ACCENT}"/>'
@@ -265,7 +271,7 @@ add("page_marker.png", 16, 16, f'<circle cx="8" cy="8" r="6" fill="{CARD}"/>')
 add("selector.png", 16, 16, f'<circle cx="8" cy="8" r="6" fill="{CARD}" stroke="{NAVY}" stroke-width="1.5"/>')
 add("close.png", 80, 80, f'<circle cx="40" cy="40" r="36" fill="{NAVY}" opacity="0.85"/>'
     f'<g transform="translate(16 16) scale(0.48)">{icon_glyph("close", CARD)}</g>')
-add("map.png", 960, 1200, f'<rect width="960" height="1200" fill="{MIST}"/>'
+add("map.png", 960, 1200, f'<rect width="960" height="1200" rx="24" fill="{MIST}"/>'
     + "".join(f'<rect x="{80 + (k % 3) * 280}" y="{120 + (k // 3) * 260}" width="240" height="200" rx="12" '
               f'fill="{CARD}" stroke="{GREY}" stroke-width="3"/>' + text(200 + (k % 3) * 280, 230 + (k // 3) * 260,
                                                                         f"Gate {k + 1}", 36, NAVY, 500)
@@ -282,12 +288,11 @@ add("bus_map.jpg", 960, 1200, f'<rect width="960" height="1200" fill="{MIST}"/>'
     + text(480, 120, "Bus · Buss", 52, NAVY, 500))
 
 # ---- content ----
-add("content/flight_list_bg.png", 480, 120, f'<rect width="480" height="120" fill="{CARD}"/>'
-    f'<rect y="118" width="480" height="2" fill="{MIST}"/>')
-add("content/departure_active_bg.png", 480, 120, f'<rect width="480" height="120" fill="{MIST}"/>'
-    f'<rect width="8" height="120" fill="{ACCENT}"/>')
-add("content/arrival_active_bg.png", 480, 120, f'<rect width="480" height="120" fill="{MIST}"/>'
-    f'<rect width="8" height="120" fill="{BLUE}"/>')
+add("content/flight_list_bg.png", 480, 120, f'<rect x="6" y="3" width="468" height="114" rx="10" fill="{CARD}"/>')
+add("content/departure_active_bg.png", 480, 120, f'<rect x="6" y="3" width="468" height="114" rx="10" fill="{MIST}"/>'
+    f'<rect x="6" y="3" width="8" height="114" rx="4" fill="{ACCENT}"/>')
+add("content/arrival_active_bg.png", 480, 120, f'<rect x="6" y="3" width="468" height="114" rx="10" fill="{MIST}"/>'
+    f'<rect x="6" y="3" width="8" height="114" rx="4" fill="{BLUE}"/>')
 add("content/list_shadow.png", 480, 20, sky_gradient("s1", "#000000", "#00000000") +
     '<rect width="480" height="20" fill="url(#s1)" opacity="0.25"/>')
 add("content/list_shadow2.png", 480, 20, sky_gradient("s2", "#00000000", "#000000") +
@@ -300,9 +305,12 @@ icon("content/map_icon.png", 64, 80, "pin", ACCENT)
 add("content/map_tooltip.png", 300, 120, f'<rect x="2" y="2" width="296" height="116" rx="14" fill="{CARD}" '
     f'stroke="{MIST}" stroke-width="2"/>')
 add("content/map_tooltip_pointer.png", 40, 20, f'<path d="M0 0 L40 0 L20 20 Z" fill="{CARD}"/>')
-add("content/seperator.png", 440, 2, f'<rect width="440" height="2" fill="{MIST}"/>')
-add("content/offer_bg.png", 480, 200, f'<rect width="480" height="200" fill="{NAVY2}"/>'
-    f'<rect x="0" y="0" width="12" height="200" fill="{ACCENT}"/>')
+add("content/seperator.png", 440, 2, '<defs><linearGradient id="sp"><stop offset="0" stop-color="#C9D3DE" stop-opacity="0"/>'
+    '<stop offset="0.15" stop-color="#C9D3DE"/><stop offset="0.85" stop-color="#C9D3DE"/>'
+    '<stop offset="1" stop-color="#C9D3DE" stop-opacity="0"/></linearGradient></defs>'
+    '<rect width="440" height="2" fill="url(#sp)"/>')
+add("content/offer_bg.png", 480, 200, f'<rect x="6" y="4" width="468" height="192" rx="14" fill="{NAVY2}"/>'
+    f'<rect x="6" y="4" width="10" height="192" rx="5" fill="{ACCENT}"/>')
 add("content/settings_icon_bg.png", 120, 120, f'<circle cx="60" cy="60" r="56" fill="{CARD}" opacity="0.15"/>'
     f'<circle cx="60" cy="60" r="56" fill="none" stroke="{CARD}" stroke-width="3"/>')
 add("content/custom_mask.png", 220, 220, '<rect width="220" height="220" rx="16" fill="#fff"/>')
@@ -311,14 +319,14 @@ add("content/error_popup.png", 400, 300, f'<rect x="4" y="4" width="392" height=
 add("content/ok.png", 240, 96, f'<rect x="4" y="4" width="232" height="88" rx="44" fill="{ACCENT}"/>'
     + text(120, 63, "OK", 40, CARD, 500))
 icon("content/no_wifi.png", 160, 160, "wifi_off", CARD, ACCENT)
-add("content/alert_header.png", 480, 100, f'<rect width="480" height="100" fill="{NAVY}"/>'
-    f'<rect y="94" width="480" height="6" fill="{ACCENT}"/>'
+add("content/alert_header.png", 480, 100, f'<rect width="480" height="92" fill="{NAVY}"/>'
+    f'<rect y="88" width="480" height="4" fill="{ACCENT}"/>' + shadow_below(480, 92, 8, "as") +
     f'<g transform="translate(14 22) scale(0.56)">{icon_glyph("bell_on", ACCENT)}</g>')
 add("content/gesture_zoom.png", 300, 300, f'<circle cx="150" cy="150" r="140" fill="{NAVY}" opacity="0.6"/>'
     f'<path d="M150 70 L150 230 M120 100 L150 70 L180 100 M120 200 L150 230 L180 200" stroke="{CARD}" '
     f'stroke-width="12" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
     f'<circle cx="150" cy="150" r="22" fill="{ACCENT}"/>')
-add("content/web_header.png", 480, 80, f'<rect width="480" height="80" fill="{NAVY}"/>')
+add("content/web_header.png", 480, 80, f'<rect width="480" height="72" fill="{NAVY}"/>' + shadow_below(480, 72, 8, "ws"))
 add("content/emergency_bg.jpg", 480, 60, f'<rect width="480" height="60" fill="{ACCENT}"/>')
 for suffix, add_txt, info_txt in (("", "LISA MINU LENNUKS", "LENNUFIRMA INFO"), ("_en", "ADD TO MY FLIGHT", "AIRLINE INFO")):
     add(f"content/add_flight{suffix}.png", 560, 100, f'<rect x="4" y="4" width="552" height="92" rx="46" fill="{ACCENT}"/>'
@@ -344,8 +352,8 @@ add("airport-logo.png", 480, 160, f'<g transform="translate(20 30) scale(1)">{pl
 SECTION_ICONS = ["plane", "plane", "arrival", "shop", "food", "info", "wheelchair", "map", "parking", "bus"]
 for i, kind in enumerate(SECTION_ICONS, start=1):
     icon(f"categories/{i}.png", 128, 128, kind, CARD, NAVY2)
-    add(f"articles/header_{i}.png", 960, 200, f'<rect width="960" height="200" fill="{NAVY}"/>'
-        f'<rect y="192" width="960" height="8" fill="{ACCENT}"/>'
+    add(f"articles/header_{i}.png", 960, 200, f'<rect width="960" height="184" fill="{NAVY}"/>'
+        f'<rect y="178" width="960" height="6" fill="{ACCENT}"/>' + shadow_below(960, 184, 16, "hs") +
         f'<g transform="translate(40 40) scale(1.2)">{icon_glyph(kind, CARD)}</g>'
         + birds([(700, 80, 2.0), (780, 60, 1.5), (860, 100, 1.2)], SKY))
 HEADERS = {"departure": ("VÄLJUVAD LENNUD", "DEPARTURES", "plane"),
@@ -353,8 +361,8 @@ HEADERS = {"departure": ("VÄLJUVAD LENNUD", "DEPARTURES", "plane"),
            "myflight": ("MINU LEND", "MY FLIGHT", "plane")}
 for key, (ee, en, kind) in HEADERS.items():
     for suffix, label in (("", ee), ("_en", en)):
-        add(f"headers/header_{key}{suffix}.png", 960, 200, f'<rect width="960" height="200" fill="{NAVY}"/>'
-            f'<rect y="192" width="960" height="8" fill="{ACCENT}"/>'
+        add(f"headers/header_{key}{suffix}.png", 960, 200, f'<rect width="960" height="184" fill="{NAVY}"/>'
+            f'<rect y="178" width="960" height="6" fill="{ACCENT}"/>' + shadow_below(960, 184, 16, "hs") +
             f'<g transform="translate(40 40) scale(1.2)">{icon_glyph(kind, ACCENT)}</g>'
             + text(190, 122, label, 64, CARD, 500, anchor="start"))
 
