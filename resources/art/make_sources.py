@@ -105,7 +105,7 @@ def icon_glyph(kind, color):
     if kind == "close":
         return f'<path d="M26 26 L74 74 M74 26 L26 74" {s}/>'
     if kind == "settings":
-        teeth = "".join(f'<rect x="44" y="6" width="12" height="18" rx="3" fill="{color}" '
+        teeth = "".join(f'<rect x="44" y="12" width="12" height="14" rx="3" fill="{color}" '
                         f'transform="rotate({a} 50 50)"/>' for a in range(0, 360, 45))
         return teeth + f'<circle cx="50" cy="50" r="28" fill="{color}"/><circle cx="50" cy="50" r="11" fill="{NAVY}"/>'
     if kind == "bird":
