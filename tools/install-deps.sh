@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libzip-dev zipcmp zipmerge ziptool libssl-dev
   libtinyobjloader-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg
   libstb-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
+  librsvg2-bin
   xvfb openssl clang-format clang-tidy
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
