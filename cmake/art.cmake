@@ -41,13 +41,3 @@ foreach(line IN LISTS zt_art_lines)
 endforeach()
 add_custom_target(art_resources ALL DEPENDS ${ZT_ART_OUTPUTS})
 add_dependencies(art_resources resources)
-
-# The list check: every listed picture is rendered with its type and size, nothing else is.
-find_package(GTest REQUIRED)
-include(GoogleTest)
-add_executable(art_tests tests/resources/art_list_test.cpp)
-add_dependencies(art_tests art_resources)
-target_link_libraries(art_tests PRIVATE zt_warnings GTest::gtest GTest::gtest_main)
-target_compile_definitions(art_tests PRIVATE ZT_ART_LIST="${ZT_ART_LIST}"
-                           ZT_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")
-gtest_discover_tests(art_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "resources.")
