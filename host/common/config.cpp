@@ -123,8 +123,8 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
   if (s.deviceToken && !tokenForm(*s.deviceToken))
     return file + ": \"deviceToken\" must be printable ASCII without spaces";
   if (s.pushSpool.find('\0') != std::string::npos) return file + ": \"pushSpool\" must be a path";
-  for (const auto& [key, value] : {std::pair{"connectTimeoutMs", s.connectTimeoutMs},
-                                   std::pair{"requestTimeoutMs", s.requestTimeoutMs}})
+  for (const auto& [key, value] :
+       {std::pair{"connectTimeoutMs", s.connectTimeoutMs}, std::pair{"requestTimeoutMs", s.requestTimeoutMs}})
     if (!(std::isfinite(value) && value > 0 && value <= kMaxTimeoutMs))
       return file + ": \"" + key + "\" must be milliseconds above 0 and at most a day";
   return {};
@@ -145,7 +145,9 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
   if (!doc.is_object()) return fail(file + ": must be one JSON object of settings");
 
   AppSettings& s = r.settings;
-  for (const auto& [key, value] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key();
+    const json& value = item.value();
     const auto wrong = [&](const char* type) { return fail(file + ": \"" + printable(key) + "\" must be " + type); };
     std::string* textSlot = key == "baseUrl"        ? &s.baseUrl
                             : key == "adServer"     ? &s.adServer

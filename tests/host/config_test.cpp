@@ -93,8 +93,12 @@ TEST_F(ConfigTest, AnOptionBeatsTheFileAndTheFileBeatsTheDefault) {
        "https://other.test/",
        "https://ads2.test/",
        path("other.pem")},
-      {"one option over the file", full, {.adServer = "https://ads2.test/"}, "https://backend.test/api/",
-       "https://ads2.test/", path("ca.pem")},
+      {"one option over the file",
+       full,
+       {.adServer = "https://ads2.test/"},
+       "https://backend.test/api/",
+       "https://ads2.test/",
+       path("ca.pem")},
       {"options without a file", "", {.baseUrl = "https://b.test:9/"}, "https://b.test:9/", kDefaultAdServer, ""},
   };
   for (const Case& c : cases) {
@@ -149,7 +153,8 @@ TEST_F(ConfigTest, BadFilesAndValuesAreRefusedNamingTheFileAndTheKey) {
       {R"({"baseUrl": "https://a b/"})", {}, R"("baseUrl" must be an https:// address)"},
       {R"({"baseUrl": "https://a/?q=1/"})", {}, R"("baseUrl" must be an https:// address)"},
       {R"({"adServer": "ftp://a.test/"})", {}, R"("adServer" must be an http(s):// address)"},
-      {R"({"baseUrl": "http://a.test/"})", {.baseUrl = "https://a.test/x"},
+      {R"({"baseUrl": "http://a.test/"})",
+       {.baseUrl = "https://a.test/x"},
        R"(--base-url: must be an https:// address ending in "/")"},
       {"{}", {.adServer = ""}, "--ad-server: must be an http(s):// address"},
       {R"({"caFile": "missing.pem"})", {}, R"("FILE": "caFile" the file "missing.pem" does not exist)"},
@@ -280,8 +285,8 @@ TEST_F(ConfigTest, TheEpochOptionSetsTheWallClockInTheLocalTimeOfTz) {
 TEST_F(ConfigTest, RealtimeMakesEachFrameLastItsVirtualStep) {
   std::ofstream(dir_ / "s.txt") << "frames 25\n";
   const auto start = std::chrono::steady_clock::now();
-  const auto [status, output] = airport({"--headless", "--script", "s.txt", "--documents", "d", "--device",
-                                         "90x160", "--frame-ms", "40", "--realtime"});
+  const auto [status, output] = airport(
+      {"--headless", "--script", "s.txt", "--documents", "d", "--device", "90x160", "--frame-ms", "40", "--realtime"});
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(status, 0) << output;
   EXPECT_GE(wallMs, 25 * 40);
