@@ -194,7 +194,9 @@ ConfigResult loadConfig(const std::string& path, const ConfigOverrides& override
   }
   const std::string file = "configuration " + inQuotes(path);
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return {.error = file + ": no such file"};
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return {.error = file + ": no such file"};
+  if (!fs::is_regular_file(status)) return {.error = file + ": is not a file"};
   std::ifstream in(path, std::ios::binary);
   std::string text;
   if (in) {

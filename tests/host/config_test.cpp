@@ -175,7 +175,7 @@ TEST_F(ConfigTest, BadFilesAndValuesAreRefusedNamingTheFileAndTheKey) {
       {R"({"baseUrl": ["https://a/"]})", {}, "without nested values"},
       {std::string(100000, '[') + std::string(100000, ']'), {}, "without nested values"},
       {"{}", {}, R"(configuration "FILE": no such file)", path("nowhere.json")},
-      {"{}", {}, R"(configuration "FILE": no such file)", dir_.string()},
+      {"{}", {}, R"(configuration "FILE": is not a file)", dir_.string()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
