@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/common/config.h"
 #include "host/desktop/desktop_host.h"
 #include "host/headless/script.h"
 
@@ -32,6 +34,16 @@ constexpr const char* kUsage =
     "  --script FILE         the script to play (headless only)\n"
     "  --frame-ms N          virtual milliseconds per headless frame (default 16)\n"
     "  --exit-after-frames N leave the desktop loop after N frames (for tests)\n"
+    "  --config FILE         settings from a JSON object: baseUrl, adServer, caFile,\n"
+    "                        trackerId, socialDomain, deviceToken, connectTimeoutMs,\n"
+    "                        requestTimeoutMs, pushSpool (default: the development backend)\n"
+    "  --base-url URL        the backend's https address, ending in \"/\" (over --config;\n"
+    "                        default https://127.0.0.1:8443/)\n"
+    "  --ad-server URL       the ad server's http(s) address, ending in \"/\" (over --config)\n"
+    "  --ca-file FILE        PEM certificates trusted beside the system's (over --config)\n"
+    "  --epoch MS            headless: the wall clock at the start, epoch milliseconds\n"
+    "                        (default: now); it advances with the virtual clock\n"
+    "  --realtime            headless: each frame lasts at least its virtual step\n"
     "  --help                this text\n"
     "\n"
     "exit status: 0 done, 1 a script check or output failed, 2 bad options, folders or\n"
@@ -45,6 +57,10 @@ struct Options {
   int exitAfterFrames = 0;
   bool frameMsGiven = false;
   bool documentsGiven = false, resourcesGiven = false;
+  std::string config;
+  zt::host::ConfigOverrides overrides;
+  std::optional<double> epochMs;
+  bool realtime = false;
 };
 
 int fail(const std::string& message) {
@@ -118,9 +134,10 @@ int main(int argc, char** argv) {
       value = arg.substr(eq + 1);
       arg = arg.substr(0, eq);
     }
-    const bool flag = arg == "--headless" || arg == "--help";
+    const bool flag = arg == "--headless" || arg == "--help" || arg == "--realtime";
     const bool valued = arg == "--device" || arg == "--script" || arg == "--documents" || arg == "--resources" ||
-                        arg == "--frame-ms" || arg == "--exit-after-frames";
+                        arg == "--frame-ms" || arg == "--exit-after-frames" || arg == "--config" ||
+                        arg == "--base-url" || arg == "--ad-server" || arg == "--ca-file" || arg == "--epoch";
     if (!flag && !valued) return fail("unknown option \"" + std::string(argv[i]) + "\"");
     if (flag && eq != std::string_view::npos) return fail(std::string(arg) + " takes no value");
     if (valued && eq == std::string_view::npos) {
@@ -132,6 +149,21 @@ int main(int argc, char** argv) {
       return zt::host::kExitOk;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--realtime") {
+      o.realtime = true;
+    } else if (arg == "--config") {
+      if (value.empty()) return fail("--config needs a file");
+      o.config = value;
+    } else if (arg == "--base-url") {
+      o.overrides.baseUrl = std::string(value);
+    } else if (arg == "--ad-server") {
+      o.overrides.adServer = std::string(value);
+    } else if (arg == "--ca-file") {
+      if (value.empty()) return fail("--ca-file needs a file");
+      o.overrides.caFile = std::string(value);
+    } else if (arg == "--epoch") {
+      o.epochMs = zt::host::parseEpochMs(value);
+      if (!o.epochMs) return fail("--epoch takes whole milliseconds since 1970, up to the year 9999");
     } else if (arg == "--device") {
       if (!parseDevice(value, o.width, o.height)) return fail("--device takes WxH, e.g. 1080x1920");
     } else if (arg == "--script") {
@@ -164,7 +196,11 @@ int main(int argc, char** argv) {
   } else {
     if (!o.script.empty()) return fail("--script runs only with --headless");
     if (o.frameMsGiven) return fail("--frame-ms is for --headless runs");
+    if (o.epochMs) return fail("--epoch is for --headless runs");
+    if (o.realtime) return fail("--realtime is for --headless runs");
   }
+  const zt::host::ConfigResult config = zt::host::loadConfig(o.config, o.overrides);
+  if (!config.ok()) return fail(config.error);
   // A run on a folder it cannot use would go on silently, every load and save failing.
   if (std::string problem = checkResources(o.resources); !problem.empty()) return fail(problem);
   if (std::string problem = checkDocuments(o.documents); !problem.empty()) return fail(problem);
@@ -175,13 +211,17 @@ int main(int argc, char** argv) {
                                         .frameMs = o.frameMs,
                                         .resourcesRoot = o.resources,
                                         .documentsRoot = o.documents,
-                                        .echoLog = true},
+                                        .echoLog = true,
+                                        .settings = config.settings,
+                                        .epochMs = o.epochMs,
+                                        .realtime = o.realtime},
                                        o.script);
   }
   const bool opened = zt::host::runDesktop({.deviceWidthPx = o.width,
                                             .deviceHeightPx = o.height,
                                             .resourcesRoot = o.resources,
                                             .documentsRoot = o.documents,
-                                            .exitAfterFrames = o.exitAfterFrames});
+                                            .exitAfterFrames = o.exitAfterFrames,
+                                            .settings = config.settings});
   return opened ? zt::host::kExitOk : zt::host::kExitNoHost;
 }

@@ -26,6 +26,7 @@ MissingKeyboard gMissingKeyboard;
 MissingSensors gMissingSensors;
 MissingHttp gMissingHttp;
 MissingWorkers gMissingWorkers;
+const AppSettings gDefaultSettings;
 
 // Runs on worker threads, so it cannot log (documentWriter() warned when it was taken).
 class MissingDocumentWriter final : public DocumentWriter {
@@ -61,6 +62,7 @@ Platform withDefaults(Platform p) {
   if (!p.sensors) p.sensors = &gMissingSensors;
   if (!p.http) p.http = &gMissingHttp;
   if (!p.workers) p.workers = &gMissingWorkers;
+  if (!p.settings) p.settings = &gDefaultSettings;
   return p;
 }
 
@@ -90,6 +92,11 @@ double SteadyClock::nowMs() const {
   using namespace std::chrono;
   static const auto origin = steady_clock::now();
   return duration<double, std::milli>(steady_clock::now() - origin).count();
+}
+
+double Clock::epochMs() const {
+  using namespace std::chrono;
+  return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
 
 void StderrLog::write(std::string_view line) {

@@ -10,6 +10,7 @@
 #include "platform/obj_model.h"
 #include "platform/platform.h"
 #include "platform/sensors.h"
+#include "platform/settings.h"
 #include "platform/video.h"
 #include "platform/workers.h"
 #include "platform/zip.h"

@@ -56,6 +56,10 @@ class Clock {
   virtual ~Clock() = default;
   // Milliseconds on a monotonic clock; the headless host's clock is virtual.
   virtual double nowMs() const = 0;
+  // The wall clock in milliseconds since 1970-01-01 UTC (platform/local_time.h turns it
+  // into local time). The headless host's starts where the run says and advances with its
+  // virtual clock; by default, the system's real time.
+  virtual double epochMs() const;
 };
 
 class Log {
@@ -240,6 +244,7 @@ class Sensors;
 class WebView;
 class Video;
 class Push;
+struct AppSettings;
 
 // ---- The platform ---------------------------------------------------------------------
 
@@ -264,6 +269,7 @@ struct Platform {
   WebView* webView = nullptr;
   Video* video = nullptr;
   Push* push = nullptr;
+  const AppSettings* settings = nullptr;  // the run's settings (platform/settings.h)
 };
 
 // Installs `p`; every slot left empty is filled with the default service of its group.

@@ -15,6 +15,8 @@
 #include "framework/core/gl_state.h"
 #include "host/app_session.h"
 #include "host/common/common_services.h"
+#include "host/common/config.h"
+#include "host/common/curl_http.h"
 #include "platform/utf8.h"
 #include "platform/video.h"
 
@@ -51,6 +53,7 @@ bool asked(const char* requested, std::string_view driver) {
 
 DesktopHost::DesktopHost(DesktopOptions options)
     : options_(std::move(options)), log_(true), files_(options_.resourcesRoot, options_.documentsRoot, &log_) {
+  sharedHttp().settings = httpSettingsFor(options_.settings, sharedHttp().settings);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("SDL_Init: ") + SDL_GetError();
     return;
@@ -117,6 +120,7 @@ Platform DesktopHost::services() {
   Platform p = hostServices(*this, *this, log_, files_);
   if (keyboard_) p.keyboard = keyboard_.get();
   p.sensors = &sensors_;
+  p.settings = &options_.settings;
   return p;
 }
 

@@ -14,6 +14,7 @@
 #include "host/common/disk_files.h"
 #include "host/desktop/desktop_devices.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -28,6 +29,7 @@ struct DesktopOptions {
   // For tests: leave the loop after this many frames (idle waits count, so a window that
   // never draws still ends). 0 runs until the window closes or the application quits.
   int exitAfterFrames = 0;
+  AppSettings settings;  // platform().settings; its CA file and time-outs go to the HTTP client
 };
 
 class DesktopHost final : public App, public Clock {

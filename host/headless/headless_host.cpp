@@ -4,9 +4,15 @@
 #include <GLES2/gl2.h>
 #include <sys/utsname.h>
 
+#include <chrono>
+#include <ctime>
+#include <thread>
+
 #include "framework/core/gl_state.h"
 #include "host/common/common_services.h"
+#include "host/common/config.h"
 #include "host/common/png.h"
+#include "platform/local_time.h"
 #include "platform/video.h"
 
 namespace zt::host {
@@ -14,7 +20,9 @@ namespace zt::host {
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)),
       log_(options_.echoLog),
-      files_(options_.resourcesRoot, options_.documentsRoot, &log_) {
+      files_(options_.resourcesRoot, options_.documentsRoot, &log_),
+      epochStartMs_(options_.epochMs ? *options_.epochMs : Clock::epochMs()) {
+  sharedHttp().settings = httpSettingsFor(options_.settings, sharedHttp().settings);
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
@@ -61,6 +69,14 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     context_ = EGL_NO_CONTEXT;
   }
   if (ok()) gl_state::contextMadeCurrent();  // the programs of an earlier host are not this context's
+  if (options_.epochMs) {
+    // A run that sets the calendar says which day it plays, as local time sees it.
+    const std::tm t = localTime(epochStartMs_);
+    char when[64];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S %Z", &t);
+    log_.write(std::string("headless: the wall clock starts at ") + when + " (epoch " +
+               std::to_string(static_cast<long long>(epochStartMs_)) + " ms)");
+  }
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -95,6 +111,7 @@ Platform HeadlessHost::services() {
   Platform p = hostServices(*this, *this, log_, files_);
   p.keyboard = &keyboard_;
   p.sensors = &sensors_;
+  p.settings = &options_.settings;
   return p;
 }
 
@@ -130,10 +147,13 @@ void HeadlessHost::resume() {
 }
 
 void HeadlessHost::frame() {
+  const auto start = std::chrono::steady_clock::now();
   nowMs_ += options_.frameMs;
   platform().video->deliverEvents();
   if (!quit_ && continuous_ && callbacks_.repaint) callbacks_.repaint();
   if (ok()) glFinish();
+  if (options_.realtime)
+    std::this_thread::sleep_until(start + std::chrono::duration<double, std::milli>(options_.frameMs));
 }
 
 void HeadlessHost::runMs(double ms) {

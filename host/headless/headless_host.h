@@ -2,13 +2,14 @@
 // drawing into a pbuffer of the device size, a virtual millisecond clock that advances a
 // fixed step per frame, and calls that inject the host's events. Scripts, tests and
 // `make run` without a display all drive the application through it, so runs are
-// deterministic. One instance at a time; application thread only.
+// deterministic (unless realtime pacing is asked for). One instance at a time; application thread only.
 #pragma once
 
 #include <EGL/egl.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "host/common/thread_workers.h"
 #include "host/headless/headless_devices.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace zt::host {
 
@@ -28,6 +30,13 @@ struct HeadlessOptions {
   std::string resourcesRoot = "resources";
   std::string documentsRoot = "documents";
   bool echoLog = false;  // also write log lines to standard error
+  AppSettings settings;  // platform().settings; its CA file and time-outs go to the HTTP client
+  // The wall clock at the start, epoch milliseconds; it advances with the virtual clock.
+  // Nothing: the real time when the host is made.
+  std::optional<double> epochMs;
+  // Each frame lasts at least its virtual step in wall time, so a server's pace and the
+  // script's waits relate as on a phone.
+  bool realtime = false;
 };
 
 class HeadlessHost final : public App, public Clock {
@@ -61,6 +70,7 @@ class HeadlessHost final : public App, public Clock {
   void setCallbacks(AppCallbacks callbacks) override { callbacks_ = std::move(callbacks); }
   void quit() override { quit_ = true; }
   double nowMs() const override { return nowMs_; }
+  double epochMs() const override { return epochStartMs_ + nowMs_; }
 
   // ---- Driving ----
   // Resizes the surface and calls the size-change callback.
@@ -106,6 +116,7 @@ class HeadlessHost final : public App, public Clock {
   int surfaceW_ = 0;
   int surfaceH_ = 0;
   double nowMs_ = 0;
+  double epochStartMs_ = 0;
   bool continuous_ = false;
   bool fullscreen_ = true;
   bool quit_ = false;

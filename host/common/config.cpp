@@ -1,0 +1,229 @@
+#include "host/common/config.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/printable.h"
+
+namespace zt::host {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr size_t kMaxConfigBytes = size_t{1} << 20;
+constexpr double kMaxTimeoutMs = 86'400'000;  // a day
+
+std::string inQuotes(std::string_view text) { return "\"" + printable(text) + "\""; }
+
+// An address of `scheme` with a host, ending in "/", without spaces, controls, query or fragment.
+bool directoryAddress(std::string_view url, bool httpsOnly) {
+  std::string_view rest;
+  if (url.starts_with("https://"))
+    rest = url.substr(8);
+  else if (!httpsOnly && url.starts_with("http://"))
+    rest = url.substr(7);
+  else
+    return false;
+  if (rest.empty() || rest.front() == '/' || !url.ends_with("/")) return false;
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '?' || c == '#' || c == '\\') return false;
+  return true;
+}
+
+// Two letters, a hyphen, eight digits, a hyphen, one digit.
+bool trackerIdForm(std::string_view id) {
+  if (id.size() != 13) return false;
+  for (size_t i = 0; i < id.size(); ++i) {
+    const char c = id[i];
+    const bool ok = i < 2 ? ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                          : (i == 2 || i == 11 ? c == '-' : c >= '0' && c <= '9');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool hostName(std::string_view name) {
+  if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.' || name.front() == '-')
+    return false;
+  for (const char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
+      return false;
+  return name.find("..") == std::string_view::npos;
+}
+
+// Printable ASCII without spaces: what a push service hands out.
+bool tokenForm(std::string_view token) {
+  if (token.empty() || token.size() > 4096) return false;
+  for (const char c : token)
+    if (c <= 0x20 || c >= 0x7f) return false;
+  return true;
+}
+
+// The deepest nesting of arrays and objects outside strings; the settings are one flat
+// object, and a deep document would only cost stack to refuse.
+int nesting(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::string checkCaFile(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return "the file " + inQuotes(path) + " does not exist";
+  if (!fs::is_regular_file(status)) return inQuotes(path) + " is not a file";
+  if (::access(path.c_str(), R_OK) != 0) return "the file " + inQuotes(path) + " cannot be read";
+  return {};
+}
+
+// Empty when the settings are good; else what is wrong, prefixed by where the value came from.
+std::string check(const AppSettings& s, std::string_view fileName, const ConfigOverrides& o) {
+  const auto from = [&](const std::optional<std::string>& option, const char* optionName, const char* key) {
+    return option ? std::string(optionName) + ": " : std::string(fileName) + ": \"" + key + "\" ";
+  };
+  if (!directoryAddress(s.baseUrl, true))
+    return from(o.baseUrl, "--base-url", "baseUrl") + "must be an https:// address ending in \"/\", not " +
+           inQuotes(s.baseUrl);
+  if (!directoryAddress(s.adServer, false))
+    return from(o.adServer, "--ad-server", "adServer") + "must be an http(s):// address ending in \"/\", not " +
+           inQuotes(s.adServer);
+  if (std::string problem = checkCaFile(s.caFile); !problem.empty())
+    return from(o.caFile, "--ca-file", "caFile") + problem;
+  const std::string file(fileName);
+  if (!trackerIdForm(s.trackerId))
+    return file + ": \"trackerId\" must be two letters, a hyphen, 8 digits, a hyphen and a digit, not " +
+           inQuotes(s.trackerId);
+  if (!hostName(s.socialDomain))
+    return file + ": \"socialDomain\" must be a domain name, not " + inQuotes(s.socialDomain);
+  // The token is a secret: its value is never part of a message.
+  if (s.deviceToken && !tokenForm(*s.deviceToken))
+    return file + ": \"deviceToken\" must be printable ASCII without spaces";
+  if (s.pushSpool.find('\0') != std::string::npos) return file + ": \"pushSpool\" must be a path";
+  for (const auto& [key, value] :
+       {std::pair{"connectTimeoutMs", s.connectTimeoutMs}, std::pair{"requestTimeoutMs", s.requestTimeoutMs}})
+    if (!(std::isfinite(value) && value > 0 && value <= kMaxTimeoutMs))
+      return file + ": \"" + key + "\" must be milliseconds above 0 and at most a day";
+  return {};
+}
+
+}  // namespace
+
+ConfigResult parseConfig(std::string_view text, std::string_view name, const ConfigOverrides& overrides) {
+  ConfigResult r;
+  const std::string file = "configuration " + inQuotes(name);
+  const auto fail = [&](const std::string& message) {
+    r.error = message;
+    return r;
+  };
+  if (nesting(text) > 1) return fail(file + ": must be one JSON object of settings, without nested values");
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail(file + ": is not valid JSON");
+  if (!doc.is_object()) return fail(file + ": must be one JSON object of settings");
+
+  AppSettings& s = r.settings;
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key();
+    const json& value = item.value();
+    const auto wrong = [&](const char* type) { return fail(file + ": \"" + printable(key) + "\" must be " + type); };
+    std::string* textSlot = key == "baseUrl"        ? &s.baseUrl
+                            : key == "adServer"     ? &s.adServer
+                            : key == "caFile"       ? &s.caFile
+                            : key == "trackerId"    ? &s.trackerId
+                            : key == "socialDomain" ? &s.socialDomain
+                            : key == "pushSpool"    ? &s.pushSpool
+                                                    : nullptr;
+    double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
+                         : key == "requestTimeoutMs" ? &s.requestTimeoutMs
+                                                     : nullptr;
+    if (textSlot) {
+      if (!value.is_string()) return wrong("a string");
+      *textSlot = value.get<std::string>();
+    } else if (numberSlot) {
+      if (!value.is_number()) return wrong("a number");
+      *numberSlot = value.get<double>();
+    } else if (key == "deviceToken") {
+      if (value.is_null())
+        s.deviceToken.reset();
+      else if (value.is_string())
+        s.deviceToken = value.get<std::string>();
+      else
+        return wrong("a string or null");
+    } else {
+      return fail(file + ": unknown key " + inQuotes(key));
+    }
+  }
+  if (overrides.baseUrl) s.baseUrl = *overrides.baseUrl;
+  if (overrides.adServer) s.adServer = *overrides.adServer;
+  if (overrides.caFile) s.caFile = *overrides.caFile;
+  r.error = check(s, file, overrides);
+  return r;
+}
+
+ConfigResult loadConfig(const std::string& path, const ConfigOverrides& overrides) {
+  if (path.empty()) {
+    ConfigResult r;
+    if (overrides.baseUrl) r.settings.baseUrl = *overrides.baseUrl;
+    if (overrides.adServer) r.settings.adServer = *overrides.adServer;
+    if (overrides.caFile) r.settings.caFile = *overrides.caFile;
+    r.error = check(r.settings, "the defaults", overrides);
+    return r;
+  }
+  const std::string file = "configuration " + inQuotes(path);
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return {.error = file + ": no such file"};
+  if (!fs::is_regular_file(status)) return {.error = file + ": is not a file"};
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  if (in) {
+    text.resize(kMaxConfigBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  if (!in && !in.eof()) return {.error = file + ": cannot be read"};
+  if (text.size() > kMaxConfigBytes) return {.error = file + ": is larger than 1 MiB"};
+  return parseConfig(text, path, overrides);
+}
+
+std::optional<double> parseEpochMs(std::string_view text) {
+  long long ms = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, ms);
+  // Up to the end of 9999, so every date the calendar code prints has four digits.
+  if (ec != std::errc() || ptr != end || ms < 0 || ms > 253'402'300'799'999LL) return std::nullopt;
+  return static_cast<double>(ms);
+}
+
+HttpSettings httpSettingsFor(const AppSettings& settings, HttpSettings base) {
+  base.extraCaFile = settings.caFile;
+  // Whole milliseconds, at least 1: the client takes 0 for "no limit".
+  base.connectTimeoutMs = std::max(1L, std::lround(settings.connectTimeoutMs));
+  base.totalTimeoutMs = std::max(1L, std::lround(settings.requestTimeoutMs));
+  return base;
+}
+
+}  // namespace zt::host

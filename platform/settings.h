@@ -1,0 +1,35 @@
+// The run's settings: the values the application leaves to whoever runs it (the backend
+// and ad server addresses, the analytics tracker id, the social network's domain, the push
+// device token and spool, the HTTP client's extra CA file and time-outs). A host fills one
+// record from its configuration before it installs its platform; `platform().settings`
+// reads it. Read-only to the application; application thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zt::host {
+
+// The development backend's default address (build/airport-backend listens here).
+inline constexpr const char* kDefaultBaseUrl = "https://127.0.0.1:8443/";
+// The ad server beside it on the development backend.
+inline constexpr const char* kDefaultAdServer = "https://127.0.0.1:8443/apps/";
+// A tracker id of the right form (XX-NNNNNNNN-N) that names no account.
+inline constexpr const char* kDefaultTrackerId = "ZT-00000000-0";
+// A domain that is no social network's: a run that shares must be configured to.
+inline constexpr const char* kDefaultSocialDomain = "social.example";
+
+struct AppSettings {
+  std::string baseUrl = kDefaultBaseUrl;    // https, ends in "/"; every backend path is appended
+  std::string adServer = kDefaultAdServer;  // http(s), ends in "/"
+  std::string trackerId = kDefaultTrackerId;
+  std::string socialDomain = kDefaultSocialDomain;  // a host name, matched inside addresses
+  // The push service's device token; never logged. None by default.
+  std::optional<std::string> deviceToken;
+  std::string caFile;     // a PEM file trusted beside the system's CAs; empty: none
+  std::string pushSpool;  // where the push stand-in reads its messages; empty: none
+  double connectTimeoutMs = 15000;
+  double requestTimeoutMs = 120000;
+};
+
+}  // namespace zt::host
