@@ -20,7 +20,7 @@ constexpr int kHangMs = 24 * 3600 * 1000;
 constexpr int kSlowAdFeedMs = 8000;
 
 // Every fallback file read at start, by the name it has in the data folder.
-constexpr const char* kDataFiles[] = {"departures.json", "arrivals.json", "home.json",   "parking.json",
+constexpr const char* kDataFiles[] = {"departures.json", "arrivals.json",    "home.json", "parking.json",
                                       "articles.json",   "articles_en.json", "maps.json", "adfeed.json"};
 
 Reply jsonReply(const json& value, int status = 200) {
@@ -146,8 +146,9 @@ void shiftFlight(json& flight, int64_t shiftMinutes) {
       std::string text = date->get<std::string>();
       const bool digits = text.size() >= 8 && text.find_first_not_of("0123456789") >= 8;
       if (digits) {
-        const int64_t day = daysFromCivil(std::stoll(text.substr(0, 4)), static_cast<unsigned>(std::stoi(text.substr(4, 2))),
-                                          static_cast<unsigned>(std::stoi(text.substr(6, 2))));
+        const int64_t day =
+            daysFromCivil(std::stoll(text.substr(0, 4)), static_cast<unsigned>(std::stoi(text.substr(4, 2))),
+                          static_cast<unsigned>(std::stoi(text.substr(6, 2))));
         *date = civilText(day + floorDiv(moved, kDayMinutes)) + text.substr(8);
       }
     }
@@ -175,8 +176,8 @@ void markEnglish(json& value) {
 // The `likes` of the first record whose `ID` or `img` is `id`, anywhere in `value`.
 std::optional<int64_t> likesOf(const json& value, const std::string& id) {
   if (value.is_object()) {
-    const bool match = (value.contains("ID") && asText(value["ID"]) == id) ||
-                       (value.contains("img") && asText(value["img"]) == id);
+    const bool match =
+        (value.contains("ID") && asText(value["ID"]) == id) || (value.contains("img") && asText(value["img"]) == id);
     if (match && value.contains("likes")) return asMs(value["likes"]);
     for (const auto& member : value) {
       if (auto found = likesOf(member, id)) return found;
@@ -190,8 +191,8 @@ std::optional<int64_t> likesOf(const json& value, const std::string& id) {
 }
 
 bool safeName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name != "." && name != "..";
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." &&
+         name != "..";
 }
 
 std::string contentTypeOf(const std::string& name) {
@@ -218,10 +219,11 @@ bool Backend::knownScenario(std::string_view name) {
 }
 
 Backend::Backend(BackendOptions options) : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {
-  startMs_ = options_.epochMs ? *options_.epochMs
-                              : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count();
+  startMs_ =
+      options_.epochMs
+          ? *options_.epochMs
+          : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
   if (!knownScenario(options_.scenario)) {
     error_ = "unknown scenario " + options_.scenario + " (known: " + std::string(scenarios()) + ")";
     return;
@@ -289,8 +291,9 @@ Reply Backend::answer(const RecordedRequest& request) {
   const std::string& scenario = options_.scenario;
   if (scenario == "error500") return jsonReply({{"error", "internal server error"}}, 500);
   if (scenario == "html")
-    return Reply{.body = "<!DOCTYPE html><html><head><title>Service unavailable</title></head>"
-                         "<body><h1>Service temporarily unavailable</h1><p>Please try again later.</p></body></html>",
+    return Reply{.body =
+                     "<!DOCTYPE html><html><head><title>Service unavailable</title></head>"
+                     "<body><h1>Service temporarily unavailable</h1><p>Please try again later.</p></body></html>",
                  .contentType = "text/html; charset=utf-8"};
   if (scenario == "hang") return Reply{.status = 504, .body = "", .delayMs = kHangMs};
 
@@ -301,7 +304,8 @@ Reply Backend::answer(const RecordedRequest& request) {
   if (path == "/home.json") return feed("home.json");
   if (path == "/maps.json") return feed("maps.json");
   if (path == "/parking_new.json")
-    return scenario == "parking-fails" ? jsonReply({{"error", "parking service unavailable"}}, 500) : feed("parking.json");
+    return scenario == "parking-fails" ? jsonReply({{"error", "parking service unavailable"}}, 500)
+                                       : feed("parking.json");
   if (path == "/articles_new2.json") return feed("articles.json");
   if (path == "/articles_en_new2.json") {
     if (data_.count("articles_en.json")) return feed("articles_en.json");
@@ -338,8 +342,8 @@ Reply Backend::board(const char* file, const char* key, bool empty) const {
   const int64_t now = nowMs();
   // The times move by how long ago the data was made: the departures' `timestamp` (the
   // arrivals have none of their own), rounded to whole minutes.
-  std::optional<int64_t> madeMs = content.is_object() && content.contains("timestamp") ? asMs(content["timestamp"])
-                                                                                       : std::nullopt;
+  std::optional<int64_t> madeMs =
+      content.is_object() && content.contains("timestamp") ? asMs(content["timestamp"]) : std::nullopt;
   auto departures = data_.find("departures.json");
   if (!madeMs && departures != data_.end() && departures->second.is_object() &&
       departures->second.contains("timestamp"))
@@ -364,7 +368,8 @@ Reply Backend::flight(const RecordedRequest& request) {
   const std::string direction = field(query, "flight_direction");
   const std::string device = field(query, "deviceID");
   const int64_t now = nowMs();
-  for (const auto& [file, key, dir] : {std::tuple{"departures.json", "departures", "D"}, {"arrivals.json", "arrivals", "A"}}) {
+  for (const auto& [file, key, dir] :
+       {std::tuple{"departures.json", "departures", "D"}, {"arrivals.json", "arrivals", "A"}}) {
     if (!direction.empty() && direction != dir) continue;
     Reply boardReply = board(file, key, false);
     if (boardReply.status != 200) continue;

@@ -22,12 +22,12 @@
 namespace zt::devserver {
 
 struct BackendOptions {
-  std::string dataDir;               // the fallback feeds: departures.json, arrivals.json, ...
-  std::string scenario = "up";       // one of Backend::scenarios()
-  std::optional<int64_t> epochMs;    // the backend's clock at start; none: the system clock
-  std::string recordFile;            // every request appended as one JSON line; "" records none
-  int port = 0;                      // 0 picks a free one
-  std::string certFile, keyFile;     // both empty: plain HTTP
+  std::string dataDir;             // the fallback feeds: departures.json, arrivals.json, ...
+  std::string scenario = "up";     // one of Backend::scenarios()
+  std::optional<int64_t> epochMs;  // the backend's clock at start; none: the system clock
+  std::string recordFile;          // every request appended as one JSON line; "" records none
+  int port = 0;                    // 0 picks a free one
+  std::string certFile, keyFile;   // both empty: plain HTTP
 };
 
 class Backend {
@@ -71,7 +71,7 @@ class Backend {
   std::map<std::string, nlohmann::json> data_;
   int64_t startMs_ = 0;
   std::chrono::steady_clock::time_point started_;
-  std::mutex mutex_;  // guards what follows
+  std::mutex mutex_;                                   // guards what follows
   std::map<std::string, Subscription> subscriptions_;  // by deviceID
   std::map<std::string, int64_t> likes_;               // by articleID
   std::ofstream recordStream_;

@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
   }
 
   // The server's threads inherit the blocked signals, so only sigwait below receives them.
+  // A shell starts a background job with SIGINT ignored, which would drop it unseen.
+  signal(SIGINT, SIG_DFL);
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <utility>
 
 #include "platform/ascii.h"
 
@@ -127,8 +128,12 @@ void HttpServer::serve(const void* request, void* response) {
   RecordedRequest recorded{req.method, req.path, {}, {}, req.body};
   const size_t q = req.target.find('?');
   if (q != std::string::npos) recorded.query = req.target.substr(q + 1);
-  for (const auto& [name, value] : req.headers)
-    if (!isPseudoHeader(name)) recorded.headerLines.push_back(name + ": " + value);
+  for (const auto& [name, value] : req.headers) {
+    if (isPseudoHeader(name)) continue;
+    std::string line = name;
+    line.append(": ").append(value);
+    recorded.headerLines.push_back(std::move(line));
+  }
 
   std::function<Reply(size_t)> make;
   std::function<Reply(const RecordedRequest&)> fallback;

@@ -6,10 +6,10 @@
 #include "host/devserver/backend.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -71,15 +71,21 @@ struct Fixture {
               json{{"timestamp", std::to_string(kMadeMs)},
                    {"active", 1},
                    {"departures",
-                    {{{"id", 11}, {"direction", "D"}, {"dateorder", "20251231"}, {"scheduled_time", "23:50"},
-                      {"timeorder", "23:55"}, {"flighttime", "01:10"}},
+                    {{{"id", 11},
+                      {"direction", "D"},
+                      {"dateorder", "20251231"},
+                      {"scheduled_time", "23:50"},
+                      {"timeorder", "23:55"},
+                      {"flighttime", "01:10"}},
                      {{"id", "12"}, {"direction", "D"}, {"dateorder", "20251231"}, {"scheduled_time", "08:05"}}}}}
                   .dump());
-    writeFile(f.data / "arrivals.json",
-              json{{"arrivals",
-                    {{{"id", 21}, {"direction", "A"}, {"dateorder", "20251231"}, {"scheduled_time", "10:00"},
-                      {"timeorder", "unknown"}}}}}
-                  .dump());
+    writeFile(f.data / "arrivals.json", json{{"arrivals",
+                                              {{{"id", 21},
+                                                {"direction", "A"},
+                                                {"dateorder", "20251231"},
+                                                {"scheduled_time", "10:00"},
+                                                {"timeorder", "unknown"}}}}}
+                                            .dump());
     writeFile(f.data / "home.json", R"({"home": "welcome"})");
     writeFile(f.data / "parking.json", R"({"fees": [1, 2]})");
     writeFile(f.data / "articles.json", R"({"articles": [{"ID": 5, "img": "cafe", "name": "Kohvik", "likes": 7}]})");
@@ -209,12 +215,13 @@ TEST_F(BackendThroughLoaders, ServesEveryFeedWithTheBoardsMovedToItsClockAndReco
   EXPECT_TRUE(unknown->contains("timestamp")) << "so the application ends tracking it";
 
   // Likes start from the article's count; an article unknown to the data from 0.
-  EXPECT_EQ((*post(base + "postLike.php", {{"refer", "zantre_airport"}, {"articleID", "cafe"}, {"count", 1.0}}))["likes"],
-            8);
-  EXPECT_EQ((*post(base + "postLike.php", {{"refer", "zantre_airport"}, {"articleID", "cafe"}, {"count", -1.0}}))["likes"],
-            7);
-  EXPECT_EQ((*post(base + "postLike.php", {{"refer", "zantre_airport"}, {"articleID", "new"}, {"count", 1.0}}))["likes"],
-            1);
+  EXPECT_EQ(
+      (*post(base + "postLike.php", {{"refer", "zantre_airport"}, {"articleID", "cafe"}, {"count", 1.0}}))["likes"], 8);
+  EXPECT_EQ(
+      (*post(base + "postLike.php", {{"refer", "zantre_airport"}, {"articleID", "cafe"}, {"count", -1.0}}))["likes"],
+      7);
+  EXPECT_EQ(
+      (*post(base + "postLike.php", {{"refer", "zantre_airport"}, {"articleID", "new"}, {"count", 1.0}}))["likes"], 1);
   auto feedback = post(base + "postFeedback.php", {{"name", "Mari"},
                                                    {"email", "mari@example.com"},
                                                    {"text", "Hea & kiire"},
