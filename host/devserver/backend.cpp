@@ -246,7 +246,8 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), started
       return;
     }
   }
-  server_ = std::make_unique<HttpServer>(HttpServer::Options{options_.certFile, options_.keyFile, options_.port});
+  server_ =
+      std::make_unique<HttpServer>(HttpServer::Options{options_.certFile, options_.keyFile, options_.port, false});
   if (!server_->ok()) {
     error_ = server_->error();
     return;

@@ -51,7 +51,7 @@ size_t RecordedRequest::headerCount(std::string_view name) const {
   }));
 }
 
-HttpServer::HttpServer(const Options& options) : tls_(!options.certFile.empty()) {
+HttpServer::HttpServer(const Options& options) : tls_(!options.certFile.empty()), keepRequests_(options.keepRequests) {
   if (tls_)
     server_ = std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
   else
@@ -140,7 +140,7 @@ void HttpServer::serve(const void* request, void* response) {
   size_t index = 0;
   {
     std::lock_guard lock(mutex_);
-    requests_.push_back(recorded);
+    if (keepRequests_) requests_.push_back(recorded);
     auto it = routes_.find(req.path);
     if (it != routes_.end()) {
       make = it->second;

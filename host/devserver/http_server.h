@@ -51,7 +51,8 @@ class HttpServer {
   struct Options {
     // Both set: HTTPS with this PEM certificate and key; both empty: plain HTTP.
     std::string certFile, keyFile;
-    int port = 0;  // 0 picks a free one
+    int port = 0;              // 0 picks a free one
+    bool keepRequests = true;  // false: requests() stays empty (a long-running server)
   };
 
   explicit HttpServer(const Options& options);
@@ -87,6 +88,7 @@ class HttpServer {
   std::thread thread_;
   int port_ = 0;
   bool tls_ = false;
+  bool keepRequests_ = true;
   std::string error_;
   std::atomic<size_t> connections_{0};
   mutable std::mutex mutex_;
