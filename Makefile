@@ -51,15 +51,27 @@ test: build
 	  ctest --rerun-failed -j $(JOBS) --output-on-failure --timeout 300
 
 # The desktop run exits 3 when no window can be opened (a stale DISPLAY, say): the demo
-# then runs headless, as it does without a display.
+# then runs headless, as it does without a display. Either runs against the development
+# backend (build/airport-backend on a free port with HTTPS and its own CA in
+# build/devcerts), which stops when the app exits; the app is pointed at it only when its
+# --help offers --base-url.
 run: build
-	@status=3; \
+	@out=$$(mktemp); \
+	./$(BUILD_DIR)/airport-backend --port 0 --certs $(BUILD_DIR)/devcerts >$$out & backend=$$!; \
+	trap 'kill $$backend 2>/dev/null; wait $$backend 2>/dev/null; rm -f $$out' EXIT; trap 'exit 130' INT TERM; \
+	for i in $$(seq 100); do [ "$$(wc -l <$$out)" -ge 2 ] && break; kill -0 $$backend 2>/dev/null || break; sleep 0.1; done; \
+	base=$$(sed -n 1p $$out); ca=$$(sed -n 2p $$out); \
+	if [ -z "$$ca" ]; then echo "the development backend did not start"; exit 1; fi; \
+	echo "development backend: $$base (CA $$ca)"; \
+	app=; if ./$(BUILD_DIR)/airport --help 2>&1 | grep -q -e '--base-url'; then app="--base-url $$base --ca-file $$ca"; \
+	else echo "this airport has no --base-url: it keeps its own addresses"; fi; \
+	status=3; \
 	if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  ./$(BUILD_DIR)/airport && status=0 || status=$$?; \
+	  ./$(BUILD_DIR)/airport $$app && status=0 || status=$$?; \
 	  if [ $$status -eq 3 ]; then echo "no window: running the demo script headless instead"; fi; \
 	fi; \
 	if [ $$status -ne 3 ]; then exit $$status; fi; \
-	mkdir -p out && ./$(BUILD_DIR)/airport --headless --device 1080x1920 --script host/scripts/demo.txt && \
+	mkdir -p out && ./$(BUILD_DIR)/airport $$app --headless --device 1080x1920 --script host/scripts/demo.txt && \
 	  echo "screenshots:" && ls -1 out/*.png
 
 bench: build

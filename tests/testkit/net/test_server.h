@@ -1,86 +1,20 @@
-// A loopback HTTP or HTTPS server for tests and, later, the development backend
-// (cpp-httplib), on 127.0.0.1 and a free port, serving from its own threads. Replies are
-// scripted per path (unknown paths get 404); every request is recorded and every accepted
-// connection counted, also one that never sent a request (a refused TLS handshake). Set up
-// and read from the test's thread. cpp-httplib answers 413 to a form-encoded body over
-// 8192 bytes: larger test bodies go with another content type.
+// The tests' loopback HTTP or HTTPS server: the development server of host/devserver on a
+// free port, with one of the tests' certificates (test_certificates.h). Aborts the test
+// binary when it cannot listen (nothing could be tested without it).
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <string_view>
-#include <thread>
-#include <vector>
-
-namespace httplib {
-class Server;
-}
+#include "host/devserver/http_server.h"
 
 namespace zt::testkit {
 
-struct RecordedRequest {
-  std::string method;
-  std::string path;
-  std::string query;                     // without "?"; empty when none
-  std::vector<std::string> headerLines;  // "Name: value", as the server parsed them
-  std::string body;
+using devserver::RecordedRequest;
+using devserver::Reply;
 
-  // The value of header `name` (any letter case), or "" when absent.
-  std::string header(std::string_view name) const;
-  // How many lines carry header `name` (any letter case).
-  size_t headerCount(std::string_view name) const;
-};
-
-struct Reply {
-  int status = 200;
-  std::string body;
-  std::string contentType = "application/json";
-  std::vector<std::pair<std::string, std::string>> headers;
-  int delayMs = 0;       // before answering; cut short when the server stops
-  bool chunked = false;  // chunked encoding instead of a Content-Length
-};
-
-class TestServer {
+class TestServer : public devserver::HttpServer {
  public:
   enum class Tls { none, selfSigned, caSigned, wrongHost };
 
   explicit TestServer(Tls tls = Tls::none);
-  ~TestServer();
-  TestServer(const TestServer&) = delete;
-  TestServer& operator=(const TestServer&) = delete;
-
-  int port() const { return port_; }
-  // "http://127.0.0.1:PORT" or "https://..." followed by `path`.
-  std::string url(std::string_view path) const;
-
-  // The same reply to every GET or POST of `path` (no query).
-  void reply(const std::string& path, Reply reply);
-  // A reply made per request; `index` counts that path's requests from 0.
-  void reply(const std::string& path, std::function<Reply(size_t index)> make);
-
-  std::vector<RecordedRequest> requests() const;
-  size_t connections() const { return connections_.load(); }
-  void stop();
-
- private:
-  void serve(const void* request, void* response);
-
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
-  int port_ = 0;
-  bool tls_ = false;
-  std::atomic<size_t> connections_{0};
-  mutable std::mutex mutex_;
-  std::condition_variable stopping_;
-  bool stopped_ = false;
-  std::map<std::string, std::function<Reply(size_t)>> routes_;
-  std::map<std::string, size_t> counts_;
-  std::vector<RecordedRequest> requests_;
 };
 
 }  // namespace zt::testkit
