@@ -53,8 +53,7 @@ test: build
 # The desktop run exits 3 when no window can be opened (a stale DISPLAY, say): the demo
 # then runs headless, as it does without a display. Either runs against the development
 # backend (build/airport-backend on a free port with HTTPS and its own CA in
-# build/devcerts), which stops when the app exits; the app is pointed at it only when its
-# --help offers --base-url.
+# build/devcerts), which stops when the app exits.
 run: build
 	@out=$$(mktemp); \
 	./$(BUILD_DIR)/airport-backend --port 0 --certs $(BUILD_DIR)/devcerts >$$out & backend=$$!; \
@@ -63,8 +62,7 @@ run: build
 	base=$$(sed -n 1p $$out); ca=$$(sed -n 2p $$out); \
 	if [ -z "$$ca" ]; then echo "the development backend did not start"; exit 1; fi; \
 	echo "development backend: $$base (CA $$ca)"; \
-	app=; if ./$(BUILD_DIR)/airport --help 2>&1 | grep -q -e '--base-url'; then app="--base-url $$base --ca-file $$ca"; \
-	else echo "this airport has no --base-url: it keeps its own addresses"; fi; \
+	app="--base-url $$base --ad-server $${base}apps/ --ca-file $$ca"; \
 	status=3; \
 	if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD_DIR)/airport $$app && status=0 || status=$$?; \
