@@ -10,11 +10,20 @@
 #include "platform/video.h"
 
 namespace zt::host {
+namespace {
+
+// Nothing is shown headless; the log line is the whole effect.
+bool openNothing(const std::string&, std::string&) { return true; }
+
+}  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)),
       log_(options_.echoLog),
-      files_(options_.resourcesRoot, options_.documentsRoot, &log_) {
+      files_(options_.resourcesRoot, options_.documentsRoot, &log_),
+      browser_(log_, openNothing),
+      webView_(log_, openNothing),
+      push_(log_, options_.deviceToken, options_.pushSpool) {
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
@@ -95,6 +104,12 @@ Platform HeadlessHost::services() {
   Platform p = hostServices(*this, *this, log_, files_);
   p.keyboard = &keyboard_;
   p.sensors = &sensors_;
+  p.analytics = &analytics_;
+  p.vibration = &vibration_;
+  p.dialer = &dialer_;
+  p.browser = &browser_;
+  p.webView = &webView_;
+  p.push = &push_;
   return p;
 }
 
@@ -132,6 +147,10 @@ void HeadlessHost::resume() {
 void HeadlessHost::frame() {
   nowMs_ += options_.frameMs;
   platform().video->deliverEvents();
+  if (!quit_) {
+    webView_.deliverPageLoads();
+    push_.poll(nowMs_);
+  }
   if (!quit_ && continuous_ && callbacks_.repaint) callbacks_.repaint();
   if (ok()) glFinish();
 }
