@@ -39,8 +39,7 @@ class LoggedAnalytics final : public Analytics {
   explicit LoggedAnalytics(Log& log) { record_.log = &log; }
   void startTracker(const std::string& trackerId) override;
   void screenView(const std::string& name) override;
-  void event(const std::string& category, const std::string& action, const std::string& label,
-             double value) override;
+  void event(const std::string& category, const std::string& action, const std::string& label, double value) override;
   void timing(const std::string& category, double intervalMs, const std::string& name,
               const std::string& label) override;
   const std::vector<std::string>& calls() const { return record_.calls; }
@@ -138,6 +137,8 @@ class HostPush final : public Push {
   std::vector<std::string> takePending() override;
   void setArrivalCallback(std::function<void(bool openedByUser)> callback) override;
 
+  // From the configuration; empty: none.
+  void setDeviceToken(std::string token) { token_ = std::move(token); }
   // A payload arrives: it is pending and the arrival callback is called.
   void deliver(std::string json, bool openedByUser);
   // Reads the spool when at least `kPollMs` passed since the last read (the host calls
