@@ -126,10 +126,17 @@ TEST_F(PhoneStandIns, AWebViewReportsItsPageAtTheNextFrameAndNeverAfterItsReleas
 }
 
 TEST_F(PhoneStandIns, OnlyHttpAndHttpsAddressesOpen) {
-  const std::string refused[] = {"ftp://example.org/",   "file:///etc/passwd", "javascript:alert(1)",
-                                 "mailto:a@example.org", "",                   "http://",
-                                 "https:example.org",    "-http://x",          "http://a b",
-                                 "http://a\nb",          "data:text/html,hi"};
+  const std::string refused[] = {"ftp://example.org/",
+                                 "file:///etc/passwd",
+                                 "javascript:alert(1)",
+                                 "mailto:a@example.org",
+                                 "",
+                                 "http://",
+                                 "https:example.org",
+                                 "-http://x",
+                                 "http://a b",
+                                 "http://a\nb",
+                                 "data:text/html,hi"};
   const std::string allowed[] = {"http://example.org", "HTTPS://Example.org/x", "https://a/b?c=d#e"};
   std::vector<std::string> loaded;
   auto view = platform().webView->createWebView();
@@ -169,8 +176,7 @@ TEST_F(PhoneStandIns, EachSpoolFileIsDeliveredOnceInNameOrder) {
   EXPECT_TRUE(fs::exists(dir_ / ".4.json.tmp")) << "an unfinished file was taken";
   EXPECT_FALSE(fs::exists(dir_ / "1.json"));
 
-  const std::vector<std::string> expected = {R"({"alert":"first"})", R"({"alert":"second"})",
-                                             R"({"alert":"opened"})"};
+  const std::vector<std::string> expected = {R"({"alert":"first"})", R"({"alert":"second"})", R"({"alert":"opened"})"};
   EXPECT_EQ(push.takePending(), expected);
   EXPECT_TRUE(push.takePending().empty());
   EXPECT_TRUE(logged(R"(push: arrived, opened by the user, {"alert":"opened"})"));
@@ -237,8 +243,9 @@ TEST_F(PhoneStandIns, ARunWithADeviceTokenNeverLogsIt) {
   spooled.pollSpool();
   spooled.takePending();
   const ScriptRunner::Result r = ScriptRunner(host(), "t.txt")
-                                     .run("push {\"alert\":\"a\"}\npush-open {\"alert\":\"b\"}\nsettle 100\n"
-                                          "frames 20\nexpect-log push: arrived");
+                                     .run(
+                                         "push {\"alert\":\"a\"}\npush-open {\"alert\":\"b\"}\nsettle 100\n"
+                                         "frames 20\nexpect-log push: arrived");
   EXPECT_TRUE(r.ok) << r.error;
   EXPECT_EQ(platform().push->deviceToken(), token);
   platform().push->takePending();
