@@ -155,7 +155,7 @@ class HostPush final : public Push {
   // Forgets the record and the pending payloads.
   void clear();
 
-  static constexpr size_t kMaxPayloadBytes = 64 * 1024;
+  static constexpr size_t kMaxPayloadBytes = size_t{64} * 1024;
 
  private:
   mutable StandInRecord record_;  // asking for the token is logged too
