@@ -24,6 +24,8 @@ MissingBitmaps gMissingBitmaps;
 MissingZip gMissingZip;
 MissingKeyboard gMissingKeyboard;
 MissingSensors gMissingSensors;
+MissingWebView gMissingWebView;
+MissingPush gMissingPush;
 MissingHttp gMissingHttp;
 MissingWorkers gMissingWorkers;
 const AppSettings gDefaultSettings;
@@ -44,6 +46,16 @@ class MissingKeyboardObject final : public KeyboardObject {
   void setAction(const std::string&) override { warnMissing("Keyboard::setAction"); }
 };
 
+class MissingWebViewObject final : public WebViewObject {
+ public:
+  void setPageCallback(std::function<void(const std::string&)>) override { warnMissing("WebView::setPageCallback"); }
+  void setBlend(bool) override { warnMissing("WebView::setBlend"); }
+  void setBounds(double, double, double, double) override { warnMissing("WebView::setBounds"); }
+  void open(const std::string&) override { warnMissing("WebView::open"); }
+  void show() override { warnMissing("WebView::show"); }
+  void hide() override { warnMissing("WebView::hide"); }
+};
+
 Platform withDefaults(Platform p) {
   if (!p.clock) p.clock = &gSteadyClock;
   if (!p.log) p.log = &gStderrLog;
@@ -60,6 +72,8 @@ Platform withDefaults(Platform p) {
   if (!p.zip) p.zip = &gMissingZip;
   if (!p.keyboard) p.keyboard = &gMissingKeyboard;
   if (!p.sensors) p.sensors = &gMissingSensors;
+  if (!p.webView) p.webView = &gMissingWebView;
+  if (!p.push) p.push = &gMissingPush;
   if (!p.http) p.http = &gMissingHttp;
   if (!p.workers) p.workers = &gMissingWorkers;
   if (!p.settings) p.settings = &gDefaultSettings;
@@ -233,6 +247,21 @@ std::unique_ptr<KeyboardObject> MissingKeyboard::createKeyboard() {
   warnMissing("Keyboard::createKeyboard");
   return std::make_unique<MissingKeyboardObject>();
 }
+
+std::unique_ptr<WebViewObject> MissingWebView::createWebView() {
+  warnMissing("WebView::createWebView");
+  return std::make_unique<MissingWebViewObject>();
+}
+
+std::optional<std::string> MissingPush::deviceToken() const {
+  warnMissing("Push::deviceToken");
+  return std::nullopt;
+}
+std::vector<std::string> MissingPush::takePending() {
+  warnMissing("Push::takePending");
+  return {};
+}
+void MissingPush::setArrivalCallback(std::function<void(bool)>) { warnMissing("Push::setArrivalCallback"); }
 
 std::optional<Sensors::Handle> MissingSensors::start(int) {
   warnMissing("Sensors::start");

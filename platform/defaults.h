@@ -9,9 +9,11 @@
 #include "platform/keyboard.h"
 #include "platform/obj_model.h"
 #include "platform/platform.h"
+#include "platform/push.h"
 #include "platform/sensors.h"
 #include "platform/settings.h"
 #include "platform/video.h"
+#include "platform/web_view.h"
 #include "platform/workers.h"
 #include "platform/zip.h"
 
@@ -126,6 +128,20 @@ class MissingZip final : public Zip {
 class MissingKeyboard final : public Keyboard {
  public:
   std::unique_ptr<KeyboardObject> createKeyboard() override;
+};
+
+// Gives a web view object whose every operation only warns; no page ever loads.
+class MissingWebView final : public WebView {
+ public:
+  std::unique_ptr<WebViewObject> createWebView() override;
+};
+
+// No token, nothing pending, no arrival.
+class MissingPush final : public Push {
+ public:
+  std::optional<std::string> deviceToken() const override;
+  std::vector<std::string> takePending() override;
+  void setArrivalCallback(std::function<void(bool openedByUser)> callback) override;
 };
 
 // Starts no sensor.

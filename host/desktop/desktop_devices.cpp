@@ -4,9 +4,13 @@
 #include "host/desktop/desktop_devices.h"
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace zt::host {
 namespace {
@@ -119,6 +123,36 @@ std::array<double, 3> KeySensors::read(Handle sensor) {
   if (it->second == kGyroscope) return {tiltY * kTurnRadPerS, tiltX * kTurnRadPerS, 0};
   const double x = tiltX * kGravity * std::sin(kTiltRad), y = tiltY * kGravity * std::sin(kTiltRad);
   return {x, y, std::sqrt(std::max(0.0, kGravity * kGravity - x * x - y * y))};
+}
+
+bool spawnDetached(const std::vector<std::string>& argv, std::string& error) {
+  // Only children started here are reaped; xdg-open ends as soon as the browser is asked.
+  static std::vector<pid_t> children;
+  std::erase_if(children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+  if (argv.empty()) {
+    error = "nothing to start";
+    return false;
+  }
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  if (rc != 0) {
+    error = argv[0] + ": " + std::strerror(rc);
+    return false;
+  }
+  children.push_back(pid);
+  return true;
+}
+
+std::vector<std::string> systemBrowserCommand(const std::string& address) { return {"xdg-open", address}; }
+
+AddressOpener systemBrowserOpener(Spawner spawn) {
+  return [spawn = std::move(spawn)](const std::string& address, std::string& error) {
+    return spawn(systemBrowserCommand(address), error);
+  };
 }
 
 }  // namespace zt::host

@@ -10,8 +10,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "host/common/phone_standins.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/sensors.h"
@@ -92,5 +94,18 @@ class KeySensors final : public Sensors {
   std::map<Handle, int> types_;
   Handle next_ = 1;
 };
+
+// Starts argv[0] (looked up on PATH) with the argument list `argv`, never through a
+// shell, and does not wait for it; children that ended are reaped at the next start.
+// False with the reason when it could not be started.
+using Spawner = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
+bool spawnDetached(const std::vector<std::string>& argv, std::string& error);
+
+// The argument list that shows `address` in the desktop's browser.
+std::vector<std::string> systemBrowserCommand(const std::string& address);
+
+// The desktop's browser and web view open addresses in the system browser through
+// `spawn` (tests give their own, so no browser starts).
+AddressOpener systemBrowserOpener(Spawner spawn = spawnDetached);
 
 }  // namespace zt::host

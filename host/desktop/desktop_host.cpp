@@ -121,6 +121,12 @@ Platform DesktopHost::services() {
   if (keyboard_) p.keyboard = keyboard_.get();
   p.sensors = &sensors_;
   p.settings = &options_.settings;
+  p.analytics = &analytics_;
+  p.vibration = &vibration_;
+  p.dialer = &dialer_;
+  p.browser = &browser_;
+  p.webView = &webView_;
+  p.push = &push_;
   return p;
 }
 
@@ -271,22 +277,32 @@ void DesktopHost::drawFrame() {
   if (left > 1) SDL_Delay(static_cast<Uint32>(left));
 }
 
+void DesktopHost::deliverServices() {
+  webView_.deliverPageLoads();
+  push_.poll(nowMs());
+}
+
 void DesktopHost::run() {
   if (!ok()) return;
   int frames = 0;
   while (!quit_) {
+    deliverServices();
+    if (quit_) return;
     SDL_Event e;
     const bool drawing = (continuous_ && !paused_) || redraw_;
     if (drawing) {
       while (SDL_PollEvent(&e)) handle(e);
     } else {
-      // Idle: sleep in the event queue. With a frame budget, wake up now and then so the
-      // budget runs out even when nothing happens.
-      const bool got = options_.exitAfterFrames > 0 ? SDL_WaitEventTimeout(&e, 50) != 0 : SDL_WaitEvent(&e) != 0;
+      // Idle: sleep in the event queue. With a frame budget, a spool to read or a page
+      // load to report, wake up now and then so they happen even when nothing else does.
+      const bool wake =
+          options_.exitAfterFrames > 0 || !options_.settings.pushSpool.empty() || webView_.pageLoadsWaiting();
+      const int wakeMs = options_.exitAfterFrames > 0 ? 50 : static_cast<int>(HostPush::kPollMs);
+      const bool got = wake ? SDL_WaitEventTimeout(&e, wakeMs) != 0 : SDL_WaitEvent(&e) != 0;
       if (got) {
         handle(e);
         while (SDL_PollEvent(&e)) handle(e);
-      } else if (options_.exitAfterFrames == 0) {
+      } else if (!wake) {
         log_.write(std::string("ERROR: SDL_WaitEvent: ") + SDL_GetError());
         return;
       }

@@ -46,6 +46,7 @@ class DesktopHost final : public App, public Clock {
 
   Platform services();
   CaptureLog& capturedLog() { return log_; }
+  HostPush& push() { return push_; }
 
   // ---- App and Clock ----
   Size screenSize() const override { return {options_.deviceWidthPx, options_.deviceHeightPx}; }
@@ -75,6 +76,8 @@ class DesktopHost final : public App, public Clock {
   void keyDown(const SDL_Event& e);
   void keyUp(const SDL_Event& e);
   void drawFrame();
+  // The web views' page loads and the spool's payloads, once per loop turn.
+  void deliverServices();
 
   DesktopOptions options_;
   CaptureLog log_;
@@ -83,6 +86,14 @@ class DesktopHost final : public App, public Clock {
   // Made after SDL starts (the keyboard stops SDL's text input) and gone before it quits.
   std::unique_ptr<DesktopKeyboard> keyboard_;
   KeySensors sensors_;
+  // The phone's services log their calls; the browser and the web view open http and
+  // https addresses in the system browser.
+  LoggedAnalytics analytics_{log_};
+  LoggedVibration vibration_{log_};
+  LoggedDialer dialer_{log_};
+  LoggedBrowser browser_{log_, systemBrowserOpener()};
+  LoggedWebView webView_{log_, systemBrowserOpener()};
+  HostPush push_{log_, options_.settings.deviceToken.value_or(""), options_.settings.pushSpool};
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool sdlStarted_ = false;

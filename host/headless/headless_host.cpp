@@ -16,11 +16,20 @@
 #include "platform/video.h"
 
 namespace zt::host {
+namespace {
+
+// Nothing is shown headless; the log line is the whole effect.
+bool openNothing(const std::string&, std::string&) { return true; }
+
+}  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)),
       log_(options_.echoLog),
       files_(options_.resourcesRoot, options_.documentsRoot, &log_),
+      browser_(log_, openNothing),
+      webView_(log_, openNothing),
+      push_(log_, options_.settings.deviceToken.value_or(""), options_.settings.pushSpool),
       epochStartMs_(options_.epochMs ? *options_.epochMs : Clock::epochMs()) {
   sharedHttp().settings = httpSettingsFor(options_.settings, sharedHttp().settings);
   auto getPlatformDisplay =
@@ -112,6 +121,12 @@ Platform HeadlessHost::services() {
   p.keyboard = &keyboard_;
   p.sensors = &sensors_;
   p.settings = &options_.settings;
+  p.analytics = &analytics_;
+  p.vibration = &vibration_;
+  p.dialer = &dialer_;
+  p.browser = &browser_;
+  p.webView = &webView_;
+  p.push = &push_;
   return p;
 }
 
@@ -150,6 +165,10 @@ void HeadlessHost::frame() {
   const auto start = std::chrono::steady_clock::now();
   nowMs_ += options_.frameMs;
   platform().video->deliverEvents();
+  if (!quit_) {
+    webView_.deliverPageLoads();
+    push_.poll(nowMs_);
+  }
   if (!quit_ && continuous_ && callbacks_.repaint) callbacks_.repaint();
   if (ok()) glFinish();
   if (options_.realtime)

@@ -16,6 +16,7 @@
 #include "host/common/capture_log.h"
 #include "host/common/curl_http.h"
 #include "host/common/disk_files.h"
+#include "host/common/phone_standins.h"
 #include "host/common/thread_workers.h"
 #include "host/headless/headless_devices.h"
 #include "platform/platform.h"
@@ -56,6 +57,14 @@ class HeadlessHost final : public App, public Clock {
   DiskFiles& files() { return files_; }
   RecordingKeyboard& keyboard() { return keyboard_; }
   ScriptedSensors& sensors() { return sensors_; }
+  // The phone's services: each logs its calls (see phone_standins.h). The browser and
+  // the web view open nothing; a web view's page counts as loaded at the next frame.
+  LoggedAnalytics& analytics() { return analytics_; }
+  LoggedVibration& vibration() { return vibration_; }
+  LoggedDialer& dialer() { return dialer_; }
+  LoggedBrowser& browser() { return browser_; }
+  LoggedWebView& webView() { return webView_; }
+  HostPush& push() { return push_; }
   // The process's shared HTTP client and workers, as services() hands them out.
   CurlHttp& http() { return sharedHttp(); }
   ThreadWorkers& workers() { return sharedWorkers(); }
@@ -80,7 +89,8 @@ class HeadlessHost final : public App, public Clock {
   void key(const KeyEvent& event);
   void pause();
   void resume();
-  // Advances the clock by one frame step and, while continuous rendering is on, draws.
+  // Advances the clock by one frame step, delivers the web views' page loads and the
+  // spool's push payloads, and, while continuous rendering is on, draws.
   void frame();
   // Runs frames until at least `ms` of virtual time have passed.
   void runMs(double ms);
@@ -108,6 +118,12 @@ class HeadlessHost final : public App, public Clock {
   DiskFiles files_;
   RecordingKeyboard keyboard_;
   ScriptedSensors sensors_;
+  LoggedAnalytics analytics_{log_};
+  LoggedVibration vibration_{log_};
+  LoggedDialer dialer_{log_};
+  LoggedBrowser browser_;
+  LoggedWebView webView_;
+  HostPush push_;
   AppCallbacks callbacks_;
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLConfig config_ = nullptr;

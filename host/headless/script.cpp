@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "framework/core/scene.h"
 #include "host/app_session.h"
@@ -77,6 +79,11 @@ constexpr CommandInfo kCommands[] = {
     {"log", Kind::kLog, Shape::kText, 0, Check::kAny, "log FILE"},
     {"expect-log", Kind::kExpectLog, Shape::kText, 0, Check::kAny, "expect-log TEXT"},
     {"sensor", Kind::kSensor, Shape::kSensor, 3, Check::kAny, "sensor accelerometer|gyroscope X Y Z"},
+    {"push", Kind::kPush, Shape::kText, 0, Check::kAny, "push JSON"},
+    {"push-open", Kind::kPushOpen, Shape::kText, 0, Check::kAny, "push-open JSON"},
+    {"settle", Kind::kSettle, Shape::kNumbers, 1, Check::kTimeLast, "settle MS"},
+    {"expect-tree", Kind::kExpectTree, Shape::kText, 0, Check::kAny, "expect-tree TEXT"},
+    {"expect-no-log", Kind::kExpectNoLog, Shape::kText, 0, Check::kAny, "expect-no-log TEXT"},
 };
 
 struct SensorName {
@@ -328,6 +335,25 @@ void ScriptRunner::gesture(const std::vector<TouchPoint>& from, const std::vecto
   touchThenFrame(to, kTouchRelease);
 }
 
+void ScriptRunner::settle(double ms) {
+  using Steady = std::chrono::steady_clock;
+  const auto end =
+      Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double, std::milli>(ms));
+  const auto step = std::chrono::duration<double, std::milli>(host_.options().frameMs);
+  while (!host_.quitRequested()) {
+    host_.frame();
+    // A job may end just after a frame: one more frame polls it, and a job its callback
+    // starts keeps the settling going.
+    if (host_.workers().running() == 0) {
+      host_.frame();
+      if (host_.workers().running() == 0) return;
+    }
+    if (Steady::now() >= end) return;
+    std::this_thread::sleep_for(std::min<Steady::duration>(std::chrono::duration_cast<Steady::duration>(step),
+                                                           std::max(Steady::duration::zero(), end - Steady::now())));
+  }
+}
+
 bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
   const std::vector<double>& n = c.numbers;
   auto point = [&](size_t i) { return TouchPoint{n[i], n[i + 1]}; };
@@ -401,6 +427,28 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
       error = "expect-log failed: no logged line contains \"" + c.text + "\"";
       return false;
     case Kind::kSensor: host_.sensors().setValues(c.sensorType, {n[0], n[1], n[2]}); return true;
+    case Kind::kPush:
+    case Kind::kPushOpen:
+      host_.push().deliver(c.text, c.kind == Kind::kPushOpen);
+      host_.frame();
+      return true;
+    case Kind::kSettle: settle(n[0]); return true;
+    case Kind::kExpectTree: {
+      // The tree goes to a log of its own, so it never satisfies a later expect-log.
+      CaptureLog tree;
+      Platform withTreeLog = platform();
+      withTreeLog.log = &tree;
+      const Platform previous = install(withTreeLog);
+      if (object* current = scene::instance().currentScene()) current->printObjectTree();
+      install(previous);
+      if (tree.contains(c.text)) return true;
+      error = "expect-tree failed: no line of the node tree contains \"" + c.text + "\"";
+      return false;
+    }
+    case Kind::kExpectNoLog:
+      if (!host_.capturedLog().contains(c.text)) return true;
+      error = "expect-no-log failed: a logged line contains \"" + c.text + "\"";
+      return false;
   }
   error = "internal: unhandled command";
   return false;

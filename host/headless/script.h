@@ -20,6 +20,16 @@ namespace zt::host {
 //   back | key CODE [TEXT] | text STRING | pause | resume | size W H
 //   screenshot FILE.png | tree FILE | log FILE | expect-log TEXT
 //   sensor accelerometer X Y Z | sensor gyroscope X Y Z
+//   push JSON | push-open JSON | settle MS | expect-tree TEXT | expect-no-log TEXT
+//
+// `push` delivers one push payload as it arrives while the application runs, `push-open`
+// one the user opened from the notification list; each then runs a frame. `settle` runs
+// frames until no worker job is running (downloads included; one more frame polls what
+// ended) or MS of real time passed, sleeping a frame step between frames so the virtual
+// clock keeps pace with the jobs; running out of time is not a failure (an `expect-*`
+// after it says what was missing). `expect-tree` fails unless a line of the current
+// scene's node tree contains TEXT; it leaves the log as it was. `expect-no-log` fails
+// when a logged line contains TEXT.
 //
 // `sensor` sets what the headless sensors of that kind read from then on; like the
 // device's sensors it is state, not an event, so it runs no frame.
@@ -48,11 +58,16 @@ struct ScriptCommand {
     kLog,
     kExpectLog,
     kSensor,
+    kPush,
+    kPushOpen,
+    kSettle,
+    kExpectTree,
+    kExpectNoLog,
   };
   Kind kind = Kind::kWait;
   int line = 0;                         // 1-based, for messages
   std::vector<double> numbers;          // in the order the line gives them
-  std::string text;                     // key text, typed text, path, expected text or sensor name
+  std::string text;                     // key text, typed text, path, expected text, sensor name or payload
   int sensorType = 0;                   // `sensor`: the host's type number of the named sensor
   std::vector<std::string> characters;  // `text`: one UTF-8 character each
 };
@@ -92,6 +107,7 @@ class ScriptRunner {
   bool execute(const ScriptCommand& c, std::string& error);
   void touchThenFrame(const std::vector<TouchPoint>& points, TouchType type);
   void gesture(const std::vector<TouchPoint>& from, const std::vector<TouchPoint>& to, double ms);
+  void settle(double ms);
 
   HeadlessHost& host_;
   std::string name_;

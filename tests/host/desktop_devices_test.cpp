@@ -1,7 +1,8 @@
 // The desktop host's input devices without a window: the mouse as fingers (and a press the
 // host interrupts, through the real director to a real button), the keyboard's shown
 // state that turns Backspace into the delete key, through the real bridge, and the key map
-// of the sensors as README.md states it. Test thread only.
+// of the sensors as README.md states it, and the system browser's argument list. Test
+// thread only.
 #include "host/desktop/desktop_devices.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "framework/device/keyboard.h"
 #include "framework/device/sensors2.h"
 #include "framework/widgets/focusable.h"
+#include "host/common/capture_log.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt::host {
@@ -185,6 +187,60 @@ TEST_F(DesktopDevices, HeldArrowsTiltThePhoneThirtyDegrees) {
   EXPECT_EQ(sensors2::getAccelerometerData().x, 0) << "released keys level the phone";
   sensors2::startAccelerometer(sensors2::LIGHT);
   EXPECT_FALSE(sensors2::getAccelerometerData().ok) << "only the two motion sensors exist";
+}
+
+// The system browser is started through an injected spawner, so no browser opens here:
+// what is checked is the argument list it is handed, and that a refused address never
+// reaches it.
+TEST(DesktopBrowser, OnlyHttpAndHttpsReachTheSpawnerAsOneArgument) {
+  CaptureLog log;
+  std::vector<std::vector<std::string>> spawned;
+  bool spawnWorks = true;
+  const Spawner spawn = [&](const std::vector<std::string>& argv, std::string& error) {
+    spawned.push_back(argv);
+    if (!spawnWorks) error = "xdg-open: No such file or directory";
+    return spawnWorks;
+  };
+  LoggedBrowser browser(log, systemBrowserOpener(spawn));
+  LoggedWebView webView(log, systemBrowserOpener(spawn));
+  std::vector<std::string> loaded;
+  auto view = webView.createWebView();
+  view->setPageCallback([&](const std::string& address) { loaded.push_back(address); });
+
+  // A shell would split this address and run the command after ';'.
+  const std::string tricky = "https://example.org/a;touch${IFS}/tmp/x&b='c'";
+  browser.openUrl(tricky);
+  view->open("http://example.org/gate");
+  webView.deliverPageLoads();
+  const std::vector<std::vector<std::string>> expected = {{"xdg-open", tricky},
+                                                          {"xdg-open", "http://example.org/gate"}};
+  EXPECT_EQ(spawned, expected);
+  EXPECT_EQ(loaded, std::vector<std::string>{"http://example.org/gate"});
+
+  for (const std::string address : {"file:///etc/passwd", "--help", "javascript:alert(1)", "tel:112"}) {
+    SCOPED_TRACE(address);
+    browser.openUrl(address);
+    view->open(address);
+    EXPECT_EQ(spawned.size(), 2u) << "a refused address was started";
+    EXPECT_TRUE(log.contains("browser: refused " + quoted(address)));
+  }
+
+  // A browser that cannot be started: logged, and no page counts as loaded.
+  spawnWorks = false;
+  browser.openUrl("https://example.org/");
+  view->open("https://example.org/late");
+  webView.deliverPageLoads();
+  EXPECT_TRUE(log.contains("browser: cannot open \"https://example.org/\": xdg-open: No such file or directory"));
+  EXPECT_EQ(loaded.size(), 1u);
+}
+
+TEST(DesktopBrowser, SpawningStartsTheProgramWithoutAShellAndReportsAMissingOne) {
+  std::string error;
+  // "true" is a program on PATH; "true; false" is a name no shell interprets here.
+  EXPECT_TRUE(spawnDetached({"true", "https://example.org/"}, error)) << error;
+  EXPECT_FALSE(spawnDetached({"true; false"}, error));
+  EXPECT_NE(error.find("true; false: "), std::string::npos) << error;
+  EXPECT_FALSE(spawnDetached({}, error));
 }
 
 }  // namespace

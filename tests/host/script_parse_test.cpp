@@ -51,6 +51,14 @@ TEST(ScriptParse, GoodLinesReadIntoTheirCommand) {
        "scene:openScene(magazine  # part of the text"},
       {"sensor accelerometer 0.5 -9.81 1e-2", Kind::kSensor, {0.5, -9.81, 0.01}, "accelerometer"},
       {"sensor\tgyroscope 1 2 3  # turning", Kind::kSensor, {1, 2, 3}, "gyroscope"},
+      // A payload is handed over as written, '#' included, even when it is no JSON.
+      {"push {\"alert\": \"Gate # 4\"}", Kind::kPush, {}, "{\"alert\": \"Gate # 4\"}"},
+      {"push not json", Kind::kPush, {}, "not json"},
+      {"push-open {\"alert\": 1}", Kind::kPushOpen, {}, "{\"alert\": 1}"},
+      {"settle 5000 # downloads", Kind::kSettle, {5000}, ""},
+      {"settle 0", Kind::kSettle, {0}, ""},
+      {"expect-tree @!gate list", Kind::kExpectTree, {}, "@!gate list"},
+      {"expect-no-log deviceID=", Kind::kExpectNoLog, {}, "deviceID="},
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -110,6 +118,14 @@ TEST(ScriptParse, BadLinesAreRefusedWithAReason) {
       {"key 6.5", "whole number"},
       {"key enter", "\"enter\" is not a number"},
       {"text", "needs an argument"},
+      {"push", "needs an argument"},
+      {"push-open   ", "needs an argument"},
+      {"expect-tree", "needs an argument"},
+      {"expect-no-log", "needs an argument"},
+      {"settle", "takes 1 number, got 0"},
+      {"settle -1", "must not be negative"},
+      {"settle 1e9", "at most a day"},
+      {"push-opened {}", "unknown command \"push-opened\""},
       {"text \xff", "not valid UTF-8"},
       {"text \xc0\xaf", "not valid UTF-8"},          // overlong '/'
       {"text \xed\xa0\x80", "not valid UTF-8"},      // a surrogate

@@ -7,9 +7,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "framework/core/log.h"
 #include "host/headless/script.h"
@@ -221,6 +224,81 @@ TEST_F(ScriptRunnerTest, AnOutputThatCannotBeWrittenFailsWithItsPath) {
     EXPECT_EQ(r.error.rfind("t.txt:1: ", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
   }
+}
+
+// Each payload line delivers one payload, as arriving while the application runs, then
+// runs a frame.
+TEST_F(ScriptRunnerTest, PushLinesDeliverOnePayloadEachWithWhetherTheUserOpenedIt) {
+  std::vector<std::string> arrivals;
+  host().push().clear();
+  host().push().setArrivalCallback([&](bool openedByUser) {
+    arrivals.push_back((openedByUser ? "opened +" : "arrived +") + numberText(host().nowMs() - start_));
+  });
+  const ScriptRunner::Result r = run("push {\"alert\":\"a\"}\npush-open {\"alert\":\"b\"}\npush not json");
+  host().push().setArrivalCallback({});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(arrivals, (std::vector<std::string>{"arrived +0", "opened +16", "arrived +32"}));
+  EXPECT_EQ(elapsed(), 48);
+  const std::vector<std::string> expected = {"{\"alert\":\"a\"}", "{\"alert\":\"b\"}", "not json"};
+  EXPECT_EQ(platform().push->takePending(), expected);
+}
+
+// `settle` ends when the jobs have ended and been polled, or when its real time is up.
+TEST_F(ScriptRunnerTest, SettleRunsFramesUntilNoJobRunsOrItsTimeIsUp) {
+  using namespace std::chrono;
+  std::atomic<bool> release{false};
+  std::string error;
+  auto job = host().workers().start(
+      [&] {
+        std::this_thread::sleep_for(milliseconds(150));
+        while (!release) std::this_thread::sleep_for(milliseconds(5));
+      },
+      &error);
+  ASSERT_TRUE(job) << error;
+
+  // Still running: the time runs out, and that is not a failure.
+  auto t0 = steady_clock::now();
+  ASSERT_TRUE(run("settle 200").ok);
+  EXPECT_GE(steady_clock::now() - t0, milliseconds(200));
+  EXPECT_FALSE(job->finished());
+  // The virtual clock kept about the pace of the real one, so timers did not race ahead.
+  EXPECT_LT(elapsed(), 2000);
+
+  release = true;
+  t0 = steady_clock::now();
+  ASSERT_TRUE(run("settle 20000").ok);
+  EXPECT_LT(steady_clock::now() - t0, milliseconds(5000));
+  EXPECT_TRUE(job->finished());
+  job->join();
+
+  // Nothing running: two frames (the second polls what ended just then), at once.
+  start_ = host().nowMs();
+  ASSERT_TRUE(run("settle 20000").ok);
+  EXPECT_EQ(elapsed(), 32);
+}
+
+TEST_F(ScriptRunnerTest, ExpectTreeLooksAtTheCurrentTreeAndLeavesTheLogAlone) {
+  auto root = object::create("departures");
+  root->add(object::create("gate list"));
+  openScene(root);
+  clearLog();
+  EXPECT_TRUE(run("expect-tree gate list").ok);
+  EXPECT_TRUE(logLines().empty()) << logLines().front();
+  // The tree is no log line: expect-log cannot see it.
+  EXPECT_FALSE(run("expect-tree gate list\nexpect-log gate list").ok);
+  const ScriptRunner::Result r = run("expect-tree arrivals");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "t.txt:1: expect-tree failed: no line of the node tree contains \"arrivals\"");
+}
+
+TEST_F(ScriptRunnerTest, ExpectNoLogFailsOnAPartOfALoggedLine) {
+  clearLog();
+  EXPECT_TRUE(run("expect-no-log vibrate: 25").ok);
+  platform().vibration->vibrate(25);
+  EXPECT_TRUE(run("expect-no-log vibrate: 250").ok);
+  const ScriptRunner::Result r = run("expect-no-log brate: 2");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "t.txt:1: expect-no-log failed: a logged line contains \"brate: 2\"");
 }
 
 // Quitting is for good in a host, so it runs in a child process of its own.

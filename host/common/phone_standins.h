@@ -1,0 +1,170 @@
+// Stand-ins for the phone's own services, for hosts that have no phone behind them:
+// analytics, vibration, dialling, the system browser, the web view overlay and push.
+// Each logs every call as one line naming the service and its arguments (`vibrate: 25`,
+// `analytics: event "Application" "Open" "Opened" 0`), so a run can be checked from its
+// log, and keeps the same lines in `calls()` for tests. The device token is never
+// logged. The browser and the web view hand an address to an opener (the desktop starts
+// the system browser, the headless host opens nothing); both refuse any address but
+// http and https before the opener sees it. Application thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/push.h"
+#include "platform/web_view.h"
+
+namespace zt::host {
+
+// `"TEXT"` with the text made printable, as the log lines quote every argument.
+std::string quoted(const std::string& text);
+
+// Hands an http or https address to whatever shows it; false with the reason when it
+// could not be started.
+using AddressOpener = std::function<bool(const std::string& address, std::string& error)>;
+
+// What every stand-in keeps: its log (null once the host is gone) and its lines.
+struct StandInRecord {
+  Log* log = nullptr;
+  std::vector<std::string> calls;
+  void write(std::string line);
+};
+
+class LoggedAnalytics final : public Analytics {
+ public:
+  explicit LoggedAnalytics(Log& log) { record_.log = &log; }
+  void startTracker(const std::string& trackerId) override;
+  void screenView(const std::string& name) override;
+  void event(const std::string& category, const std::string& action, const std::string& label, double value) override;
+  void timing(const std::string& category, double intervalMs, const std::string& name,
+              const std::string& label) override;
+  const std::vector<std::string>& calls() const { return record_.calls; }
+  void clear() { record_.calls.clear(); }
+
+ private:
+  StandInRecord record_;
+};
+
+class LoggedVibration final : public Vibration {
+ public:
+  explicit LoggedVibration(Log& log) { record_.log = &log; }
+  void vibrate(double durationMs) override;
+  const std::vector<std::string>& calls() const { return record_.calls; }
+  void clear() { record_.calls.clear(); }
+
+ private:
+  StandInRecord record_;
+};
+
+class LoggedDialer final : public Dialer {
+ public:
+  explicit LoggedDialer(Log& log) { record_.log = &log; }
+  void dial(const std::string& number) override;
+  const std::vector<std::string>& calls() const { return record_.calls; }
+  void clear() { record_.calls.clear(); }
+
+ private:
+  StandInRecord record_;
+};
+
+// `browser: open "ADDRESS"`; `browser: refused "ADDRESS" (only http and https open)`;
+// `browser: cannot open "ADDRESS": REASON` when the opener fails.
+class LoggedBrowser final : public Browser {
+ public:
+  LoggedBrowser(Log& log, AddressOpener opener) : opener_(std::move(opener)) { record_.log = &log; }
+  void openUrl(const std::string& url) override;
+  const std::vector<std::string>& calls() const { return record_.calls; }
+  void clear() { record_.calls.clear(); }
+
+ private:
+  StandInRecord record_;
+  AddressOpener opener_;
+};
+
+// Web view objects numbered from 1: `webview N: create`, `blend on|off`,
+// `bounds X Y W H`, `open "ADDRESS"` (or `refused ...`, `cannot open ...` as the browser),
+// `show`, `hide`, `release`, and `loaded "ADDRESS"` when the page callback is called. A
+// page counts as loaded once its opener succeeded; the callback runs at the host's next
+// `deliverPageLoads()`, never inside `open`. Objects released after the service is gone
+// do nothing.
+class LoggedWebView final : public WebView {
+ public:
+  LoggedWebView(Log& log, AddressOpener opener);
+  ~LoggedWebView() override;
+  LoggedWebView(const LoggedWebView&) = delete;
+  LoggedWebView& operator=(const LoggedWebView&) = delete;
+
+  std::unique_ptr<WebViewObject> createWebView() override;
+  // Calls the page callbacks of the pages loaded since the last call. Once per frame.
+  void deliverPageLoads();
+  bool pageLoadsWaiting() const;
+
+  const std::vector<std::string>& calls() const;
+  void clear();
+  // Objects made and not yet released, and whether any of them is shown.
+  int live() const;
+  bool anyShown() const;
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+// The device token (never logged) and the payloads, delivered directly (`deliver`) or
+// taken from a spool folder (`pollSpool`). Lines: `push: token asked (set|none)`,
+// `push: took N pending`, `push: arrival callback set|cleared`,
+// `push: arrived JSON` or `push: arrived, opened by the user, JSON`, and the spool's
+// refusals.
+//
+// The spool: a folder readable by this user alone. It is made (0700) when missing, and
+// refused, with a log line, when it is not a directory owned by this user or anyone else
+// may read, write or enter it. Each regular file in it whose name does not start with
+// "." is one payload (a writer renames a finished file in), taken once: read, removed,
+// and delivered only once the removal succeeded. A name ending in ".open" marks a payload
+// the user opened. Files are taken in name order; one over 64 KiB is removed unread with a
+// log line.
+class HostPush final : public Push {
+ public:
+  // An empty token means the device has none; an empty folder, no spool.
+  HostPush(Log& log, std::string deviceToken, std::string spoolFolder);
+
+  std::optional<std::string> deviceToken() const override;
+  std::vector<std::string> takePending() override;
+  void setArrivalCallback(std::function<void(bool openedByUser)> callback) override;
+
+  // From the configuration; empty: none.
+  void setDeviceToken(std::string token) { token_ = std::move(token); }
+  // A payload arrives: it is pending and the arrival callback is called.
+  void deliver(std::string json, bool openedByUser);
+  // Reads the spool when at least `kPollMs` passed since the last read (the host calls
+  // it every frame with its clock).
+  void poll(double nowMs);
+  static constexpr double kPollMs = 250;
+  // Reads the spool now; the number of payloads taken.
+  size_t pollSpool();
+  // False when no spool was given or it was refused (the refusal is logged once).
+  bool spoolUsable();
+
+  const std::vector<std::string>& calls() const { return record_.calls; }
+  size_t pendingCount() const { return pending_.size(); }
+  // Forgets the record and the pending payloads.
+  void clear();
+
+  static constexpr size_t kMaxPayloadBytes = size_t{64} * 1024;
+
+ private:
+  mutable StandInRecord record_;  // asking for the token is logged too
+  std::string token_;
+  std::string spool_;
+  std::vector<std::string> pending_;
+  std::function<void(bool)> arrival_;
+  double lastPollMs_ = -1e300;
+  bool refusalLogged_ = false;
+};
+
+}  // namespace zt::host
