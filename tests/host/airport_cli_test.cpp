@@ -217,6 +217,15 @@ TEST_F(AirportCli, TheExitStatusSaysHowTheScriptWent) {
   }
 }
 
+// The tour (host/scripts/tour.txt, extended by every page) against the built resources:
+// every picture it shows exists.
+TEST_F(AirportCli, TheTourOfTheAppFindsEveryPictureItShows) {
+  const fs::path resources = fs::path(ZT_AIRPORT_BINARY).parent_path() / "resources";
+  const Outcome o = airport({"--headless", "--device", "1080x1920", "--script", ZT_TOUR_SCRIPT, "--documents", "docs",
+                             "--resources", resources.string()});
+  EXPECT_EQ(o.status, 0) << o.output;
+}
+
 TEST_F(AirportCli, ABadLineStopsTheScriptBeforeAnythingRuns) {
   const Outcome o = script("screenshot before.png\nwait 10\nfly away\nwait x\n");
   EXPECT_EQ(o.status, 2);
