@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/core/main.h"
+#include "tests/testkit/run_program.h"
 
 namespace {
 
@@ -75,33 +76,10 @@ class AirportCli : public ::testing::Test {
   // Runs the binary in the test's folder with `env` changed: a value is set, none unset.
   Outcome airport(const std::vector<std::string>& args,
                   const std::vector<std::pair<std::string, std::optional<std::string>>>& env = {}) {
-    const fs::path out = dir_ / "output.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
-      // The default documents folder lands in the test's folder, not in the user's.
-      ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-      for (const auto& [name, value] : env) {
-        if (value)
-          ::setenv(name.c_str(), value->c_str(), 1);
-        else
-          ::unsetenv(name.c_str());
-      }
-      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0) ::_exit(126);
-      ::dup2(fd, 1);
-      ::dup2(fd, 2);
-      std::vector<char*> argv{const_cast<char*>(ZT_AIRPORT_BINARY)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(ZT_AIRPORT_BINARY, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const zt::testkit::ProgramRun run = zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_, args, env);
     Outcome o;
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.output = readFile(out);
+    o.status = run.status;
+    o.output = run.output;
     return o;
   }
 

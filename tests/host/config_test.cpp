@@ -10,11 +10,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/common/config.h"
 #include "platform/local_time.h"
 #include "tests/testkit/framework_test.h"
+#include "tests/testkit/run_program.h"
 
 namespace zt::host {
 namespace {
@@ -43,28 +45,9 @@ class ConfigTest : public ::testing::Test {
   // Runs build/airport in the test's folder; the status and stdout and stderr together.
   std::pair<int, std::string> airport(const std::vector<std::string>& args,
                                       const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    const fs::path out = dir_ / "output.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
-      ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0) ::_exit(126);
-      ::dup2(fd, 1);
-      ::dup2(fd, 2);
-      std::vector<char*> argv{const_cast<char*>(ZT_AIRPORT_BINARY)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(ZT_AIRPORT_BINARY, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    std::ifstream in(out);
-    std::stringstream s;
-    s << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), s.str()};
+    std::vector<std::pair<std::string, std::optional<std::string>>> changed(env.begin(), env.end());
+    zt::testkit::ProgramRun run = zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_, args, changed);
+    return {run.status, std::move(run.output)};
   }
 
   fs::path dir_;
