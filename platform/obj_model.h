@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace zt::host {
 
 // Floats per vertex: position x, y, z, normal x, y, z, texture u, v (32 bytes).
@@ -34,17 +36,7 @@ using ObjFileReader = std::function<std::optional<std::string>(std::string_view 
 // True for a name that stays inside its source: relative, no "." or ".." parts, no
 // backslash, colon or NUL, not empty. Pure, any thread.
 inline bool isSafeModelFileName(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
-  if (name.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string_view::npos) end = name.size();
-    const std::string_view part = name.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return isSafeRelativeName(name) && name.find_first_of("\\:") == std::string_view::npos;
 }
 
 class ObjModels {

@@ -23,6 +23,27 @@ bool openNothing(const std::string&, std::string&) { return true; }
 
 }  // namespace
 
+const EGLint* HeadlessHost::eglConfigAttributes() {
+  // Without EGL_SURFACE_TYPE no config matches on Mesa; an unchecked config count gave
+  // flaky shader compiles.
+  static const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                      EGL_PBUFFER_BIT,
+                                      EGL_RENDERABLE_TYPE,
+                                      EGL_OPENGL_ES2_BIT,
+                                      EGL_RED_SIZE,
+                                      8,
+                                      EGL_GREEN_SIZE,
+                                      8,
+                                      EGL_BLUE_SIZE,
+                                      8,
+                                      EGL_ALPHA_SIZE,
+                                      8,
+                                      EGL_DEPTH_SIZE,
+                                      16,
+                                      EGL_NONE};
+  return attributes;
+}
+
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)),
       log_(options_.echoLog),
@@ -44,25 +65,8 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     display_ = EGL_NO_DISPLAY;
     return;
   }
-  // Without EGL_SURFACE_TYPE no config matches on Mesa; an unchecked config count gave
-  // flaky shader compiles.
-  const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
-                                  EGL_PBUFFER_BIT,
-                                  EGL_RENDERABLE_TYPE,
-                                  EGL_OPENGL_ES2_BIT,
-                                  EGL_RED_SIZE,
-                                  8,
-                                  EGL_GREEN_SIZE,
-                                  8,
-                                  EGL_BLUE_SIZE,
-                                  8,
-                                  EGL_ALPHA_SIZE,
-                                  8,
-                                  EGL_DEPTH_SIZE,
-                                  16,
-                                  EGL_NONE};
   EGLint count = 0;
-  if (!eglChooseConfig(display_, configAttribs, &config_, 1, &count) || count < 1) {
+  if (!eglChooseConfig(display_, eglConfigAttributes(), &config_, 1, &count) || count < 1) {
     error_ = "no EGL config for GL ES 2 pbuffers";
     return;
   }

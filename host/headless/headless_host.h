@@ -44,6 +44,9 @@ class HeadlessHost final : public App, public Clock {
  public:
   explicit HeadlessHost(HeadlessOptions options);
   ~HeadlessHost() override;
+  // The EGL config the host draws with (GL ES 2 pbuffers, RGBA8, 16-bit depth), ending in
+  // EGL_NONE; a second context made beside the host's asks for the same.
+  static const EGLint* eglConfigAttributes();
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
