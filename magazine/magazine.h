@@ -1,25 +1,290 @@
-// The root of the only scene. Until the shell is built this is a small scene that shows
-// the core working and that scripts rely on: the logical screen filled with #336699 and,
-// at its centre, a 100 x 50 button drawn white that turns red when clicked and white again
-// on the next click, growing to scale 1.1 over 300 ms while pressed.
-// Application thread only.
+// The shell root: the node "magazine" that the component "magazine/magazine" builds, the
+// root of the only scene. Every page, section body, settings page and ad host receives it
+// as the first argument of its constructor and reaches through it the texts, faces, feeds,
+// navigation, shared pictures and operations of the shell. This header is the pages'
+// interface to the shell; the members are defined by topic in the magazine_*.cpp files:
+//
+//   magazine.cpp           construction order, the children, `vibralength`, the registry
+//   magazine_texts.cpp     texts, languages, faces and the font table
+//   magazine_drawing.cpp   createText, pictures for ads and sections, cache names
+//   magazine_feeds.cpp     feed records, downloads, the refresh cycle, the offline popup
+//   magazine_startup.cpp   the splash and the chain initialize, prepare, loadAll
+//   magazine_tracking.cpp  the tracked flight and push alerts
+//   magazine_view.cpp      the magazine view, its layout, jumps and the back ladder
+//   magazine_overlays.cpp  the terminal map and the web overlay
+//   magazine_tutorial.cpp  the hints tutorial
+//
+// Members come into being in three waves (construction, `prepare`, `showcontent`); the
+// late ones always exist here with an explicit state, and an operation called before its
+// wave logs and does nothing. Application thread only; the root lives until the process
+// ends.
 #pragma once
 
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "framework/core/documents_path.h"
+#include "framework/core/json_util.h"
 #include "framework/core/object.h"
 #include "framework/draw/rectangle.h"
-#include "framework/widgets/focusable.h"
+#include "framework/storage/jsonfile.h"
+#include "magazine/ui_texts.h"
+#include "platform/bitmaps.h"
+#include "platform/fonts.h"
 
 namespace zt {
+
+class quad;
+class focusable;
+class url_json_2;
+class carousel;
+class carousel_vertical;
+class scrollable;
+class lazyrequire2;
+class scaleable;
+class text_block;
+struct fps2;
+
+// ---- Records ----
+
+// One downloaded JSON document of the feed store.
+struct FeedRecord {
+  std::string url;                         // full address (may carry the device token: never log it)
+  std::string filename;                    // one name in the documents folder, and of the resource copy
+  nlohmann::json json;                     // content as last reread or downloaded; null while none
+  std::shared_ptr<url_json_2> feedloader;  // the download running for this record
+  bool loaded = false;                     // ad feed: its first download of this run ended
+};
+
+// A face's entry of the font table; pages read `title.face`.
+struct FontEntry {
+  struct Title {
+    double size = 115;
+    host::FontRef face;
+  } title;
+  struct Body {
+    double size = 115;
+    host::FontRef face;
+    host::FontRef boldface;
+  } body;
+};
+
+struct FontTable {
+  FontEntry roboto_thin, roboto_light, roboto_regular, roboto_medium;
+  double titlesizemodifier = 1.0;
+  double articlesizemodifier = 1.0;
+};
+
+// A face, or a pair of faces for normal and bold runs.
+using FontChoice = std::variant<host::FontRef, host::FontPair>;
+
+// A box size, as the picture helpers take it.
+struct BoxSize {
+  double width = 0;
+  double height = 0;
+};
+
+// Where `createCroppedImage` takes its picture from: a resource name, a documents path or
+// a decoded bitmap (which must outlive the call).
+using CroppedSource = std::variant<std::string, documents_path, const host::Bitmap*>;
+
+// What the shell calls on the built lead page ("magazine/articlepage_lead").
+class lead_page_hooks {
+ public:
+  virtual ~lead_page_hooks() = default;
+  virtual void showWeather(const nlohmann::json& temp, const nlohmann::json& code) = 0;
+  virtual void checkBg() = 0;
+  // Nothing removes the ticker.
+  virtual void emergencyText(const std::optional<std::string>& text) = 0;
+  virtual void showFlight() = 0;
+  virtual void removeFlight() = 0;
+  // Whether the page shows an emergency ticker now.
+  virtual bool emergency() const = 0;
+};
+
+// The overlay shown over the content (a list ad page or the parking calculator) and its
+// close button, which the back ladder clicks. Set and cleared by its opener.
+struct OpenOverlay {
+  std::shared_ptr<object> page;
+  std::shared_ptr<focusable> close_btn;
+  explicit operator bool() const { return page != nullptr; }
+};
+
+// The shared pictures of the magazine view, loaded once by `showcontent`.
+struct ShellIcons {
+  std::shared_ptr<quad> delete_, notif_off, notif_on, parking, fb_share, transport;
+};
 
 class magazine : public object {
  public:
   magazine();
-  static std::shared_ptr<magazine> create() { return make<magazine>(); }
+  ~magazine() override;
+  static std::shared_ptr<magazine> create();
 
+  magazine(const magazine&) = delete;
+  magazine& operator=(const magazine&) = delete;
+
+  // The length in ms of the vibration pages give on taps.
+  static constexpr int vibralength = 25;
+
+  // ======== Texts, faces and drawing helpers ========
+  TextTableRef translations;
+  // [0] the local table, [1] the English one; `languageTable` finds them by id.
+  std::array<TextTableRef, 2> languages;
+  TextTableRef languageTable(std::string_view id) const;
+  // Makes a fresh table of `lang` current and points the articles feed at its language;
+  // with `save`, stores the id in "settings.json" and starts a full refresh cycle.
+  TextTableRef setLanguage(const std::string& lang, bool save);
+
+  host::FontRef roboto_thin, roboto_light, roboto_regular, roboto_medium;
+  FontTable font;
+  void titleFontSizeChanged(double percent);
+  void articleFontSizeChanged(double percent);
+
+  // HTML text (the text bridge's subset) laid out `width` px wide; `color` -1 is white.
+  std::shared_ptr<text_block> createText(std::string_view text, double width, const colour_arg& color, double fontsize,
+                                         const FontChoice& font, std::optional<double> noscale = std::nullopt);
+  std::shared_ptr<quad> createCroppedImage(const CroppedSource& source, double width, double height);
+  std::shared_ptr<object> createAdPhoto(int slot, const std::string& member, BoxSize containersize, BoxSize imagesize);
+  std::shared_ptr<object> createAdSplash(int slot, BoxSize containersize, BoxSize imagesize);
+  std::shared_ptr<object> createAdIcon(int slot, BoxSize containersize, BoxSize imagesize);
+  std::shared_ptr<object> createPhoto(int n, BoxSize containersize, BoxSize imagesize, int photoindex = 1);
+  // The documents path of the cached copy of a picture at `address`; nothing when the
+  // address gives no usable file name.
+  std::optional<documents_path> makeImagePath(std::string_view address) const;
+  bool exists(const std::variant<std::string, documents_path>& path) const;
+  bool adExists(const nlohmann::json& ad) const;
+  int getAdIndex(int slot) const { return slot; }
+  std::string createTimeSinceString(double timestampSeconds) const;
+
+  // ======== Start-up ========
+  std::shared_ptr<object> splash;
+  JsonDocument settings;
+  JsonDocument articleLikes;
+  void initialize();
+  void prepare();
+  // Decides whether the magazine view can be built; does nothing once it has been.
+  void loadAll();
+  bool loadAllPending() const { return loadAllPending_; }
+
+  // ======== Feed store and refresh cycle ========
+  std::string domainAddr;
+  FeedRecord departures, arrivals, home, parking, articles, maps, adfeed, feedentryfeed;
+  std::vector<FeedRecord*> adfeeds;  // exactly the ad feed, unless a test empties it
+  std::vector<FeedRecord> feeds;     // no news feeds are configured
+  void updatefeed(FeedRecord& feed, std::function<void()> complete = {}, std::function<void()> failed = {});
+  // Only exactly true skips the 3000 ms guard.
+  void showFeeds(bool force = false);
+  enum class cycle { timer, full };
+  void updateFeeds(cycle start = cycle::timer);
+  int feedUpdates = 0;
+  int feedUpdatesAll = 0;
+  bool internetLost = false;
+  bool errorShown = false;
+  std::shared_ptr<object> errorpage;
+  std::shared_ptr<object> no_wifi;
+
+  // ======== Flight tracking and push alerts ========
+  std::shared_ptr<object> loading;
+  nlohmann::json flight;  // the tracked FlightRecord; null while nothing is tracked
+  std::optional<FeedRecord> myflightFeed;
+  void openMyflight(bool useropen);
+  void updateMyFlight();
+  // Exists once the magazine view is built; before that it logs and does nothing.
+  void addMyFlight(const nlohmann::json& record);
+  void removeMyFlight();
+  std::deque<nlohmann::json> alertsQueue;
+  void initAlertQueue();
+  std::shared_ptr<object> notification;
+  std::shared_ptr<object> alerts;
+  void postPause();
+  void postResume();
+
+  // ======== Magazine view and navigation ========
+  std::shared_ptr<object> content;
+  fps2* fps = nullptr;
+  bool animationsEnabled = false;
+  std::shared_ptr<carousel_vertical> settingsstack;
+  std::shared_ptr<lazyrequire2> settingspage;
+  std::shared_ptr<object> magazineview;
+  std::shared_ptr<object> feedselector;
+  std::shared_ptr<zt::carousel> feedcarousel;
+  std::shared_ptr<lazyrequire2> leadpage;
+  std::shared_ptr<zt::scaleable> scaleable;
+  std::shared_ptr<zt::scrollable> carousel;
+  // categories[i]: the slot of section i (1 to 10); [0] unused.
+  std::array<int, 11> categories{};
+  int adstartoffset = 3;
+  int adinterval = 2;
+  std::optional<std::string> openArticle;
+  OpenOverlay openAd;
+  bool viewBuilt() const { return viewBuilt_; }
+  // The lead page's hooks while its placeholder holds the built page; else nothing.
+  lead_page_hooks* builtLeadPage() const;
+  void showcontent();
+  void updatecontent();
+  std::shared_ptr<lazyrequire2> addFeedToContent(const nlohmann::json& feed, int slot);
+  void addFeedArticlesToContent();
+  // Exists once the magazine view is built; before that it logs and does nothing.
+  void openAirline(const nlohmann::json& record);
+  void goHome();
+
+  std::shared_ptr<quad> article_shadow, article_mask, card_mask, loadwheel, lead_shadow, feed_circle,
+      flight_list_inactive, departure_active, arrival_active, list_shadow, list_shadow2, shared_active, shared_inactive,
+      map_icon, map_tooltip, map_tooltip_pointer, add_flight, list_seperator, ad_offer, suggest_active,
+      suggest_inactive, settings_icon_bg, custom_mask;
+  ShellIcons icons;
+
+  // ======== Terminal map and web overlays ========
+  void showMap(object& node, double x, double y);
+  void showUrl(object& node, double x, double y);
+  std::shared_ptr<object> gate;
+  std::shared_ptr<object> webside;
+
+  // ======== Hints tutorial ========
+  void createInstructions(std::function<void()> done);
+
+  // Temporary probe scene (removed once the splash stands in the tree).
   std::shared_ptr<rectangle> background;
   std::shared_ptr<focusable> centreButton;
   std::shared_ptr<rectangle> centreFace;
   bool red = false;
+
+ private:
+  void addProbeButton();
+  // Each topic file keeps its private parts under its own heading.
+
+  // ---- magazine_texts.cpp ----
+  void loadFaces();
+  void buildTextTables();
+
+  // ---- magazine_drawing.cpp ----
+
+  // ---- magazine_feeds.cpp ----
+  void buildFeedRecords();
+
+  // ---- magazine_startup.cpp ----
+  void buildSplash();
+  void startAnalytics();
+  void startSplash();
+  bool loadAllPending_ = true;
+
+  // ---- magazine_tracking.cpp ----
+  void startPushIntake();
+
+  // ---- magazine_view.cpp ----
+  bool viewBuilt_ = false;
+
+  // ---- magazine_overlays.cpp ----
+
+  // ---- magazine_tutorial.cpp ----
 };
 
 }  // namespace zt

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/core/scene.h"
+#include "framework/widgets/focusable.h"
 #include "host/app_session.h"
 #include "magazine/magazine.h"
 #include "tests/testkit/framework_test.h"

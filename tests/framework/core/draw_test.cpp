@@ -5,6 +5,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/draw/rectangle.h"
+#include "framework/widgets/focusable.h"
 #include "magazine/magazine.h"
 #include "tests/testkit/framework_test.h"
 
