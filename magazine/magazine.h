@@ -55,6 +55,9 @@ struct fps2;
 // ---- Records ----
 
 // One downloaded JSON document of the feed store.
+// The implicit move is noexcept; nlohmann's move runs an invariant check that tidy
+// counts as a possible throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct FeedRecord {
   std::string url;                         // full address (may carry the device token: never log it)
   std::string filename;                    // one name in the documents folder, and of the resource copy

@@ -13,6 +13,9 @@
 namespace zt {
 
 // JsonDocument: the value `open` gives; owned by the caller.
+// The implicit move is noexcept; nlohmann's move runs an invariant check that tidy
+// counts as a possible throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct JsonDocument {
   std::string filename;
   // The decoded value; null when the file is absent, empty, not JSON or nested deeper than
