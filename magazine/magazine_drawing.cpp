@@ -5,8 +5,8 @@
 
 namespace zt {
 
-std::shared_ptr<text_block> magazine::createText(std::string_view, double, const colour_arg&, double,
-                                                 const FontChoice&, std::optional<double>) {
+std::shared_ptr<text_block> magazine::createText(std::string_view, double, const colour_arg&, double, const FontChoice&,
+                                                 std::optional<double>) {
   log("magazine: createText is not built yet");
   return nullptr;
 }
@@ -14,9 +14,7 @@ std::shared_ptr<quad> magazine::createCroppedImage(const CroppedSource&, double,
   log("magazine: createCroppedImage is not built yet");
   return nullptr;
 }
-std::shared_ptr<object> magazine::createAdPhoto(int, const std::string&, BoxSize, BoxSize) {
-  return object::create();
-}
+std::shared_ptr<object> magazine::createAdPhoto(int, const std::string&, BoxSize, BoxSize) { return object::create(); }
 std::shared_ptr<object> magazine::createAdSplash(int slot, BoxSize c, BoxSize i) {
   return createAdPhoto(slot, "splash", c, i);
 }
