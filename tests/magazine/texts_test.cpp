@@ -40,19 +40,30 @@ std::map<std::string, const std::string*> textsOf(const TextTable& t) {
   add("set", t.set);
 
   const auto& s = t.settings;
-  for (auto [k, v] : {std::pair{"caption", &s.caption}, {"language", &s.language}, {"about", &s.about},
-                      {"feedback", &s.feedback}, {"hints", &s.hints}, {"hints_sub", &s.hints_sub}})
+  for (auto [k, v] : {std::pair{"caption", &s.caption},
+                      {"language", &s.language},
+                      {"about", &s.about},
+                      {"feedback", &s.feedback},
+                      {"hints", &s.hints},
+                      {"hints_sub", &s.hints_sub}})
     add(std::string("settings.") + k, *v);
 
   const auto& tm = t.time;
-  for (auto [k, v] : {std::pair{"minutes_ago", &tm.minutes_ago}, {"hours_ago", &tm.hours_ago},
-                      {"days_ago", &tm.days_ago}, {"days", &tm.days}, {"hours", &tm.hours},
-                      {"minutes", &tm.minutes}, {"seconds", &tm.seconds}})
+  for (auto [k, v] : {std::pair{"minutes_ago", &tm.minutes_ago},
+                      {"hours_ago", &tm.hours_ago},
+                      {"days_ago", &tm.days_ago},
+                      {"days", &tm.days},
+                      {"hours", &tm.hours},
+                      {"minutes", &tm.minutes},
+                      {"seconds", &tm.seconds}})
     add(std::string("time.") + k, *v);
 
   const auto& fb = t.feedback;
-  for (auto [k, v] : {std::pair{"name", &fb.name}, {"email", &fb.email}, {"content", &fb.content},
-                      {"send", &fb.send}, {"thanks", &fb.thanks}})
+  for (auto [k, v] : {std::pair{"name", &fb.name},
+                      {"email", &fb.email},
+                      {"content", &fb.content},
+                      {"send", &fb.send},
+                      {"thanks", &fb.thanks}})
     add(std::string("feedback.") + k, *v);
 
   const auto& f = t.flight;
@@ -88,8 +99,8 @@ std::map<std::string, const std::string*> textsOf(const TextTable& t) {
   for (size_t i = 1; i <= 10; ++i) add("categories." + std::to_string(i), t.categories[i]);
 
   const auto& er = t.error;
-  for (auto [k, v] : {std::pair{"header", &er.header}, {"status", &er.status}, {"subheader", &er.subheader},
-                      {"time", &er.time}})
+  for (auto [k, v] :
+       {std::pair{"header", &er.header}, {"status", &er.status}, {"subheader", &er.subheader}, {"time", &er.time}})
     add(std::string("error.") + k, *v);
 
   for (size_t i = 1; i <= 2; ++i) {
@@ -101,14 +112,21 @@ std::map<std::string, const std::string*> textsOf(const TextTable& t) {
   add("hintBox.3.header", t.hintBox[3].header);
 
   const auto& l = t.list;
-  for (auto [k, v] : {std::pair{"location", &l.location}, {"people_recommend", &l.people_recommend},
-                      {"recommend", &l.recommend}, {"offers", &l.offers}, {"offer", &l.offer}})
+  for (auto [k, v] : {std::pair{"location", &l.location},
+                      {"people_recommend", &l.people_recommend},
+                      {"recommend", &l.recommend},
+                      {"offers", &l.offers},
+                      {"offer", &l.offer}})
     add(std::string("list.") + k, *v);
 
   const auto& p = t.parking_calculator;
-  for (auto [k, v] : {std::pair{"choose_parking", &p.choose_parking}, {"parking_start", &p.parking_start},
-                      {"parking_end", &p.parking_end}, {"parking_fee", &p.parking_fee},
-                      {"parking_time", &p.parking_time}, {"time_day", &p.time_day}, {"time_hour", &p.time_hour},
+  for (auto [k, v] : {std::pair{"choose_parking", &p.choose_parking},
+                      {"parking_start", &p.parking_start},
+                      {"parking_end", &p.parking_end},
+                      {"parking_fee", &p.parking_fee},
+                      {"parking_time", &p.parking_time},
+                      {"time_day", &p.time_day},
+                      {"time_hour", &p.time_hour},
                       {"time_min", &p.time_min}})
     add(std::string("parking_calculator.") + k, *v);
   for (size_t i = 1; i <= 2; ++i) {
@@ -209,8 +227,8 @@ TEST(TextTables, AnyIdButEngGivesTheLocalTextsUnderThatId) {
     const char* id;
     const char* caption;
   };
-  const Case cases[] = {{"eng", "English"}, {"ees", "Eesti keel"}, {"fin", "Eesti keel"},
-                        {"ENG", "Eesti keel"}, {"", "Eesti keel"}};
+  const Case cases[] = {
+      {"eng", "English"}, {"ees", "Eesti keel"}, {"fin", "Eesti keel"}, {"ENG", "Eesti keel"}, {"", "Eesti keel"}};
   for (const Case& c : cases) {
     const TextTableRef t = makeTextTable(c.id);
     EXPECT_EQ(t->id, c.id);
@@ -224,8 +242,8 @@ class Markup : public testkit::FrameworkTest {};
 TEST_F(Markup, EscapedPlainTextLaysOutAsWritten) {
   const std::string plain = "A<b>&amp;c";
   const host::FontRef face = host::platform().fonts->loadFont("Roboto-Regular.ttf");
-  const host::HtmlLayout layout = host::platform().fonts->layoutHtml(
-      string::markupEscaped(plain) + " <b>x</b>", host::kPackedWhite, 0, 400, 20, 1, {face, face});
+  const host::HtmlLayout layout = host::platform().fonts->layoutHtml(string::markupEscaped(plain) + " <b>x</b>",
+                                                                     host::kPackedWhite, 0, 400, 20, 1, {face, face});
   std::string shown;
   for (const auto& line : layout.lines)
     for (const auto& block : line.blocks) shown += block.text;
@@ -389,8 +407,7 @@ TEST_F(MissingFace, IsLoggedAndTheDefaultFaceStandsInSoTheShellStillStands) {
 
 TEST_F(ShellTexts, TheFourFacesDrawTheLocalWordsEachWithMoreInkThanTheLighterOne) {
   auto shell = magazine::create();
-  const host::FontRef faces[] = {shell->roboto_thin, shell->roboto_light, shell->roboto_regular,
-                                 shell->roboto_medium};
+  const host::FontRef faces[] = {shell->roboto_thin, shell->roboto_light, shell->roboto_regular, shell->roboto_medium};
   const char* words[] = {"Määra", "Pühapäev", "Internetiühendus"};
   constexpr int kRow = 64, kTop = 30;
 
