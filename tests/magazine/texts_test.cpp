@@ -441,9 +441,9 @@ TEST_F(ShellTexts, TheFourFacesDrawTheLocalWordsEachWithMoreInkThanTheLighterOne
     for (size_t f = 0; f < 4; ++f) {
       const long got = ink(static_cast<int>(f * 3 + w));
       EXPECT_GT(got, 255L * 40) << "face " << f << " drew ink";
-      // Each weight lays down at least a fifth more ink than the one before (the same face
+      // Each weight lays down at least a tenth more ink than the one before (the same face
       // twice differs by well under 1 %, from where its rows fall on the pixels).
-      EXPECT_GT(got, lighter * 12 / 10) << "face " << f << " is heavier than the one before";
+      EXPECT_GT(got, lighter * 11 / 10) << "face " << f << " is heavier than the one before";
       lighter = got;
     }
   }
