@@ -8,6 +8,7 @@
 // ancestor). Application thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,20 +27,24 @@ class articlepage_body;
 
 class articlepage : public object, public LazyPage {
  public:
-  articlepage(magazine& shell, int article, double imagescale);
-  // The component "magazine/articlepage": (shell root, section index, image scale).
+  // The component "magazine/articlepage": (shell root, section index, image scale); the
+  // image scale is the overview's zoomed-out scale (the front's icon is drawn at 0.75 of
+  // it). Nothing, with a log line, without the shell or a section index 1 to 10.
   static std::shared_ptr<object> create(const component_args& args);
+  // Use create(), which builds the tree (the body placeholder needs the page's own
+  // shared pointer); public for make<>.
+  articlepage(magazine& shell, int article, double imagescale);
 
   // The body module of a section index ("magazine/articlepage_fullbody" outside 1 to 10).
   static std::string bodyModule(int article);
 
   // ---- Fields ----
-  int article;                                // the section index, 1 to 10
-  std::shared_ptr<fbo_object> maincontent;    // drawn live for good: the page's container
-  std::shared_ptr<scrollable> scroller;       // "article page": the front, then the body
-  std::shared_ptr<articlepage_front> front;   // at y 0 in the scroller
-  std::shared_ptr<lazyrequire2> bodyholder;   // the body placeholder below the front
-  std::function<void()> loadcontent;          // the body's, once it is built
+  int article;                               // the section index, 1 to 10
+  std::shared_ptr<fbo_object> maincontent;   // drawn live for good: the page's container
+  std::shared_ptr<scrollable> scroller;      // "article page": the front, then the body
+  std::shared_ptr<articlepage_front> front;  // at y 0 in the scroller
+  std::shared_ptr<lazyrequire2> bodyholder;  // the body placeholder below the front
+  std::function<void()> loadcontent;         // the body's, once it is built
   // (`bypassStarted`, `bypassEnded`: LazyPage hooks, set by the page.)
 
   // ---- Operations ----
@@ -58,11 +63,12 @@ class articlepage : public object, public LazyPage {
   void release(double x, double y) override;
   bool swipe(const swipe_vector& vector) override;
 
-  static constexpr double kCloseDelayMs = 500;   // bypassEnded to inactive
+  static constexpr double kCloseDelayMs = 500;  // bypassEnded to inactive
   static constexpr double kAtRestIntervalMs = 500;
-  static constexpr double kOpenScale = 0.9;      // bypassStarted below it does nothing
+  static constexpr double kOpenScale = 0.9;  // bypassStarted below it does nothing
 
  private:
+  void build(const std::shared_ptr<magazine>& shell, double imagescale);
   void startVisit();
   void endVisit();
   void bodyBuilt();

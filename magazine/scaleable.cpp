@@ -23,10 +23,10 @@ constexpr double kMinDragScale = 0.25;
 constexpr double kMaxDragScale = 1.35;
 constexpr double kOpensAbove = 0.7;  // a zoom drag released above this scale opens
 constexpr double kFlickSpeed = 0.2;
-constexpr double kTopZonePx = 80;    // a drag from this close to the top always zooms
+constexpr double kTopZonePx = 80;  // a drag from this close to the top always zooms
 constexpr double kBodyTopSlackPx = 10;
-constexpr double kOpenSwipeFactor = 1;     // swipespeed open or dragging: one screen width
-constexpr double kStripSwipeFactor = 5;    // zoomed out: five screen widths
+constexpr double kOpenSwipeFactor = 1;   // swipespeed open or dragging: one screen width
+constexpr double kStripSwipeFactor = 5;  // zoomed out: five screen widths
 constexpr double kHalfOverSmall = 1 / (2 * scaleable::smallscale);
 }  // namespace
 
@@ -159,7 +159,9 @@ void scaleable::setMoving(double x, double y) {
   moving = true;
   if (scrollable* c = shell_->carousel.get()) {
     c->swipespeed = screenWidth * kOpenSwipeFactor;
-    c->press(x, y);
+    // The carousel alone, not the pages in it: a page's scroller pressed here would take
+    // the pointers from the overview at its first vertical step and end the zoom drag.
+    if (c->relativePress) c->relativePress(x - screenWidth / 2 - c->absolutex(), y - screenHeight / 2 - c->absolutey());
   }
 }
 
