@@ -87,7 +87,7 @@ TEST_F(Overview, OpenTheCarouselAndFeedSelectorFollowTheZoomAndThePositionLands)
   EXPECT_DOUBLE_EQ(shell->feedselector->scale.x, 1 - 0.075 * f);
   EXPECT_FALSE(shell->feedselector->active);
   runMs(2000);
-  EXPECT_EQ(overview->position.y, 0);                // snapped
+  EXPECT_EQ(overview->position.y, 0);  // snapped
   EXPECT_TRUE(scaleable::atFullSize(overview->scale.x));
   EXPECT_EQ(c.zeroposition, 240);
   EXPECT_NEAR(c.visibledistance, 480, 1e-6);  // the scale approaches 1 without reaching it
