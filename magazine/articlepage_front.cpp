@@ -8,13 +8,11 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
+#include "framework/core/strings.h"
+#include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
 #include "magazine/magazine.h"
-
-#if __has_include("framework/draw/html_text.h")
-#include "framework/draw/html_text.h"
-#define ZT_FRONT_HAS_TEXT 1
-#endif
+#include "platform/platform.h"
 
 namespace zt {
 namespace {
@@ -22,7 +20,7 @@ constexpr double kFadeInMs = 250;
 constexpr double kIconScale = 0.75;  // of the image scale
 constexpr double kTitleGapPx = 20;
 constexpr double kThumbnailLiftPx = 100;
-constexpr Colour kWhite{1, 1, 1};
+constexpr double kWhite = -1;  // packed colour
 
 // Which sections' titles break into two lines, per language: [index] for "ees", "eng".
 constexpr std::array<bool, 11> kSplitLocal = {false, false, true, true, false, false, false, true, true, false, false};
@@ -71,24 +69,28 @@ std::pair<std::string, std::string> articlepage_front::titleLines(const TextTabl
 }
 
 void articlepage_front::reDrawText() {
-#ifdef ZT_FRONT_HAS_TEXT
   if (title) title->removeSelf();
   if (title2) title2->removeSelf();
-#endif
   title.reset();
   title2.reset();
   const TextTableRef texts = shell_->translations;
   if (!texts) return;
   const auto [first, second] = titleLines(*texts, article);
-  auto line = [this](const std::string& caption) -> std::shared_ptr<text_block> {
+  const host::FontRef& face = shell_->font.roboto_light.title.face;
+  auto line = [this, &face](const std::string& caption) -> std::shared_ptr<text_block> {
     if (caption.empty()) return nullptr;
-    return shell_->createText(caption, screenWidth, kWhite, kTitleSize, shell_->font.roboto_light.title.face);
+    std::shared_ptr<text_block> t =
+        shell_->createText(string::markupEscaped(caption), screenWidth, kWhite, kTitleSize, face);
+    if (!t) return nullptr;
+    // Laid out from the left of a line one screen wide: centre the caption itself.
+    const double w = host::platform().fonts->measure(caption, face, kTitleSize).width;
+    t->position.x = std::max(0.0, (t->width() - w) / 2);
+    return t;
   };
   title = line(first);
   title2 = line(second);
   const double iconHeight = icon->height();
   double height = iconHeight + kTitleGapPx;
-#ifdef ZT_FRONT_HAS_TEXT
   if (title) {
     thumbnail->add(title);
     title->position.y = iconHeight / 2 + kTitleGapPx + title->height() / 2;
@@ -99,7 +101,6 @@ void articlepage_front::reDrawText() {
     title2->position.y = title->position.y + title2->height();
     height += title2->height();
   }
-#endif
   thumbnail->size = size2{screenWidth, height};
   thumbnail->position.y = height / 2 - kThumbnailLiftPx;
 }

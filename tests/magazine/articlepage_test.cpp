@@ -65,8 +65,8 @@ class SectionPage : public testkit::OverviewTest {
     shell->scaleable = root->add(scaleable::create(*shell));
     overview = shell->scaleable.get();
     overview->step = nullptr;  // the scale stays where the test puts it
-    pageNode = createComponent("magazine/articlepage", {std::static_pointer_cast<object>(shell),
-                                                        static_cast<double>(section), 0.425});
+    pageNode = createComponent("magazine/articlepage",
+                               {std::static_pointer_cast<object>(shell), static_cast<double>(section), 0.425});
     ASSERT_NE(pageNode, nullptr);
     root->add(pageNode);
     p = dynamic_cast<articlepage*>(pageNode.get());
@@ -101,6 +101,41 @@ TEST_F(SectionPage, IsBuiltAsItsPartsSay) {
   EXPECT_FALSE(p->isOpen());
   EXPECT_EQ(p->front->thumbnail->identifier, "categories/2");
   EXPECT_DOUBLE_EQ(p->front->icon->scale.x, 0.425 * 0.75);
+}
+
+TEST_F(SectionPage, TheFrontShowsTheTitleOfTheCurrentLanguageAndRedrawsItOnAChange) {
+  shell->setLanguage("eng", false);
+  makePage(9);
+  articlepage_front& front = *p->front;
+  ASSERT_NE(front.title, nullptr);
+  ASSERT_NE(front.title2, nullptr);
+  EXPECT_EQ(front.title->string, "PASSENGER");
+  EXPECT_EQ(front.title2->string, "INFO");
+  const double iconH = front.icon->height();
+  EXPECT_DOUBLE_EQ(front.title->position.y, iconH / 2 + 20 + front.title->height() / 2);
+  EXPECT_DOUBLE_EQ(front.title2->position.y, front.title->position.y + front.title2->height());
+  const double h = iconH + front.title->height() + front.title2->height() + 20;
+  EXPECT_DOUBLE_EQ(front.thumbnail->size.height, h);
+  EXPECT_DOUBLE_EQ(front.thumbnail->position.y, h / 2 - 100);
+
+  // White text where the first line stands, once the front has faded in.
+  runMs(300);
+  const double lineY = screenHeight / 2 + front.thumbnail->position.y + front.title->position.y;
+  int brightest = 0;
+  for (int x = 100; x < 380; x += 2) {
+    const auto px = pixel(x, static_cast<int>(lineY));
+    brightest = std::max(brightest, std::min({px[0], px[1], px[2]}));
+  }
+  EXPECT_GT(brightest, 200);
+
+  shell->setLanguage("ees", false);
+  p->updateAll();
+  ASSERT_NE(front.title, nullptr);
+  EXPECT_EQ(front.title->string, "REISIJA INFO");
+  EXPECT_EQ(front.title2, nullptr);
+  EXPECT_TRUE(logged("DRAW HEADER"));
+  frame();                                          // the old lines leave after the frame
+  EXPECT_EQ(front.thumbnail->children.size(), 2u);  // the icon and one line
 }
 
 TEST_F(SectionPage, ABodyIsPlacedBelowTheFrontByItsHeightAndLendsItsLoadcontent) {
@@ -140,8 +175,9 @@ TEST_F(SectionPage, AnUnregisteredBodyStaysEmptyAndIsLoggedOnce) {
   runMs(2000);
   EXPECT_EQ(p->bodyholder->content, nullptr);
   const auto& lines = logLines();
-  const auto mentions = std::count_if(lines.begin(), lines.end(),
-                                      [](const std::string& l) { return l.find("magazine/incoming") != std::string::npos; });
+  const auto mentions = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("magazine/incoming") != std::string::npos;
+  });
   EXPECT_EQ(mentions, 1);
   // Hooks of a body that is not there are skipped.
   setScale(1);
@@ -220,8 +256,8 @@ TEST_F(SectionPage, TheCacheAroundThePageIsRefreshedEveryFrameOnlyWhileNeeded) {
   shell->scaleable = root->add(scaleable::create(*shell));
   overview = shell->scaleable.get();
   overview->step = nullptr;
-  auto holder = root->add(lazyrequire2::create("magazine/articlepage",
-                                               {std::static_pointer_cast<object>(shell), 2.0, 0.425}));
+  auto holder =
+      root->add(lazyrequire2::create("magazine/articlepage", {std::static_pointer_cast<object>(shell), 2.0, 0.425}));
   holder->useCache = true;
   openScene(root);
   runMs(700);
