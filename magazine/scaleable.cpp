@@ -12,6 +12,7 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/articlepage.h"
 #include "magazine/magazine.h"
+#include "platform/numbers.h"
 
 namespace zt {
 namespace {
@@ -83,7 +84,7 @@ int scaleable::openPosition() const {
   const double pitch = screenWidth + c->itempad;
   double n = std::fabs(std::floor(c->selected() / pitch) - 1);
   if (shell_->flight.is_null()) n += 1;
-  return static_cast<int>(std::clamp(n, 1.0, static_cast<double>(pages)));
+  return std::clamp(numbers::clampedInt(n, 1), 1, pages);
 }
 
 // ---- Frame --------------------------------------------------------------------------------
