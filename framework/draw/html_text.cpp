@@ -81,20 +81,6 @@ std::shared_ptr<text_block> textBlockOfPicture(std::shared_ptr<const picture2> p
   return node;
 }
 
-std::string escapeMarkup(std::string_view plain) {
-  std::string out;
-  out.reserve(plain.size());
-  for (const char c : plain) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::shared_ptr<text_block> layoutHtmlText(std::string_view html, const html_text_request& request) {
   const double factor = request.doubled ? 2 : 1;
   const double width = request.width * factor;

@@ -56,11 +56,6 @@ constexpr bool smallTextDoubles(double fontsize) { return fontsize <= 24; }
 inline constexpr double kTextStripMaxPx = 1024;
 inline constexpr double kTextStripIntervalMs = 100;
 
-// Plain text (a feed's or a push alert's field, typed text) made safe to put into markup:
-// "&", "<" and ">" become entities, so the layout shows them as they stand and they open no
-// tag. Any thread.
-std::string escapeMarkup(std::string_view plain);
-
 // Lays `html` out and returns its node, "Failed text" or nothing (see `on_empty`). A width
 // or size that is not a finite positive number is logged and treated as empty.
 std::shared_ptr<text_block> layoutHtmlText(std::string_view html, const html_text_request& request);

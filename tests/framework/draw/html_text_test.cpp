@@ -144,22 +144,6 @@ TEST_F(HtmlText, StripsJoinOnScreenExactlyAsTheOneTallLayoutWithoutSeamOrCutLine
   }
 }
 
-TEST_F(HtmlText, EscapedPlainTextIsLaidOutExactlyAsItStands) {
-  const std::string cases[] = {"a < b & c > d", "<b>not bold</b>", "&amp; stays &amp;", "Määra &", "&lt;br&gt;"};
-  for (const std::string& plain : cases) {
-    const std::string markup = escapeMarkup(plain);
-    EXPECT_EQ(markup.find('<'), std::string::npos) << plain;
-    const auto picture = textview_render2().renderHtml(markup, 400, -1.0, 0, 20, regular());
-    std::string shown;
-    for (const host::HtmlLine& line : picture->lines)
-      for (const host::HtmlBlock& block : line.blocks) {
-        EXPECT_EQ(block.font, picture->lines[0].blocks[0].font) << plain << ": no bold run";
-        shown += block.text;
-      }
-    EXPECT_EQ(shown, plain);
-  }
-}
-
 TEST_F(HtmlText, AnEmptyTextOrANarrowWidthGivesNoNodeOrAFailedTextThatDrawsNothing) {
   using empty = html_text_request::on_empty;
   const html_text_request field{.width = 200, .fontsize = 20, .fonts = regular(), .empty = empty::no_node};
