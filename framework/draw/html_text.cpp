@@ -90,7 +90,7 @@ std::shared_ptr<text_block> layoutHtmlText(std::string_view html, const html_tex
     return text_block::create("Failed text", -1, -1);
   };
   if (html.empty()) return empty();
-  if (!(width >= 1) || !(fontsize > 0) || !std::isfinite(width) || !std::isfinite(fontsize)) {
+  if (!(request.width >= 1) || !(fontsize > 0) || !std::isfinite(width) || !std::isfinite(fontsize)) {
     if (!(request.width < 1 && request.empty == html_text_request::on_empty::no_node))
       log("ERROR: text not laid out: width ", request.width, ", size ", request.fontsize);
     return empty();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 
 #include "framework/core/globals.h"
 #include "framework/draw/rectangle.h"
@@ -254,6 +255,31 @@ TEST_F(Drawing, TheAgeOfATimeStampInTheLargestWholeUnitUpToAWeekThenTheDate) {
   EXPECT_EQ(shell->createTimeSinceString(1709640000), "5.3.2024");
   EXPECT_EQ(shell->createTimeSinceString(std::nan("")), "");
   EXPECT_TRUE(logged("ERROR: createTimeSinceString: no time stamp: nan"));
+}
+
+TEST_F(Drawing, ASectionPhotoGetsItsTitleOnTheNextFrameAndThenLoaded) {
+  std::filesystem::create_directories(resources() / "articles");
+  writeResource("articles/article_back_4.png", testkit::encodePng(testkit::Pixels::solid(100, 50, 0, 0, 255)));
+  writeResource("articles/article_4.png", testkit::encodePng(testkit::Pixels::solid(40, 20, 255, 255, 255)));
+  std::vector<std::shared_ptr<quad>> seen;
+  auto box = root->add(shell->createPhoto(4, {240, 120}, {1, 1}));
+  box->loaded = [&seen](std::shared_ptr<quad> picture) { seen.push_back(std::move(picture)); };
+  ASSERT_EQ(box->children.size(), 1u);
+  auto back = std::dynamic_pointer_cast<cropped_image>(box->children[0]);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->zoomInScale, 2.4) << "covers the container";
+  EXPECT_TRUE(seen.empty());
+  frame();
+  ASSERT_EQ(box->children.size(), 2u);
+  const auto& title = box->children[1];
+  const double s = 240 / screenWidth * 0.5;
+  EXPECT_EQ(title->scale.x, s);
+  EXPECT_EQ(title->size.width, 40);
+  EXPECT_DOUBLE_EQ(title->x(), (-screenWidth / 2 + 40 * s / 2) * s + 29);
+  EXPECT_DOUBLE_EQ(title->y(), 16 * s + 20 * s / 2);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], back);
+  EXPECT_TRUE(logLines().empty()) << ::testing::PrintToString(logLines());
 }
 
 // ---- Ad pictures from the cache and from a loopback server ----
