@@ -7,6 +7,7 @@
 #include "framework/core/scene.h"
 #include "framework/core/strings.h"
 #include "framework/device/keyboard.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
@@ -149,10 +150,9 @@ size_t input::fitWithEllipsis(double limitPx) const {
     return fonts.measure(shown, face, fontsize_).width <= limitPx;
   };
   if (fits(string.size())) return string.size();
-  const double startChars = std::floor(limitPx / (fontsize_ / 2)) - 1;
-  size_t count = startChars > 0 ? characterStart(string, static_cast<size_t>(std::min<double>(
-                                                             startChars, static_cast<double>(string.size()))))
-                                : 0;
+  // The first guess: half the font size a byte, at most the value less one letter.
+  const double guess = std::floor(limitPx / (fontsize_ / 2)) - 1;
+  size_t count = characterStart(string, numbers::clampedInt<size_t>(guess));
   if (count >= string.size()) count = previousCharacterEnd(string, string.size());
   if (!fits(count)) {
     while (count > 0 && !fits(count)) count = previousCharacterEnd(string, count);
