@@ -22,8 +22,8 @@ class input : public focusable {
   // The field, already activated, sized as the background's scaled size; nothing (and a
   // log line) when `background` is missing. `placeholdercolor` defaults to `color`; the
   // placeholder is markup as the owner gives it.
-  static std::shared_ptr<input> create(const std::string& ident, std::shared_ptr<object> background,
-                                       fonts_arg font, double fontsize, packed_colour_arg color, double textpad,
+  static std::shared_ptr<input> create(const std::string& ident, std::shared_ptr<object> background, fonts_arg font,
+                                       double fontsize, packed_colour_arg color, double textpad,
                                        std::optional<std::string> placeholder = std::nullopt,
                                        std::optional<packed_colour_arg> placeholdercolor = std::nullopt);
 
@@ -37,9 +37,9 @@ class input : public focusable {
   bool isTyping = false;            // this field has the keyboard
   // Background height minus text height, from the placeholder or the first text.
   std::optional<double> textRatio;
-  double phActiveAlpha = 0.6;      // placeholder opacity while typing into an empty field
-  int keyType = 1;                 // keyboard type asked for on typing (keyboard::DEFAULT)
-  std::string keyAction = "OK";    // label of the keyboard's action key
+  double phActiveAlpha = 0.6;               // placeholder opacity while typing into an empty field
+  int keyType = 1;                          // keyboard type asked for on typing (keyboard::DEFAULT)
+  std::string keyAction = "OK";             // label of the keyboard's action key
   std::shared_ptr<text_block> placeholder;  // shown while the value is empty
   std::string string;                       // the value, plain text
   std::shared_ptr<text_block> text;         // the value's current node, or nothing
@@ -48,9 +48,9 @@ class input : public focusable {
   double fullHeight = 0;                    // text height plus `textRatio`, or the background's
 
   // ---- Owner hooks, called when set ----
-  std::function<void()> textChange;                                 // after every re-render
+  std::function<void()> textChange;  // after every re-render
   std::function<void(double oldHeight, double newHeight)> sizeChange;
-  std::function<void(const KeyEvent& key)> typed;                   // every key while typing
+  std::function<void(const KeyEvent& key)> typed;  // every key while typing
   std::function<void()> typingStarted;
   std::function<void()> typingEnded;
 

@@ -143,10 +143,10 @@ TEST_F(Input, DeleteRemovesTheWholeLastCharacter) {
     const char* left;
   };
   const Case cases[] = {
-      {"a\xc3\xa4", "a"},               // ä: two bytes
-      {"\xc3\xa4", ""},                 // a lone ä
-      {"", ""},                         // delete on empty stays empty
-      {"ab\xe2\x82\xac", "ab"},         // €: three bytes
+      {"a\xc3\xa4", "a"},                         // ä: two bytes
+      {"\xc3\xa4", ""},                           // a lone ä
+      {"", ""},                                   // delete on empty stays empty
+      {"ab\xe2\x82\xac", "ab"},                   // €: three bytes
       {"\xf0\x9f\x98\x80x", "\xf0\x9f\x98\x80"},  // an emoji stays whole when the x goes
       {"\xf0\x9f\x98\x80", ""},
   };
@@ -179,10 +179,10 @@ TEST_F(Input, TheLimitCountsBytesAndNeverSplitsACharacter) {
     const char* after;
   };
   const Case cases[] = {
-      {"ab", "\xc3\xa4", "ab"},         // ä would make four bytes: not taken
-      {"a", "\xc3\xa4", "a\xc3\xa4"},   // exactly three
-      {"", "xyz!", "xyz"},              // a longer key text is cut
-      {"", "x\xe2\x82\xac", "x"},       // ... never inside €
+      {"ab", "\xc3\xa4", "ab"},        // ä would make four bytes: not taken
+      {"a", "\xc3\xa4", "a\xc3\xa4"},  // exactly three
+      {"", "xyz!", "xyz"},             // a longer key text is cut
+      {"", "x\xe2\x82\xac", "x"},      // ... never inside €
   };
   tap(*f);
   for (const Case& c : cases) {
@@ -268,8 +268,8 @@ TEST_F(Input, FittingGrowsFromItsGuessOrShrinksAndGivesOneLetterMore) {
     std::string value;
     while (fonts.measure(value, nullptr, kFontSize).width <= 2 * limit) value += c.letter;
     f->newText(value);
-    const size_t guess = static_cast<size_t>(std::floor(limit / (kFontSize / 2)) - 1) / std::strlen(c.letter) *
-                         std::strlen(c.letter);
+    const size_t guess =
+        static_cast<size_t>(std::floor(limit / (kFontSize / 2)) - 1) / std::strlen(c.letter) * std::strlen(c.letter);
     ASSERT_EQ(widthOf(value, guess) > limit, c.shrinks) << c.letter << ": the case takes the other branch";
     size_t widest = 0;
     while (widthOf(value, widest + std::strlen(c.letter)) <= limit) widest += std::strlen(c.letter);
