@@ -47,12 +47,12 @@ void addStrip(text_block& node, const strip_plan& plan, int k) {
 // Each strip's timer is a tween of the node's own `timervalue`, so removing the node stops
 // the rest; the hook holds the node by a raw pointer (the node's animator owns the hook).
 void scheduleStrip(text_block* node, const std::shared_ptr<const strip_plan>& plan, int k) {
-  node->anim.animate(*node, {.to = {{node->timervalue, node->timervalue}},
-                             .time = kTextStripIntervalMs,
-                             .onComplete = [node, plan, k] {
-                               addStrip(*node, *plan, k);
-                               if (k + 1 < plan->count) scheduleStrip(node, plan, k + 1);
-                             }});
+  node->anim.animate(
+      *node,
+      {.to = {{node->timervalue, node->timervalue}}, .time = kTextStripIntervalMs, .onComplete = [node, plan, k] {
+         addStrip(*node, *plan, k);
+         if (k + 1 < plan->count) scheduleStrip(node, plan, k + 1);
+       }});
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ std::shared_ptr<text_block> layoutHtmlText(std::string_view html, const html_tex
     return text_block::create("Failed text", -1, -1);
   };
   if (html.empty()) return empty();
-  if (!(width >= 1) || !(fontsize > 0) || !std::isfinite(width) || !std::isfinite(fontsize)) {
+  if (!(request.width >= 1) || !(fontsize > 0) || !std::isfinite(width) || !std::isfinite(fontsize)) {
     if (!(request.width < 1 && request.empty == html_text_request::on_empty::no_node))
       log("ERROR: text not laid out: width ", request.width, ", size ", request.fontsize);
     return empty();

@@ -149,8 +149,9 @@ TEST_F(HtmlText, AnEmptyTextOrANarrowWidthGivesNoNodeOrAFailedTextThatDrawsNothi
   const html_text_request field{.width = 200, .fontsize = 20, .fonts = regular(), .empty = empty::no_node};
   EXPECT_EQ(layoutHtmlText("", field), nullptr);
   html_text_request narrow = field;
-  narrow.width = 0.5;
-  EXPECT_EQ(layoutHtmlText("abc", narrow), nullptr);
+  narrow.width = 0.6;
+  narrow.doubled = true;
+  EXPECT_EQ(layoutHtmlText("abc", narrow), nullptr) << "the width asked for counts, not the doubled one";
   EXPECT_TRUE(logLines().empty()) << "a field not laid out yet is no fault: " << ::testing::PrintToString(logLines());
 
   const html_text_request shell{.width = 200, .fontsize = 20, .fonts = regular()};
