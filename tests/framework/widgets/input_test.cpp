@@ -103,6 +103,14 @@ TEST_F(Input, AFieldIsMadeAroundItsBackgroundAndNotWithoutOne) {
   clearLog();
   EXPECT_EQ(input::create("none", nullptr, fonts_arg{}, kFontSize, -1.0, kPad), nullptr);
   EXPECT_EQ(logLines(), Calls{"ERROR: input(none) not made: no background"});
+
+  clearLog();
+  auto narrow = input::create("narrow", rectangle::create(2 * kPad, kHeight), fonts_arg{}, kFontSize, -1.0, kPad, "P");
+  EXPECT_EQ(narrow->placeholder, nullptr) << "no room for text: no node";
+  narrow->newText("abc");
+  EXPECT_EQ(narrow->text, nullptr);
+  EXPECT_EQ(narrow->string, "abc");
+  EXPECT_TRUE(logLines().empty());
 }
 
 TEST_F(Input, TypingThroughKeyEventsFromTheHostUntilEnter) {
