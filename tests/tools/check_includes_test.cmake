@@ -9,10 +9,12 @@ set(cases
   "framework/storage/stray.cpp|host/common/staged_file.h|fail"
   "framework/core/stray.h|framework/draw/image.h|fail"
   "framework/draw/stray.cpp|framework/widgets/button.h|fail"
+  "framework/device/stray.cpp|framework/widgets/input.h|fail"
   "magazine/stray.cpp|host/headless/headless_host.h|fail"
   "platform/stray.h|framework/core/object.h|fail"
   "framework/net/fine.cpp|framework/storage/jsonfile.h|pass"
   "framework/draw/fine.cpp|platform/obj_model.h|pass"
+  "framework/widgets/fine.cpp|framework/device/keyboard.h|pass"
   "ads/fine.cpp|framework/widgets/button.h|pass")
 
 file(REMOVE_RECURSE ${WORK})
