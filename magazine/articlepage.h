@@ -34,12 +34,12 @@ class articlepage : public object, public LazyPage {
   static std::string bodyModule(int article);
 
   // ---- Fields ----
-  int article;                                // the section index, 1 to 10
-  std::shared_ptr<fbo_object> maincontent;    // drawn live for good: the page's container
-  std::shared_ptr<scrollable> scroller;       // "article page": the front, then the body
-  std::shared_ptr<articlepage_front> front;   // at y 0 in the scroller
-  std::shared_ptr<lazyrequire2> bodyholder;   // the body placeholder below the front
-  std::function<void()> loadcontent;          // the body's, once it is built
+  int article;                               // the section index, 1 to 10
+  std::shared_ptr<fbo_object> maincontent;   // drawn live for good: the page's container
+  std::shared_ptr<scrollable> scroller;      // "article page": the front, then the body
+  std::shared_ptr<articlepage_front> front;  // at y 0 in the scroller
+  std::shared_ptr<lazyrequire2> bodyholder;  // the body placeholder below the front
+  std::function<void()> loadcontent;         // the body's, once it is built
   // (`bypassStarted`, `bypassEnded`: LazyPage hooks, set by the page.)
 
   // ---- Operations ----
@@ -58,9 +58,9 @@ class articlepage : public object, public LazyPage {
   void release(double x, double y) override;
   bool swipe(const swipe_vector& vector) override;
 
-  static constexpr double kCloseDelayMs = 500;   // bypassEnded to inactive
+  static constexpr double kCloseDelayMs = 500;  // bypassEnded to inactive
   static constexpr double kAtRestIntervalMs = 500;
-  static constexpr double kOpenScale = 0.9;      // bypassStarted below it does nothing
+  static constexpr double kOpenScale = 0.9;  // bypassStarted below it does nothing
 
  private:
   void startVisit();

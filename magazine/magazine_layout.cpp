@@ -63,7 +63,7 @@ void magazine::addFeedArticlesToContent() {
     }
     if (!page) {
       page = lazyrequire2::create("magazine/articlepage",
-                                  {shell, static_cast<double>(section), scaleable->smallscale});
+                                  {shell, static_cast<double>(section), zt::scaleable::smallscale});
       slot.pageindex = section;
       if (section == 1) {
         if (tracked) {

@@ -24,10 +24,10 @@ namespace zt {
 namespace {
 
 constexpr double kStackMoveThreshold = 50;
-constexpr double kStackLockMs = 1000;     // no input on the stack after it moved
-constexpr double kStackSettleMs = 1000;   // before the settings menu and the page left behind
-constexpr double kSettingsPeekPx = 96;    // the magazine view's strip left under the settings
-constexpr double kClickStripPx = 100;     // the stack's lowest band where a tap returns
+constexpr double kStackLockMs = 1000;    // no input on the stack after it moved
+constexpr double kStackSettleMs = 1000;  // before the settings menu and the page left behind
+constexpr double kSettingsPeekPx = 96;   // the magazine view's strip left under the settings
+constexpr double kClickStripPx = 100;    // the stack's lowest band where a tap returns
 constexpr double kSplashDelayMs = 1000;
 constexpr double kSplashFadeMs = 300;
 constexpr double kLowFrameRate = 25;
@@ -61,7 +61,8 @@ class article_carousel final : public scrollable {
 }  // namespace
 
 void magazine::timer(object& holder, double ms, std::function<void()> done) {
-  holder.anim.animate(holder, {.to = {{holder.timervalue, holder.timervalue}}, .time = ms, .onComplete = std::move(done)});
+  holder.anim.animate(holder,
+                      {.to = {{holder.timervalue, holder.timervalue}}, .time = ms, .onComplete = std::move(done)});
 }
 
 // ---- Building ---------------------------------------------------------------------------
@@ -146,7 +147,8 @@ void magazine::buildSettingsStack() {
   stack.click = [this](double, double y) {
     if (settingsstack->selected() != 1 && y > screenHeight / 2 - kClickStripPx) settingsstack->moveto(1);
   };
-  settingspage = stack.add(lazyrequire2::create("magazine/settingspage", {std::static_pointer_cast<object>(shared_from_this())}));
+  settingspage =
+      stack.add(lazyrequire2::create("magazine/settingspage", {std::static_pointer_cast<object>(shared_from_this())}));
   magazineview = stack.add(object::create("magazine view"));
   stack.moveto(1, true);
 }
@@ -167,8 +169,9 @@ void magazine::settingsMoved(int sel) {
   stackLockedUntilMs_ = host::nowMs() + kStackLockMs;
   if (from == 0 && sel == 1) {
     timer(stack, kStackSettleMs, [this] {
-      auto* menu = settingspage && settingspage->content ? dynamic_cast<settings_page_hooks*>(settingspage->content.get())
-                                                         : nullptr;
+      auto* menu = settingspage && settingspage->content
+                       ? dynamic_cast<settings_page_hooks*>(settingspage->content.get())
+                       : nullptr;
       if (menu) menu->moveToMainMenu();
     });
   }
@@ -205,7 +208,7 @@ void magazine::buildOverview() {
   c.unloaddistance = 99 * screenWidth;
   c.visibledistance = 3 * screenWidth;
   c.contentsize = size2{screenWidth, screenHeight};
-  c.zeroposition = zt::scaleable::zeroPositionFor(zt::scaleable::smallscaleDefault);
+  c.zeroposition = zt::scaleable::zeroPositionFor(zt::scaleable::smallscale);
 }
 
 std::shared_ptr<lazyrequire2> magazine::addFeedToContent(const nlohmann::json& feed, int slot) {
@@ -342,29 +345,25 @@ void magazine::goHome(std::optional<bool> allowexit) {
   }
   if (gate) {
     std::weak_ptr<object> map = gate;
-    gate->anim.animate(*gate, {.to = {{gate->alpha, 0}},
-                               .time = kMapFadeMs,
-                               .ease = ease::inOutQuad,
-                               .onComplete = [this, map] {
-                                 if (auto m = map.lock()) m->removeSelf();
-                                 if (gate == map.lock()) gate.reset();
-                               }});
+    gate->anim.animate(
+        *gate, {.to = {{gate->alpha, 0}}, .time = kMapFadeMs, .ease = ease::inOutQuad, .onComplete = [this, map] {
+                  if (auto m = map.lock()) m->removeSelf();
+                  if (gate == map.lock()) gate.reset();
+                }});
     return;
   }
   if (webside) {
     std::weak_ptr<object> web = webside;
-    webside->anim.animate(*webside, {.to = {{webside->alpha, 0}},
-                                     .time = kWebFadeMs,
-                                     .ease = ease::inOutQuad,
-                                     .onComplete = [this, web] {
-                                       if (auto w = web.lock()) {
-                                         w->visible = false;
-                                         w->active = false;
-                                         w->deactivate();
-                                         w->removeSelf();
-                                       }
-                                       if (webside == web.lock()) webside.reset();
-                                     }});
+    webside->anim.animate(
+        *webside, {.to = {{webside->alpha, 0}}, .time = kWebFadeMs, .ease = ease::inOutQuad, .onComplete = [this, web] {
+                     if (auto w = web.lock()) {
+                       w->visible = false;
+                       w->active = false;
+                       w->deactivate();
+                       w->removeSelf();
+                     }
+                     if (webside == web.lock()) webside.reset();
+                   }});
     return;
   }
   if (scaleable->isopen) {

@@ -23,10 +23,10 @@ constexpr double kMinDragScale = 0.25;
 constexpr double kMaxDragScale = 1.35;
 constexpr double kOpensAbove = 0.7;  // a zoom drag released above this scale opens
 constexpr double kFlickSpeed = 0.2;
-constexpr double kTopZonePx = 80;    // a drag from this close to the top always zooms
+constexpr double kTopZonePx = 80;  // a drag from this close to the top always zooms
 constexpr double kBodyTopSlackPx = 10;
-constexpr double kOpenSwipeFactor = 1;     // swipespeed open or dragging: one screen width
-constexpr double kStripSwipeFactor = 5;    // zoomed out: five screen widths
+constexpr double kOpenSwipeFactor = 1;   // swipespeed open or dragging: one screen width
+constexpr double kStripSwipeFactor = 5;  // zoomed out: five screen widths
 constexpr double kHalfOverSmall = 1 / (2 * scaleable::smallscale);
 }  // namespace
 

@@ -33,7 +33,7 @@ class scaleable : public object {
   bool isopen = false;
   // The placeholder of the page that is open, or nothing. Read by the refresh cycle.
   std::shared_ptr<object> openitem;
-  std::optional<screen_point> apo;   // press point of the current gesture
+  std::optional<screen_point> apo;    // press point of the current gesture
   std::optional<double> lastdragpos;  // x of the latest zoom drag event, kept between gestures
   bool swiped = false;                // a flick was handled in this gesture
 

@@ -57,7 +57,9 @@ void registerTestAdPages() {
 // A test settings screen that counts the shell's calls.
 class test_settings_page : public object, public settings_page_hooks {
  public:
-  test_settings_page() : object("settings test page") { add(rectangle::create(screenWidth, screenHeight, kSettingsColour)); }
+  test_settings_page() : object("settings test page") {
+    add(rectangle::create(screenWidth, screenHeight, kSettingsColour));
+  }
   void moveToMainMenu() override { ++menuCalls; }
   int menuCalls = 0;
 };
@@ -112,8 +114,8 @@ TEST_F(View, PremiumRecordsTakeTheEvenSlotsFromFourAndTheSectionsTheRest) {
   refusedFirst[0]["notAvailable"] = true;
   nlohmann::json mixed = nlohmann::json::array({
       {{"id", 1}, {"url", "stores/12"}},
-      {{"id", 2}, {"url", "premium "}},   // not exactly "premium"
-      {{"id", 3}, {"meta", "premium"}},   // the third record of the feed
+      {{"id", 2}, {"url", "premium "}},  // not exactly "premium"
+      {{"id", 3}, {"meta", "premium"}},  // the third record of the feed
       {{"id", 4}, {"url", "Premium"}},
   });
   const std::vector<Case> cases = {
@@ -520,7 +522,8 @@ class ViewScreenshot : public View {
   }
   // RGB of the logical point (x, y) on the 1080 x 1920 surface.
   std::array<int, 3> at(double x, double y) {
-    const auto p = pixel(static_cast<int>(x / layoutScale.x + layoutOffset.x), static_cast<int>(y / layoutScale.y + layoutOffset.y));
+    const auto p = pixel(static_cast<int>(x / layoutScale.x + layoutOffset.x),
+                         static_cast<int>(y / layoutScale.y + layoutOffset.y));
     return {p[0], p[1], p[2]};
   }
   static bool near(std::array<int, 3> got, Colour want) {
@@ -532,7 +535,7 @@ class ViewScreenshot : public View {
   void save(const std::string& name) { EXPECT_TRUE(host().screenshot((fs::current_path() / name).string())); }
   // The screen x of slot k's card centre, zoomed out, with the strip at carousel x `cx`.
   double cardX(int k, double cx) const {
-    const double s = shell->scaleable->smallscale;
+    const double s = zt::scaleable::smallscale;
     return screenWidth / 2 + s * (cx + shell->slots[static_cast<size_t>(k - 1)].page->position.x);
   }
   double stripY() const { return screenHeight / 2 + shell->scaleable->position.y; }
