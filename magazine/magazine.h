@@ -33,6 +33,8 @@
 #include "framework/core/documents_path.h"
 #include "framework/core/json_util.h"
 #include "framework/core/object.h"
+#include "framework/core/quad.h"
+#include "framework/draw/html_text.h"
 #include "framework/draw/rectangle.h"
 #include "framework/storage/jsonfile.h"
 #include "magazine/ui_texts.h"
@@ -49,7 +51,6 @@ class carousel_vertical;
 class scrollable;
 class lazyrequire2;
 class scaleable;
-class text_block;
 struct fps2;
 struct TransitionTable;
 
@@ -98,6 +99,32 @@ struct BoxSize {
 // Where `createCroppedImage` takes its picture from: a resource name, a documents path or
 // a decoded bitmap (which must outlive the call).
 using CroppedSource = std::variant<std::string, documents_path, const host::Bitmap*>;
+
+// A picture scaled to cover a box (`createCroppedImage`). The picture (an `image`, or the
+// grey placeholder when the source would not load) is its one child; this node carries the
+// covering scale and the top alignment, so callers move and zoom it as one node.
+class cropped_image : public quad {
+ public:
+  static std::shared_ptr<cropped_image> create(std::shared_ptr<quad> shown) {
+    return make<cropped_image>(std::move(shown));
+  }
+  explicit cropped_image(std::shared_ptr<quad> shown);
+
+  std::shared_ptr<quad> picture;  // the child
+  double zoomInScale = 1;         // the scale at which the picture covers the box
+  double zoomOutScale = 1;        // the scale at which it fits inside the box
+};
+
+// The container of a picture that arrives later (`createAdPhoto`, `createPhoto`): a node of
+// the container size whose `loaded` hook, when set, gets the picture once it stands in the
+// container. It is never called when the picture cannot be had.
+class photo_container : public object {
+ public:
+  static std::shared_ptr<photo_container> create(BoxSize box) { return make<photo_container>(box); }
+  explicit photo_container(BoxSize box) : object("photo container", box.width, box.height) {}
+
+  std::function<void(std::shared_ptr<quad> picture)> loaded;
+};
 
 // What the shell calls on the built lead page ("magazine/articlepage_lead").
 class lead_page_hooks {
@@ -163,14 +190,21 @@ class magazine : public object {
   void titleFontSizeChanged(double percent);
   void articleFontSizeChanged(double percent);
 
-  // HTML text (the text bridge's subset) laid out `width` px wide; `color` -1 is white.
-  std::shared_ptr<text_block> createText(std::string_view text, double width, const colour_arg& color, double fontsize,
-                                         const FontChoice& font, std::optional<double> noscale = std::nullopt);
-  std::shared_ptr<quad> createCroppedImage(const CroppedSource& source, double width, double height);
-  std::shared_ptr<object> createAdPhoto(int slot, const std::string& member, BoxSize containersize, BoxSize imagesize);
-  std::shared_ptr<object> createAdSplash(int slot, BoxSize containersize, BoxSize imagesize);
-  std::shared_ptr<object> createAdIcon(int slot, BoxSize containersize, BoxSize imagesize);
-  std::shared_ptr<object> createPhoto(int n, BoxSize containersize, BoxSize imagesize, int photoindex = 1);
+  // HTML text (the text bridge's subset) laid out `width` px wide; `color` a packed colour
+  // (-1 white) or "#RRGGBB". Sizes up to 24 without `noscale`, or with `noscale` 5, are
+  // drawn doubled at half scale; any other `noscale` (true is 1) keeps size and scale. An
+  // empty text gives "Failed text", a screen-sized node that draws nothing and takes no
+  // presses (framework/draw/html_text.h).
+  std::shared_ptr<text_block> createText(std::string_view text, double width, const packed_colour_arg& color,
+                                         double fontsize, const FontChoice& font,
+                                         std::optional<double> noscale = std::nullopt);
+  std::shared_ptr<cropped_image> createCroppedImage(const CroppedSource& source, double width, double height);
+  // Ad slots are ad indexes, counted from 1 in `adfeed.json`.
+  std::shared_ptr<photo_container> createAdPhoto(int slot, const std::string& member, BoxSize containersize,
+                                                 BoxSize imagesize);
+  std::shared_ptr<photo_container> createAdSplash(int slot, BoxSize containersize, BoxSize imagesize);
+  std::shared_ptr<photo_container> createAdIcon(int slot, BoxSize containersize, BoxSize imagesize);
+  std::shared_ptr<photo_container> createPhoto(int n, BoxSize containersize, BoxSize imagesize, int photoindex = 1);
   // The documents path of the cached copy of a picture at `address`; nothing when the
   // address gives no usable file name.
   std::optional<documents_path> makeImagePath(std::string_view address) const;
