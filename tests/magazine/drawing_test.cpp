@@ -83,8 +83,14 @@ TEST_F(Drawing, CreateTextDoublesSmallSizesUnlessNoscaleSaysOtherwise) {
     bool doubles;
   };
   const Case cases[] = {
-      {24, std::nullopt, true}, {25, std::nullopt, false}, {36, 5, true},   {18, 1, false},
-      {18, true, false},        {18, 0, false},            {24, 5, true},   {12, 2, false},
+      {24, std::nullopt, true},
+      {25, std::nullopt, false},
+      {36, 5, true},
+      {18, 1, false},
+      {18, true, false},
+      {18, 0, false},
+      {24, 5, true},
+      {12, 2, false},
   };
   const host::FontRef face = regular();
   for (const Case& c : cases) {
@@ -94,8 +100,8 @@ TEST_F(Drawing, CreateTextDoublesSmallSizesUnlessNoscaleSaysOtherwise) {
     const host::Platform previous = host::install(p);
     auto node = shell->createText("Määra <b>kell</b>", 200, -1.0, c.size, face, c.noscale);
     host::install(previous);
-    const std::string what = "size " + std::to_string(c.size) + " noscale " +
-                             (c.noscale ? std::to_string(*c.noscale) : std::string("none"));
+    const std::string what =
+        "size " + std::to_string(c.size) + " noscale " + (c.noscale ? std::to_string(*c.noscale) : std::string("none"));
     ASSERT_EQ(recording.calls.size(), 1u) << what;
     const double factor = c.doubles ? 2 : 1;
     EXPECT_EQ(recording.calls[0].textSizePx, c.size * factor) << what;
@@ -169,9 +175,12 @@ TEST_F(Drawing, ACroppedImageCoversItsBoxWithItsTopOnTheBoxTop) {
     double width, height;
     double scale, zoomOut, y;
   } cases[] = {
-      {&memory, 50, 50, 1, 0.5, 0},     {&memory, 200, 50, 2, 1, 25},
-      {documents_path{"doc.png"}, 50, 50, 1, 0.5, 0}, {std::string("res.png"), 200, 50, 2, 1, 25},
-      {&memory, 100, 100, 2, 1, 0},    {&memory, 25, 25, 0.5, 0.25, 0},
+      {&memory, 50, 50, 1, 0.5, 0},
+      {&memory, 200, 50, 2, 1, 25},
+      {documents_path{"doc.png"}, 50, 50, 1, 0.5, 0},
+      {std::string("res.png"), 200, 50, 2, 1, 25},
+      {&memory, 100, 100, 2, 1, 0},
+      {&memory, 25, 25, 0.5, 0.25, 0},
   };
   for (const auto& c : cases) {
     auto node = shell->createCroppedImage(c.source, c.width, c.height);
@@ -232,8 +241,12 @@ TEST_F(Drawing, TheAgeOfATimeStampInTheLargestWholeUnitUpToAWeekThenTheDate) {
     double ageSeconds;
     std::string text;
   } cases[] = {
-      {-50, "0 minutit tagasi"},       {30, "0 minutit tagasi"},          {59 * 60 + 59, "59 minutit tagasi"},
-      {3600, "1 tundi tagasi"},        {23 * 3600 + 3599, "23 tundi tagasi"}, {86400, "1 päeva tagasi"},
+      {-50, "0 minutit tagasi"},
+      {30, "0 minutit tagasi"},
+      {59 * 60 + 59, "59 minutit tagasi"},
+      {3600, "1 tundi tagasi"},
+      {23 * 3600 + 3599, "23 tundi tagasi"},
+      {86400, "1 päeva tagasi"},
       {7 * 86400, "7 päeva tagasi"},
   };
   for (const auto& c : cases) EXPECT_EQ(shell->createTimeSinceString(now - c.ageSeconds), c.text) << c.ageSeconds;
