@@ -17,6 +17,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/magazine.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 
 namespace zt {
@@ -40,6 +41,19 @@ constexpr double kHintFadeMs = 500;
 constexpr double kHintPinchDelayMs = 200;
 constexpr double kThresholdBackMs = 100;
 const std::string kMapsFile = "maps.json";
+constexpr double kBubbleTextPx = 48;
+
+// The characters of an HTML text without its tags, as the name's line shows them.
+std::string withoutTags(const std::string& html) {
+  std::string out;
+  bool inTag = false;
+  for (const char c : html) {
+    if (c == '<') inTag = true;
+    if (!inTag) out.push_back(c);
+    if (c == '>') inTag = false;
+  }
+  return out;
+}
 
 // The top-level keys of a JSON object in the order the text gives them. nlohmann's json
 // keeps its keys sorted, so the order in which places take taps is read from the raw
@@ -328,7 +342,8 @@ void terminal_map::tap(double x, double y) {
     if (!p.node->hit(px - p.node->x(), py - p.node->y())) continue;
     if (!p.bubble) {
       showBubble(p);
-      if (activePlace >= 0 && static_cast<size_t>(activePlace) != i) hideBubble(places[static_cast<size_t>(activePlace)]);
+      if (activePlace >= 0 && static_cast<size_t>(activePlace) != i)
+        hideBubble(places[static_cast<size_t>(activePlace)]);
       activePlace = static_cast<int>(i);
       return;
     }
@@ -356,7 +371,10 @@ void terminal_map::showBubble(place& p) {
   auto pointer = bubble->add(sharedPicture(shell_->map_tooltip_pointer, "content/map_tooltip_pointer.png"));
   pointer->position = vec3{0, background->height() / 2 + pointer->height() / 2 - 1.5, 0};
   if (info.name) {
-    auto label = shell_->createText(*info.name, 1000, -1.0, 48, shell_->font.roboto_light.title.face);
+    // Laid out just as wide as the name's one line, so the background fits the name.
+    const host::FontRef& face = shell_->font.roboto_light.title.face;
+    const double widthPx = host::platform().fonts->measure(withoutTags(*info.name), face, kBubbleTextPx).width;
+    auto label = shell_->createText(*info.name, widthPx + 4, -1.0, kBubbleTextPx, face);
     if (label) {
       bubble->add(label);
       label->scale = vec3{0.5, 0.5, 1};
@@ -374,12 +392,10 @@ void terminal_map::showBubble(place& p) {
 void terminal_map::hideBubble(place& p) {
   if (!p.bubble) return;
   std::weak_ptr<object> gone = p.bubble;
-  p.bubble->anim.animate(*p.bubble, {.to = {{p.bubble->alpha, 0}},
-                                     .time = kFadeMs,
-                                     .ease = ease::inOutQuad,
-                                     .onComplete = [gone] {
-                                       if (auto b = gone.lock()) b->removeSelf();
-                                     }});
+  p.bubble->anim.animate(*p.bubble,
+                         {.to = {{p.bubble->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [gone] {
+                            if (auto b = gone.lock()) b->removeSelf();
+                          }});
   p.bubble.reset();
 }
 

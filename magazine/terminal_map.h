@@ -38,14 +38,14 @@ class terminal_map : public focusable {
   };
 
   // ---- Nodes ----
-  std::shared_ptr<fbo_object> mask;     // "Kaardi mask"
-  std::shared_ptr<scrollable> scroll;   // "Kaardi scroll"
-  std::shared_ptr<focusable> inner;     // "inner container", scaled by `zoom`
-  std::shared_ptr<quad> plan;           // the plan picture
-  std::shared_ptr<quad> pin;            // pin mode only
+  std::shared_ptr<fbo_object> mask;    // "Kaardi mask"
+  std::shared_ptr<scrollable> scroll;  // "Kaardi scroll"
+  std::shared_ptr<focusable> inner;    // "inner container", scaled by `zoom`
+  std::shared_ptr<quad> plan;          // the plan picture
+  std::shared_ptr<quad> pin;           // pin mode only
   std::shared_ptr<focusable> closeButton;
-  std::shared_ptr<quad> hint;           // the zoom hint until it has faded
-  std::vector<place> places;            // places mode only
+  std::shared_ptr<quad> hint;  // the zoom hint until it has faded
+  std::vector<place> places;   // places mode only
 
   // ---- State ----
   double zoom = 0.7;

@@ -241,6 +241,10 @@ TEST_F(Overlays, AGateShowsItsNameInEitherLanguageAndASecondTapHidesIt) {
     const terminal_map::place& g5 = *placeOf(map, "G5");
     EXPECT_EQ(bubbleText(g5), english ? "Gate 5" : "Värav 5");
     EXPECT_DOUBLE_EQ(g5.bubble->alpha, 1);
+    const object& background = *g5.bubble->children.front();
+    const object& label = *g5.bubble->children.back();
+    EXPECT_LT(label.width(), 100) << "the label is as wide as its name";
+    EXPECT_NEAR(background.width(), label.width() + 40, 1e-9);
     EXPECT_EQ(shell->maps.json["G5"]["name"], english ? "Gate 5" : "Värav 5") << "kept in the feed record";
     std::weak_ptr<object> bubble = g5.bubble;
     tap(map, "G5");
