@@ -161,6 +161,9 @@ struct OpenOverlay {
 // What the overlay openers read of a map or web button: the map key ("parking", "bus", a
 // map key as text or number, or null), the address, and for the share flow the button's
 // identifier and the hook called when the flow leaves the social network.
+// The implicit move is noexcept; nlohmann's move runs an invariant check that tidy
+// counts as a possible throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct OverlayLink {
   nlohmann::json mapIndex;
   std::optional<std::string> urlLink;
@@ -341,7 +344,7 @@ class magazine : public object {
   std::shared_ptr<object> gate;                  // "Terminal plan" while shown
   std::shared_ptr<object> webside;               // "webside" while shown
   std::unique_ptr<host::WebViewObject> webview;  // the web overlay's web view while shown
-  // `gate` as the map overlay it always is, or nullptr.
+  // `gate` as the map overlay, or nullptr.
   terminal_map* terminalMap() const;
 
   // ======== Hints tutorial ========

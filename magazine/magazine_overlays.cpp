@@ -39,7 +39,7 @@ void magazine::showUrl(object& node, double, double) {
   showUrl(link);
 }
 
-terminal_map* magazine::terminalMap() const { return static_cast<terminal_map*>(gate.get()); }
+terminal_map* magazine::terminalMap() const { return dynamic_cast<terminal_map*>(gate.get()); }
 
 void magazine::showMap(const OverlayLink& link) {
   if (gate) return;
@@ -125,8 +125,22 @@ void magazine::closeWeb(double fadeMs, bool keyboardAtEnd) {
 }
 
 bool magazine::closeOverlays() {
+  if (terminal_map* map = terminalMap()) {
+    map->close(terminal_map::kFadeMs);
+    return true;
+  }
   if (gate) {
-    terminalMap()->close(terminal_map::kFadeMs);
+    // A node someone else put there: faded and removed the same way.
+    std::weak_ptr<object> closing = gate;
+    gate->anim.animate(*gate, {.to = {{gate->alpha, 0}},
+                               .time = terminal_map::kFadeMs,
+                               .ease = ease::inOutQuad,
+                               .onComplete = [this, closing] {
+                                 auto node = closing.lock();
+                                 if (!node) return;
+                                 node->removeSelf();
+                                 if (gate == node) gate.reset();
+                               }});
     return true;
   }
   if (webside) {

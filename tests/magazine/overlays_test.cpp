@@ -332,8 +332,10 @@ TEST_F(Overlays, TheCloseButtonAndTheBackLadderFadeTheMapOut) {
   EXPECT_EQ(shell->gate, nullptr);
 
   open(nullptr);
-  EXPECT_TRUE(shell->closeOverlays());
-  runMs(500);
+  shell->goHome(true);
+  runMs(300);
+  EXPECT_TRUE(shell->gate) << "the back ladder fades it over 400 ms";
+  runMs(200);
   EXPECT_EQ(shell->gate, nullptr);
   EXPECT_FALSE(shell->closeOverlays()) << "nothing left to close";
 }
@@ -427,11 +429,13 @@ TEST_F(WebOverlay, CloseHidesTheKeyboardAndTheWebViewAndBackFadesSlower) {
 
   shell->showUrl(OverlayLink{.urlLink = "https://a.example/"});
   runMs(700);
-  EXPECT_TRUE(shell->closeOverlays());
+  host().webView().clear();
+  shell->goHome(true);
   runMs(500);
   EXPECT_TRUE(shell->webside) << "back fades over 600 ms";
   runMs(200);
   EXPECT_EQ(shell->webside, nullptr);
+  EXPECT_EQ(webCalls(), (std::vector<std::string>{"hide", "release"})) << "and hides the web view";
 }
 
 TEST_F(WebOverlay, TheShareFlowEndsWhenThePageLeavesTheSocialNetwork) {
