@@ -60,7 +60,7 @@ class Overlays : public testkit::FrameworkTest {
   }
 
   // The shell as the only scene, its view built, with the maps feed and articles.
-  void build(bool english = false, bool withMaps = true) {
+  void build(bool english = false, bool withMaps = true, nlohmann::json tracked = nullptr) {
     shell = magazine::create();
     if (shell->background) shell->background->visible = false;
     if (shell->centreButton) shell->centreButton->visible = false;
@@ -68,6 +68,7 @@ class Overlays : public testkit::FrameworkTest {
     shell->translations = shell->languageTable(english ? "eng" : "ees");
     shell->maps.json = withMaps ? nlohmann::json::parse(kMaps) : nlohmann::json();
     shell->articles.json = articles();
+    shell->flight = std::move(tracked);
     shell->showcontent();
     runMs(100);
   }
@@ -255,9 +256,15 @@ TEST_F(Overlays, AGateShowsItsNameInEitherLanguageAndASecondTapHidesIt) {
 }
 
 TEST_F(Overlays, AShopsSecondTapJumpsToItsSectionAndOpensTheEntry) {
-  for (const char* key : {"401", "duty_free"}) {
-    SCOPED_TRACE(key);
-    build(false);  // the local language: a place keyed by a picture name is found too
+  const nlohmann::json tracked = {{"id", 7}, {"direction", "D"}};
+  struct Case {
+    const char* key;
+    nlohmann::json flight;
+  };
+  for (const Case& c : {Case{"401", nullptr}, Case{"duty_free", nullptr}, Case{"401", tracked}}) {
+    const std::string key = c.key;
+    SCOPED_TRACE(key + (c.flight.is_null() ? "" : ", a flight tracked"));
+    build(false, true, c.flight);  // the local language: a place keyed by a picture name is found too
     terminal_map& map = open(nullptr);
     tap(map, key);
     EXPECT_EQ(bubbleText(*placeOf(map, key)), "Duty Free");
@@ -267,8 +274,8 @@ TEST_F(Overlays, AShopsSecondTapJumpsToItsSectionAndOpensTheEntry) {
     EXPECT_EQ(shell->openArticle, std::optional<std::string>(key));
     EXPECT_TRUE(shell->scaleable->isopen);
     const double jumped = shell->carousel->instance->targetposition.x;
-    build(false);
-    shell->slotJump(shell->categories[5]);
+    build(false, true, c.flight);
+    shell->slotJump(shell->categories[5] + (c.flight.is_null() ? 0 : 1));
     runMs(1000);
     EXPECT_DOUBLE_EQ(jumped, shell->carousel->instance->targetposition.x) << "the slot jump to the shops section";
   }
@@ -340,8 +347,19 @@ TEST_F(Overlays, TheCloseButtonAndTheBackLadderFadeTheMapOut) {
   EXPECT_FALSE(shell->closeOverlays()) << "nothing left to close";
 }
 
-TEST_F(Overlays, WhileTheOfflinePopupShowsTheCloseButtonDoesNothing) {
+TEST_F(Overlays, WhileTheOfflinePopupShowsNeitherTheCloseButtonNorAShopJumps) {
   build();
+  terminal_map& shops = open(nullptr);
+  tap(shops, "401");
+  shell->errorpage = object::create("Error page");
+  tap(shops, "401");
+  EXPECT_EQ(shell->terminalMap(), &shops);
+  EXPECT_FALSE(shell->openArticle);
+  EXPECT_TRUE(placeOf(shops, "401")->bubble) << "the second tap does nothing at all";
+  shell->errorpage.reset();
+  shell->closeOverlays();
+  runMs(500);
+
   terminal_map& map = open("G5");
   shell->errorpage = object::create("Error page");
   const double x = screenWidth / 2 + map.closeButton->x(), y = screenHeight / 2 + map.closeButton->y();
