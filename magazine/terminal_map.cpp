@@ -254,10 +254,10 @@ void terminal_map::buildPlaces() {
   // The record names its file once the feed store has made it.
   const std::string& filename = shell_->maps.filename.empty() ? kMapsFile : shell_->maps.filename;
   for (std::string& key : placeOrder(feed, filename)) {
-    const nlohmann::json& where = feed[key];
-    if (!where.is_object()) continue;
+    const nlohmann::json* where = member(feed, key);
+    if (!where || !where->is_object()) continue;
     auto node = inner->add(object::create("tooltip " + key, kPlaceSide, kPlaceSide));
-    node->position = vec3{number(where, "posX", 0) - 240 + 54, number(where, "posY", 0) + 171 - 427, 0};
+    node->position = vec3{number(*where, "posX", 0) - 240 + 54, number(*where, "posY", 0) + 171 - 427, 0};
     places.push_back({std::move(key), std::move(node), nullptr, false});
   }
 }
