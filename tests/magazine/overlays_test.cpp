@@ -323,6 +323,34 @@ TEST_F(Overlays, TapsDoNothingWhileMovingOrInParkingMode) {
   EXPECT_FALSE(map.places[0].bubble) << "while moving";
 }
 
+// A map or web button as pages make them: a focusable that carries its link.
+class link_button : public focusable, public overlay_link_holder {
+ public:
+  link_button() : focusable("link button") {}
+};
+
+TEST_F(Overlays, ButtonsHandTheirLinkThroughTheClickHookForm) {
+  build();
+  auto button = make<link_button>();
+  button->link.mapIndex = "G5";
+  shell->showMap(*button, 0, 0);
+  ASSERT_NE(shell->terminalMap(), nullptr);
+  EXPECT_TRUE(shell->terminalMap()->pin) << "the button's key";
+  shell->closeOverlays();
+  runMs(500);
+
+  auto plain = object::create("plain");
+  shell->showMap(*plain, 0, 0);
+  ASSERT_NE(shell->terminalMap(), nullptr);
+  EXPECT_TRUE(shell->terminalMap()->placesMode) << "a node without a link has no key";
+  shell->showUrl(*plain, 0, 0);
+  EXPECT_EQ(shell->webside, nullptr) << "nor an address";
+
+  button->link.urlLink = "https://a.example/";
+  shell->showUrl(*button, 0, 0);
+  EXPECT_NE(shell->webside, nullptr);
+}
+
 // ---- Closing ------------------------------------------------------------------------------
 
 TEST_F(Overlays, TheCloseButtonAndTheBackLadderFadeTheMapOut) {
