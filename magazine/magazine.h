@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -209,6 +210,24 @@ class magazine : public object {
   std::shared_ptr<object> alerts;
   void postPause();
   void postResume();
+  // The push intake: takes the host's pending payloads and queues the alerts among them,
+  // the last one first. Run by the host's arrival callback, once the splash has gone at
+  // start-up (with `useropen` false) and on resume.
+  void takePushData(bool useropen);
+  // The refresh cycle's parts of the tracked flight. A full cycle: rebuild the record of
+  // the tracked flight, or drop a stored flight without `id` or `direction` (no request).
+  void prepareMyFlight();
+  // A timer cycle: download the tracked flight (one download at a time); `complete` runs on
+  // success, after the reply has replaced the tracked flight, `failed` otherwise. Without a
+  // tracked flight `failed` runs at once.
+  void fetchMyFlight(std::function<void()> complete = {}, std::function<void()> failed = {});
+  // `showFeeds`: reread the stored flight and end tracking when it is over (an hour past
+  // its `timestamp`, or an `error` with a `timestamp`); then arm the my-flight timer.
+  void checkMyFlight();
+  void armMyFlightTimer();
+  // The banner's font size for a line measured `measuredWidth` px wide at `size`: kept
+  // while 4 + the width stays within `maxWidth`, else floor(fitWidth / (4 + width) x size).
+  static double fittedTextSize(double measuredWidth, double size, double maxWidth, double fitWidth);
 
   // ======== Magazine view and navigation ========
   std::shared_ptr<object> content;
@@ -281,6 +300,17 @@ class magazine : public object {
 
   // ---- magazine_tracking.cpp ----
   void startPushIntake();
+  std::shared_ptr<void> pushArrival_;  // clears the host's arrival callback when the root goes
+  void buildMyFlightFeed();
+  void applyMyFlightReply();
+  void dropMyFlight(bool unsubscribe);
+  void slidePages(double dx);
+  void scrollToMyFlight(double slot);
+  bool openPageIsMyFlight() const;
+  void showAlert(const nlohmann::json& alert);
+  std::vector<std::pair<std::weak_ptr<object>, double>> slideTargets_;  // where the pages slide to
+  double slideEndsMs_ = 0;
+  unsigned hideStep_ = 0;  // the pending hide of the my flight page counts only while unchanged
 
   // ---- magazine_view.cpp ----
   bool viewBuilt_ = false;

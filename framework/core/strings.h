@@ -17,6 +17,10 @@ inline double trim(double number) { return number; }
 std::string uppercase(std::string_view text);
 }  // namespace string
 
+// `text` made safe to put into markup as plain text: "&", "<" and ">" become "&amp;",
+// "&lt;" and "&gt;"; every other byte stays.
+std::string markupEscaped(std::string_view text);
+
 // A one-level copy of a list: a new list holding the same elements. Elements held by
 // shared_ptr stay shared with the source, as nested records do.
 template <typename T>
