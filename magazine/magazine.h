@@ -231,10 +231,6 @@ class magazine : public object {
   // success, after the reply has replaced the tracked flight, `failed` otherwise. Without a
   // tracked flight `failed` runs at once.
   void fetchMyFlight(std::function<void()> complete = {}, std::function<void()> failed = {});
-  // `showFeeds`: reread the stored flight and end tracking when it is over (an hour past
-  // its `timestamp`, or an `error` with a `timestamp`); then arm the my-flight timer.
-  void checkMyFlight();
-  void armMyFlightTimer();
   // The banner's font size for a line measured `measuredWidth` px wide at `size`: kept
   // while 4 + the width stays within `maxWidth`, else floor(fitWidth / (4 + width) x size).
   static double fittedTextSize(double measuredWidth, double size, double maxWidth, double fitWidth);

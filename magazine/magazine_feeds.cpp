@@ -200,7 +200,7 @@ void magazine::updateFeeds(cycle start) {
           internetLost = true;
         });
     updatefeed(maps, counted, counted);
-    prepareTrackedFlight();
+    prepareMyFlight();
   }
   auto board = [this](FeedRecord& feed, const char* lostLine) {
     ++feedUpdatesAll;
@@ -215,17 +215,8 @@ void magazine::updateFeeds(cycle start) {
   board(arrivals, "ARRIVALS INTERNET LOST");
   board(departures, "DEPARTURES INTERNET LOST");
   if (start == cycle::timer && !flight.is_null()) {
-    rebuildMyflightFeed();
-    if (myflightFeed) {
-      ++feedUpdatesAll;
-      updatefeed(
-          *myflightFeed,
-          [this] {
-            ++feedUpdates;
-            reloadMyFlight();
-          },
-          counted);
-    }
+    ++feedUpdatesAll;
+    fetchMyFlight(counted, counted);
   }
   ++feedUpdatesAll;
   updatefeed(

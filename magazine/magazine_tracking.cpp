@@ -28,10 +28,8 @@ using nlohmann::json;
 
 constexpr const char* kMyFlightFile = "myflight.json";
 constexpr double kSlideMs = 400;
-constexpr double kMyFlightTimerMs = 10000;
 constexpr double kRetryMs = 500;
 constexpr double kResumeMs = 100;
-constexpr double kFlightLifetimeMs = 3600000;
 constexpr double kBannerSlideMs = 500;
 constexpr double kBannerStayMs = 5000;
 constexpr double kBannerHeight = 100;
@@ -256,27 +254,14 @@ void magazine::fetchMyFlight(std::function<void()> complete, std::function<void(
     if (failed) failed();
     return;
   }
-  auto loader = url_json_2::create(myflightFeed->url, myflightFeed->filename, nullptr);
-  // The address carries the device token: neither the loader nor its request names it.
-  loader->identifier = "url_json_2(getflight.php, myflight.json)";
-  for (const auto& child : loader->children) child->identifier = "https_request(getflight.php)";
-  loader->accept = isFlightReply;
-  url_json_2* raw = loader.get();
-  loader->completeFunc = [this, raw, complete = std::move(complete),
-                          failed = std::move(failed)](std::shared_ptr<const json> reply) {
-    raw->removeSelf();
-    if (myflightFeed && myflightFeed->feedloader.get() == raw) myflightFeed->feedloader.reset();
-    if (!reply) {
-      log("ERROR: no data from json thread");
-      if (failed) failed();
-      return;
-    }
-    log("update complete");
-    if (myflightFeed) myflightFeed->json = *reply;
-    applyMyFlightReply();
-    if (complete) complete();
-  };
-  myflightFeed->feedloader = add(std::move(loader));
+  updatefeed(
+      *myflightFeed,
+      [this, complete = std::move(complete)] {
+        applyMyFlightReply();
+        if (complete) complete();
+      },
+      std::move(failed));
+  if (myflightFeed && myflightFeed->feedloader) myflightFeed->feedloader->accept = isFlightReply;
 }
 
 void magazine::applyMyFlightReply() {
@@ -294,27 +279,6 @@ void magazine::applyMyFlightReply() {
   if (openPageIsMyFlight()) {
     // The open my flight page rebuilds from the new record (its body's `loadcontent`).
   }
-}
-
-void magazine::checkMyFlight() {
-  flight = jsonfile::open(kMyFlightFile).json;
-  const json* stamp = member(flight, "timestamp");
-  if (stamp && stamp->is_number()) {
-    const double ageMs = host::platform().clock->epochMs() - stamp->get<double>();
-    if (ageMs > kFlightLifetimeMs || has(flight, "error")) {
-      log("REMOVE MY FLIGHT");
-      removeMyFlight();
-    } else if (lead_page_hooks* lead = builtLeadPage()) {
-      lead->showFlight();
-    }
-  }
-  armMyFlightTimer();
-}
-
-void magazine::armMyFlightTimer() {
-  loading->anim.animate(*loading, {.to = {{loading->timervalue, loading->timervalue}},
-                                   .time = kMyFlightTimerMs,
-                                   .onComplete = [this] { updateMyFlight(); }});
 }
 
 void magazine::updateMyFlight() {

@@ -343,7 +343,8 @@ TEST_F(Tracking, AFlightAddedWhileTheRemovalStillSlidesStaysShownWhereItWas) {
 }
 
 TEST_F(Tracking, AStoredFlightWithoutIdOrDirectionIsDroppedAndThePageHiddenWithoutAPost) {
-  for (const json& stored : {json{{"direction", "D"}}, json{{"id", 5}}, json{{"id", json::array()}, {"direction", "D"}}}) {
+  for (const json& stored :
+       {json{{"direction", "D"}}, json{{"id", 5}}, json{{"id", json::array()}, {"direction", "D"}}}) {
     SCOPED_TRACE(stored.dump());
     makeShell(std::string(kToken));
     buildStrip(true);
@@ -359,7 +360,9 @@ TEST_F(Tracking, AStoredFlightWithoutIdOrDirectionIsDroppedAndThePageHiddenWitho
     virtualMs(400);
     EXPECT_EQ(shell->carousel->contentsize.width, width);
     EXPECT_TRUE(page(1).visible);
-    ASSERT_TRUE(runUntil([&] { return logged("ADDED {\"flightID\":\"4812301\",\"hash\":\"add\",\"notif_status\":1,\"status\":\"ok\"}"); }));
+    ASSERT_TRUE(runUntil([&] {
+      return logged("ADDED {\"flightID\":\"4812301\",\"hash\":\"add\",\"notif_status\":1,\"status\":\"ok\"}");
+    }));
     for (const json& post : recorded("/flightPost.php")) EXPECT_NE(formFields(post["body"])["hash"], "remove");
     shell->removeSelf();
     frame();
@@ -387,7 +390,7 @@ TEST_F(Tracking, TheStoredFlightEndsAnHourPastItsTimeStampOrOnAnErrorWithATimeSt
     SCOPED_TRACE(c.what);
     storeDocument("myflight.json", c.stored.dump());
     clearLog();
-    shell->checkMyFlight();
+    shell->showFeeds(true);
     EXPECT_EQ(shell->flight.is_null(), c.ends);
     EXPECT_EQ(logged("REMOVE MY FLIGHT"), c.ends);
     EXPECT_EQ(document("myflight.json").has_value(), !c.ends);
@@ -402,7 +405,8 @@ TEST_F(Tracking, ThreePayloadsShowTheLastFirstAndTheNextBanner5500MsAfterTheDism
   makeShell(std::nullopt);
   host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
   auto payload = [](const std::string& flight) {
-    return json{{"alert", "x"}, {"details", {{"flightText", flight}, {"remarkText", "Boarding"}}}, {"time", "12:05"}}.dump();
+    return json{{"alert", "x"}, {"details", {{"flightText", flight}, {"remarkText", "Boarding"}}}, {"time", "12:05"}}
+        .dump();
   };
   for (const char* flight : {"first", "second", "third"}) push.deliver(payload(flight), false);
   // The arrival callback ran once per payload: the first took all three.
@@ -484,8 +488,9 @@ TEST_F(Tracking, BannerLinesShrinkToTheirBoxes) {
   struct Case {
     double measured, size, maxWidth, fitWidth, expected;
   };
-  for (const Case& c : {Case{400, 34, 340, 360, 30}, Case{336, 34, 340, 360, 34}, Case{337, 34, 340, 360, 35} /* the fit is 360 wide */,
-                        Case{296, 24, 300, 300, 24}, Case{396, 24, 300, 300, 18}, Case{500, 32, 340, 340, 21}})
+  for (const Case& c :
+       {Case{400, 34, 340, 360, 30}, Case{336, 34, 340, 360, 34}, Case{337, 34, 340, 360, 35} /* the fit is 360 wide */,
+        Case{296, 24, 300, 300, 24}, Case{396, 24, 300, 300, 18}, Case{500, 32, 340, 340, 21}})
     EXPECT_EQ(magazine::fittedTextSize(c.measured, c.size, c.maxWidth, c.fitWidth), c.expected)
         << c.measured << " at " << c.size;
 }
@@ -494,10 +499,11 @@ TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreen) {
   EXPECT_EQ(markupEscaped("<b>A&B</b> > 1"), "&lt;b&gt;A&amp;B&lt;/b&gt; &gt; 1");
   makeShell(std::nullopt);
   host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
-  push.deliver(
-      json{{"alert", 1}, {"details", {{"flightText", "<b>NV 101</b> Valmora"}, {"remarkText", "Gate open"}}}, {"time", "12:05"}}
-          .dump(),
-      false);
+  push.deliver(json{{"alert", 1},
+                    {"details", {{"flightText", "<b>NV 101</b> Valmora"}, {"remarkText", "Gate open"}}},
+                    {"time", "12:05"}}
+                   .dump(),
+               false);
   ASSERT_TRUE(shell->notification);
   virtualMs(600);
   const std::string shot = testkit::binaryDir() + "/tracking_banner.png";
