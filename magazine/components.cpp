@@ -1,12 +1,16 @@
 #include "magazine/components.h"
 
 #include "framework/core/registry.h"
+#include "magazine/articlepage.h"
+#include "magazine/articlepage_front.h"
 #include "magazine/magazine.h"
 
 namespace zt {
 
 void registerMagazineComponents() {
   registerComponent("magazine/magazine", [](const component_args&) { return magazine::create(); });
+  registerComponent("magazine/articlepage", articlepage::create);
+  registerComponent("magazine/articlepage_front", articlepage_front::create);
 }
 
 }  // namespace zt

@@ -34,6 +34,8 @@
 #include "framework/core/documents_path.h"
 #include "framework/core/json_util.h"
 #include "framework/core/object.h"
+#include "framework/core/quad.h"
+#include "framework/draw/html_text.h"
 #include "framework/draw/rectangle.h"
 #include "framework/storage/jsonfile.h"
 #include "magazine/ui_texts.h"
@@ -50,8 +52,8 @@ class carousel_vertical;
 class scrollable;
 class lazyrequire2;
 class scaleable;
-class text_block;
 struct fps2;
+struct TransitionTable;
 
 // ---- Records ----
 
@@ -99,6 +101,32 @@ struct BoxSize {
 // a decoded bitmap (which must outlive the call).
 using CroppedSource = std::variant<std::string, documents_path, const host::Bitmap*>;
 
+// A picture scaled to cover a box (`createCroppedImage`). The picture (an `image`, or the
+// grey placeholder when the source would not load) is its one child; this node carries the
+// covering scale and the top alignment, so callers move and zoom it as one node.
+class cropped_image : public quad {
+ public:
+  static std::shared_ptr<cropped_image> create(std::shared_ptr<quad> shown) {
+    return make<cropped_image>(std::move(shown));
+  }
+  explicit cropped_image(std::shared_ptr<quad> shown);
+
+  std::shared_ptr<quad> picture;  // the child
+  double zoomInScale = 1;         // the scale at which the picture covers the box
+  double zoomOutScale = 1;        // the scale at which it fits inside the box
+};
+
+// The container of a picture that arrives later (`createAdPhoto`, `createPhoto`): a node of
+// the container size whose `loaded` hook, when set, gets the picture once it stands in the
+// container. It is never called when the picture cannot be had.
+class photo_container : public object {
+ public:
+  static std::shared_ptr<photo_container> create(BoxSize box) { return make<photo_container>(box); }
+  explicit photo_container(BoxSize box) : object("photo container", box.width, box.height) {}
+
+  std::function<void(std::shared_ptr<quad> picture)> loaded;
+};
+
 // What the shell calls on the built lead page ("magazine/articlepage_lead").
 class lead_page_hooks {
  public:
@@ -111,6 +139,14 @@ class lead_page_hooks {
   virtual void removeFlight() = 0;
   // Whether the page shows an emergency ticker now.
   virtual bool emergency() const = 0;
+};
+
+// What the shell calls on the built settings screen ("magazine/settingspage").
+class settings_page_hooks {
+ public:
+  virtual ~settings_page_hooks() = default;
+  // Closes an open popup page and shows the main menu.
+  virtual void moveToMainMenu() = 0;
 };
 
 // The overlay shown over the content (a list ad page or the parking calculator) and its
@@ -142,24 +178,34 @@ class magazine : public object {
   TextTableRef translations;
   // [0] the local table, [1] the English one; `languageTable` finds them by id.
   std::array<TextTableRef, 2> languages;
+  // The table of "eng" or "ees"; any other id gives the local one, as its texts would be.
   TextTableRef languageTable(std::string_view id) const;
   // Makes a fresh table of `lang` current and points the articles feed at its language;
   // with `save`, stores the id in "settings.json" and starts a full refresh cycle.
   TextTableRef setLanguage(const std::string& lang, bool save);
+  // How many refresh cycles saved language switches have started.
+  int languageRefreshes = 0;
 
   host::FontRef roboto_thin, roboto_light, roboto_regular, roboto_medium;
   FontTable font;
   void titleFontSizeChanged(double percent);
   void articleFontSizeChanged(double percent);
 
-  // HTML text (the text bridge's subset) laid out `width` px wide; `color` -1 is white.
-  std::shared_ptr<text_block> createText(std::string_view text, double width, const colour_arg& color, double fontsize,
-                                         const FontChoice& font, std::optional<double> noscale = std::nullopt);
-  std::shared_ptr<quad> createCroppedImage(const CroppedSource& source, double width, double height);
-  std::shared_ptr<object> createAdPhoto(int slot, const std::string& member, BoxSize containersize, BoxSize imagesize);
-  std::shared_ptr<object> createAdSplash(int slot, BoxSize containersize, BoxSize imagesize);
-  std::shared_ptr<object> createAdIcon(int slot, BoxSize containersize, BoxSize imagesize);
-  std::shared_ptr<object> createPhoto(int n, BoxSize containersize, BoxSize imagesize, int photoindex = 1);
+  // HTML text (the text bridge's subset) laid out `width` px wide; `color` a packed colour
+  // (-1 white) or "#RRGGBB". Sizes up to 24 without `noscale`, or with `noscale` 5, are
+  // drawn doubled at half scale; any other `noscale` (true is 1) keeps size and scale. An
+  // empty text gives "Failed text", a screen-sized node that draws nothing and takes no
+  // presses (framework/draw/html_text.h).
+  std::shared_ptr<text_block> createText(std::string_view text, double width, const packed_colour_arg& color,
+                                         double fontsize, const FontChoice& font,
+                                         std::optional<double> noscale = std::nullopt);
+  std::shared_ptr<cropped_image> createCroppedImage(const CroppedSource& source, double width, double height);
+  // Ad slots are ad indexes, counted from 1 in `adfeed.json`.
+  std::shared_ptr<photo_container> createAdPhoto(int slot, const std::string& member, BoxSize containersize,
+                                                 BoxSize imagesize);
+  std::shared_ptr<photo_container> createAdSplash(int slot, BoxSize containersize, BoxSize imagesize);
+  std::shared_ptr<photo_container> createAdIcon(int slot, BoxSize containersize, BoxSize imagesize);
+  std::shared_ptr<photo_container> createPhoto(int n, BoxSize containersize, BoxSize imagesize, int photoindex = 1);
   // The documents path of the cached copy of a picture at `address`; nothing when the
   // address gives no usable file name.
   std::optional<documents_path> makeImagePath(std::string_view address) const;
@@ -262,7 +308,24 @@ class magazine : public object {
   void addFeedArticlesToContent();
   // Exists once the magazine view is built; before that it logs and does nothing.
   void openAirline(const nlohmann::json& record);
-  void goHome();
+  // The back ladder; with `allowexit` given, the last rung does not end the application.
+  void goHome(std::optional<bool> allowexit = std::nullopt);
+  // Moves the page carousel so that slot `j` is centred once the overview is open
+  // (slot j + 1 is passed while a flight is tracked), and opens the overview.
+  void slotJump(double j);
+  void openLeadArticle(int articleindex);
+  void openGallery(const nlohmann::json& article);
+
+  // The page carousel's slots as the last layout made them: slot s is slots[s - 1].
+  struct CarouselSlot {
+    std::shared_ptr<lazyrequire2> page;
+    int pageindex = 0;           // the section index; 0 for a premium ad page
+    std::optional<int> adIndex;  // a premium ad page: its record's index in the ad feed
+  };
+  std::vector<CarouselSlot> slots;
+  // The gap between the pages of the page carousel; the slot pitch is screenWidth + it.
+  static constexpr double itempad = 34;
+  static constexpr int maxPremiumPages = 7;
 
   std::shared_ptr<quad> article_shadow, article_mask, card_mask, loadwheel, lead_shadow, feed_circle,
       flight_list_inactive, departure_active, arrival_active, list_shadow, list_shadow2, shared_active, shared_inactive,
@@ -292,6 +355,8 @@ class magazine : public object {
   // ---- magazine_texts.cpp ----
   void loadFaces();
   void buildTextTables();
+  // Sets one key of "settings.json" and saves the file.
+  void storeSetting(const char* key, const nlohmann::json& value);
 
   // ---- magazine_drawing.cpp ----
 
@@ -338,7 +403,7 @@ class magazine : public object {
   void dropMyFlight(bool unsubscribe);
   void slidePages(double dx);
   void scrollToMyFlight(double slot);
-  bool openPageIsMyFlight() const;
+  void reloadOpenMyFlightPage();
   void showAlert(const nlohmann::json& alert);
   std::vector<std::pair<std::weak_ptr<object>, double>> slideTargets_;  // where the pages slide to
   double slideEndsMs_ = 0;
@@ -346,6 +411,19 @@ class magazine : public object {
 
   // ---- magazine_view.cpp ----
   bool viewBuilt_ = false;
+  // The root's back hook comes after every child's: the back ladder.
+  bool back() override;
+  void loadSharedPictures();
+  void buildSettingsStack();
+  void settingsMoved(int sel);
+  void buildFeedSelector();
+  void buildOverview();
+  void fadeSplashOut();
+  void watchFrameRate();
+  void timer(object& holder, double ms, std::function<void()> done);
+  double stackLockedUntilMs_ = 0;  // the settings stack takes no input before then
+  bool settingsLogged_ = false;
+  std::shared_ptr<const TransitionTable> moveInSettings_, moveIn_;
 
   // ---- magazine_overlays.cpp ----
 

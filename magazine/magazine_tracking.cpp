@@ -12,8 +12,11 @@
 #include "framework/draw/textview_render2.h"
 #include "framework/net/http_post.h"
 #include "framework/net/url_json_2.h"
+#include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/scrollable.h"
+#include "magazine/articlepage.h"
 #include "magazine/magazine.h"
+#include "magazine/scaleable.h"
 #include "platform/bitmaps.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -143,7 +146,7 @@ namespace {
 std::shared_ptr<quad> bannerLine(const std::string& plain, double width, double size, const FontTable& font) {
   auto faces =
       std::make_shared<host::FontPair>(host::FontPair{font.roboto_light.title.face, font.roboto_regular.title.face});
-  auto picture = textview_render2::create()->renderHtml(markupEscaped(plain), width, -1.0, 0, size, faces);
+  auto picture = textview_render2::create()->renderHtml(string::markupEscaped(plain), width, -1.0, 0, size, faces);
   if (!picture) return nullptr;
   auto bitmap = host::platform().bitmaps->createEmpty(static_cast<int>(std::ceil(std::max(1.0, picture->getWidth()))),
                                                       static_cast<int>(std::ceil(std::max(1.0, picture->getHeight()))));
@@ -276,9 +279,7 @@ void magazine::applyMyFlightReply() {
     stored.save();
   }
   if (lead_page_hooks* lead = builtLeadPage()) lead->showFlight();
-  if (openPageIsMyFlight()) {
-    // The open my flight page rebuilds from the new record (its body's `loadcontent`).
-  }
+  reloadOpenMyFlightPage();
 }
 
 void magazine::updateMyFlight() {
@@ -352,7 +353,7 @@ void magazine::dropMyFlight(bool unsubscribe) {
                   if (hide == hideStep_) setShown(*page, false);
                 }});
     carousel->contentsize.width -= pitch;
-    // The overview zooms out here (`scaleable.reset()`).
+    if (scaleable) scaleable->reset();
   }
   if (unsubscribe) {
     add(http_post::create(
@@ -391,10 +392,17 @@ void magazine::scrollToMyFlight(double slot) {
   const double pitch = screenWidth + carousel->itempad;
   carousel->movetox(slot * -pitch + carousel->zeroposition + 1.7 * screenWidth, true);
   carousel->prepare();
-  // The overview opens here (`scaleable.open(-screenWidth / 2)`).
+  if (scaleable) scaleable->open(-screenWidth / 2);
 }
 
-bool magazine::openPageIsMyFlight() const { return false; }
+// The my flight page, when it is the overview's open page and its body is built, rebuilds
+// from the new record.
+void magazine::reloadOpenMyFlightPage() {
+  if (!scaleable || !scaleable->openitem) return;
+  const auto* holder = dynamic_cast<const lazyrequire2*>(scaleable->openitem.get());
+  const auto* page = holder ? dynamic_cast<const articlepage*>(holder->content.get()) : nullptr;
+  if (page && page->article == 1 && page->loadcontent) page->loadcontent();
+}
 
 void magazine::openMyflight(bool useropen) {
   if (carousel) {

@@ -179,7 +179,7 @@ TEST_F(Tracking, SubscribeAndUnsubscribeBodiesCarryTheTokenOnlyWhenTheDeviceHasO
     ASSERT_EQ(posts.size(), before + 2);
     const auto add = formFields(posts[before]["body"]);
     const auto remove = formFields(posts[before + 1]["body"]);
-    std::map<std::string, std::string> expectedAdd = {{"refer", "zantre_airport"}, {"lang", ""},
+    std::map<std::string, std::string> expectedAdd = {{"refer", "zantre_airport"}, {"lang", "ees"},
                                                       {"flightID", "4812301"},     {"direction", "D"},
                                                       {"deviceType", "android"},   {"hash", "add"}};
     std::map<std::string, std::string> expectedRemove = {{"refer", "zantre_airport"}, {"hash", "remove"}};
@@ -496,7 +496,7 @@ TEST_F(Tracking, BannerLinesShrinkToTheirBoxes) {
 }
 
 TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreen) {
-  EXPECT_EQ(markupEscaped("<b>A&B</b> > 1"), "&lt;b&gt;A&amp;B&lt;/b&gt; &gt; 1");
+  EXPECT_EQ(string::markupEscaped("<b>A&B</b> > 1"), "&lt;b&gt;A&amp;B&lt;/b&gt; &gt; 1");
   makeShell(std::nullopt);
   host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
   push.deliver(json{{"alert", 1},

@@ -1,0 +1,69 @@
+// articlepage_body: the section body contract. A section body ("magazine/myflight",
+// "magazine/outgoing", "magazine/lists", ...) derives from this class and is built by the
+// section page's body placeholder with the arguments (shell root, section page, section
+// index, y offset). The section page reads the body's height once, right after it is
+// built, adopts its `loadcontent`, and calls `drawHeader(true)` after a language change
+// and `bypassStarted` / `bypassEnded` when the page opens and leaves the centre. A body's
+// per-frame work is the node's own `step` hook, which runs while the body is drawn (every
+// frame while its page is live, at each refresh of the page's cache otherwise). The body
+// holds the shell and its page by raw pointers: both are its ancestors. Application
+// thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/core/object.h"
+#include "framework/core/registry.h"
+
+namespace zt {
+
+class magazine;
+class articlepage;
+
+class articlepage_body : public object {
+ public:
+  // The constructor arguments as the body placeholder passes them.
+  struct args {
+    magazine* shell = nullptr;
+    articlepage* container = nullptr;
+    int article = 0;  // the section index
+    double yoffset = 0;
+  };
+  // The arguments of a component call, or nothing (logged, naming `path`) when the shell
+  // or the section page is missing or the index is not a number.
+  static std::optional<args> unpack(const std::string& path, const component_args& a);
+  // Registers `path` as a body of type T, built as T(args) when the arguments unpack.
+  template <typename T>
+  static void registerBody(const std::string& path) {
+    registerComponent(path, [path](const component_args& a) -> std::shared_ptr<object> {
+      std::optional<args> unpacked = unpack(path, a);
+      if (!unpacked) return nullptr;
+      return make<T>(*unpacked);
+    });
+  }
+
+  explicit articlepage_body(const args& a, std::string ident = "articlepage_body");
+
+  // Puts the body's header picture on the page's scroller; with `allowChange` it replaces
+  // the one there. Bodies call it themselves when made; the page calls it after a
+  // language change.
+  virtual void drawHeader(bool /*allowChange*/) {}
+  // Builds the body's content (rows, blocks) and sizes the page's scroller; the page
+  // adopts it as its own `loadcontent`.
+  virtual void loadcontent() {}
+  // The page opened (after the front's own hook) and left the centre.
+  virtual void bypassStarted() {}
+  virtual void bypassEnded() {}
+  // The height the page lays the body out by, read once after the body is built: the
+  // node's height, or screenHeight when the body set none.
+  double bodyHeight() const;
+
+  magazine& shell;
+  articlepage& container;
+  int article;
+  double yoffset;
+};
+
+}  // namespace zt
