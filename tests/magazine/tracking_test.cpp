@@ -21,6 +21,7 @@
 #include "host/common/phone_standins.h"
 #include "host/devserver/backend.h"
 #include "magazine/magazine.h"
+#include "magazine/scaleable.h"
 #include "tests/framework/net/loader_fixture.h"
 #include "tests/testkit/lazy_probe.h"
 #include "tests/testkit/net/test_server.h"
@@ -77,11 +78,14 @@ class Tracking : public testkit::LoaderTest {
   // The shell with the push service of a device holding `token` (none: no token).
   void makeShell(const std::optional<std::string>& token, const std::string& base = "") {
     push_ = std::make_unique<host::HostPush>(host().capturedLog(), token.value_or(""), "");
+    settings_ = *host().services().settings;
+    settings_.baseUrl = base.empty() ? backend_->baseUrl() : base;
+    settings_.deviceToken = token;
     host::Platform p = host().services();
     p.push = push_.get();
+    p.settings = &settings_;
     host::install(p);
     shell = magazine::create();
-    shell->domainAddr = base.empty() ? backend_->baseUrl() : base;
     root->add(shell);
     // The start-up's stand-in scene covers the alerts layer until the splash replaces it.
     if (shell->background) shell->background->visible = false;
@@ -152,6 +156,7 @@ class Tracking : public testkit::LoaderTest {
   fs::path record_;
   std::unique_ptr<devserver::Backend> backend_;
   std::unique_ptr<host::HostPush> push_;
+  host::AppSettings settings_;
 };
 
 // ---- Requests at the backend ----
@@ -397,6 +402,38 @@ TEST_F(Tracking, TheStoredFlightEndsAnHourPastItsTimeStampOrOnAnErrorWithATimeSt
     EXPECT_EQ(shell->loading->anim.animations(), 1u) << "the my-flight timer is armed";
     shell->loading->anim.stop();
   }
+}
+
+TEST_F(Tracking, InTheBuiltViewTheStripSlidesTheOverviewOpensAndTheTimerCycleRefreshesTheFlight) {
+  makeShell(std::string(kToken));
+  shell->showcontent();
+  virtualMs(100);
+  std::vector<double> start;
+  for (const auto& p : shell->carousel->instance->children) start.push_back(p->position.x);
+  ASSERT_GE(start.size(), 10u);
+  EXPECT_FALSE(page(1).visible);
+
+  shell->addMyFlight(departure());
+  virtualMs(400);
+  for (size_t i = 0; i < start.size(); ++i)
+    EXPECT_DOUBLE_EQ(shell->carousel->instance->children[i]->position.x, start[i] + kPitch) << i;
+  EXPECT_TRUE(page(1).visible);
+  EXPECT_TRUE(shell->scaleable->isopen);
+  ASSERT_TRUE(waitForLog(R"(ADDED {"flightID":"4812301","hash":"add","notif_status":1,"status":"ok"})"));
+
+  // A timer-driven cycle looks the flight up; the backend now knows the subscription.
+  shell->updateFeeds();
+  ASSERT_TRUE(runUntil([&] { return shell->flight.contains("timestamp"); }));
+  EXPECT_EQ(shell->flight.value("notif_status", 0), 1);
+  EXPECT_EQ(shell->flight.value("id", 0), 4812301);
+  EXPECT_EQ(storedFlight().value_or(json()).value("timestamp", 0.0), shell->flight.value("timestamp", -1.0));
+
+  shell->removeMyFlight();
+  virtualMs(400);
+  EXPECT_FALSE(page(1).visible);
+  for (size_t i = 0; i < start.size(); ++i)
+    EXPECT_DOUBLE_EQ(shell->carousel->instance->children[i]->position.x, start[i]) << i;
+  EXPECT_FALSE(shell->scaleable->isopen);
 }
 
 // ---- Push alerts ----
