@@ -8,8 +8,8 @@
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/strings.h"
+#include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
-#include "framework/draw/textview_render2.h"
 #include "framework/net/http_post.h"
 #include "framework/net/url_json_2.h"
 #include "framework/pages/lazyrequire2.h"
@@ -17,7 +17,6 @@
 #include "magazine/articlepage.h"
 #include "magazine/magazine.h"
 #include "magazine/scaleable.h"
-#include "platform/bitmaps.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
@@ -141,20 +140,6 @@ void magazine::initAlertQueue() {
 
 namespace {
 
-// One white line of the banner in the light title face (bold runs in the regular one),
-// its text taken as plain text.
-std::shared_ptr<quad> bannerLine(const std::string& plain, double width, double size, const FontTable& font) {
-  auto faces =
-      std::make_shared<host::FontPair>(host::FontPair{font.roboto_light.title.face, font.roboto_regular.title.face});
-  auto picture = textview_render2::create()->renderHtml(string::markupEscaped(plain), width, -1.0, 0, size, faces);
-  if (!picture) return nullptr;
-  auto bitmap = host::platform().bitmaps->createEmpty(static_cast<int>(std::ceil(std::max(1.0, picture->getWidth()))),
-                                                      static_cast<int>(std::ceil(std::max(1.0, picture->getHeight()))));
-  if (!bitmap) return nullptr;
-  picture->renderToBitmap(*bitmap, 0, 0);
-  return image::create(*bitmap);
-}
-
 double measured(const std::string& plain, double size, const FontTable& font) {
   return host::platform().fonts->measure(plain, font.roboto_light.title.face, size).width;
 }
@@ -171,10 +156,18 @@ void magazine::showAlert(const json& alert) {
   auto header = banner->add(image::create("content/alert_header.png"));
   const double top = -header->size.height / 2;
   const double bottom = header->size.height / 2;
-  auto place = [&](const std::string& line, double sizePx, double maxWidth, double fitWidth) {
-    const double w = 4 + measured(line, sizePx, font);
+  // White lines in the light title face (bold runs in the regular one); outside texts
+  // go in as plain text.
+  auto line = [this](const std::string& plain, double width, double sizePx) -> std::shared_ptr<object> {
+    auto node = createText(string::markupEscaped(plain), width, -1.0, sizePx,
+                           host::FontPair{font.roboto_light.title.face, font.roboto_regular.title.face});
+    if (node && node->identifier == "Failed text") return nullptr;
+    return node;
+  };
+  auto place = [&](const std::string& plain, double sizePx, double maxWidth, double fitWidth) {
+    const double w = 4 + measured(plain, sizePx, font);
     const double fitted = fittedTextSize(w - 4, sizePx, maxWidth, fitWidth);
-    return bannerLine(line, fitted == sizePx ? w : fitWidth, fitted, font);
+    return line(plain, fitted == sizePx ? w : fitWidth, fitted);
   };
   if (!remarkText.empty()) {
     if (auto flightLine = place(*flightText, 24, 300, 300)) {
@@ -189,7 +182,7 @@ void magazine::showAlert(const json& alert) {
     banner->add(flightLine);
   }
   if (const std::optional<std::string> time = text(alert, "time")) {
-    if (auto timeLine = bannerLine(*time, 4 + measured(*time, 16, font), 16, font)) {
+    if (auto timeLine = line(*time, 4 + measured(*time, 16, font), 16)) {
       timeLine->position =
           vec3{screenWidth / 2 - 10 - timeLine->size.width / 2, top + 10 + timeLine->size.height / 2, 0};
       banner->add(timeLine);
