@@ -1,0 +1,413 @@
+// The refresh cycle against the development backend and scripted servers on loopback, on
+// the virtual clock: what each cycle waits for, which downloads decide `internetLost`, the
+// cadence of polls and cycles, what every backend failure leaves of the stored feeds, and
+// that the flight look-up's address (it carries the device token) never shows.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/core/json_util.h"
+#include "tests/magazine/feeds_fixture.h"
+#include "tests/testkit/net/test_server.h"
+
+namespace zt {
+namespace {
+
+using testkit::Reply;
+using testkit::TestServer;
+
+class Feeds : public testkit::FeedsTest {
+ protected:
+  // Runs one cycle to its end: every download called back and a decision seen after it.
+  void runCycle(magazine::cycle c) {
+    shell->updateFeeds(c);
+    const size_t decisions = countLogged("FEEDS ");
+    ASSERT_TRUE(stepUntil(
+        [&] { return !downloading() && countLogged("FEEDS ") > decisions && shell->feedUpdates >= shell->feedUpdatesAll; },
+        60000))
+        << "counts " << shell->feedUpdates << " of " << shell->feedUpdatesAll;
+  }
+
+  std::string readDocument(const std::string& name) { return document(name).value_or("(absent)"); }
+
+  // Small valid feeds under every address of the backend, `failing` answered with 500.
+  void scriptFeeds(TestServer& server, const std::string& failing = "", int failDelayMs = 0) {
+    const std::map<std::string, std::string> bodies = {
+        {"/departures.json", R"({"timestamp": 1, "departures": [{"id": 1, "direction": "D"}]})"},
+        {"/arrivals.json", R"({"arrivals": [{"id": 2}]})"},
+        {"/home.json", R"({"home": 1})"},
+        {"/parking_new.json", R"({"fees": []})"},
+        {"/articles_new2.json", R"({"articles": []})"},
+        {"/maps.json", R"({"G1": [1, 2]})"},
+        {"/getflight.php", R"({"id": 1, "direction": "D", "timestamp": 1})"},
+    };
+    for (const auto& [path, body] : bodies) {
+      if (path == failing)
+        server.reply(path, Reply{.status = 500, .body = R"({"error": 1})", .delayMs = failDelayMs});
+      else
+        server.reply(path, Reply{.body = body});
+    }
+    settings.baseUrl = server.url("/");
+  }
+};
+
+TEST_F(Feeds, EachCycleWaitsForItsDownloadsParkingIncluded) {
+  struct Case {
+    const char* name;
+    const char* scenario;
+    magazine::cycle cycle;
+    bool tracked;
+    int waitsFor;
+  };
+  const Case cases[] = {
+      {"full", "up", magazine::cycle::full, false, 6},
+      {"timer", "up", magazine::cycle::timer, false, 3},
+      {"timer with a tracked flight", "up", magazine::cycle::timer, true, 4},
+      {"full with a tracked flight", "up", magazine::cycle::full, true, 6},
+      {"full while parking fails", "parking-fails", magazine::cycle::full, false, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearDocuments();
+    startBackend(c.scenario);
+    build();
+    if (c.tracked) shell->flight = nlohmann::json{{"id", 4812301}, {"direction", "D"}};
+    runCycle(c.cycle);
+    EXPECT_EQ(shell->feedUpdatesAll, c.waitsFor);
+    EXPECT_EQ(shell->feedUpdates, c.waitsFor);
+    EXPECT_FALSE(shell->internetLost);
+    EXPECT_FALSE(shell->errorpage);
+    EXPECT_NE(readDocument("departures.json"), "(absent)");
+    EXPECT_EQ(document("parking.json").has_value(), c.cycle == magazine::cycle::full && std::string(c.scenario) == "up");
+    EXPECT_EQ(document("myflight.json").has_value(), c.tracked && c.cycle == magazine::cycle::timer);
+    shell.reset();
+    backend.reset();
+  }
+}
+
+TEST_F(Feeds, TheLatestDownloadThatTouchesTheConnectionDecidesIt) {
+  // The named download is held back until the other five have ended.
+  struct Case {
+    const char* path;
+    bool failing;    // the last one fails (the rest succeed), or succeeds (the rest fail)
+    bool lostAfter;  // internetLost when all have ended
+  };
+  const Case cases[] = {
+      {"/articles_new2.json", true, true},   {"/arrivals.json", true, true},
+      {"/departures.json", true, true},      {"/home.json", true, true},
+      {"/parking_new.json", true, false},    {"/maps.json", true, false},
+      {"/articles_new2.json", false, false}, {"/parking_new.json", false, false},
+      {"/home.json", false, false},          {"/arrivals.json", false, true},
+      {"/maps.json", false, true},
+  };
+  const std::vector<std::string> paths = {"/articles_new2.json", "/arrivals.json", "/departures.json",
+                                          "/home.json",          "/parking_new.json", "/maps.json"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.failing ? " fails last" : " succeeds last"));
+    auto gate = std::make_shared<std::atomic<bool>>(false);
+    {
+      TestServer server;
+      scriptFeeds(server);
+      for (const std::string& path : paths) {
+        const bool late = path == c.path;
+        const bool fails = late == c.failing;
+        const Reply reply = fails ? Reply{.status = 500, .body = "{}"}
+                                  : Reply{.body = R"({"departures": [{"id": 1}], "home": 1})"};
+        server.reply(path, [gate, late, reply](size_t) {
+          while (late && !gate->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return reply;
+        });
+      }
+      build();
+      shell->updateFeeds(magazine::cycle::full);
+      EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates >= 5; }, 60000));
+      gate->store(true);
+      EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates >= 6; }, 60000));
+      EXPECT_EQ(shell->internetLost, c.lostAfter);
+      shell.reset();
+      gate->store(true);
+    }
+  }
+}
+
+TEST_F(Feeds, PollsAtHalfASecondThenEveryOneAndAHalfAndCyclesAMinuteApart) {
+  TestServer server;
+  scriptFeeds(server);
+  // Home answers only after a while, so the cycle needs several polls.
+  server.reply("/home.json", Reply{.body = R"({"home": 1})", .delayMs = 300});
+  build();
+  std::vector<double> decisions, starts;
+  const double t0 = now();
+  shell->updateFeeds(magazine::cycle::full);
+  starts.push_back(t0);
+  bool wasLoading = true;
+  size_t seen = 0;
+  stepUntil(
+      [&] {
+        if (countLogged("FEEDS ") > seen) {
+          seen = countLogged("FEEDS ");
+          decisions.push_back(now());
+        }
+        const bool loading = shell->home.feedloader != nullptr;
+        if (loading && !wasLoading) starts.push_back(now());
+        wasLoading = loading;
+        return starts.size() >= 3;
+      },
+      200000, 60000);
+  ASSERT_GE(decisions.size(), 2u);
+  ASSERT_EQ(starts.size(), 3u);
+  const double frameMs = host().options().frameMs;
+  EXPECT_NEAR(decisions[0] - t0, 500, frameMs * 1.5);
+  EXPECT_NEAR(decisions[1] - decisions[0], 1500, frameMs * 2.5);
+  // The next cycle starts a minute after the decision that found the cycle complete.
+  double completed = 0;
+  for (double d : decisions)
+    if (d < starts[1]) completed = d;
+  EXPECT_NEAR(starts[1] - completed, 60000, frameMs * 1.5);
+  EXPECT_GT(starts[2] - starts[1], 60000);
+}
+
+TEST_F(Feeds, WithoutAServerCyclesComeEvery10AndAHalfSecondsAndThePopupShowsOnce) {
+  build();
+  // Each lost cycle decides once, at its first poll.
+  std::vector<double> decisions;
+  shell->updateFeeds(magazine::cycle::full);
+  const double t0 = now();
+  size_t seen = 0;
+  stepUntil(
+      [&] {
+        if (countLogged("FEEDS ") > seen) {
+          seen = countLogged("FEEDS ");
+          decisions.push_back(now());
+        }
+        return decisions.size() >= 4;
+      },
+      60000);
+  ASSERT_EQ(decisions.size(), 4u);
+  const double frameMs = host().options().frameMs;
+  EXPECT_NEAR(decisions[0] - t0, 500, frameMs * 1.5);
+  for (size_t i = 1; i < decisions.size(); ++i) EXPECT_NEAR(decisions[i] - decisions[i - 1], 10500, frameMs * 2.5) << i;
+  EXPECT_TRUE(shell->internetLost);
+  EXPECT_TRUE(shell->errorShown);
+  ASSERT_TRUE(shell->errorpage);
+  EXPECT_TRUE(shell->no_wifi);
+  EXPECT_GE(countLogged("HOME INTERNET LOST"), 3u);
+  size_t popups = 0;
+  for (const auto& child : shell->children) popups += child->identifier == "Error page";
+  EXPECT_EQ(popups, 1u);
+}
+
+TEST_F(Feeds, TheConnectionComingBackClearsTheLossAndTheIconAndTheNextLossShowsANewPopup) {
+  // A port to come back on: the first backend only finds a free one.
+  const std::string address = startBackend().baseUrl();
+  const int port = std::stoi(address.substr(address.rfind(':') + 1));
+  backend.reset();
+  settings.baseUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+  settings.adServer = settings.baseUrl;
+  build();
+  shell->updateFeeds(magazine::cycle::full);
+  ASSERT_TRUE(stepUntil([&] { return shell->errorpage != nullptr; }, 5000));
+  EXPECT_TRUE(shell->no_wifi);
+
+  startBackend("up", port);
+  ASSERT_TRUE(stepUntil([&] { return !shell->internetLost && !shell->no_wifi && !downloading(); }, 30000));
+  EXPECT_FALSE(shell->errorShown);
+  // The popup stays until OK is pressed.
+  ASSERT_TRUE(shell->errorpage);
+  object* first = shell->errorpage.get();
+  // OK: half of 240 x 96, its bottom 30 above the bottom of the 400 x 300 picture.
+  press(240, 427 + 96);
+  release(240, 427 + 96);
+  ASSERT_TRUE(stepUntil([&] { return shell->errorpage == nullptr; }, 2000));
+
+  backend.reset();
+  ASSERT_TRUE(stepUntil([&] { return shell->errorpage != nullptr; }, 90000));
+  EXPECT_NE(shell->errorpage.get(), first);
+  EXPECT_TRUE(shell->no_wifi);
+}
+
+TEST_F(Feeds, NoFailedDownloadReplacesAStoredFeed) {
+  struct Case {
+    const char* name;
+    Reply reply;
+  };
+  const Case cases[] = {
+      {"error status with JSON", Reply{.status = 500, .body = R"({"departures": [{"id": 9}]})"}},
+      {"not found", Reply{.status = 404, .body = "not found", .contentType = "text/plain"}},
+      {"HTML at 200", Reply{.body = "<!DOCTYPE html><html></html>", .contentType = "text/html"}},
+      {"undecodable", Reply{.body = R"({"departures": [)"}},
+      {"JSON null", Reply{.body = "null"}},
+      {"time-out", Reply{.body = R"({"departures": [{"id": 9}]})", .delayMs = 6000}},
+  };
+  const std::string stored = R"({"timestamp": 5, "departures": [{"id": 1, "direction": "D"}]})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearDocuments();
+    storeDocument("departures.json", stored);
+    TestServer server;
+    scriptFeeds(server);
+    server.reply("/departures.json", c.reply);
+    build();
+    shell->showFeeds(true);
+    shell->updateFeeds(magazine::cycle::full);
+    ASSERT_TRUE(stepUntil([&] { return shell->departures.feedloader == nullptr; }, 120000));
+    EXPECT_EQ(readDocument("departures.json"), stored);
+    EXPECT_EQ(shell->departures.json, nlohmann::json::parse(stored));
+    EXPECT_TRUE(logged("DEPARTURES INTERNET LOST"));
+    shell.reset();
+  }
+  // Refused: nobody listens.
+  clearDocuments();
+  storeDocument("departures.json", stored);
+  settings.baseUrl = "http://127.0.0.1:1/";
+  build();
+  shell->showFeeds(true);
+  shell->updateFeeds(magazine::cycle::full);
+  ASSERT_TRUE(stepUntil([&] { return shell->departures.feedloader == nullptr; }, 10000));
+  EXPECT_EQ(readDocument("departures.json"), stored);
+  EXPECT_EQ(shell->departures.json, nlohmann::json::parse(stored));
+}
+
+TEST_F(Feeds, EveryBackendScenarioKeepsWhatFailsStoredAndItsRequestsBounded) {
+  struct Case {
+    const char* scenario;
+    bool popup;       // the offline popup and icon show
+    bool keepsBoard;  // the stored departures stay as they were
+    size_t maxDeparturesRequests;
+  };
+  // Over 70 s of virtual time: a cycle a minute when all is well, every 10.5 s while lost.
+  const Case cases[] = {
+      {"up", false, false, 2},
+      {"error500", true, true, 8},
+      {"html", true, true, 8},
+      {"hang", true, true, 8},
+      {"empty-departures", false, false, 9},
+      {"parking-fails", false, false, 2},
+      {"slow-adfeed", false, false, 2},
+  };
+  const std::string board = R"({"timestamp": 5, "departures": [{"id": 1, "direction": "D"}]})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    clearDocuments();
+    storeDocument("departures.json", board);
+    storeDocument("parking.json", R"({"kept": 1})");
+    startBackend(c.scenario);
+    build();
+    shell->showFeeds(true);
+    shell->startAdFeed();
+    shell->updateFeeds(magazine::cycle::full);
+    stepFor(70000);
+    // A hanging backend fails only at the client's time-out, in real time.
+    if (c.popup) stepUntil([&] { return shell->errorpage != nullptr; }, 200000);
+    EXPECT_EQ(shell->errorpage != nullptr, c.popup);
+    EXPECT_EQ(shell->no_wifi != nullptr, c.popup);
+    EXPECT_EQ(readDocument("departures.json") == board, c.keepsBoard);
+    EXPECT_EQ(readDocument("parking.json") == R"({"kept": 1})", c.popup || std::string(c.scenario) == "parking-fails");
+    EXPECT_LE(requests("/departures.json"), c.maxDeparturesRequests);
+    EXPECT_GE(requests("/departures.json"), 1u);
+    // The ad feed is asked for once a run, whatever happens.
+    EXPECT_EQ(requests("/apps/airport_ads.json"), 1u);
+    shell.reset();
+    backend.reset();
+  }
+}
+
+TEST_F(Feeds, ABoardWithoutDeparturesStartsAtMostOneRefillEveryTenSeconds) {
+  startBackend("empty-departures");
+  build();
+  shell->updateFeeds(magazine::cycle::full);
+  stepFor(5000);
+  const size_t early = requests("/departures.json");
+  // Pages ask for a reread whenever they find the board empty.
+  for (int i = 0; i < 40; ++i) {
+    shell->showFeeds();
+    stepFor(250);
+  }
+  EXPECT_LE(requests("/departures.json") - early, 2u);
+  EXPECT_FALSE(shell->internetLost);
+  EXPECT_TRUE(logged("departures are empty: the last full refresh was less than 10 s ago"));
+}
+
+TEST_F(Feeds, TheFlightLookUpsAddressAndTheTokenNeverShow) {
+  const std::string token = "tok-3f9a-SECRET";
+  settings.deviceToken = token;
+  startBackend();
+  build();
+  shell->flight = nlohmann::json{{"id", 4812301}, {"direction", "D"}};
+  runCycle(magazine::cycle::timer);
+  ASSERT_TRUE(shell->myflightFeed);
+  EXPECT_NE(shell->myflightFeed->url.find("&deviceID=" + token), std::string::npos);
+  // The tree names its loaders while they run.
+  shell->updatefeed(*shell->myflightFeed);
+  for (const auto& child : shell->children) {
+    EXPECT_EQ(child->identifier.find(token), std::string::npos) << child->identifier;
+    EXPECT_EQ(child->identifier.find("getflight"), std::string::npos) << child->identifier;
+    for (const auto& inner : child->children) EXPECT_EQ(inner->identifier.find(token), std::string::npos);
+  }
+  FeedRecord nameless{.url = shell->myflightFeed->url, .filename = ""};
+  shell->updatefeed(nameless);
+  FeedRecord other{.url = settings.baseUrl + "x.json?d=" + token, .filename = ""};
+  shell->updatefeed(other);
+  ASSERT_TRUE(stepUntil([&] { return !downloading(); }, 10000));
+  EXPECT_EQ(countLogged("ERROR: feed has no url or filename"), 2u);
+  for (const std::string& line : logLines()) {
+    EXPECT_EQ(line.find(token), std::string::npos) << line;
+    EXPECT_EQ(line.find("getflight"), std::string::npos) << line;
+  }
+}
+
+TEST_F(Feeds, ASecondDownloadOfARecordAbandonsTheFirstSilently) {
+  TestServer server;
+  scriptFeeds(server);
+  server.reply("/home.json", Reply{.body = R"({"home": 1})", .delayMs = 300});
+  build();
+  int completes = 0, failures = 0;
+  shell->updatefeed(shell->home, [&] { ++completes; }, [&] { ++failures; });
+  shell->updatefeed(shell->home, [&] { completes += 10; }, [&] { failures += 10; });
+  ASSERT_TRUE(stepUntil([&] { return !downloading(); }, 20000));
+  EXPECT_EQ(completes, 10);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(countLogged("cleanup previous loader"), 1u);
+  EXPECT_EQ(countLogged("update complete"), 1u);
+  EXPECT_EQ(shell->home.json, nlohmann::json::parse(R"({"home": 1})"));
+}
+
+TEST_F(Feeds, ADroppedFlightRecordTakesItsRunningDownloadWithIt) {
+  TestServer server;
+  scriptFeeds(server);
+  server.reply("/getflight.php", Reply{.body = R"({"id": 1, "direction": "D", "timestamp": 1})", .delayMs = 300});
+  build();
+  shell->flight = nlohmann::json{{"id", 1}, {"direction", "D"}};
+  shell->updateFeeds(magazine::cycle::timer);
+  frame();
+  ASSERT_TRUE(shell->myflightFeed && shell->myflightFeed->feedloader);
+  shell->flight = nullptr;
+  shell->myflightFeed.reset();
+  ASSERT_TRUE(stepUntil([&] { return !downloading() && shell->feedUpdates >= shell->feedUpdatesAll; }, 20000));
+  stepFor(1000);
+  EXPECT_FALSE(document("myflight.json").has_value());
+  EXPECT_EQ(shell->feedUpdatesAll, 4);
+}
+
+TEST_F(Feeds, AFullCycleDropsATrackedFlightWithoutDirectionLocally) {
+  startBackend();
+  storeDocument("myflight.json", R"({"id": 1})");
+  build();
+  shell->flight = nlohmann::json{{"id", 1}};
+  runCycle(magazine::cycle::full);
+  EXPECT_TRUE(shell->flight.is_null());
+  EXPECT_FALSE(shell->myflightFeed);
+  EXPECT_FALSE(document("myflight.json").has_value());
+  EXPECT_EQ(requests("/getflight.php"), 0u);
+}
+
+}  // namespace
+}  // namespace zt
