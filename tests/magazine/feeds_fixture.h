@@ -59,7 +59,17 @@ class FeedsTest : public LoaderTest {
     host::install(p);
     shell = magazine::create();
     openScene(shell);
+    settleStartup();
     return *shell;
+  }
+
+  // Lets the start-up chain run its part first (its first refresh cycle and the ad feed's
+  // download), so a test's own cycle is the only one running. A shell whose start-up never
+  // reaches `prepare` is left as it is.
+  void settleStartup() {
+    if (!stepUntil([&] { return shell->settings.json.is_object(); }, 5000)) return;
+    stepUntil([&] { return !downloading(); }, 200000);
+    clearLog();
   }
 
   // Whether a download of the shell is running.
@@ -87,7 +97,9 @@ class FeedsTest : public LoaderTest {
     }
     return true;
   }
-  void stepFor(double virtualMs) { stepUntil([] { return false; }, virtualMs, 1e9); }
+  void stepFor(double virtualMs) {
+    stepUntil([] { return false; }, virtualMs, 1e9);
+  }
 
   // Lines logged so far that begin with `prefix`.
   size_t countLogged(const std::string& prefix) {

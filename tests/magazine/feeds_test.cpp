@@ -6,15 +6,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/json_util.h"
+#include "platform/local_time.h"
 #include "tests/magazine/feeds_fixture.h"
 #include "tests/testkit/net/test_server.h"
 
@@ -31,7 +34,9 @@ class Feeds : public testkit::FeedsTest {
     shell->updateFeeds(c);
     const size_t decisions = countLogged("FEEDS ");
     ASSERT_TRUE(stepUntil(
-        [&] { return !downloading() && countLogged("FEEDS ") > decisions && shell->feedUpdates >= shell->feedUpdatesAll; },
+        [&] {
+          return !downloading() && countLogged("FEEDS ") > decisions && shell->feedUpdates >= shell->feedUpdatesAll;
+        },
         60000))
         << "counts " << shell->feedUpdates << " of " << shell->feedUpdatesAll;
   }
@@ -86,7 +91,8 @@ TEST_F(Feeds, EachCycleWaitsForItsDownloadsParkingIncluded) {
     EXPECT_FALSE(shell->internetLost);
     EXPECT_FALSE(shell->errorpage);
     EXPECT_NE(readDocument("departures.json"), "(absent)");
-    EXPECT_EQ(document("parking.json").has_value(), c.cycle == magazine::cycle::full && std::string(c.scenario) == "up");
+    EXPECT_EQ(document("parking.json").has_value(),
+              c.cycle == magazine::cycle::full && std::string(c.scenario) == "up");
     EXPECT_EQ(document("myflight.json").has_value(), c.tracked && c.cycle == magazine::cycle::timer);
     shell.reset();
     backend.reset();
@@ -108,7 +114,7 @@ TEST_F(Feeds, TheLatestDownloadThatTouchesTheConnectionDecidesIt) {
       {"/home.json", false, false},          {"/arrivals.json", false, true},
       {"/maps.json", false, true},
   };
-  const std::vector<std::string> paths = {"/articles_new2.json", "/arrivals.json", "/departures.json",
+  const std::vector<std::string> paths = {"/articles_new2.json", "/arrivals.json",    "/departures.json",
                                           "/home.json",          "/parking_new.json", "/maps.json"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + (c.failing ? " fails last" : " succeeds last"));
@@ -119,8 +125,8 @@ TEST_F(Feeds, TheLatestDownloadThatTouchesTheConnectionDecidesIt) {
       for (const std::string& path : paths) {
         const bool late = path == c.path;
         const bool fails = late == c.failing;
-        const Reply reply = fails ? Reply{.status = 500, .body = "{}"}
-                                  : Reply{.body = R"({"departures": [{"id": 1}], "home": 1})"};
+        const Reply reply =
+            fails ? Reply{.status = 500, .body = "{}"} : Reply{.body = R"({"departures": [{"id": 1}], "home": 1})"};
         server.reply(path, [gate, late, reply](size_t) {
           while (late && !gate->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
           return reply;
@@ -285,12 +291,8 @@ TEST_F(Feeds, EveryBackendScenarioKeepsWhatFailsStoredAndItsRequestsBounded) {
   };
   // Over 70 s of virtual time: a cycle a minute when all is well, every 10.5 s while lost.
   const Case cases[] = {
-      {"up", false, false, 2},
-      {"error500", true, true, 8},
-      {"html", true, true, 8},
-      {"hang", true, true, 8},
-      {"empty-departures", false, false, 9},
-      {"parking-fails", false, false, 2},
+      {"up", false, false, 2},          {"error500", true, true, 8},           {"html", true, true, 8},
+      {"hang", true, true, 8},          {"empty-departures", false, false, 9}, {"parking-fails", false, false, 2},
       {"slow-adfeed", false, false, 2},
   };
   const std::string board = R"({"timestamp": 5, "departures": [{"id": 1, "direction": "D"}]})";
@@ -301,8 +303,10 @@ TEST_F(Feeds, EveryBackendScenarioKeepsWhatFailsStoredAndItsRequestsBounded) {
     storeDocument("parking.json", R"({"kept": 1})");
     startBackend(c.scenario);
     build();
+    // The start-up downloads the ad feed; a shell without it gets the download here.
+    if (!shell->adfeed.loaded && !shell->adfeed.feedloader) shell->startAdFeed();
+    const size_t before = requests("/departures.json");
     shell->showFeeds(true);
-    shell->startAdFeed();
     shell->updateFeeds(magazine::cycle::full);
     stepFor(70000);
     // A hanging backend fails only at the client's time-out, in real time.
@@ -311,10 +315,12 @@ TEST_F(Feeds, EveryBackendScenarioKeepsWhatFailsStoredAndItsRequestsBounded) {
     EXPECT_EQ(shell->no_wifi != nullptr, c.popup);
     EXPECT_EQ(readDocument("departures.json") == board, c.keepsBoard);
     EXPECT_EQ(readDocument("parking.json") == R"({"kept": 1})", c.popup || std::string(c.scenario) == "parking-fails");
-    EXPECT_LE(requests("/departures.json"), c.maxDeparturesRequests);
-    EXPECT_GE(requests("/departures.json"), 1u);
+    EXPECT_LE(requests("/departures.json") - before, c.maxDeparturesRequests);
+    EXPECT_GE(requests("/departures.json") - before, 1u);
     // The ad feed is asked for once a run, whatever happens.
+    stepUntil([&] { return shell->adfeed.loaded; }, 200000);
     EXPECT_EQ(requests("/apps/airport_ads.json"), 1u);
+    EXPECT_TRUE(shell->adfeed.loaded);
     shell.reset();
     backend.reset();
   }
@@ -370,8 +376,10 @@ TEST_F(Feeds, ASecondDownloadOfARecordAbandonsTheFirstSilently) {
   server.reply("/home.json", Reply{.body = R"({"home": 1})", .delayMs = 300});
   build();
   int completes = 0, failures = 0;
-  shell->updatefeed(shell->home, [&] { ++completes; }, [&] { ++failures; });
-  shell->updatefeed(shell->home, [&] { completes += 10; }, [&] { failures += 10; });
+  shell->updatefeed(
+      shell->home, [&] { ++completes; }, [&] { ++failures; });
+  shell->updatefeed(
+      shell->home, [&] { completes += 10; }, [&] { failures += 10; });
   ASSERT_TRUE(stepUntil([&] { return !downloading(); }, 20000));
   EXPECT_EQ(completes, 10);
   EXPECT_EQ(failures, 0);
@@ -407,6 +415,173 @@ TEST_F(Feeds, AFullCycleDropsATrackedFlightWithoutDirectionLocally) {
   EXPECT_FALSE(shell->myflightFeed);
   EXPECT_FALSE(document("myflight.json").has_value());
   EXPECT_EQ(requests("/getflight.php"), 0u);
+}
+
+TEST_F(Feeds, OnlyExactlyTrueSkipsTheRereadGuard) {
+  // Every reread reads the tracked flight's file; its log line counts them.
+  struct Case {
+    const char* name;
+    std::vector<bool> forces;  // one call each, 1000 ms apart
+    size_t rereads;
+  };
+  const Case cases[] = {
+      {"twice unforced within 3 s", {false, false}, 1},
+      {"unforced then forced", {false, true}, 2},
+      {"forced twice", {true, true}, 2},
+      {"four unforced, 1 s apart", {false, false, false, false}, 2},
+  };
+  startBackend();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build();
+    stepFor(3100);
+    clearLog();
+    for (bool force : c.forces) {
+      shell->showFeeds(force);
+      stepFor(1000);
+    }
+    EXPECT_EQ(countLogged("WARNING: opening empty json\tmyflight.json"), c.rereads);
+    shell.reset();
+  }
+}
+
+TEST_F(Feeds, AStoredFlightEndsAnHourAfterItsTimestampOrOnAnError) {
+  struct Case {
+    const char* name;
+    double ageMs;  // of its timestamp; negative: none
+    bool error;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"fresh", 1000, false, false},
+      {"exactly an hour", 3600000, false, false},
+      {"an hour and a millisecond", 3600001, false, true},
+      {"an error with a timestamp", 1000, true, true},
+      {"an error without a timestamp", -1, true, false},
+      {"neither", -1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build();
+    nlohmann::json stored{{"id", 1}, {"direction", "D"}};
+    if (c.ageMs >= 0) stored["timestamp"] = host().epochMs() - c.ageMs;
+    if (c.error) stored["error"] = "no such flight";
+    storeDocument("myflight.json", stored.dump());
+    clearLog();
+    shell->showFeeds(true);
+    EXPECT_EQ(logged("REMOVE MY FLIGHT"), c.ends);
+    EXPECT_EQ(shell->flight.is_null(), false);
+    shell.reset();
+  }
+}
+
+TEST_F(Feeds, EachRereadArmsOneMyFlightTimerThatACycleDoesNotStop) {
+  startBackend();
+  build();
+  shell->showFeeds(true);
+  shell->showFeeds(true);
+  EXPECT_EQ(shell->loading->anim.animations(), 1u);
+  // A cycle stops the root's timers, not the one on `loading`.
+  shell->updateFeeds(magazine::cycle::timer);
+  EXPECT_EQ(shell->loading->anim.animations(), 1u);
+  ASSERT_TRUE(stepUntil([&] { return !downloading() && countLogged("FEEDS ") > 0; }, 20000));
+  // Its decision reread the store and armed the timer again; nothing else runs now.
+  shell->anim.stop();
+  shell->showFeeds(true);
+  stepFor(9800);
+  EXPECT_EQ(shell->loading->anim.animations(), 1u);
+  stepFor(400);
+  EXPECT_EQ(shell->loading->anim.animations(), 0u);
+}
+
+TEST_F(Feeds, AnAdFeedMarksTheAdsWhoseEndHasPassedWheneverItLands) {
+  const double now = host().epochMs();
+  auto local = [](double epochMs) {
+    const std::tm t = host::localTime(epochMs);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d EET", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    return std::string(buf);
+  };
+  const nlohmann::json ads = nlohmann::json::array({
+      {{"id", 1}, {"name", "ended"}, {"published_to", local(now - 1000)}},
+      {{"id", "two"}, {"name", "running"}, {"published_to", local(now + 3600000)}},
+      {{"id", 3}, {"name", "no zone"}, {"published_to", "2001-01-01 00:00:00"}},
+      {{"id", 4}, {"name", "open-ended"}},
+  });
+  TestServer server;
+  scriptFeeds(server);
+  server.reply("/apps/airport_ads.json", Reply{.body = ads.dump(), .delayMs = 300});
+  settings.adServer = server.url("/");
+  build();
+  // The start-up went ahead on a lost connection before the feed landed.
+  shell->adfeed.loaded = false;
+  shell->adfeed.json = nullptr;
+  shell->startAdFeed();
+  EXPECT_FALSE(shell->adFeedSettled());
+  shell->internetLost = true;
+  EXPECT_TRUE(shell->adFeedSettled());
+  shell->internetLost = false;
+  ASSERT_TRUE(stepUntil([&] { return shell->adfeed.loaded; }, 20000));
+  EXPECT_TRUE(shell->adFeedSettled());
+  ASSERT_TRUE(shell->adfeed.json.is_array());
+  ASSERT_EQ(shell->adfeed.json.size(), 4u);
+  EXPECT_EQ(shell->adfeed.json[0].value("notAvailable", false), true);
+  for (size_t i = 1; i < 4; ++i) EXPECT_FALSE(shell->adfeed.json[i].contains("notAvailable")) << i;
+  EXPECT_TRUE(logged("Remove ad 1"));
+  // The stored copy is the raw reply; marks live in memory only.
+  EXPECT_EQ(nlohmann::json::parse(readDocument("adfeed.json")), ads);
+  shell->readAdFeed();
+  EXPECT_FALSE(shell->adfeed.json[0].contains("notAvailable"));
+  shell->markExpiredAds();
+  EXPECT_EQ(shell->adfeed.json[0].value("notAvailable", false), true);
+}
+
+TEST_F(Feeds, AFailedAdFeedDownloadStillEndsTheWait) {
+  build();
+  shell->adfeed.loaded = false;
+  shell->startAdFeed();
+  ASSERT_TRUE(stepUntil([&] { return shell->adfeed.loaded; }, 10000));
+  EXPECT_TRUE(shell->adFeedSettled());
+  shell->adfeeds.clear();
+  EXPECT_TRUE(shell->adFeedSettled());
+}
+
+TEST_F(Feeds, TheRecordsTakeTheirAddressesFromTheSettings) {
+  settings.baseUrl = "https://backend.test/api/";
+  settings.adServer = "https://ads.test/";
+  build();
+  EXPECT_EQ(shell->domainAddr, "https://backend.test/api/");
+  const std::pair<const FeedRecord*, std::pair<const char*, const char*>> table[] = {
+      {&shell->departures, {"https://backend.test/api/departures.json", "departures.json"}},
+      {&shell->arrivals, {"https://backend.test/api/arrivals.json", "arrivals.json"}},
+      {&shell->home, {"https://backend.test/api/home.json", "home.json"}},
+      {&shell->parking, {"https://backend.test/api/parking_new.json", "parking.json"}},
+      {&shell->maps, {"https://backend.test/api/maps.json", "maps.json"}},
+      {&shell->adfeed, {"https://ads.test/apps/airport_ads.json", "adfeed.json"}},
+      {&shell->feedentryfeed, {"", "feedentryfeed.json"}},
+  };
+  for (const auto& [record, expected] : table) {
+    EXPECT_EQ(record->url, expected.first);
+    EXPECT_EQ(record->filename, expected.second);
+  }
+  EXPECT_EQ(shell->articles.filename, "articles.json");
+  ASSERT_EQ(shell->adfeeds.size(), 1u);
+  EXPECT_EQ(shell->adfeeds[0], &shell->adfeed);
+  EXPECT_TRUE(shell->feeds.empty());
+  // Each cycle points the articles at the language in use.
+  auto english = std::make_shared<TextTable>(*makeTextTable("eng"));
+  shell->translations = english;
+  shell->updateFeeds(magazine::cycle::timer);
+  EXPECT_EQ(shell->articles.url, "https://backend.test/api/articles_en_new2.json");
+  shell->translations = makeTextTable("ees");
+  shell->updateFeeds(magazine::cycle::timer);
+  EXPECT_EQ(shell->articles.url, "https://backend.test/api/articles_new2.json");
+  // Without an address the entry feed fails at once, saying so.
+  bool failed = false;
+  shell->updatefeed(shell->feedentryfeed, {}, [&] { failed = true; });
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(logged("ERROR: feed has no url or filename  feedentryfeed.json"));
 }
 
 }  // namespace
