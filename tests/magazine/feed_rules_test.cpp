@@ -118,9 +118,9 @@ TEST(FeedRules, APublicationEndIsReadAsLocalTimeAndNeedsItsZoneLetters) {
       {localText(now) + " EET", false},  // ended only once passed
       {"2026-12-29 10:05:00 EET", true},
       {"2026-12-29 12:05:00 EET", false},
-      {"2020-1-2 3:04:05 X", true},      // one digit is a number too
-      {"2001-01-01 00:00:00", false},    // without zone letters: never
-      {"2001-01-01 00:00:00 ", false},   // a blank is no zone
+      {"2020-1-2 3:04:05 X", true},     // one digit is a number too
+      {"2001-01-01 00:00:00", false},   // without zone letters: never
+      {"2001-01-01 00:00:00 ", false},  // a blank is no zone
       {"2001-01-01 00:00:00 +02", false},
       {"2001-01-01T00:00:00 EET", false},
       {"2001/01/01 00:00:00 EET", false},

@@ -23,7 +23,8 @@ class OfflinePopup : public testkit::FeedsTest {
   // English error and time texts, whatever the text tables hold yet.
   void useEnglishTexts() {
     auto t = std::make_shared<TextTable>(*makeTextTable("eng"));
-    t->error = {.header = "Network connection", .status = "LOST!", .subheader = "Application's content is", .time = "old!"};
+    t->error = {
+        .header = "Network connection", .status = "LOST!", .subheader = "Application's content is", .time = "old!"};
     t->time.seconds = "seconds", t->time.minutes = "minutes", t->time.hours = "hours", t->time.days = "days";
     shell->translations = t;
   }
@@ -52,8 +53,8 @@ class OfflinePopup : public testkit::FeedsTest {
 
 TEST_F(OfflinePopup, ShowsTheAgeOfTheStoredBoardBelowItsTexts) {
   const double stamp = host().epochMs() - 3.5 * 3600000;
-  storeDocument("departures.json",
-                R"({"timestamp": ")" + std::to_string(static_cast<long long>(stamp)) + R"(", "departures": [{"id": 1}]})");
+  storeDocument("departures.json", R"({"timestamp": ")" + std::to_string(static_cast<long long>(stamp)) +
+                                       R"(", "departures": [{"id": 1}]})");
   build();
   useEnglishTexts();
   shell->showFeeds(true);
@@ -129,8 +130,8 @@ TEST_F(OfflinePopup, OkFadesItOutAndNothingBeneathTakesThePress) {
 
 TEST_F(OfflinePopup, ScreenshotAgainstNoServer) {
   const double stamp = host().epochMs() - 3.5 * 3600000;
-  storeDocument("departures.json",
-                R"({"timestamp": )" + std::to_string(static_cast<long long>(stamp)) + R"(, "departures": [{"id": 1}]})");
+  storeDocument("departures.json", R"({"timestamp": )" + std::to_string(static_cast<long long>(stamp)) +
+                                       R"(, "departures": [{"id": 1}]})");
   build();
   useEnglishTexts();
   shell->showFeeds(true);
