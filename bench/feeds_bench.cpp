@@ -59,12 +59,11 @@ std::string megabyteBoard() {
 
 struct World {
   World()
-      : host(bench::benchHost(
-            {.widthPx = 480,
-             .heightPx = 854,
-             .frameMs = 16,
-             .resourcesRoot = std::string(ZT_BENCH_BINARY_DIR) + "/resources",
-             .documentsRoot = (std::filesystem::temp_directory_path() / "zt-bench-feeds").string()})),
+      : host(bench::benchHost({.widthPx = 480,
+                               .heightPx = 854,
+                               .frameMs = 16,
+                               .resourcesRoot = std::string(ZT_BENCH_BINARY_DIR) + "/resources",
+                               .documentsRoot = (std::filesystem::temp_directory_path() / "zt-bench-feeds").string()})),
         driver(host) {
     board = megabyteBoard();
     server.reply("/departures.json", testkit::Reply{.body = board});
@@ -133,7 +132,7 @@ void BM_RefreshCycleWith1MBBoard(benchmark::State& state) {
     completed = completed && done && w.shell->feedUpdates == 6;
     longestFrameMs = std::max(longestFrameMs, w.driver.longestFrameMs());
   }
-  state.counters["longest_frame_ms"] = longestFrameMs;   // wall time
+  state.counters["longest_frame_ms"] = longestFrameMs;    // wall time
   state.counters["longest_frame_cpu_ms"] = longestCpuMs;  // the application thread's CPU time
   if (bench::glWorkSucceeded(state)) bench::workSucceeded(state, completed, "the refresh cycle");
 }

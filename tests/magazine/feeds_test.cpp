@@ -282,49 +282,55 @@ TEST_F(Feeds, NoFailedDownloadReplacesAStoredFeed) {
   EXPECT_EQ(shell->departures.json, nlohmann::json::parse(stored));
 }
 
-TEST_F(Feeds, EveryBackendScenarioKeepsWhatFailsStoredAndItsRequestsBounded) {
-  struct Case {
-    const char* scenario;
-    bool popup;       // the offline popup and icon show
-    bool keepsBoard;  // the stored departures stay as they were
-    size_t maxDeparturesRequests;
-  };
-  // Over 70 s of virtual time: a cycle a minute when all is well, every 10.5 s while lost.
-  const Case cases[] = {
-      {"up", false, false, 2},          {"error500", true, true, 8},           {"html", true, true, 8},
-      {"hang", true, true, 8},          {"empty-departures", false, false, 9}, {"parking-fails", false, false, 2},
-      {"slow-adfeed", false, false, 2},
-  };
+struct ScenarioCase {
+  const char* scenario;
+  bool popup;       // the offline popup and icon show
+  bool keepsBoard;  // the stored departures stay as they were
+  size_t maxDeparturesRequests;
+};
+
+// Over 70 s of virtual time: a cycle a minute when all is well, every 10.5 s while lost.
+const ScenarioCase kScenarios[] = {
+    {"up", false, false, 2},          {"error500", true, true, 8},           {"html", true, true, 8},
+    {"hang", true, true, 8},          {"empty-departures", false, false, 9}, {"parking-fails", false, false, 2},
+    {"slow-adfeed", false, false, 2},
+};
+
+class FeedsScenario : public Feeds, public ::testing::WithParamInterface<ScenarioCase> {};
+
+TEST_P(FeedsScenario, KeepsWhatFailsStoredAndItsRequestsBounded) {
+  const ScenarioCase& c = GetParam();
   const std::string board = R"({"timestamp": 5, "departures": [{"id": 1, "direction": "D"}]})";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scenario);
-    clearDocuments();
-    storeDocument("departures.json", board);
-    storeDocument("parking.json", R"({"kept": 1})");
-    startBackend(c.scenario);
-    build();
-    // The start-up downloads the ad feed; a shell without it gets the download here.
-    if (!shell->adfeed.loaded && !shell->adfeed.feedloader) shell->startAdFeed();
-    const size_t before = requests("/departures.json");
-    shell->showFeeds(true);
-    shell->updateFeeds(magazine::cycle::full);
-    stepFor(70000);
-    // A hanging backend fails only at the client's time-out, in real time.
-    if (c.popup) stepUntil([&] { return shell->errorpage != nullptr; }, 200000);
-    EXPECT_EQ(shell->errorpage != nullptr, c.popup);
-    EXPECT_EQ(shell->no_wifi != nullptr, c.popup);
-    EXPECT_EQ(readDocument("departures.json") == board, c.keepsBoard);
-    EXPECT_EQ(readDocument("parking.json") == R"({"kept": 1})", c.popup || std::string(c.scenario) == "parking-fails");
-    EXPECT_LE(requests("/departures.json") - before, c.maxDeparturesRequests);
-    EXPECT_GE(requests("/departures.json") - before, 1u);
-    // The ad feed is asked for once a run, whatever happens.
-    stepUntil([&] { return shell->adfeed.loaded; }, 200000);
-    EXPECT_EQ(requests("/apps/airport_ads.json"), 1u);
-    EXPECT_TRUE(shell->adfeed.loaded);
-    shell.reset();
-    backend.reset();
-  }
+  storeDocument("departures.json", board);
+  storeDocument("parking.json", R"({"kept": 1})");
+  startBackend(c.scenario);
+  build();
+  // The start-up downloads the ad feed; a shell without it gets the download here.
+  if (!shell->adfeed.loaded && !shell->adfeed.feedloader) shell->startAdFeed();
+  const size_t before = requests("/departures.json");
+  shell->showFeeds(true);
+  shell->updateFeeds(magazine::cycle::full);
+  stepFor(70000);
+  // A hanging backend fails only at the client's time-out, in real time.
+  if (c.popup) stepUntil([&] { return shell->errorpage != nullptr; }, 200000);
+  EXPECT_EQ(shell->errorpage != nullptr, c.popup);
+  EXPECT_EQ(shell->no_wifi != nullptr, c.popup);
+  EXPECT_EQ(readDocument("departures.json") == board, c.keepsBoard);
+  EXPECT_EQ(readDocument("parking.json") == R"({"kept": 1})", c.popup || std::string(c.scenario) == "parking-fails");
+  EXPECT_LE(requests("/departures.json") - before, c.maxDeparturesRequests);
+  EXPECT_GE(requests("/departures.json") - before, 1u);
+  // The ad feed is asked for once a run, whatever happens.
+  stepUntil([&] { return shell->adfeed.loaded; }, 200000);
+  EXPECT_EQ(requests("/apps/airport_ads.json"), 1u);
+  EXPECT_TRUE(shell->adfeed.loaded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backend, FeedsScenario, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<ScenarioCase>& param) {
+                           std::string name = param.param.scenario;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 TEST_F(Feeds, ABoardWithoutDeparturesStartsAtMostOneRefillEveryTenSeconds) {
   startBackend("empty-departures");
