@@ -141,10 +141,13 @@ class magazine : public object {
   TextTableRef translations;
   // [0] the local table, [1] the English one; `languageTable` finds them by id.
   std::array<TextTableRef, 2> languages;
+  // The table of "eng" or "ees"; any other id gives the local one, as its texts would be.
   TextTableRef languageTable(std::string_view id) const;
   // Makes a fresh table of `lang` current and points the articles feed at its language;
   // with `save`, stores the id in "settings.json" and starts a full refresh cycle.
   TextTableRef setLanguage(const std::string& lang, bool save);
+  // How many refresh cycles saved language switches have started.
+  int languageRefreshes = 0;
 
   host::FontRef roboto_thin, roboto_light, roboto_regular, roboto_medium;
   FontTable font;
@@ -277,6 +280,8 @@ class magazine : public object {
   // ---- magazine_texts.cpp ----
   void loadFaces();
   void buildTextTables();
+  // Sets one key of "settings.json" and saves the file.
+  void storeSetting(const char* key, const nlohmann::json& value);
 
   // ---- magazine_drawing.cpp ----
 

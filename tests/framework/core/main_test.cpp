@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "framework/core/globals.h"
 #include "framework/core/registry.h"
@@ -163,10 +164,38 @@ TEST(SharedHelpers, TrimRemovesEveryKindOfBlankAtBothEnds) {
 }
 
 TEST(SharedHelpers, UppercaseMapsAsciiAndTheFourEstonianVowelsOnly) {
-  EXPECT_EQ(string::uppercase("tallinn"), "TALLINN");
-  EXPECT_EQ(string::uppercase("äõöü"), "ÄÕÖÜ");
-  EXPECT_EQ(string::uppercase("šž"), "šž") << "š and ž keep their case";
-  EXPECT_EQ(string::uppercase("Õhtu 7é"), "ÕHTU 7é");
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"tallinn", "TALLINN"},
+      {"äõöü", "ÄÕÖÜ"},
+      {"ÄÕÖÜ", "ÄÕÖÜ"},
+      {"šž", "šž"},  // š and ž keep their case
+      {"Õhtu 7é", "ÕHTU 7é"},
+      {"väljuvad lennud", "VÄLJUVAD LENNUD"},
+      {"\xC3", "\xC3"},  // a lead byte cut off at the end
+      {"\xC3"
+       "a",
+       "\xC3"
+       "A"},  // a broken pair does not hide the ASCII letter after it
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(string::uppercase(c.in), c.want) << c.in;
+}
+
+TEST(SharedHelpers, MarkupEscapedShowsPlainTextAsWritten) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"Gate 4", "Gate 4"},
+      {"A&B <b>x</b>", "A&amp;B &lt;b&gt;x&lt;/b&gt;"},
+      {"&amp;", "&amp;amp;"},  // an entity typed as text stays text
+      {"Pühapäev > 3", "Pühapäev &gt; 3"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(string::markupEscaped(c.in), c.want) << c.in;
 }
 
 TEST(SharedHelpers, ShallowCopySharesNestedRecords) {
