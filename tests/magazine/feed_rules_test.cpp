@@ -15,19 +15,13 @@
 namespace zt {
 namespace {
 
-TextTable englishAgeTexts() {
-  TextTable t;
-  t.id = "eng";
-  t.time.seconds = "seconds";
-  t.time.minutes = "minutes";
-  t.time.hours = "hours";
-  t.time.days = "days";
-  t.error.time = "old!";
-  return t;
+const TextTable& englishAgeTexts() {
+  static const TextTableRef table = makeTextTable("eng");
+  return *table;
 }
 
 TEST(FeedRules, TheAgeLineCountsUpToTheNextWholeUnitInPluralWords) {
-  const TextTable texts = englishAgeTexts();
+  const TextTable& texts = englishAgeTexts();
   constexpr double now = 1798535100000;
   struct Case {
     double ageMs;
@@ -50,10 +44,15 @@ TEST(FeedRules, TheAgeLineCountsUpToTheNextWholeUnitInPluralWords) {
       {10.2 * 86400000, "11 days old!"},
   };
   for (const Case& c : cases) EXPECT_EQ(contentAgeLine(texts, now - c.ageMs, now), c.line) << c.ageMs;
+  // The local words, plural also for one.
+  const TextTableRef local = makeTextTable("ees");
+  EXPECT_EQ(contentAgeLine(*local, now - 999, now), "1 sekundit vana!");
+  EXPECT_EQ(contentAgeLine(*local, now - 3.5 * 3600000, now), "4 tundi vana!");
+  EXPECT_EQ(contentAgeLine(*local, now - 86400000, now), "1 p\u00e4eva vana!");
 }
 
 TEST(FeedRules, OnlyANumberOrNumericTextGivesAnAgeLine) {
-  const TextTable texts = englishAgeTexts();
+  const TextTable& texts = englishAgeTexts();
   constexpr double now = 1798535100000;
   struct Case {
     const char* feed;

@@ -20,14 +20,7 @@ using text_sprite = class text;
 
 class OfflinePopup : public testkit::FeedsTest {
  protected:
-  // English error and time texts, whatever the text tables hold yet.
-  void useEnglishTexts() {
-    auto t = std::make_shared<TextTable>(*makeTextTable("eng"));
-    t->error = {
-        .header = "Network connection", .status = "LOST!", .subheader = "Application's content is", .time = "old!"};
-    t->time.seconds = "seconds", t->time.minutes = "minutes", t->time.hours = "hours", t->time.days = "days";
-    shell->translations = t;
-  }
+  void useEnglishTexts() { shell->translations = makeTextTable("eng"); }
 
   // The popup after the first failed cycle.
   object& lose() {
