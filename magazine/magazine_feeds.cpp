@@ -7,6 +7,7 @@
 #include "framework/core/log.h"
 #include "framework/net/url_encode.h"
 #include "framework/net/url_json_2.h"
+#include "framework/net/worker.h"
 #include "framework/pages/lazyrequire2.h"
 #include "framework/storage/jsonfile.h"
 #include "magazine/feed_rules.h"
@@ -14,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/printable.h"
 #include "platform/settings.h"
+#include "platform/workers.h"
 
 namespace zt {
 
@@ -54,6 +56,54 @@ std::string queryValue(const json* value) {
   if (value->is_string()) return url_encode(value->get_ref<const std::string&>());
   return {};
 }
+
+// Frees a document on a worker: a 1 MB board takes several ms to free. When no worker
+// starts, it is freed here.
+void releaseOffFrame(std::shared_ptr<const nlohmann::json> document) {
+  if (!document) return;
+  std::string error;
+  host::platform().workers->start([document = std::move(document)]() mutable { document.reset(); }, &error);
+}
+void releaseOffFrame(nlohmann::json old) {
+  if (old.is_null()) return;
+  releaseOffFrame(std::make_shared<const nlohmann::json>(std::move(old)));
+}
+
+// Makes the record's copy of a decoded document in a worker and hands it over on the
+// application thread, once; a refused start copies here. A child of the download's loader,
+// so removing the loader abandons it.
+class json_handover : public object {
+ public:
+  using done_func = std::function<void(nlohmann::json copy)>;
+  json_handover(std::shared_ptr<const nlohmann::json> document, done_func done)
+      : object("json handover"), document_(std::move(document)), done_(std::move(done)) {
+    std::string error;
+    // The job lets go of the document at its end, so the last reference stays here.
+    auto job = [document = document_]() mutable {
+      nlohmann::json copy(*document);
+      document.reset();
+      return copy;
+    };
+    if (!thread_.start(std::move(job), error)) {
+      step = [this](double) { finish(nlohmann::json(*document_)); };
+      return;
+    }
+    thread_.drive(*this, [this](load_result<nlohmann::json> end) {
+      finish(end.value ? std::move(*end.value) : nlohmann::json(*document_));
+    });
+  }
+
+ private:
+  void finish(nlohmann::json copy) {
+    step = nullptr;
+    releaseOffFrame(std::move(document_));
+    if (done_func done = std::move(done_)) done(std::move(copy));
+  }
+
+  std::shared_ptr<const nlohmann::json> document_;
+  done_func done_;
+  worker<nlohmann::json> thread_;
+};
 
 }  // namespace
 
@@ -122,22 +172,33 @@ void magazine::updatefeed(FeedRecord& feed, std::function<void()> complete, std:
   self->completeFunc = [this, self, callbacks](std::shared_ptr<const nlohmann::json> document) {
     FeedRecord* target = recordOf(self);
     self->completeFunc = nullptr;
-    self->step = nullptr;
     if (!document || !target) {
+      self->step = nullptr;
       self->removeSelf();
       if (target) target->feedloader.reset();
       if (callbacks->second) callbacks->second();
       log("ERROR: no data from json thread");
       return;
     }
-    log("update complete");
-    target->json = *document;
-    const auto stored = storedFeeds();
-    for (size_t i = 0; i < stored.size(); ++i)
-      if (stored[i] == target) inStep_[i] = true;
-    self->removeSelf();
-    target->feedloader.reset();
-    if (callbacks->first) callbacks->first();
+    // The record takes its own copy of the document, made off the frame (a 1 MB board
+    // copies in about 10 ms); the loader stays the record's download until then.
+    self->add(make<json_handover>(std::move(document), [this, self, callbacks](nlohmann::json copy) {
+      FeedRecord* owner = recordOf(self);
+      self->step = nullptr;
+      self->removeSelf();
+      if (!owner) {
+        if (callbacks->second) callbacks->second();
+        return;
+      }
+      log("update complete");
+      std::swap(owner->json, copy);
+      releaseOffFrame(std::move(copy));  // now the old content
+      const auto stored = storedFeeds();
+      for (size_t i = 0; i < stored.size(); ++i)
+        if (stored[i] == owner) inStep_[i] = true;
+      owner->feedloader.reset();
+      if (callbacks->first) callbacks->first();
+    }));
   };
   // A record dropped while its download runs (the tracked flight's, when tracking ends or
   // changes) takes the download with it before the answer can be stored: a removed flight

@@ -262,7 +262,11 @@ class ShellTexts : public testkit::FrameworkTest {
     FrameworkTest::TearDown();
   }
   fs::path settingsFile() { return fs::path(host().options().documentsRoot) / "settings.json"; }
-  nlohmann::json stored() { return nlohmann::json::parse(testkit::readFile(settingsFile())); }
+  // What "settings.json" holds; null when there is no file.
+  nlohmann::json stored() {
+    if (!fs::exists(settingsFile())) return nullptr;
+    return nlohmann::json::parse(testkit::readFile(settingsFile()), nullptr, false);
+  }
   void store(const std::string& json) {
     fs::create_directories(settingsFile().parent_path());
     std::ofstream(settingsFile()) << json;
@@ -437,7 +441,9 @@ TEST_F(ShellTexts, TheFourFacesDrawTheLocalWordsEachWithMoreInkThanTheLighterOne
     for (size_t f = 0; f < 4; ++f) {
       const long got = ink(static_cast<int>(f * 3 + w));
       EXPECT_GT(got, 255L * 40) << "face " << f << " drew ink";
-      EXPECT_GT(got, lighter) << "face " << f << " is heavier than the one before";
+      // Each weight lays down at least a tenth more ink than the one before (the same face
+      // twice differs by well under 1 %, from where its rows fall on the pixels).
+      EXPECT_GT(got, lighter * 11 / 10) << "face " << f << " is heavier than the one before";
       lighter = got;
     }
   }
