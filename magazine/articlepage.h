@@ -8,6 +8,7 @@
 // ancestor). Application thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,9 +27,13 @@ class articlepage_body;
 
 class articlepage : public object, public LazyPage {
  public:
-  articlepage(magazine& shell, int article, double imagescale);
-  // The component "magazine/articlepage": (shell root, section index, image scale).
+  // The component "magazine/articlepage": (shell root, section index, image scale); the
+  // image scale is the overview's zoomed-out scale (the front's icon is drawn at 0.75 of
+  // it). Nothing, with a log line, without the shell or a section index 1 to 10.
   static std::shared_ptr<object> create(const component_args& args);
+  // Use create(), which builds the tree (the body placeholder needs the page's own
+  // shared pointer); public for make<>.
+  articlepage(magazine& shell, int article, double imagescale);
 
   // The body module of a section index ("magazine/articlepage_fullbody" outside 1 to 10).
   static std::string bodyModule(int article);
@@ -63,6 +68,7 @@ class articlepage : public object, public LazyPage {
   static constexpr double kOpenScale = 0.9;  // bypassStarted below it does nothing
 
  private:
+  void build(const std::shared_ptr<magazine>& shell, double imagescale);
   void startVisit();
   void endVisit();
   void bodyBuilt();

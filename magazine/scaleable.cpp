@@ -159,7 +159,9 @@ void scaleable::setMoving(double x, double y) {
   moving = true;
   if (scrollable* c = shell_->carousel.get()) {
     c->swipespeed = screenWidth * kOpenSwipeFactor;
-    c->press(x, y);
+    // The carousel alone, not the pages in it: a page's scroller pressed here would take
+    // the pointers from the overview at its first vertical step and end the zoom drag.
+    if (c->relativePress) c->relativePress(x - screenWidth / 2 - c->absolutex(), y - screenHeight / 2 - c->absolutey());
   }
 }
 

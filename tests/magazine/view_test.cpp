@@ -20,6 +20,7 @@
 #include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/focusable.h"
 #include "framework/widgets/scrollable.h"
+#include "magazine/articlepage_body.h"
 #include "magazine/components.h"
 #include "magazine/magazine.h"
 #include "magazine/scaleable.h"
@@ -62,6 +63,15 @@ class test_settings_page : public object, public settings_page_hooks {
   }
   void moveToMainMenu() override { ++menuCalls; }
   int menuCalls = 0;
+};
+
+// A test body for the departures section: a teal page.
+constexpr Colour kBodyColour{0.1, 0.6, 0.6};
+class test_body : public articlepage_body {
+ public:
+  explicit test_body(const args& a) : articlepage_body(a) {
+    add(rectangle::create(screenWidth, screenHeight, kBodyColour));
+  }
 };
 
 class View : public testkit::FrameworkTest {
@@ -568,6 +578,25 @@ TEST_F(ViewScreenshot, TheSettingsStackAtItemZero) {
   EXPECT_TRUE(near(at(240, 300), kSettingsColour)) << "the settings screen";
   EXPECT_TRUE(near(at(240, screenHeight - 40), kLeadColour)) << "the view's top strip waits at the bottom";
   save("view_settings.png");
+}
+
+TEST_F(ViewScreenshot, SectionTwoZoomedOpen) {
+  articlepage_body::registerBody<test_body>("magazine/outgoing");
+  build(premiumFeed(3));
+  runMs(1400);  // the pages, then their bodies, are built
+  shell->scaleable->open(0);
+  runMs(1500);
+  shell->slotJump(2);  // a jump counts slots from the open overview's home
+  runMs(2000);
+  const lazyrequire2& page = *shell->slots[1].page;
+  ASSERT_TRUE(shell->scaleable->isopen);
+  EXPECT_EQ(shell->scaleable->openitem.get(), &page) << "section 2 is the open page";
+  ASSERT_TRUE(page.sourcecontainer);
+  EXPECT_TRUE(page.sourcecontainer->dobypassFbo) << "drawn live while open and centred";
+  EXPECT_TRUE(near(at(240, 427), kBodyColour)) << "the body fills the screen, the front scrolled away";
+  EXPECT_TRUE(near(at(20, 20), kBodyColour));
+  EXPECT_TRUE(near(at(460, 830), kBodyColour));
+  save("view_section2_open.png");
 }
 
 }  // namespace
