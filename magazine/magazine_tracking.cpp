@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/printable.h"
 #include "platform/push.h"
+#include "platform/settings.h"
 
 namespace zt {
 
@@ -60,7 +61,13 @@ bool isFlightReply(const json& reply) {
   return reply.is_object() && (hasIdAndDirection(reply) || (has(reply, "error") && has(reply, "timestamp")));
 }
 
-std::optional<std::string> deviceToken() { return host::platform().push->deviceToken(); }
+// The push service's device token, as the run's settings give it: the one value the feed
+// store keeps out of its log lines and node names. None when it is empty.
+std::optional<std::string> deviceToken() {
+  const std::optional<std::string>& token = host::platform().settings->deviceToken;
+  if (!token || token->empty()) return std::nullopt;
+  return token;
+}
 
 // The section pages and premium pages in their slots, the removals of a new layout left out.
 std::vector<object*> pages(scrollable& carousel) {

@@ -228,7 +228,8 @@ TEST_F(Feeds, TheConnectionComingBackClearsTheLossAndTheIconAndTheNextLossShowsA
   EXPECT_FALSE(shell->errorShown);
   // The popup stays until OK is pressed.
   ASSERT_TRUE(shell->errorpage);
-  object* first = shell->errorpage.get();
+  // Held weakly: a new popup may be made at the freed one's address.
+  const std::weak_ptr<object> first = shell->errorpage;
   // OK: half of 240 x 96, its bottom 30 above the bottom of the 400 x 300 picture.
   press(240, 427 + 96);
   release(240, 427 + 96);
@@ -236,7 +237,7 @@ TEST_F(Feeds, TheConnectionComingBackClearsTheLossAndTheIconAndTheNextLossShowsA
 
   backend.reset();
   ASSERT_TRUE(stepUntil([&] { return shell->errorpage != nullptr; }, 90000));
-  EXPECT_NE(shell->errorpage.get(), first);
+  EXPECT_TRUE(first.expired());
   EXPECT_TRUE(shell->no_wifi);
 }
 
@@ -476,7 +477,7 @@ TEST_F(Feeds, AStoredFlightEndsAnHourAfterItsTimestampOrOnAnError) {
     clearLog();
     shell->showFeeds(true);
     EXPECT_EQ(logged("REMOVE MY FLIGHT"), c.ends);
-    EXPECT_EQ(shell->flight.is_null(), false);
+    EXPECT_EQ(shell->flight.is_null(), c.ends);
     shell.reset();
   }
 }
