@@ -324,6 +324,7 @@ TEST_F(Tracking, RemovalSlidesBackAndHidesThePageEvenWhenTheRootsTimersStopRight
   shell->removeMyFlight();
   shell->anim.stop();  // what a refresh cycle or a resume does to the root's timers
   shell->postResume();
+  EXPECT_EQ(shell->feedUpdatesAll, 0);
   virtualMs(400);
   EXPECT_DOUBLE_EQ(page(4).position.x, x - kPitch);
   EXPECT_FALSE(page(1).visible);
@@ -332,6 +333,8 @@ TEST_F(Tracking, RemovalSlidesBackAndHidesThePageEvenWhenTheRootsTimersStopRight
   EXPECT_TRUE(shell->flight.is_null());
   EXPECT_FALSE(shell->myflightFeed.has_value());
   EXPECT_FALSE(storedFlight().has_value());
+  EXPECT_GT(shell->feedUpdatesAll, 0) << "the resume started a full refresh cycle 100 ms after it";
+  EXPECT_TRUE(logged("Data size: 0")) << "and took the pending push data";
 }
 
 TEST_F(Tracking, AFlightAddedWhileTheRemovalStillSlidesStaysShownWhereItWas) {
