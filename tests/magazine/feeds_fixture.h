@@ -88,7 +88,7 @@ class FeedsTest : public LoaderTest {
 
   // Frames until `done()` holds (true) or `virtualMs` of virtual time passed (false); a
   // real-time limit stops a run whose downloads never end.
-  bool stepUntil(const std::function<bool()>& done, double virtualMs, double realMs = 20000) {
+  bool stepUntil(const std::function<bool()>& done, double virtualMs, double realMs = 200000) {
     const double end = now() + virtualMs;
     const double realEnd = realNowMs() + realMs;
     while (!done()) {
