@@ -380,6 +380,43 @@ TEST_F(View, OpenAirlineCentresTheAirlinesPageBehindTwoPremiumPages) {
   EXPECT_DOUBLE_EQ(shell->carousel->instance->targetposition.x + airlines.position.x, 0);
 }
 
+// A test lead page that counts the shell's calls.
+class test_lead_page : public object, public lead_page_hooks {
+ public:
+  test_lead_page() : object("lead test page") {}
+  void showWeather(const nlohmann::json&, const nlohmann::json&) override {}
+  void checkBg() override {}
+  void emergencyText(const std::optional<std::string>&) override {}
+  void showFlight() override { ++flights; }
+  void removeFlight() override {}
+  bool emergency() const override { return false; }
+  int flights = 0;
+};
+
+TEST_F(View, ALanguageRefreshRedrawsTheBuiltPagesAndTheLeadPagesFlight) {
+  registerMagazineComponents();
+  registerComponent("magazine/articlepage_lead", [](const component_args&) { return make<test_lead_page>(); });
+  auto redraws = [&] {
+    int n = 0;
+    for (const std::string& line : logLines()) n += line == "DRAW HEADER";
+    return n;
+  };
+  build(premiumFeed(3), nlohmann::json{{"id", 7}, {"direction", "D"}});
+  shell->updatecontent();
+  EXPECT_EQ(redraws(), 0) << "no page is built yet";
+  EXPECT_EQ(shell->builtLeadPage(), nullptr);
+  runMs(700);
+  auto* lead = dynamic_cast<test_lead_page*>(shell->builtLeadPage());
+  ASSERT_TRUE(lead);
+  clearLog();
+  shell->updatecontent();
+  EXPECT_EQ(redraws(), 10) << "every built section page, no premium page";
+  EXPECT_EQ(lead->flights, 1);
+  shell->flight = nullptr;
+  shell->updatecontent();
+  EXPECT_EQ(lead->flights, 1) << "without a tracked flight the lead page is left alone";
+}
+
 TEST_F(View, TwoLowFrameRatesInARowTurnTheAnimationsOffForGood) {
   build();
   fps2& meter = *shell->fps;
