@@ -196,7 +196,7 @@ TEST_F(Feeds, WithoutAServerCyclesComeEvery10AndAHalfSecondsAndThePopupShowsOnce
         }
         return decisions.size() >= 4;
       },
-      60000, 120000);  // 2000 frames: slow under a parallel test run
+      60000);
   ASSERT_EQ(decisions.size(), 4u);
   const double frameMs = host().options().frameMs;
   EXPECT_NEAR(decisions[0] - t0, 500, frameMs * 1.5);
