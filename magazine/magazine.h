@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -261,6 +262,16 @@ class magazine : public object {
   bool errorShown = false;
   std::shared_ptr<object> errorpage;
   std::shared_ptr<object> no_wifi;
+  // The ad feed at start-up. `initialize` starts its one download of the run (either end
+  // sets `loaded`; a feed that lands marks its ended ads at once, also after `loadAll`
+  // went ahead); `prepare` and `loadAll` read the stored copy; `loadAll` marks the ads
+  // whose publication has ended before the view is built.
+  void startAdFeed();
+  void readAdFeed();
+  void markExpiredAds();
+  // Whether `loadAll` may go on: no ad feed record, its download ended, or the connection
+  // is known lost.
+  bool adFeedSettled() const;
 
   // ======== Flight tracking and push alerts ========
   std::shared_ptr<object> loading;
@@ -277,6 +288,20 @@ class magazine : public object {
   std::shared_ptr<object> alerts;
   void postPause();
   void postResume();
+  // The push intake: takes the host's pending payloads and queues the alerts among them,
+  // the last one first. Run by the host's arrival callback, once the splash has gone at
+  // start-up (with `useropen` false) and on resume.
+  void takePushData(bool useropen);
+  // The refresh cycle's parts of the tracked flight. A full cycle: rebuild the record of
+  // the tracked flight, or drop a stored flight without `id` or `direction` (no request).
+  void prepareMyFlight();
+  // A timer cycle: download the tracked flight (one download at a time); `complete` runs on
+  // success, after the reply has replaced the tracked flight, `failed` otherwise. Without a
+  // tracked flight `failed` runs at once.
+  void fetchMyFlight(std::function<void()> complete = {}, std::function<void()> failed = {});
+  // The banner's font size for a line measured `measuredWidth` px wide at `size`: kept
+  // while 4 + the width stays within `maxWidth`, else floor(fitWidth / (4 + width) x size).
+  static double fittedTextSize(double measuredWidth, double size, double maxWidth, double fitWidth);
 
   // ======== Magazine view and navigation ========
   std::shared_ptr<object> content;
@@ -370,6 +395,32 @@ class magazine : public object {
 
   // ---- magazine_feeds.cpp ----
   void buildFeedRecords();
+  void decideFeeds();
+  // A timer of the root: starting a cycle and resuming stop it.
+  void rootTimer(double ms, std::function<void()> action);
+  void connectionBack();
+  void prepareTrackedFlight();
+  void rebuildMyflightFeed();
+  void reloadMyFlight();
+  void armMyFlightTimer();
+  void leadPageRefresh();
+  // The record whose download `loader` is, or nullptr once none is (abandoned or dropped).
+  FeedRecord* recordOf(const url_json_2* loader);
+  // The address as a log line may show it: never the flight look-up, which carries the
+  // device token.
+  std::string loggableAddress(const std::string& url) const;
+  // The six files `showFeeds` rereads, in its order.
+  std::array<FeedRecord*, 6> storedFeeds();
+  std::optional<double> lastShowFeedsMs_;
+  std::optional<double> lastFullCycleMs_;
+  // Per stored feed: its `json` is what its file holds (read from it, or decoded from the
+  // download that wrote it), so a reread would decode the same bytes again.
+  std::array<bool, 6> inStep_{};
+
+  // ---- offline_popup.cpp ----
+  void showOfflinePopup();
+  void showNoWifi();
+  void removeNoWifi();
 
   // ---- magazine_startup.cpp ----
   void buildSplash();
@@ -379,6 +430,17 @@ class magazine : public object {
 
   // ---- magazine_tracking.cpp ----
   void startPushIntake();
+  std::shared_ptr<void> pushArrival_;  // clears the host's arrival callback when the root goes
+  void buildMyFlightFeed();
+  void applyMyFlightReply();
+  void dropMyFlight(bool unsubscribe);
+  void slidePages(double dx);
+  void scrollToMyFlight(double slot);
+  void reloadOpenMyFlightPage();
+  void showAlert(const nlohmann::json& alert);
+  std::vector<std::pair<std::weak_ptr<object>, double>> slideTargets_;  // where the pages slide to
+  double slideEndsMs_ = 0;
+  unsigned hideStep_ = 0;  // the pending hide of the my flight page counts only while unchanged
 
   // ---- magazine_view.cpp ----
   bool viewBuilt_ = false;

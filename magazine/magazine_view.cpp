@@ -221,7 +221,7 @@ std::shared_ptr<lazyrequire2> magazine::addFeedToContent(const nlohmann::json& f
 
 void magazine::fadeSplashOut() {
   if (!splash) {
-    initAlertQueue();
+    takePushData(false);
     return;
   }
   object& s = *splash;
@@ -233,7 +233,7 @@ void magazine::fadeSplashOut() {
                      .onComplete = [this] {
                        if (splash) splash->removeSelf();
                        splash.reset();
-                       initAlertQueue();
+                       takePushData(false);
                      }});
 }
 

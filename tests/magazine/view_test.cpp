@@ -93,6 +93,8 @@ class View : public testkit::FrameworkTest {
     if (shell->centreButton) shell->centreButton->visible = false;
     openScene(shell);
     shell->adfeed.json = std::move(adfeed);
+    // The tracked flight is what the stored file holds: the view's first reread reads it.
+    JsonDocument{.filename = "myflight.json", .json = tracked}.save();
     shell->flight = std::move(tracked);
     shell->showcontent();
     frame();
