@@ -66,11 +66,17 @@ class Overlays : public testkit::FrameworkTest {
     if (shell->centreButton) shell->centreButton->visible = false;
     openScene(shell);
     shell->translations = shell->languageTable(english ? "eng" : "ees");
-    shell->maps.json = withMaps ? nlohmann::json::parse(kMaps) : nlohmann::json();
-    shell->articles.json = articles();
+    // The view's first reread of the stored feeds takes the tracked flight from its file.
+    if (tracked.is_null())
+      host::platform().files->removeDocument("myflight.json");
+    else
+      host::platform().files->writeDocument("myflight.json", tracked.dump());
     shell->flight = std::move(tracked);
     shell->showcontent();
     runMs(100);
+    // After the view's first reread of the stored feeds, which would replace them.
+    shell->maps.json = withMaps ? nlohmann::json::parse(kMaps) : nlohmann::json();
+    shell->articles.json = articles();
   }
 
   terminal_map& open(nlohmann::json mapIndex) {
