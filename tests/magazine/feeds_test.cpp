@@ -232,15 +232,17 @@ TEST_F(Feeds, TheConnectionComingBackClearsTheLossAndTheIconAndTheNextLossShowsA
   EXPECT_FALSE(shell->errorShown);
   // The popup stays until OK is pressed.
   ASSERT_TRUE(shell->errorpage);
-  object* first = shell->errorpage.get();
+  const std::weak_ptr<object> first = shell->errorpage;
   // OK: half of 240 x 96, its bottom 30 above the bottom of the 400 x 300 picture.
   press(240, 427 + 96);
   release(240, 427 + 96);
   ASSERT_TRUE(stepUntil([&] { return shell->errorpage == nullptr; }, 2000));
+  frame();  // the removal
+  EXPECT_TRUE(first.expired());
 
   backend.reset();
   ASSERT_TRUE(stepUntil([&] { return shell->errorpage != nullptr; }, 90000));
-  EXPECT_NE(shell->errorpage.get(), first);
+  EXPECT_TRUE(shell->errorShown);
   EXPECT_TRUE(shell->no_wifi);
 }
 
