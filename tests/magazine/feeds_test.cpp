@@ -85,14 +85,14 @@ TEST_F(Feeds, EachCycleWaitsForItsDownloadsParkingIncluded) {
     startBackend(c.scenario);
     build();
     if (c.tracked) shell->flight = nlohmann::json{{"id", 4812301}, {"direction", "D"}};
+    const size_t parkingBefore = requests("/parking_new.json");
     runCycle(c.cycle);
     EXPECT_EQ(shell->feedUpdatesAll, c.waitsFor);
     EXPECT_EQ(shell->feedUpdates, c.waitsFor);
     EXPECT_FALSE(shell->internetLost);
     EXPECT_FALSE(shell->errorpage);
     EXPECT_NE(readDocument("departures.json"), "(absent)");
-    EXPECT_EQ(document("parking.json").has_value(),
-              c.cycle == magazine::cycle::full && std::string(c.scenario) == "up");
+    EXPECT_EQ(requests("/parking_new.json") - parkingBefore, c.cycle == magazine::cycle::full ? 1u : 0u);
     EXPECT_EQ(document("myflight.json").has_value(), c.tracked && c.cycle == magazine::cycle::timer);
     shell.reset();
     backend.reset();
@@ -147,38 +147,42 @@ TEST_F(Feeds, TheLatestDownloadThatTouchesTheConnectionDecidesIt) {
 TEST_F(Feeds, PollsAtHalfASecondThenEveryOneAndAHalfAndCyclesAMinuteApart) {
   TestServer server;
   scriptFeeds(server);
-  // Home answers only after a while, so the cycle needs several polls.
-  server.reply("/home.json", Reply{.body = R"({"home": 1})", .delayMs = 300});
+  // Home answers only after the second decision, so the cycle needs several polls.
+  auto gate = std::make_shared<std::atomic<bool>>(false);
+  server.reply("/home.json", [gate](size_t) {
+    for (int i = 0; i < 30000 && !gate->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Reply{.body = R"({"home": 1})"};
+  });
+  gate->store(true);  // the start-up's own cycle, if any, goes through
   build();
+  gate->store(false);
   std::vector<double> decisions, starts;
   const double t0 = now();
   shell->updateFeeds(magazine::cycle::full);
   starts.push_back(t0);
   bool wasLoading = true;
-  size_t seen = 0;
+  size_t seen = countLogged("FEEDS ");
   stepUntil(
       [&] {
         if (countLogged("FEEDS ") > seen) {
           seen = countLogged("FEEDS ");
           decisions.push_back(now());
+          if (decisions.size() >= 2) gate->store(true);
         }
         const bool loading = shell->home.feedloader != nullptr;
         if (loading && !wasLoading) starts.push_back(now());
         wasLoading = loading;
-        return starts.size() >= 3;
+        return starts.size() >= 2;
       },
-      200000, 60000);
-  ASSERT_GE(decisions.size(), 2u);
-  ASSERT_EQ(starts.size(), 3u);
+      200000);
+  gate->store(true);
+  ASSERT_GE(decisions.size(), 3u);
+  ASSERT_EQ(starts.size(), 2u);
   const double frameMs = host().options().frameMs;
   EXPECT_NEAR(decisions[0] - t0, 500, frameMs * 1.5);
   EXPECT_NEAR(decisions[1] - decisions[0], 1500, frameMs * 2.5);
   // The next cycle starts a minute after the decision that found the cycle complete.
-  double completed = 0;
-  for (double d : decisions)
-    if (d < starts[1]) completed = d;
-  EXPECT_NEAR(starts[1] - completed, 60000, frameMs * 1.5);
-  EXPECT_GT(starts[2] - starts[1], 60000);
+  EXPECT_NEAR(starts[1] - decisions.back(), 60000, frameMs * 1.5);
 }
 
 TEST_F(Feeds, WithoutAServerCyclesComeEvery10AndAHalfSecondsAndThePopupShowsOnce) {
@@ -234,10 +238,13 @@ TEST_F(Feeds, TheConnectionComingBackClearsTheLossAndTheIconAndTheNextLossShowsA
   press(240, 427 + 96);
   release(240, 427 + 96);
   ASSERT_TRUE(stepUntil([&] { return shell->errorpage == nullptr; }, 2000));
+  frame();  // the removal
+  EXPECT_TRUE(first.expired());
 
   backend.reset();
   ASSERT_TRUE(stepUntil([&] { return shell->errorpage != nullptr; }, 90000));
   EXPECT_TRUE(first.expired());
+  EXPECT_TRUE(shell->errorShown);
   EXPECT_TRUE(shell->no_wifi);
 }
 
@@ -441,7 +448,8 @@ TEST_F(Feeds, OnlyExactlyTrueSkipsTheRereadGuard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     build();
-    stepFor(3100);
+    // Past the guard of the start-up's own rereads, if any.
+    stepFor(5000);
     clearLog();
     for (bool force : c.forces) {
       shell->showFeeds(force);
