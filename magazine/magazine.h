@@ -399,9 +399,6 @@ class magazine : public object {
   // A timer of the root: starting a cycle and resuming stop it.
   void rootTimer(double ms, std::function<void()> action);
   void connectionBack();
-  void prepareTrackedFlight();
-  void rebuildMyflightFeed();
-  void reloadMyFlight();
   void armMyFlightTimer();
   void leadPageRefresh();
   // The record whose download `loader` is, or nullptr once none is (abandoned or dropped).

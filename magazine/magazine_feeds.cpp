@@ -48,15 +48,6 @@ bool emptyDepartures(const json& feed) {
   return !list || !list->is_array() || list->empty();
 }
 
-// A value of a flight record as the look-up's query carries it.
-std::string queryValue(const json* value) {
-  if (!value) return {};
-  if (value->is_number_integer()) return value->dump();
-  if (value->is_number()) return url_encode(value->get<double>());
-  if (value->is_string()) return url_encode(value->get_ref<const std::string&>());
-  return {};
-}
-
 // Frees a document on a worker: a 1 MB board takes several ms to free. When no worker
 // starts, it is freed here.
 void releaseOffFrame(std::shared_ptr<const nlohmann::json> document) {
@@ -362,41 +353,6 @@ void magazine::leadPageRefresh() {
 }
 
 // ---- The tracked flight's part ----------------------------------------------------------
-
-void magazine::prepareTrackedFlight() {
-  if (flight.is_null()) return;
-  if (member(flight, "direction")) {
-    rebuildMyflightFeed();
-    return;
-  }
-  // Dropped here without asking the backend: the record cannot be looked up.
-  flight = nullptr;
-  myflightFeed.reset();
-  JsonDocument{.filename = kMyflightFile}.save();
-  if (lead_page_hooks* lead = builtLeadPage()) lead->removeFlight();
-}
-
-void magazine::rebuildMyflightFeed() {
-  if (flight.is_null()) return;
-  std::string url = domainAddr + "getflight.php?flight_id=" + queryValue(member(flight, "id")) +
-                    "&flight_direction=" + queryValue(member(flight, "direction"));
-  const std::optional<std::string>& token = host::platform().settings->deviceToken;
-  if (token && !token->empty()) url += "&deviceID=" + url_encode(*token);
-  FeedRecord rebuilt = record(std::move(url), kMyflightFile);
-  if (myflightFeed) {
-    // Same record, new address: a download still running stays its download.
-    rebuilt.feedloader = std::move(myflightFeed->feedloader);
-    rebuilt.json = std::move(myflightFeed->json);
-    *myflightFeed = std::move(rebuilt);
-  } else {
-    myflightFeed = std::move(rebuilt);
-  }
-}
-
-void magazine::reloadMyFlight() {
-  flight = jsonfile::open(kMyflightFile).json;
-  if (lead_page_hooks* lead = builtLeadPage()) lead->showFlight();
-}
 
 void magazine::armMyFlightTimer() {
   // One timer at a time: `loading` carries nothing else.
