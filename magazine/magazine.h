@@ -52,6 +52,7 @@ class scrollable;
 class lazyrequire2;
 class scaleable;
 struct fps2;
+struct TransitionTable;
 
 // ---- Records ----
 
@@ -137,6 +138,14 @@ class lead_page_hooks {
   virtual void removeFlight() = 0;
   // Whether the page shows an emergency ticker now.
   virtual bool emergency() const = 0;
+};
+
+// What the shell calls on the built settings screen ("magazine/settingspage").
+class settings_page_hooks {
+ public:
+  virtual ~settings_page_hooks() = default;
+  // Closes an open popup page and shows the main menu.
+  virtual void moveToMainMenu() = 0;
 };
 
 // The overlay shown over the content (a list ad page or the parking calculator) and its
@@ -274,7 +283,24 @@ class magazine : public object {
   void addFeedArticlesToContent();
   // Exists once the magazine view is built; before that it logs and does nothing.
   void openAirline(const nlohmann::json& record);
-  void goHome();
+  // The back ladder; with `allowexit` given, the last rung does not end the application.
+  void goHome(std::optional<bool> allowexit = std::nullopt);
+  // Moves the page carousel so that slot `j` is centred once the overview is open
+  // (slot j + 1 is passed while a flight is tracked), and opens the overview.
+  void slotJump(double j);
+  void openLeadArticle(int articleindex);
+  void openGallery(const nlohmann::json& article);
+
+  // The page carousel's slots as the last layout made them: slot s is slots[s - 1].
+  struct CarouselSlot {
+    std::shared_ptr<lazyrequire2> page;
+    int pageindex = 0;           // the section index; 0 for a premium ad page
+    std::optional<int> adIndex;  // a premium ad page: its record's index in the ad feed
+  };
+  std::vector<CarouselSlot> slots;
+  // The gap between the pages of the page carousel; the slot pitch is screenWidth + it.
+  static constexpr double itempad = 34;
+  static constexpr int maxPremiumPages = 7;
 
   std::shared_ptr<quad> article_shadow, article_mask, card_mask, loadwheel, lead_shadow, feed_circle,
       flight_list_inactive, departure_active, arrival_active, list_shadow, list_shadow2, shared_active, shared_inactive,
@@ -323,6 +349,19 @@ class magazine : public object {
 
   // ---- magazine_view.cpp ----
   bool viewBuilt_ = false;
+  // The root's back hook comes after every child's: the back ladder.
+  bool back() override;
+  void loadSharedPictures();
+  void buildSettingsStack();
+  void settingsMoved(int sel);
+  void buildFeedSelector();
+  void buildOverview();
+  void fadeSplashOut();
+  void watchFrameRate();
+  void timer(object& holder, double ms, std::function<void()> done);
+  double stackLockedUntilMs_ = 0;  // the settings stack takes no input before then
+  bool settingsLogged_ = false;
+  std::shared_ptr<const TransitionTable> moveInSettings_, moveIn_;
 
   // ---- magazine_overlays.cpp ----
 
