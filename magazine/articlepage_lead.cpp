@@ -31,14 +31,14 @@ constexpr const char* kWhiteText = "#FFFFFF";
 constexpr const char* kRemarkColour = "#FF5800";
 constexpr const char* kHomeCity = "Rirared";
 
-constexpr double kFadeMs = 1500;          // background cross-fade
+constexpr double kFadeMs = 1500;  // background cross-fade
 constexpr double kWeatherFadeMs = 600;
-constexpr double kPanBaseMs = 20000;      // each pan move lasts this plus up to as long again
+constexpr double kPanBaseMs = 20000;  // each pan move lasts this plus up to as long again
 constexpr double kPanPauseMs = 1000;
 constexpr double kDefaultPassMs = 15000;  // one ticker pass
 constexpr double kTickerAlpha = 0.85;
 constexpr double kTickerTextSize = 24;
-constexpr double kTickerLead = 50;        // px right of the centre, then beyond the right edge
+constexpr double kTickerLead = 50;  // px right of the centre, then beyond the right edge
 
 constexpr double kLargeClockSize = 75;
 constexpr double kSmallClockSize = 30;
@@ -148,8 +148,8 @@ articlepage_lead::articlepage_lead(magazine& shell)
 
   settingsIcon = add(button::create("icons/settings.png"));
   settingsIcon->scale = vec3{0.5, 0.5, 1};
-  settingsIcon->position = vec3{-screenWidth / 2 + settingsIcon->width() / 2,
-                                -screenHeight / 2 + settingsIcon->height() / 2, 0};
+  settingsIcon->position =
+      vec3{-screenWidth / 2 + settingsIcon->width() / 2, -screenHeight / 2 + settingsIcon->height() / 2, 0};
   settingsIcon->click = [this](double, double) {
     carousel_vertical* stack = shell_->settingsstack.get();
     if (!stack) return;
@@ -182,17 +182,17 @@ void articlepage_lead::checkBg() {
   std::shared_ptr<quad> old = mainBg;
   if (old) {
     old->blend = true;
-    old->anim.animate(*old, {.to = {{old->alpha, 0}},
-                             .time = kFadeMs,
-                             .ease = ease::inOutQuad,
-                             .onComplete = [raw = old.get()] { raw->removeSelf(); }});
+    old->anim.animate(
+        *old, {.to = {{old->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [raw = old.get()] {
+                 raw->removeSelf();
+               }});
   }
   std::shared_ptr<quad> next = background->add(image::create("lead_bgs/" + std::to_string(*phase) + ".jpg"));
   next->alpha = 0;
-  next->anim.animate(*next, {.to = {{next->alpha, 1}},
-                             .time = kFadeMs,
-                             .ease = ease::inOutQuad,
-                             .onComplete = [raw = next.get()] { raw->blend = false; }});
+  next->anim.animate(
+      *next, {.to = {{next->alpha, 1}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [raw = next.get()] {
+                raw->blend = false;
+              }});
   background->size = size2{next->width(), next->height()};
   curBg = *phase;
   mainBg = next;
@@ -204,14 +204,12 @@ void articlepage_lead::panBackground() {
   const double draw = std::uniform_real_distribution<double>(0, 1)(random_);
   const double target = std::floor(draw * (span / 4)) - span / 8;
   const double ms = kPanBaseMs + std::floor(std::uniform_real_distribution<double>(0, 1)(random_) * kPanBaseMs);
-  background->anim.animate(*background, {.to = {{background->position.x, target}},
-                                         .time = ms,
-                                         .ease = ease::inOutQuad,
-                                         .onComplete = [this] {
-                                           anim.animate(*this, {.to = {{timervalue, timervalue}},
-                                                                .time = kPanPauseMs,
-                                                                .onComplete = [this] { panBackground(); }});
-                                         }});
+  background->anim.animate(
+      *background,
+      {.to = {{background->position.x, target}}, .time = ms, .ease = ease::inOutQuad, .onComplete = [this] {
+         anim.animate(
+             *this, {.to = {{timervalue, timervalue}}, .time = kPanPauseMs, .onComplete = [this] { panBackground(); }});
+       }});
 }
 
 // ---- Clock -----------------------------------------------------------------------------
@@ -273,12 +271,10 @@ void articlepage_lead::showWeather(const nlohmann::json& temp, const nlohmann::j
     icon->position.x = -icon->width() / 2;
   }
   const host::FontRef& light = shell_->font.roboto_light.title.face;
-  auto temperature = weather->add(
-      shell_->createText(string::markupEscaped(*t + "°"), kWeatherTextWidth, kWhite, kTemperatureSize, light, kDoubled));
-  temperature->position =
-      vec3{temperature->width() / 2 + kWeatherGapPx, -temperature->height() / 2 + kWeatherGapPx, 0};
-  auto city =
-      weather->add(shell_->createText(kHomeCity, kWeatherTextWidth, kWhite, kWeatherCitySize, light, kDoubled));
+  auto temperature = weather->add(shell_->createText(string::markupEscaped(*t + "°"), kWeatherTextWidth, kWhite,
+                                                     kTemperatureSize, light, kDoubled));
+  temperature->position = vec3{temperature->width() / 2 + kWeatherGapPx, -temperature->height() / 2 + kWeatherGapPx, 0};
+  auto city = weather->add(shell_->createText(kHomeCity, kWeatherTextWidth, kWhite, kWeatherCitySize, light, kDoubled));
   city->position = vec3{city->width() / 2 + kWeatherGapPx, city->height() / 2 + kWeatherGapPx, 0};
   if (!first) {
     weather->alpha = 0;
@@ -418,9 +414,7 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
     }
   }
 
-  const std::optional<std::string> remark = t.id == "ees" ? text(record, "remark2")
-                                            : english     ? remark1
-                                                          : std::nullopt;
+  const std::optional<std::string> remark = t.id == "ees" ? text(record, "remark2") : english ? remark1 : std::nullopt;
   if (remark) {
     place(text::create(string::uppercase(*remark), 36, regular, std::string(kRemarkColour)));
   } else if (direction == "D" || direction == "A") {

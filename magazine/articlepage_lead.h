@@ -36,12 +36,12 @@ class articlepage_lead : public focusable, public lead_page_hooks {
   bool emergency() const override { return emergencyTicker != nullptr; }
 
   // ---- Fields ----
-  int curBg = 5;                         // the background shown, 1 to 5
-  std::shared_ptr<object> background;    // "Background": the panning container
-  std::shared_ptr<quad> mainBg;          // the background picture now shown
-  std::shared_ptr<quad> logo;            // hidden while the ticker shows
+  int curBg = 5;                            // the background shown, 1 to 5
+  std::shared_ptr<object> background;       // "Background": the panning container
+  std::shared_ptr<quad> mainBg;             // the background picture now shown
+  std::shared_ptr<quad> logo;               // hidden while the ticker shows
   std::shared_ptr<object> emergencyTicker;  // "emergency", or nothing
-  std::shared_ptr<class text> tickerText;    // its one line
+  std::shared_ptr<class text> tickerText;   // its one line
   double tickerPassMs = 0;                  // the length of the pass running now
   std::shared_ptr<focusable> flightinfo;    // the flight summary, or nothing
   std::shared_ptr<object> weather;          // "weather container", or nothing

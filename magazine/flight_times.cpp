@@ -165,7 +165,7 @@ bool securityQueueLong(const nlohmann::json& home, std::string_view now) {
   for (const nlohmann::json& w : *windows) {
     const std::optional<std::string> start = text(w, "start");
     const std::optional<std::string> end = text(w, "end");
-    if (start && end && *start < now && *end > now) return true;
+    if (start && end && *start<now&& * end> now) return true;
   }
   return false;
 }

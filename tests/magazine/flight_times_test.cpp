@@ -52,11 +52,20 @@ TEST(ClockTexts, ParseTheHourAndMinutesAndRefuseTheRest) {
     std::optional<ft::ClockTime> want;
   };
   const Case cases[] = {
-      {"14:30", ft::ClockTime{14, 30}}, {"9:05", ft::ClockTime{9, 5}},    {"00:00", ft::ClockTime{0, 0}},
-      {"23:59", ft::ClockTime{23, 59}}, {"12:05:33", ft::ClockTime{12, 5}}, {"12:05 EET", ft::ClockTime{12, 5}},
-      {"24:00", std::nullopt},          {"12:60", std::nullopt},          {"1230", std::nullopt},
-      {"12:5", std::nullopt},           {"", std::nullopt},               {"ab:cd", std::nullopt},
-      {"123:00", std::nullopt},         {":30", std::nullopt},
+      {"14:30", ft::ClockTime{14, 30}},
+      {"9:05", ft::ClockTime{9, 5}},
+      {"00:00", ft::ClockTime{0, 0}},
+      {"23:59", ft::ClockTime{23, 59}},
+      {"12:05:33", ft::ClockTime{12, 5}},
+      {"12:05 EET", ft::ClockTime{12, 5}},
+      {"24:00", std::nullopt},
+      {"12:60", std::nullopt},
+      {"1230", std::nullopt},
+      {"12:5", std::nullopt},
+      {"", std::nullopt},
+      {"ab:cd", std::nullopt},
+      {"123:00", std::nullopt},
+      {":30", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ft::parseClock(c.text), c.want) << c.text;
   EXPECT_EQ(ft::clockOf(json{{"t", 1230}}, "t"), std::nullopt);
@@ -81,15 +90,27 @@ TEST_F(InZone, CountdownsRunAcrossMidnightAndStopOncePassed) {
       {"boarding at 23:50 for 00:10", D, {{"timeorder", "00:10"}}, at(2026, 12, 29, 23, 0), 50},
       {"boarding starts now", D, {{"timeorder", "12:25"}}, at(2026, 12, 29, 12, 5), 0},
       {"boarding passed", D, {{"timeorder", "12:20"}}, at(2026, 12, 29, 12, 5), std::nullopt},
-      {"00:30 on the next day seen at 23:50", D, {{"timeorder", "00:30"}, {"dateorder", "20261230"}},
-       at(2026, 12, 29, 23, 50), 20},
-      {"a departure dated tomorrow counts past 12 h", D, {{"timeorder", "14:30"}, {"dateorder", "20261230"}},
-       at(2026, 12, 29, 12, 5), 125 + 24 * 60},
-      {"a broken date falls back to the time of day", D, {{"timeorder", "00:10"}, {"dateorder", "2026xx30"}},
-       at(2026, 12, 29, 23, 0), 50},
+      {"00:30 on the next day seen at 23:50",
+       D,
+       {{"timeorder", "00:30"}, {"dateorder", "20261230"}},
+       at(2026, 12, 29, 23, 50),
+       20},
+      {"a departure dated tomorrow counts past 12 h",
+       D,
+       {{"timeorder", "14:30"}, {"dateorder", "20261230"}},
+       at(2026, 12, 29, 12, 5),
+       125 + 24 * 60},
+      {"a broken date falls back to the time of day",
+       D,
+       {{"timeorder", "00:10"}, {"dateorder", "2026xx30"}},
+       at(2026, 12, 29, 23, 0),
+       50},
       {"no timeorder", D, {{"scheduled_time", "10:00"}}, at(2026, 12, 29, 9, 0), std::nullopt},
-      {"baggage of 23:50 at 23:55, dated", A, {{"timeorder", "23:50"}, {"dateorder", "20261229"}},
-       at(2026, 12, 29, 23, 55), 15},
+      {"baggage of 23:50 at 23:55, dated",
+       A,
+       {{"timeorder", "23:50"}, {"dateorder", "20261229"}},
+       at(2026, 12, 29, 23, 55),
+       15},
       {"baggage of 23:50 at 23:55, undated", A, {{"timeorder", "23:50"}}, at(2026, 12, 29, 23, 55), 15},
       {"baggage of 23:50 at 00:05", A, {{"timeorder", "23:50"}}, at(2026, 12, 30, 0, 5), 5},
       {"baggage of 10:00 at 10:05", A, {{"timeorder", "10:00"}}, at(2026, 12, 29, 10, 5), 15},
@@ -146,12 +167,12 @@ TEST(FlightTimes, TheClockAtTheOtherEndInWholeMinutesModuloADay) {
     const char* want;
   };
   const Case cases[] = {
-      {3 * h, 7200, -7 * 3600.0, "22:00"},     // never a negative hour
-      {23 * h, 7200, 7200, "03:00"},           // never 27:00
-      {23 * h, 7200, std::nullopt, "01:00"},   // an arrival: the home airport's time
-      {10 * h, 7200, 3.5 * 3600, "15:30"},     // a half-hour zone
-      {22.5 * h, 7200, -1800, "00:00"},        // never "24:00"
-      {-1 * h, 0, std::nullopt, "23:00"},      // before the epoch
+      {3 * h, 7200, -7 * 3600.0, "22:00"},    // never a negative hour
+      {23 * h, 7200, 7200, "03:00"},          // never 27:00
+      {23 * h, 7200, std::nullopt, "01:00"},  // an arrival: the home airport's time
+      {10 * h, 7200, 3.5 * 3600, "15:30"},    // a half-hour zone
+      {22.5 * h, 7200, -1800, "00:00"},       // never "24:00"
+      {-1 * h, 0, std::nullopt, "23:00"},     // before the epoch
   };
   for (const Case& c : cases) EXPECT_EQ(ft::clockAt(c.utcMs, c.home, c.destination), c.want) << c.utcMs / h;
 }
@@ -179,16 +200,17 @@ TEST(DayPhases, EachWindowHoldsFromItsEveningToItsMorningEdgesIncluded) {
     int want;
   };
   const Case cases[] = {
-      {"04:00", 1}, {"06:41", 1}, {"06:42", 2}, {"07:24", 2}, {"07:25", 3}, {"08:11", 3}, {"08:12", 4},
-      {"09:19", 4}, {"09:20", 5}, {"12:00", 5}, {"15:20", 5}, {"15:21", 4}, {"16:28", 3}, {"17:15", 2},
-      {"17:57", 2}, {"17:58", 1}, {"23:00", 1}, {"00:00", 1},
+      {"04:00", 1}, {"06:41", 1}, {"06:42", 2}, {"07:24", 2}, {"07:25", 3}, {"08:11", 3},
+      {"08:12", 4}, {"09:19", 4}, {"09:20", 5}, {"12:00", 5}, {"15:20", 5}, {"15:21", 4},
+      {"16:28", 3}, {"17:15", 2}, {"17:57", 2}, {"17:58", 1}, {"23:00", 1}, {"00:00", 1},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(home_feed::dayPhase(feed, ft::parseClock(c.time)->minutes()), c.want) << c.time;
+  for (const Case& c : cases) EXPECT_EQ(home_feed::dayPhase(feed, ft::parseClock(c.time)->minutes()), c.want) << c.time;
 }
 
 TEST(DayPhases, WindowsAcrossMidnightMalformedOnesAndNoCycle) {
-  auto phase = [](const json& feed, const char* time) { return home_feed::dayPhase(feed, ft::parseClock(time)->minutes()); };
+  auto phase = [](const json& feed, const char* time) {
+    return home_feed::dayPhase(feed, ft::parseClock(time)->minutes());
+  };
   // A start that sorts after its end (the 48 h window) holds from the end up to the start.
   const json across = cycle({{"twi18", window("23:00", "01:00")}});
   EXPECT_EQ(phase(across, "00:59"), 5);
