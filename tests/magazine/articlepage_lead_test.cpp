@@ -15,8 +15,8 @@
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/main.h"
-#include "framework/core/scene.h"
 #include "framework/core/registry.h"
+#include "framework/core/scene.h"
 #include "framework/draw/fbo_object.h"
 #include "framework/draw/html_text.h"
 #include "framework/draw/text.h"
@@ -57,11 +57,12 @@ bool has(const std::vector<std::string>& texts, const std::string& want) {
 }
 
 json departure(std::string timeorder) {
-  return json{{"id", 1},
-              {"direction", "D"},
-              {"timeorder", std::move(timeorder)},
-              {"stopovers", json::array({{{"name_ee", "Valmora - Aldric Lennujaam"}, {"name_en", "Valmora - Aldric"}}})},
-              {"gates", "G05"}};
+  return json{
+      {"id", 1},
+      {"direction", "D"},
+      {"timeorder", std::move(timeorder)},
+      {"stopovers", json::array({{{"name_ee", "Valmora - Aldric Lennujaam"}, {"name_en", "Valmora - Aldric"}}})},
+      {"gates", "G05"}};
 }
 
 // The page alone in a scene over a shell root off the scene, its feeds from the fallback files.
@@ -239,8 +240,8 @@ TEST_F(LeadPage, APassLastsTheFeedsSpeedOr15000MsAndLaterPassesStartBeyondTheRig
     json speed;
     double want;
   };
-  const Case cases[] = {{json(), 15000}, {json(9000), 9000}, {json(0), 15000}, {json(-40), 15000},
-                        {json("fast"), 15000}, {json(1000), 1000}};
+  const Case cases[] = {{json(), 15000},    {json(9000), 9000},    {json(0), 15000},
+                        {json(-40), 15000}, {json("fast"), 15000}, {json(1000), 1000}};
   int n = 0;
   for (const Case& c : cases) {
     if (c.speed.is_null())
@@ -306,16 +307,17 @@ TEST_F(LeadPage, TheSummaryLinesFollowRemarksLanguageAndDirection) {
       {"a remark hides the departs line", "eng", {{"remark1", "Gate open"}}, {"GATE OPEN", boardingIn}, {}},
       {"boarding hides the countdown", "eng", {{"remark1", "Boarding"}}, {"BOARDING"}, {boardingIn}},
       {"departed hides it", "eng", {{"remark1", "Departed 11:21"}}, {"DEPARTED 11:21"}, {boardingIn}},
-      {"a cancelled flight has no boarding countdown", "eng", {{"remark1", "Cancelled"}}, {"CANCELLED"},
-       {boardingIn}},
+      {"a cancelled flight has no boarding countdown", "eng", {{"remark1", "Cancelled"}}, {"CANCELLED"}, {boardingIn}},
       {"Estonian: remark2 upper-cased", "ees", {{"remark2", "Väljumas õigel ajal"}}, {"VÄLJUMAS ÕIGEL AJAL"}, {}},
       {"a gate without its letter shows whole", "eng", {{"gates", "5B"}}, {"Gate : <b>5B</b>"}, {}},
       {"a gate whose rest is no number shows whole", "eng", {{"gates", "G5B"}}, {"Gate : <b>G5B</b>"}, {}},
       {"markup in a gate is escaped", "eng", {{"gates", "G<i>"}}, {"Gate : <b>G&lt;i&gt;</b>"}, {}},
-      {"belt when there is no gate", "eng", {{"gates", nullptr}, {"belts", "B03"}}, {"Baggage belt: <b>3</b>"},
+      {"belt when there is no gate", "eng", {{"gates", nullptr}, {"belts", "B03"}}, {"Baggage belt: <b>3</b>"}, {}},
+      {"a name without a dash shows whole",
+       "eng",
+       {{"stopovers", json::array({{{"name_en", "Oslo"}, {"name_ee", "Oslo"}}})}},
+       {"Oslo"},
        {}},
-      {"a name without a dash shows whole", "eng",
-       {{"stopovers", json::array({{{"name_en", "Oslo"}, {"name_ee", "Oslo"}}})}}, {"Oslo"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
