@@ -65,6 +65,13 @@ json departure(std::string timeorder) {
       {"gates", "G05"}};
 }
 
+// The fallback documents of the resources: a copy in the documents folder (left there by an
+// earlier process of the same id) would come first.
+json fallback(const char* name) {
+  fs::remove(fs::path(testkit::headless().options().documentsRoot) / name);
+  return jsonfile::open(name).json;
+}
+
 // The page alone in a scene over a shell root off the scene, its feeds from the fallback files.
 class LeadPage : public testkit::FrameworkTest {
  protected:
@@ -72,8 +79,8 @@ class LeadPage : public testkit::FrameworkTest {
     FrameworkTest::SetUp();
     registerMagazineComponents();
     shell = magazine::create();
-    shell->home.json = jsonfile::open("home.json").json;
-    shell->articles.json = jsonfile::open("articles.json").json;
+    shell->home.json = fallback("home.json");
+    shell->articles.json = fallback("articles.json");
     ASSERT_TRUE(shell->home.json.is_object());
     ASSERT_TRUE(shell->articles.json.is_object());
   }
@@ -401,8 +408,8 @@ class LeadInView : public testkit::FrameworkTest {
     openScene(shell);
     shell->flight = std::move(tracked);
     shell->showcontent();
-    shell->home.json = jsonfile::open("home.json").json;
-    shell->articles.json = jsonfile::open("articles.json").json;
+    shell->home.json = fallback("home.json");
+    shell->articles.json = fallback("articles.json");
     runMs(800);  // the placeholder builds the page 600 ms after it was made
     page = dynamic_cast<articlepage_lead*>(shell->builtLeadPage());
     ASSERT_TRUE(page);
