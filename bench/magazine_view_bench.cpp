@@ -2,7 +2,8 @@
 // with small bodies, three premium ad pages and the lead page. Reports the wall time of a
 // frame including the drawing (glFinish) with the strip zoomed out at rest, while a finger
 // drags it sideways, and with a section page open; the first build of each kind of page;
-// and the resident memory with every page built. The surface is 1080 x 1920 unless
+// and the resident memory with every page built; and, to read them against, the floor of a
+// frame at this size (the clears and one full-screen rectangle). The surface is 1080 x 1920 unless
 // `--device=WxH` says otherwise (one size per process: one host per binary).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "framework/draw/image.h"
 #include "framework/draw/rectangle.h"
 #include "framework/pages/lazyrequire2.h"
+#include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/articlepage_body.h"
 #include "magazine/components.h"
@@ -233,7 +235,9 @@ void BM_OpenSectionPage(benchmark::State& state) {
   ViewRun& run = ViewRun::get();
   run.shell->carousel->movetox(run.shell->carousel->zeroposition, true);
   run.runMs(500);
-  run.shell->slotJump(2);
+  run.shell->scaleable->open(0);
+  run.runMs(1500);
+  run.shell->slotJump(2);  // counted from the open overview's home
   run.runMs(2500);
   std::vector<double> ms;
   for (auto _ : state) ms.push_back(run.timedFrame());
@@ -243,6 +247,20 @@ void BM_OpenSectionPage(benchmark::State& state) {
   if (zt::bench::glWorkSucceeded(state)) zt::bench::workSucceeded(state, live, "opening section 2");
 }
 BENCHMARK(BM_OpenSectionPage)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The floor of any frame at this size on this machine: the clears and the root's one
+// full-screen rectangle, with the content hidden. The frames above are read against it.
+void BM_FloorClearAndOneRectangle(benchmark::State& state) {
+  ViewRun& run = ViewRun::get();
+  run.shell->content->visible = false;
+  run.runMs(100);
+  std::vector<double> ms;
+  for (auto _ : state) ms.push_back(run.timedFrame());
+  run.shell->content->visible = true;
+  report(state, ms, "frame");
+  zt::bench::glWorkSucceeded(state);
+}
+BENCHMARK(BM_FloorClearAndOneRectangle)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 

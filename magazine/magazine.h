@@ -40,6 +40,7 @@
 #include "magazine/ui_texts.h"
 #include "platform/bitmaps.h"
 #include "platform/fonts.h"
+#include "platform/web_view.h"
 
 namespace zt {
 
@@ -51,6 +52,7 @@ class carousel_vertical;
 class scrollable;
 class lazyrequire2;
 class scaleable;
+class terminal_map;
 struct fps2;
 struct TransitionTable;
 
@@ -154,6 +156,26 @@ struct OpenOverlay {
   std::shared_ptr<object> page;
   std::shared_ptr<focusable> close_btn;
   explicit operator bool() const { return page != nullptr; }
+};
+
+// What the overlay openers read of a map or web button: the map key ("parking", "bus", a
+// map key as text or number, or null), the address, and for the share flow the button's
+// identifier and the hook called when the flow leaves the social network.
+// The implicit move is noexcept; nlohmann's move runs an invariant check that tidy
+// counts as a possible throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
+struct OverlayLink {
+  nlohmann::json mapIndex;
+  std::optional<std::string> urlLink;
+  std::string identifier;
+  std::function<void()> actionCompleted;
+};
+
+// Derived beside a node class by buttons that open an overlay through `showMap(node, x, y)`.
+class overlay_link_holder {
+ public:
+  virtual ~overlay_link_holder() = default;
+  OverlayLink link;
 };
 
 // The shared pictures of the magazine view, loaded once by `showcontent`.
@@ -309,10 +331,21 @@ class magazine : public object {
   ShellIcons icons;
 
   // ======== Terminal map and web overlays ========
+  // Click hooks of the map and web buttons: they read the `link` of a clicked node that
+  // is an `overlay_link_holder` (any other node carries no map key and no address).
   void showMap(object& node, double x, double y);
   void showUrl(object& node, double x, double y);
-  std::shared_ptr<object> gate;
-  std::shared_ptr<object> webside;
+  // The same with the link record itself, for buttons that keep it beside them.
+  void showMap(const OverlayLink& link);
+  void showUrl(const OverlayLink& link);
+  // The back ladder's overlay rungs: fades out the map overlay (400 ms), else the web
+  // overlay (600 ms), and removes it. False when neither is shown.
+  bool closeOverlays();
+  std::shared_ptr<object> gate;                  // "Terminal plan" while shown
+  std::shared_ptr<object> webside;               // "webside" while shown
+  std::unique_ptr<host::WebViewObject> webview;  // the web overlay's web view while shown
+  // `gate` as the map overlay, or nullptr.
+  terminal_map* terminalMap() const;
 
   // ======== Hints tutorial ========
   void createInstructions(std::function<void()> done);
@@ -364,6 +397,8 @@ class magazine : public object {
   std::shared_ptr<const TransitionTable> moveInSettings_, moveIn_;
 
   // ---- magazine_overlays.cpp ----
+  // Fades the web overlay out over `fadeMs`, then hides the web view and removes both.
+  void closeWeb(double fadeMs, bool keyboardAtEnd);
 
   // ---- magazine_tutorial.cpp ----
 };

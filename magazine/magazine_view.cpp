@@ -31,8 +31,6 @@ constexpr double kClickStripPx = 100;    // the stack's lowest band where a tap 
 constexpr double kSplashDelayMs = 1000;
 constexpr double kSplashFadeMs = 300;
 constexpr double kLowFrameRate = 25;
-constexpr double kMapFadeMs = 400;
-constexpr double kWebFadeMs = 600;
 constexpr double kFarSlots = 6;  // beyond this the way home starts with a jump
 
 std::shared_ptr<const TransitionTable> stackTable(std::string name, double showFromY) {
@@ -343,29 +341,8 @@ void magazine::goHome(std::optional<bool> allowexit) {
     log("magazine: back: the open overlay has no close button; forgetting it");
     openAd = OpenOverlay{};
   }
-  if (gate) {
-    std::weak_ptr<object> map = gate;
-    gate->anim.animate(
-        *gate, {.to = {{gate->alpha, 0}}, .time = kMapFadeMs, .ease = ease::inOutQuad, .onComplete = [this, map] {
-                  if (auto m = map.lock()) m->removeSelf();
-                  if (gate == map.lock()) gate.reset();
-                }});
-    return;
-  }
-  if (webside) {
-    std::weak_ptr<object> web = webside;
-    webside->anim.animate(
-        *webside, {.to = {{webside->alpha, 0}}, .time = kWebFadeMs, .ease = ease::inOutQuad, .onComplete = [this, web] {
-                     if (auto w = web.lock()) {
-                       w->visible = false;
-                       w->active = false;
-                       w->deactivate();
-                       w->removeSelf();
-                     }
-                     if (webside == web.lock()) webside.reset();
-                   }});
-    return;
-  }
+  // The map overlay, else the web overlay (with its web view).
+  if (closeOverlays()) return;
   if (scaleable->isopen) {
     scaleable->reset();
     return;
