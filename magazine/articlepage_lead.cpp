@@ -96,6 +96,12 @@ double measure(std::string_view text, const host::FontRef& face, double size) {
 // A text block one screen wide, moved so that a line `width` wide stands centred.
 void centre(text_block& t, double width) { t.position.x = (t.width() - width) / 2; }
 
+// A text line rendered at twice its size, shown at half scale like the other texts.
+std::shared_ptr<class text> halfScaled(std::shared_ptr<class text> line) {
+  line->scale = vec3{0.5, 0.5, 1};
+  return line;
+}
+
 long long epochMinute(double epochMs) { return static_cast<long long>(std::floor(epochMs / 60000)); }
 }  // namespace
 
@@ -384,7 +390,7 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   const nlohmann::json& stop = (*member(record, "stopovers"))[0];
   std::optional<std::string> name = text(stop, english ? "name_en" : "name_ee");
   if (!name) name = text(stop, english ? "name_ee" : "name_en");
-  if (name) place(text::create(cityOf(*name), 60 * s, thin, std::string(kWhiteText)));
+  if (name) place(halfScaled(text::create(cityOf(*name), 2 * 60 * s, thin, std::string(kWhiteText))));
 
   // The gate, or else the belt.
   auto placeLine = [&](const std::string& label, const std::string& sep, const std::string& value) {
@@ -416,7 +422,7 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
 
   const std::optional<std::string> remark = t.id == "ees" ? text(record, "remark2") : english ? remark1 : std::nullopt;
   if (remark) {
-    place(text::create(string::uppercase(*remark), 36, regular, std::string(kRemarkColour)));
+    place(halfScaled(text::create(string::uppercase(*remark), 2 * 36, regular, std::string(kRemarkColour))));
   } else if (direction == "D" || direction == "A") {
     const std::optional<std::string> when = text(record, "timeorder");
     if (when) {
