@@ -30,10 +30,32 @@ class LeakCheckAtEnd : public ::testing::Environment {
 
 std::string binaryDir() { return ZT_BUILD_DIR; }
 
+namespace {
+
+// The binary's own folder; a folder left by an earlier process of the same pid goes first.
+const std::filesystem::path& testFolder() {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("zt-test-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    std::filesystem::remove_all(d, ignored);
+    std::filesystem::create_directories(d / "documents");
+    return d;
+  }();
+  return dir;
+}
+
+// Every test starts with an empty documents folder, also when one process runs several.
+void emptyDocuments() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(testFolder() / "documents", ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+}
+
+}  // namespace
+
 host::HeadlessHost& headless() {
   static host::HeadlessHost* h = [] {
-    auto dir = std::filesystem::temp_directory_path() / ("zt-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path& dir = testFolder();
     const std::string resources = std::string(ZT_BUILD_DIR) + "/resources";
     auto* created = new host::HeadlessHost({.widthPx = 480,
                                             .heightPx = 854,
@@ -51,6 +73,7 @@ host::HeadlessHost& headless() {
 }
 
 void FrameworkTest::SetUp() {
+  emptyDocuments();
   host::install(host().services());
   scene::destroyInstance();
   resetGlobals();
