@@ -44,8 +44,8 @@ class splash_container : public object {
   static std::shared_ptr<splash_container> create(splash_design design) { return make<splash_container>(design); }
 
   const splash_design design;
-  std::shared_ptr<object> backSide;   // "splash back container": the layers
-  std::shared_ptr<object> frontSide;  // "splash front container": dimmer, then birds and titles or the sequence
+  std::shared_ptr<object> backSide;          // "splash back container": the layers
+  std::shared_ptr<object> frontSide;         // "splash front container": dimmer, then birds and titles or the sequence
   std::array<std::shared_ptr<quad>, 3> bgs;  // layer n (1 to 3) at [n - 1]
   std::vector<std::shared_ptr<quad>> birds;  // bird n at [n - 1]; empty in the frame-sequence design
   std::shared_ptr<quad> dimmer;

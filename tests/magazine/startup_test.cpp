@@ -26,8 +26,7 @@ constexpr double kSequenceEpochMs = kBirdSplashAfterEpochMs;
 // The host's virtual clock with the wall clock starting where the test says.
 class EpochClock final : public host::Clock {
  public:
-  EpochClock(const host::Clock& inner, double startEpochMs)
-      : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
+  EpochClock(const host::Clock& inner, double startEpochMs) : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
   double nowMs() const override { return inner_.nowMs(); }
   double epochMs() const override { return offsetMs_ + inner_.nowMs(); }
 
