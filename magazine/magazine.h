@@ -209,6 +209,16 @@ class magazine : public object {
   bool errorShown = false;
   std::shared_ptr<object> errorpage;
   std::shared_ptr<object> no_wifi;
+  // The ad feed at start-up. `initialize` starts its one download of the run (either end
+  // sets `loaded`; a feed that lands marks its ended ads at once, also after `loadAll`
+  // went ahead); `prepare` and `loadAll` read the stored copy; `loadAll` marks the ads
+  // whose publication has ended before the view is built.
+  void startAdFeed();
+  void readAdFeed();
+  void markExpiredAds();
+  // Whether `loadAll` may go on: no ad feed record, its download ended, or the connection
+  // is known lost.
+  bool adFeedSettled() const;
 
   // ======== Flight tracking and push alerts ========
   std::shared_ptr<object> loading;
@@ -281,6 +291,32 @@ class magazine : public object {
 
   // ---- magazine_feeds.cpp ----
   void buildFeedRecords();
+  void decideFeeds();
+  // A timer of the root: starting a cycle and resuming stop it.
+  void rootTimer(double ms, std::function<void()> action);
+  void connectionBack();
+  void prepareTrackedFlight();
+  void rebuildMyflightFeed();
+  void reloadMyFlight();
+  void armMyFlightTimer();
+  void leadPageRefresh();
+  // The record whose download `loader` is, or nullptr once none is (abandoned or dropped).
+  FeedRecord* recordOf(const url_json_2* loader);
+  // The address as a log line may show it: never the flight look-up, which carries the
+  // device token.
+  std::string loggableAddress(const std::string& url) const;
+  // The six files `showFeeds` rereads, in its order.
+  std::array<FeedRecord*, 6> storedFeeds();
+  std::optional<double> lastShowFeedsMs_;
+  std::optional<double> lastFullCycleMs_;
+  // Per stored feed: its `json` is what its file holds (read from it, or decoded from the
+  // download that wrote it), so a reread would decode the same bytes again.
+  std::array<bool, 6> inStep_{};
+
+  // ---- offline_popup.cpp ----
+  void showOfflinePopup();
+  void showNoWifi();
+  void removeNoWifi();
 
   // ---- magazine_startup.cpp ----
   void buildSplash();
