@@ -326,7 +326,6 @@ class magazine : public object {
   // stopping the root's own timers (a refresh cycle, resume) must spare them.
   object& startupWaits();
   void waitOnStartupTimer(double ms, std::function<void()> then);
-  void markExpiredAds();
   std::shared_ptr<object> startupWaits_;
   startup_phase phase_ = startup_phase::splash;
   bool loadAllPending_ = true;

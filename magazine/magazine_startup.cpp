@@ -238,7 +238,7 @@ void magazine::prepare() {
   if (!passed || passed->is_null()) settings.json["tutorialPassed"] = 0;
   const bool english = translations && translations->id == "eng";
   host::platform().analytics->event("Application", "Language", english ? "English" : "Eesti", 0);
-  for (FeedRecord* ads : adfeeds) ads->json = jsonfile::open(ads->filename).json;
+  readAdFeed();
   updateFeeds(cycle::full);
   if (tutorialStateOf(settings.json) == tutorial_state::due) {
     phase_ = startup_phase::tutorial;
@@ -252,13 +252,13 @@ void magazine::loadAll() {
   if (!loadAllPending_) return;
   if (adfeeds.empty()) {
     log("No adfeed");
-  } else if (!adfeeds.front()->loaded && !internetLost) {
+  } else if (!adFeedSettled()) {
     log("Something is messed up");
     phase_ = startup_phase::waiting;
     waitOnStartupTimer(kStartupPollMs, [this] { loadAll(); });
     return;
   } else {
-    for (FeedRecord* ads : adfeeds) ads->json = jsonfile::open(ads->filename).json;
+    readAdFeed();
     markExpiredAds();
   }
   loadAllPending_ = false;
@@ -269,8 +269,5 @@ void magazine::loadAll() {
   }
   showcontent();
 }
-
-// The feed store marks the expired ads of the fresh ad feed.
-void magazine::markExpiredAds() {}
 
 }  // namespace zt

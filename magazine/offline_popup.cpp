@@ -72,13 +72,11 @@ void magazine::showOfflinePopup() {
   ok->click = [this, popup, okButton](double, double) {
     if (popup->anim.animations() > 0) return;
     scene::instance().stealPointers(*okButton);
-    popup->anim.animate(*popup, {.to = {{popup->alpha, 0}},
-                                 .time = kFadeOutMs,
-                                 .ease = ease::inOutQuad,
-                                 .onComplete = [this, popup] {
-                                   popup->removeSelf();
-                                   if (errorpage.get() == popup) errorpage = nullptr;
-                                 }});
+    popup->anim.animate(
+        *popup, {.to = {{popup->alpha, 0}}, .time = kFadeOutMs, .ease = ease::inOutQuad, .onComplete = [this, popup] {
+                   popup->removeSelf();
+                   if (errorpage.get() == popup) errorpage = nullptr;
+                 }});
   };
 
   errorpage = add(page);

@@ -306,20 +306,24 @@ TEST_F(Startup, AStoredEnglishSeenSettingsGoStraightOnAfterTheFirstCycleStarted)
   storeSettings(R"({"language": "eng", "tutorialPassed": 1})");
   start();
   runUntil([&] { return shell->startupPhase() != startup_phase::splash; }, 5000);
-  EXPECT_EQ(shell->startupPhase(), startup_phase::shown) << "the ad feed's download has ended: no wait";
-  EXPECT_FALSE(shell->loadAllPending());
+  // In the frame the splash ended: the first (full) cycle has started its downloads, and
+  // loadAll has run at once, waiting for the ad feed's download.
+  EXPECT_GE(shell->feedUpdatesAll, 5);
+  EXPECT_NE(shell->adfeed.feedloader, nullptr) << "the ad feed is downloading";
+  EXPECT_EQ(shell->startupPhase(), startup_phase::waiting);
+  EXPECT_TRUE(logged("Something is messed up"));
   EXPECT_FALSE(logged("createInstructions")) << "no tutorial";
   EXPECT_EQ(shell->settings.json, nlohmann::json::parse(R"({"language": "eng", "tutorialPassed": 1})"));
-  // initialize: the ad feed download, the forced reread; prepare: the first cycle; then
-  // loadAll shows the content, in that order and within the same frame.
-  EXPECT_LT(logIndex("updatefeed"), logIndex("showFeeds"));
-  EXPECT_LT(logIndex("showFeeds"), logIndex("updateFeeds"));
-  EXPECT_LT(logIndex("updateFeeds"), logIndex("showcontent"));
-  EXPECT_LT(logIndex("showcontent"), logLines().size());
   const auto& calls = host().analytics().calls();
   ASSERT_EQ(calls.size(), 4u);
   const std::string label = shell->translations->id == "eng" ? "English" : "Eesti";
   EXPECT_EQ(calls[3], "analytics: event \"Application\" \"Language\" \"" + label + "\" 0");
+  // No server answers: the failed ad feed download ends the wait at the next poll.
+  runUntil([&] { return shell->startupPhase() == startup_phase::shown; }, 10000);
+  EXPECT_EQ(shell->startupPhase(), startup_phase::shown);
+  EXPECT_TRUE(shell->adfeed.loaded);
+  EXPECT_FALSE(shell->loadAllPending());
+  EXPECT_TRUE(logged("magazine: showcontent is not built yet"));
 }
 
 TEST_F(Startup, ASettingsFileThatIsNotAnObjectReadsAsEmptyAndTheTutorialOpensWithItsLanguageStep) {
