@@ -56,8 +56,7 @@ void BM_FirstSplashFrame(benchmark::State& state) {
     h.frame();
     glFinish();
     auto* shell = dynamic_cast<zt::magazine*>(zt::scene::instance().currentScene());
-    built = built && shell && shell->splashTree() &&
-            (shell->splashTree()->design == zt::splash_design::birds) == birds;
+    built = built && shell && shell->splashTree() && (shell->splashTree()->design == zt::splash_design::birds) == birds;
     state.PauseTiming();
     session.reset();
     state.ResumeTiming();

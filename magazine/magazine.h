@@ -328,6 +328,7 @@ class magazine : public object {
   void waitOnStartupTimer(double ms, std::function<void()> then);
   std::shared_ptr<object> startupWaits_;
   startup_phase phase_ = startup_phase::splash;
+  bool prepared_ = false;
   bool loadAllPending_ = true;
 
   // ---- magazine_tracking.cpp ----

@@ -231,6 +231,8 @@ JsonDocument openObject(std::string_view name) {
 }  // namespace
 
 void magazine::prepare() {
+  if (prepared_) return;
+  prepared_ = true;
   settings = openObject("settings.json");
   articleLikes = openObject("articleLikes.json");
   if (auto language = text(settings.json, "language")) setLanguage(*language, false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -12,9 +13,11 @@
 #include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "host/app_session.h"
+#include "host/devserver/backend.h"
 #include "magazine/magazine.h"
 #include "magazine/magazine_splash.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt {
@@ -51,10 +54,11 @@ class Startup : public testkit::FrameworkTest {
 
   // Builds the shell as the first size change does, with the wall clock at `epochMs`, and
   // opens it.
-  void start(double epochMs = kBirdEpochMs) {
+  void start(double epochMs = kBirdEpochMs, const host::AppSettings* settings = nullptr) {
     clock_ = std::make_unique<EpochClock>(host(), epochMs);
     host::Platform p = host().services();
     p.clock = clock_.get();
+    if (settings) p.settings = settings;
     host::install(p);
     startMs = now();
     shell = magazine::create();
@@ -421,6 +425,38 @@ TEST_F(Startup, TheStartupWaitPollsEvery500MsAndSurvivesStoppingTheRootsTimers) 
   frame();
   EXPECT_EQ(std::find(shell->children.begin(), shell->children.end(), holder), shell->children.end())
       << "the waits' node leaves once the content is shown";
+}
+
+// The ad server answers only after 8 s while the backend answers at once: the ad feed's
+// download times out (here after 1.5 s), and that ends the start-up wait as a success
+// would. Without it the app would stay on its splash while the connection is fine.
+TEST_F(Startup, AnAdFeedDownloadThatTimesOutEndsTheStartupWait) {
+  devserver::Backend backend({.dataDir = testkit::binaryDir() + "/resources", .scenario = "slow-adfeed"});
+  ASSERT_TRUE(backend.ok()) << backend.error();
+  host::AppSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  settings.adServer = backend.baseUrl();
+  const host::HttpSettings saved = host().http().settings;
+  host().http().settings.totalTimeoutMs = 1500;
+  storeSettings(R"({"tutorialPassed": 1})");
+  start(kBirdEpochMs, &settings);
+
+  runUntil([&] { return shell->startupPhase() != startup_phase::splash; }, 5000);
+  ASSERT_EQ(shell->startupPhase(), startup_phase::waiting);
+  const auto begin = std::chrono::steady_clock::now();  // the ad feed's download has started
+  auto realMs = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  };
+  while (shell->startupPhase() != startup_phase::shown && realMs() < 6000) frame();
+  EXPECT_EQ(shell->startupPhase(), startup_phase::shown) << "still waiting after " << realMs() << " ms";
+  EXPECT_GT(realMs(), 1400) << "the wait lasted until the time-out";
+  EXPECT_LT(realMs(), 4000) << "and not until the ad server answered";
+  EXPECT_TRUE(shell->adfeed.loaded);
+  EXPECT_FALSE(shell->internetLost) << "the backend's own feeds arrived";
+  EXPECT_TRUE(logged("Something is messed up"));
+  host().http().settings = saved;
+  shell.reset();
+  host::stopApplication();
 }
 
 TEST_F(Startup, TheWaitBeforeTheTutorialSurvivesStoppingTheRootsTimers) {
