@@ -41,6 +41,7 @@ zt::host::HeadlessHost& host() {
 
 void BM_FirstSplashFrame(benchmark::State& state) {
   const bool birds = state.range(0) != 0;
+  const bool drawn = state.range(1) != 0;  // else only the construction and opening
   zt::host::HeadlessHost& h = host();
   const double startEpochMs = birds ? zt::kBirdSplashAfterEpochMs + 1 : zt::kBirdSplashAfterEpochMs;
   bool built = true;
@@ -53,8 +54,10 @@ void BM_FirstSplashFrame(benchmark::State& state) {
     state.ResumeTiming();
     auto session = std::make_unique<zt::host::AppSession>(services);
     h.sizeChanged(1080, 1920);  // builds and opens the shell
-    h.frame();
-    glFinish();
+    if (drawn) {
+      h.frame();
+      glFinish();
+    }
     auto* shell = dynamic_cast<zt::magazine*>(zt::scene::instance().currentScene());
     built = built && shell && shell->splashTree() && (shell->splashTree()->design == zt::splash_design::birds) == birds;
     state.PauseTiming();
@@ -64,7 +67,14 @@ void BM_FirstSplashFrame(benchmark::State& state) {
   if (!zt::bench::glWorkSucceeded(state)) return;
   zt::bench::workSucceeded(state, built, "the shell with the chosen splash");
 }
-BENCHMARK(BM_FirstSplashFrame)->ArgName("birds")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstSplashFrame)
+    ->ArgNames({"birds", "frame"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 
