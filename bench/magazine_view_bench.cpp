@@ -132,8 +132,6 @@ struct ViewRun {
   void build() {
     figures.rssBeforeMb = residentMb();
     shell = zt::magazine::create();
-    if (shell->background) shell->background->visible = false;
-    if (shell->centreButton) shell->centreButton->visible = false;
     zt::scene::instance().openScene(shell);
     nlohmann::json feed = nlohmann::json::array();
     for (int i = 1; i <= 3; ++i) feed.push_back({{"id", i}, {"name", "ad"}, {"url", "premium"}});

@@ -56,6 +56,16 @@ class scaleable;
 class terminal_map;
 struct fps2;
 struct TransitionTable;
+class splash_container;
+
+// Where the start-up is: the splash animates, `initialize` and `prepare` run, the
+// tutorial is open (first run), the start-up wait polls for the ad feed, the content is shown.
+enum class startup_phase { splash, preparing, tutorial, waiting, shown };
+
+// What a stored `tutorialPassed` means: only the number 0 (or no value, which `prepare`
+// stores as 0 in memory) makes the hints tutorial due; any other value counts as seen.
+enum class tutorial_state { due, seen };
+tutorial_state tutorialStateOf(const nlohmann::json& settings);
 
 // ---- Records ----
 
@@ -238,13 +248,19 @@ class magazine : public object {
 
   // ======== Start-up ========
   std::shared_ptr<object> splash;
+  // The splash's parts (magazine/magazine_splash.h) while the splash exists.
+  splash_container* splashTree() const;
   JsonDocument settings;
   JsonDocument articleLikes;
+  // Each runs once: when the splash animation ends, and from `initialize`.
   void initialize();
   void prepare();
   // Decides whether the magazine view can be built; does nothing once it has been.
   void loadAll();
   bool loadAllPending() const { return loadAllPending_; }
+  startup_phase startupPhase() const { return phase_; }
+  static constexpr double kTutorialWaitMs = 500;  // after `prepare`, before the tutorial opens
+  static constexpr double kStartupPollMs = 500;   // the start-up wait for the ad feed
 
   // ======== Feed store and refresh cycle ========
   std::string domainAddr;
@@ -375,14 +391,7 @@ class magazine : public object {
   // ======== Hints tutorial ========
   void createInstructions(std::function<void()> done);
 
-  // Temporary probe scene (removed once the splash stands in the tree).
-  std::shared_ptr<rectangle> background;
-  std::shared_ptr<focusable> centreButton;
-  std::shared_ptr<rectangle> centreFace;
-  bool red = false;
-
  private:
-  void addProbeButton();
   // Each topic file keeps its private parts under its own heading.
 
   // ---- magazine_texts.cpp ----
@@ -423,6 +432,13 @@ class magazine : public object {
   void buildSplash();
   void startAnalytics();
   void startSplash();
+  // The node of the two start-up waits, appended to the root when the first wait starts:
+  // stopping the root's own timers (a refresh cycle, resume) must spare them.
+  object& startupWaits();
+  void waitOnStartupTimer(double ms, std::function<void()> then);
+  std::shared_ptr<object> startupWaits_;
+  startup_phase phase_ = startup_phase::splash;
+  bool prepared_ = false;
   bool loadAllPending_ = true;
 
   // ---- magazine_tracking.cpp ----

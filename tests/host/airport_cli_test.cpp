@@ -1,5 +1,5 @@
 // The airport binary end to end: headless script runs in a temporary folder (pixels of
-// the placeholder scene in the screenshots, exit statuses, the tree and log files, bad
+// the start-up splash in the screenshots, exit statuses, the tree and log files, bad
 // scripts and options) and a short desktop run on SDL's offscreen driver.
 // Test thread only; each run is a child process.
 #include <fcntl.h>
@@ -56,10 +56,17 @@ Image loadPng(const fs::path& p) {
   return img;
 }
 
-constexpr std::array<int, 3> kBackground{0x33, 0x66, 0x99};
-constexpr std::array<int, 3> kWhite{255, 255, 255};
-constexpr std::array<int, 3> kRed{255, 0, 0};
+// The bird splash's dimmer, opaque until it starts to fade 500 ms in.
+constexpr std::array<int, 3> kNavy{0x0B, 0x1F, 0x3A};
 constexpr std::array<int, 3> kBlack{0, 0, 0};
+// A wall clock after which the splash is the bird design.
+const std::string kBirdEpoch = "1483228800001";
+
+bool near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tolerance) {
+  for (size_t k = 0; k < 3; ++k)
+    if (std::abs(a[k] - b[k]) > tolerance) return false;
+  return true;
+}
 
 class AirportCli : public ::testing::Test {
  protected:
@@ -95,28 +102,30 @@ class AirportCli : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(AirportCli, ThePlaceholderSceneFillsA1080x1920ScreenAndTheButtonTurnsRedOnATap) {
+// The splash fades in over 300 ms from the black background; the bars beside the drawn
+// area stay black.
+TEST_F(AirportCli, TheSplashFadesInOnA1080x1920ScreenInsideBlackBars) {
   const Outcome o = script(
-      "wait 200\n"
-      "screenshot shots/start.png\n"
-      "tap 540 960\n"
-      "wait 100\n"
-      "screenshot shots/tapped.png\n",
-      "1080x1920");
+      "frames 1\n"
+      "screenshot shots/first.png\n"
+      "wait 400\n"
+      "screenshot shots/faded-in.png\n",
+      "1080x1920", {"--epoch", kBirdEpoch});
   ASSERT_EQ(o.status, 0) << o.output;
-  const Image start = loadPng(dir_ / "shots/start.png");
-  const Image tapped = loadPng(dir_ / "shots/tapped.png");
-  ASSERT_EQ(start.width, 1080);
-  ASSERT_EQ(start.height, 1920);
-  ASSERT_EQ(tapped.width, 1080);
+  const Image first = loadPng(dir_ / "shots/first.png");
+  const Image shown = loadPng(dir_ / "shots/faded-in.png");
+  ASSERT_EQ(first.width, 1080);
+  ASSERT_EQ(first.height, 1920);
+  ASSERT_EQ(shown.width, 1080);
 
   // The logical screen is 480 x 853.33; its fit decides where the drawn area ends.
   const zt::LetterboxFit fit = zt::letterboxFit(480, zt::logicalScreenHeight(1080, 1920), 1080, 1920);
   const int left = static_cast<int>(fit.offsetX), top = static_cast<int>(fit.offsetY);
   const int right = left + static_cast<int>(fit.width) - 1, bottom = top + static_cast<int>(fit.height) - 1;
-  for (const Image* img : {&start, &tapped}) {
-    EXPECT_EQ(img->at(left + 1, top + 1), kBackground);
-    EXPECT_EQ(img->at(right - 1, bottom - 1), kBackground);
+  EXPECT_TRUE(near(first.at(540, 960), kBlack, 8)) << "the first frame is 16 ms into the fade";
+  EXPECT_TRUE(near(shown.at(540, 960), kNavy, 3));
+  EXPECT_TRUE(near(shown.at(left + 1, top + 1), kNavy, 3));
+  for (const Image* img : {&first, &shown}) {
     if (left > 0) {
       EXPECT_EQ(img->at(0, 960), kBlack);
     }
@@ -130,11 +139,6 @@ TEST_F(AirportCli, ThePlaceholderSceneFillsA1080x1920ScreenAndTheButtonTurnsRedO
       EXPECT_EQ(img->at(540, 1919), kBlack);
     }
   }
-  EXPECT_EQ(start.at(540, 960), kWhite);
-  EXPECT_EQ(tapped.at(540, 960), kRed);
-  // The button is 100 x 50 logical pixels, 225 x 112.5 here: just outside it is background.
-  EXPECT_EQ(tapped.at(540 + 120, 960), kBackground);
-  EXPECT_EQ(tapped.at(540, 960 + 60), kBackground);
 }
 
 TEST_F(AirportCli, ASurfaceOfAnotherShapeIsLetterboxedWithBlackBars) {
@@ -143,11 +147,11 @@ TEST_F(AirportCli, ASurfaceOfAnotherShapeIsLetterboxedWithBlackBars) {
     bool sideBars;  // else bars above and below
   };
   const Case cases[] = {{400, 480, true}, {270, 640, false}};
-  std::string text = "wait 50\n";
+  std::string text = "wait 400\n";  // the splash has faded in; its dimmer is still opaque
   for (const Case& c : cases)
-    text += "size " + std::to_string(c.width) + " " + std::to_string(c.height) + "\nwait 50\nscreenshot " +
+    text += "size " + std::to_string(c.width) + " " + std::to_string(c.height) + "\nframes 1\nscreenshot " +
             std::to_string(c.width) + "x" + std::to_string(c.height) + ".png\n";
-  const Outcome o = script(text);
+  const Outcome o = script(text, "270x480", {"--epoch", kBirdEpoch});
   ASSERT_EQ(o.status, 0) << o.output;
 
   for (const Case& c : cases) {
@@ -166,9 +170,9 @@ TEST_F(AirportCli, ASurfaceOfAnotherShapeIsLetterboxedWithBlackBars) {
       EXPECT_EQ(img.at(c.width / 2, top / 2), kBlack);
       EXPECT_EQ(img.at(c.width / 2, (bottom + c.height) / 2), kBlack);
     }
-    EXPECT_EQ(img.at(left + 1, top + 1), kBackground);
-    EXPECT_EQ(img.at(right - 1, bottom - 1), kBackground);
-    EXPECT_EQ(img.at(c.width / 2, c.height / 2), kWhite);
+    EXPECT_TRUE(near(img.at(left + 1, top + 1), kNavy, 3));
+    EXPECT_TRUE(near(img.at(right - 1, bottom - 1), kNavy, 3));
+    EXPECT_TRUE(near(img.at(c.width / 2, c.height / 2), kNavy, 3));
   }
 }
 
@@ -222,31 +226,57 @@ TEST_F(AirportCli, TreeAndLogWriteTheSceneAndTheLogAndTheRunEndsCleanly) {
   std::string first;
   std::getline(lines, first);
   EXPECT_NE(first.find("magazine"), std::string::npos) << tree;
-  EXPECT_NE(tree.find(" @!centre button"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" @!splash container"), std::string::npos) << tree;
   EXPECT_EQ(tree.find("scene:openScene"), std::string::npos) << tree;
 
   const std::string log = readFile(dir_ / "out/all.log");
   EXPECT_NE(log.find("scene:openScene(magazine"), std::string::npos) << log;
-  EXPECT_NE(log.find("centre button"), std::string::npos) << log;  // the tree was logged too
+  EXPECT_NE(log.find("splash container"), std::string::npos) << log;  // the tree was logged too
   // The log is echoed, so the output holds every line of it; nothing went wrong.
   EXPECT_NE(o.output.find("scene:openScene(magazine"), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("ERROR"), std::string::npos) << o.output;
   EXPECT_TRUE(fs::is_directory(dir_ / "docs"));
 }
 
-// The press grows the button to 1.1 over 300 ms: after a press and five frames it is
-// done at 100 ms a frame, not yet at 16.
+// The tree line of the first splash bird, which grows from scale 0 to 1 between 950 and
+// 2950 ms of virtual time.
+std::string firstBirdLine(const std::string& tree) {
+  const size_t at = tree.find("image(splash_1.png)");
+  if (at == std::string::npos) return {};
+  return tree.substr(at, tree.find('\n', at) - at);
+}
+
+// Forty frames are 4000 ms at 100 ms a frame (the bird has grown and flown to -108,-41) and
+// 640 ms at 16 (it has not started).
 TEST_F(AirportCli, FrameMsSetsTheVirtualTimeOfAFrame) {
   struct Case {
     std::string frameMs;
-    bool grown;
+    std::string scale;
   };
-  for (const Case& c : {Case{"100", true}, Case{"16", false}}) {
+  for (const Case& c : {Case{"100", "1x1    -108,-41"}, Case{"16", "0x0    15,-11"}}) {
     SCOPED_TRACE(c.frameMs);
-    const Outcome o = script("press 135 240\nframes 4\ntree tree.txt\n", "270x480", {"--frame-ms", c.frameMs});
+    const Outcome o = script("frames 40\ntree tree.txt\n", "270x480", {"--frame-ms", c.frameMs, "--epoch", kBirdEpoch});
     ASSERT_EQ(o.status, 0) << o.output;
     const std::string tree = readFile(dir_ / "tree.txt");
-    EXPECT_EQ(tree.find("centre button    2    1.1x1.1 ") != std::string::npos, c.grown) << tree;
+    EXPECT_NE(firstBirdLine(tree).find(c.scale), std::string::npos) << tree;
+  }
+}
+
+// The wall clock at the start chooses the splash: up to the first instant of 2017 the
+// frame sequence, from the next millisecond the birds.
+TEST_F(AirportCli, EpochChoosesTheSplashDesign) {
+  struct Case {
+    std::string epoch;
+    bool birds;
+  };
+  for (const Case& c : {Case{"1483228800000", false}, Case{kBirdEpoch, true}}) {
+    SCOPED_TRACE(c.epoch);
+    const Outcome o = script("frames 1\ntree tree.txt\n", "270x480", {"--epoch", c.epoch});
+    ASSERT_EQ(o.status, 0) << o.output;
+    const std::string tree = readFile(dir_ / "tree.txt");
+    EXPECT_EQ(!firstBirdLine(tree).empty(), c.birds) << tree;
+    EXPECT_EQ(tree.find("@!sequence") != std::string::npos, !c.birds) << tree;
+    EXPECT_EQ(tree.find("image(splash_seq/Splash_Seq_62.png)") != std::string::npos, !c.birds) << tree;
   }
 }
 

@@ -1,5 +1,6 @@
 // The desktop host on SDL's offscreen driver: SDL events pushed into its queue go through
-// its event loop and the director to the placeholder scene's button. Each run is a child
+// its event loop and the director to a button in the middle of a small scene registered
+// in the shell's place. Each run is a child
 // process of its own, since the host makes a GL context of its own (a test binary keeps
 // one context per process). Test thread only.
 #include "host/desktop/desktop_host.h"
@@ -15,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/registry.h"
 #include "framework/core/scene.h"
 #include "framework/widgets/focusable.h"
 #include "host/app_session.h"
-#include "magazine/magazine.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt::host {
@@ -48,6 +49,23 @@ SDL_Event windowEvent(Uint8 event) {
   return e;
 }
 
+// The scene the host opens in this test: one 100 x 50 button at the centre that counts
+// its clicks. The test is about the host's event path, not about any page of the shell.
+struct CentreButton {
+  focusable* button = nullptr;
+  int clicks = 0;
+};
+CentreButton gCentre;
+
+std::shared_ptr<object> centreButtonScene() {
+  auto root = object::create("centre button scene");
+  auto button = root->add(focusable::create("centre button"));
+  button->size = size2{100, 50};
+  button->click = [](double, double) { ++gCentre.clicks; };
+  gCentre.button = button.get();
+  return root;
+}
+
 // Holding the button while the window lost focus or was minimised delivered a release at
 // the last point, and the held button was clicked.
 int pressCutShortRun() {
@@ -66,11 +84,12 @@ int pressCutShortRun() {
   int failures = 0;
   {
     const AppSession session(host.services());
+    registerComponent("magazine/magazine", [](const component_args&) { return centreButtonScene(); });
     host.deliverSize();
     host.run();
-    auto* shell = dynamic_cast<magazine*>(scene::instance().currentScene());
-    if (!shell) {
-      std::fprintf(stderr, "the placeholder scene did not open\n");
+    const object* opened = scene::instance().currentScene();
+    if (!gCentre.button || !opened || opened->identifier != "centre button scene") {
+      std::fprintf(stderr, "the centre button scene did not open\n");
       return 1;
     }
     int w = 0, h = 0;
@@ -93,12 +112,13 @@ int pressCutShortRun() {
          true},
     };
     for (const Case& c : cases) {
-      shell->red = false;
+      gCentre.clicks = 0;
       for (const SDL_Event& e : c.events) push(e);
       host.run();
-      if (shell->red != c.clicked || shell->centreButton->focused) {
-        std::fprintf(stderr, "%s: clicked %d (want %d), still held %d\n", c.name, shell->red, c.clicked,
-                     shell->centreButton->focused);
+      const bool clicked = gCentre.clicks == 1;
+      if (clicked != c.clicked || gCentre.button->focused) {
+        std::fprintf(stderr, "%s: clicks %d (want %d), still held %d\n", c.name, gCentre.clicks, c.clicked ? 1 : 0,
+                     gCentre.button->focused);
         ++failures;
       }
     }

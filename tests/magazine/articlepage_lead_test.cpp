@@ -403,8 +403,6 @@ class LeadInView : public testkit::FrameworkTest {
   }
   void build(json tracked = nullptr) {
     shell = magazine::create();
-    if (shell->background) shell->background->visible = false;
-    if (shell->centreButton) shell->centreButton->visible = false;
     openScene(shell);
     // The view's first reread of the stored feeds takes the tracked flight from its file.
     if (tracked.is_null())

@@ -57,6 +57,10 @@ class FeedsTest : public LoaderTest {
     host::Platform p = host().services();
     p.settings = &settings;
     host::install(p);
+    // A start that has seen the tutorial goes straight on to the view, so no start-up step
+    // runs in the middle of a test's own cycle.
+    if (!host::platform().files->documentExists("settings.json"))
+      host::platform().files->writeDocument("settings.json", R"({"tutorialPassed": 1})");
     shell = magazine::create();
     openScene(shell);
     settleStartup();
@@ -68,6 +72,10 @@ class FeedsTest : public LoaderTest {
   // reaches `prepare` is left as it is.
   void settleStartup() {
     if (!stepUntil([&] { return shell->settings.json.is_object(); }, 5000)) return;
+    stepUntil([&] { return !downloading(); }, 200000);
+    // The view is built at the start-up wait's next poll, and its first reread may start a
+    // refill of its own.
+    stepUntil([&] { return !shell->loadAllPending(); }, 5000);
     stepUntil([&] { return !downloading(); }, 200000);
     clearLog();
   }

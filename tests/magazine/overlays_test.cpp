@@ -62,8 +62,6 @@ class Overlays : public testkit::FrameworkTest {
   // The shell as the only scene, its view built, with the maps feed and articles.
   void build(bool english = false, bool withMaps = true, nlohmann::json tracked = nullptr) {
     shell = magazine::create();
-    if (shell->background) shell->background->visible = false;
-    if (shell->centreButton) shell->centreButton->visible = false;
     openScene(shell);
     shell->translations = shell->languageTable(english ? "eng" : "ees");
     // The view's first reread of the stored feeds takes the tracked flight from its file.

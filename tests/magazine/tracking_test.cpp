@@ -88,8 +88,6 @@ class Tracking : public testkit::LoaderTest {
     shell = magazine::create();
     root->add(shell);
     // The start-up's stand-in scene covers the alerts layer until the splash replaces it.
-    if (shell->background) shell->background->visible = false;
-    if (shell->centreButton) shell->centreButton->visible = false;
     frame();
   }
 
@@ -538,6 +536,7 @@ TEST_F(Tracking, BannerLinesShrinkToTheirBoxes) {
 TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreen) {
   EXPECT_EQ(string::markupEscaped("<b>A&B</b> > 1"), "&lt;b&gt;A&amp;B&lt;/b&gt; &gt; 1");
   makeShell(std::nullopt);
+  if (shell->splash) shell->splash->visible = false;  // the banner over the plain background
   host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
   push.deliver(json{{"alert", 1},
                     {"details", {{"flightText", "<b>NV 101</b> Valmora"}, {"remarkText", "Gate open"}}},

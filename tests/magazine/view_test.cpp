@@ -89,8 +89,6 @@ class View : public testkit::FrameworkTest {
     }
     shell = magazine::create();
     // The start-up probe draws over the content until the splash replaces it.
-    if (shell->background) shell->background->visible = false;
-    if (shell->centreButton) shell->centreButton->visible = false;
     openScene(shell);
     shell->adfeed.json = std::move(adfeed);
     // The tracked flight is what the stored file holds: the view's first reread reads it.
@@ -270,6 +268,7 @@ TEST_F(View, TheSplashFadesOutAfterASecondAndLeavesTheTree) {
   shell = magazine::create();
   openScene(shell);
   std::weak_ptr<object> splash = shell->splash;
+  shell->splash->alpha = 1;  // as if its fade-in had ended
   shell->splash->anim.animate(*shell->splash, {.to = {{shell->splash->timervalue, 0}}, .time = 60000});
   shell->showcontent();
   EXPECT_EQ(shell->splash->anim.animations(), 1u) << "the splash's own timers are stopped";

@@ -6,7 +6,6 @@
 #include "framework/core/globals.h"
 #include "framework/draw/rectangle.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/magazine.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt {
@@ -66,30 +65,6 @@ TEST_F(Draw, AHiddenSceneRootDrawsNothing) {
   root->visible = false;
   frame();
   EXPECT_EQ(pixel(10, 10), kBlack);
-}
-
-class Placeholder : public testkit::FrameworkTest {};
-
-TEST_F(Placeholder, ShowsTheBackgroundAndAButtonThatTogglesRedOnClick) {
-  auto shell = magazine::create();
-  openScene(shell);
-  frame();
-  const Rgba background{0x33, 0x66, 0x99, 255};
-  EXPECT_EQ(pixel(5, 5), background);
-  EXPECT_EQ(pixel(240, 427), kWhite);
-  press(240, 427);
-  runMs(320);
-  EXPECT_NEAR(shell->centreButton->scale.x, 1.1, 1e-12) << "grows while pressed";
-  EXPECT_EQ(pixel(240 + 53, 427), kWhite) << "1.1 x 50 px half-width reaches 55 px";
-  release(240, 427);
-  frame();
-  EXPECT_EQ(pixel(240, 427), (Rgba{255, 0, 0, 255}));
-  runMs(320);
-  EXPECT_EQ(shell->centreButton->scale.x, 1);
-  press(240, 427);
-  release(240, 427);
-  frame();
-  EXPECT_EQ(pixel(240, 427), kWhite) << "the next click turns it white again";
 }
 
 }  // namespace
