@@ -210,13 +210,9 @@ void magazine::waitOnStartupTimer(double ms, std::function<void()> then) {
 void magazine::initialize() {
   if (phase_ >= startup_phase::preparing) return;
   phase_ = startup_phase::preparing;
-  if (!adfeeds.empty()) {
-    // Either end of the download ends the start-up wait: a failed or timed-out ad server
-    // must not keep the app on its splash.
-    FeedRecord* ads = adfeeds.front();
-    updatefeed(
-        *ads, [ads] { ads->loaded = true; }, [ads] { ads->loaded = true; });
-  }
+  // Either end of the download ends the start-up wait: a failed or timed-out ad server
+  // must not keep the app on its splash.
+  startAdFeed();
   showFeeds(true);
   prepare();
 }

@@ -77,6 +77,14 @@ class FeedsTest : public LoaderTest {
     // refill of its own.
     stepUntil([&] { return !shell->loadAllPending(); }, 5000);
     stepUntil([&] { return !downloading(); }, 200000);
+    // What the start-up's own cycle showed without a server is not the test's.
+    if (shell->errorpage) shell->errorpage->removeSelf();
+    if (shell->no_wifi) shell->no_wifi->removeSelf();
+    shell->errorpage = nullptr;
+    shell->no_wifi = nullptr;
+    shell->errorShown = false;
+    shell->internetLost = false;
+    driver.frame();
     clearLog();
   }
 
