@@ -3,6 +3,7 @@
 #include "framework/core/registry.h"
 #include "magazine/articlepage.h"
 #include "magazine/articlepage_front.h"
+#include "magazine/flight_board.h"
 #include "magazine/magazine.h"
 
 namespace zt {
@@ -11,6 +12,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/magazine", [](const component_args&) { return magazine::create(); });
   registerComponent("magazine/articlepage", articlepage::create);
   registerComponent("magazine/articlepage_front", articlepage_front::create);
+  registerFlightBoards();
 }
 
 }  // namespace zt

@@ -54,9 +54,7 @@ void paged_rows::attach(object& body, scrollable& scroller) {
 
 double paged_rows::loaddistance() const { return config.loadFactor * screenHeight; }
 
-double paged_rows::pageDistance(double s, int p) const {
-  return s - config.anchorRows * config.rowHeight * p;
-}
+double paged_rows::pageDistance(double s, int p) const { return s - config.anchorRows * config.rowHeight * p; }
 
 paged_row* paged_rows::row(int i) const {
   if (i < 1 || i >= static_cast<int>(rows.size())) return nullptr;
@@ -154,8 +152,7 @@ std::pair<std::shared_ptr<paged_row>, std::optional<int>> paged_rows::addItem(in
   r->startpos = i * config.rowHeight;
   // A row rebuilt below the open row stands where the push put its neighbours.
   double pushed = 0;
-  if (activeElement && activeElement->pageindex == pageNumber && activeElement->index < i &&
-      activeElement->active_bg) {
+  if (activeElement && activeElement->pageindex == pageNumber && activeElement->index < i && activeElement->active_bg) {
     pushed = config.push(activeElement->active_bg->height());
   }
   r->position.y = r->startpos + pushed;
@@ -173,9 +170,9 @@ std::pair<std::shared_ptr<paged_row>, std::optional<int>> paged_rows::addItem(in
     }
   }
   paged_row* raw = r.get();
-  r->anim.animate(*r, {.to = {{r->timervalue, r->timervalue}},
-                       .time = kStaggerMs * k,
-                       .onComplete = [this, raw] { finishRow(*raw); }});
+  r->anim.animate(*r, {.to = {{r->timervalue, r->timervalue}}, .time = kStaggerMs * k, .onComplete = [this, raw] {
+                         finishRow(*raw);
+                       }});
   return {r, place};
 }
 
@@ -214,17 +211,14 @@ void paged_rows::moveLater(const paged_row& r, double offset, double ms, double 
   for (int j = r.index + 1; j <= lastIndexOfPage(r.pageindex); ++j) {
     paged_row* later = row(j);
     if (!later || later->removalQueued()) continue;
-    later->anim.animate(*later, {.to = {{later->position.y, later->startpos + offset}},
-                                 .time = ms,
-                                 .start = delayMs,
-                                 .ease = ease::inOutQuad});
+    later->anim.animate(
+        *later,
+        {.to = {{later->position.y, later->startpos + offset}}, .time = ms, .start = delayMs, .ease = ease::inOutQuad});
   }
   for (int q = r.pageindex + 1; q <= pageCount(); ++q) {
     paged_page* pg = page(q);
-    pg->anim.animate(*pg, {.to = {{pg->position.y, pg->startpos + offset}},
-                           .time = ms,
-                           .start = delayMs,
-                           .ease = ease::inOutQuad});
+    pg->anim.animate(
+        *pg, {.to = {{pg->position.y, pg->startpos + offset}}, .time = ms, .start = delayMs, .ease = ease::inOutQuad});
   }
 }
 
@@ -240,10 +234,9 @@ void paged_rows::closePanel(paged_row& r, double ms, double delayMs) {
   }
   if (r.activestate) {
     object* panel = r.activestate.get();
-    panel->anim.animate(*panel, {.to = {{panel->alpha, 0}},
-                                 .time = ms,
-                                 .start = delayMs,
-                                 .onComplete = [panel] { emptyPanel(*panel); }});
+    panel->anim.animate(*panel, {.to = {{panel->alpha, 0}}, .time = ms, .start = delayMs, .onComplete = [panel] {
+                                   emptyPanel(*panel);
+                                 }});
   }
   if (r.bg) {
     r.bg->visible = true;

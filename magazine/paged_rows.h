@@ -37,7 +37,7 @@ class paged_row : public focusable {
   int index;
   int pageindex;
   double startpos;
-  std::shared_ptr<quad> bg;           // the collapsed background
+  std::shared_ptr<quad> bg;             // the collapsed background
   std::shared_ptr<object> activestate;  // the panel; its first child is `active_bg`
   std::shared_ptr<quad> active_bg;
   bool willdelete = false;
@@ -69,18 +69,18 @@ struct paged_rows_config {
   // A page's anchor lies anchorRows x rowHeight x p down the list. Ten rows, the real page
   // pitch: with fewer, rows on later pages fall outside the load window while on screen.
   int anchorRows = 10;
-  double loadFactor = 1.8;   // the page load distance, in screen heights
-  double windowShift = 0;    // screen heights the load windows stand off the anchor
-  bool bottomUp = true;      // false: every load is top-down, over the whole window
+  double loadFactor = 1.8;    // the page load distance, in screen heights
+  double windowShift = 0;     // screen heights the load windows stand off the anchor
+  bool bottomUp = true;       // false: every load is top-down, over the whole window
   bool keepOpenPage = false;  // the page holding the open row is never unloaded
   double flipMs = 2500;
   bool flipFromStagger = true;  // false: the row turns from its making
   bool hideAtStagger = true;    // false: the load distance test at the making
   double cullHideMargin = 20;   // px off the screen at which shown rows are hidden
   bool vibrateBeforeBusy = true;
-  double distanceFactor = 1;    // the scroller's load and visible distances: max(H, f x pageheight)
-  bool jumpOnClose = false;     // a closing tap jumps the scroll instead of easing it
-  bool bgFades = true;          // the row's background fades out while open
+  double distanceFactor = 1;  // the scroller's load and visible distances: max(H, f x pageheight)
+  bool jumpOnClose = false;   // a closing tap jumps the scroll instead of easing it
+  bool bgFades = true;        // the row's background fades out while open
   length scrollLength = length::while_open;
   // The push of later rows and pages by an open panel of height h.
   std::function<double(double h)> push = [](double h) { return (h / 2 + 20) * h / 360; };
