@@ -93,10 +93,9 @@ flight_board::flight_board(const args& a, kind k)
     return bg;
   };
   h.panelBackground = [this] {
-    std::shared_ptr<image_ref> bg =
-        boardKind == kind::departures
-            ? sharedPicture(shell.departure_active, "content/departure_active_bg.png")
-            : sharedPicture(shell.arrival_active, "content/arrival_active_bg.png");
+    std::shared_ptr<image_ref> bg = boardKind == kind::departures
+                                        ? sharedPicture(shell.departure_active, "content/departure_active_bg.png")
+                                        : sharedPicture(shell.arrival_active, "content/arrival_active_bg.png");
     bg->size.height = kPanelHeight;
     bg->blackness = kPanelShade;
     return bg;
@@ -106,8 +105,7 @@ flight_board::flight_board(const args& a, kind k)
   h.vibrate = [this] { vibrate(); };
   h.animationsEnabled = [this] { return shell.animationsEnabled; };
 
-  const nlohmann::json current = currentList();
-  if (!source().json.is_null()) feed = current;
+  if (!source().json.is_null()) feed = currentList();
   drawHeader(false);
   pageContainer = add(object::create("page container"));
   pageContainer->position.y = 48;
@@ -122,14 +120,15 @@ const FeedRecord& flight_board::source() const {
   return boardKind == kind::departures ? shell.departures : shell.arrivals;
 }
 
-nlohmann::json flight_board::currentList() const {
+const nlohmann::json& flight_board::currentList() const {
+  static const nlohmann::json empty = nlohmann::json::array();
   const nlohmann::json& doc = source().json;
   const char* key = boardKind == kind::departures ? "departures" : "arrivals";
   if (doc.is_object()) {
     auto it = doc.find(key);
     if (it != doc.end() && it->is_array()) return *it;
   }
-  return nlohmann::json::array();
+  return empty;
 }
 
 double flight_board::pageheight() const {
@@ -139,8 +138,7 @@ double flight_board::pageheight() const {
 
 void flight_board::makeBodyNode() {
   bodyNode = pageContainer->add(object::create("body"));
-  bodyNode->position.y =
-      kHeaderShownHeight / 2 - 854 + 1.5 * kRowHeight + 150 + (854 - screenHeight) / 2;
+  bodyNode->position.y = kHeaderShownHeight / 2 - 854 + 1.5 * kRowHeight + 150 + (854 - screenHeight) / 2;
   list.clear();
   if (container.scroller) list.attach(*bodyNode, *container.scroller);
 }
@@ -165,8 +163,7 @@ void flight_board::drawHeader(bool allowChange) {
   scrollable* scroller = container.scroller.get();
   if (!scroller) return;
   if (header) {
-    std::erase_if(scroller->attachable,
-                  [this](const scrollable::attached_picture& a) { return a.picture == header; });
+    std::erase_if(scroller->attachable, [this](const scrollable::attached_picture& a) { return a.picture == header; });
     header->removeSelf();
   }
   const std::string name = boardKind == kind::departures ? "headers/header_departure" : "headers/header_arrival";
@@ -192,7 +189,8 @@ void flight_board::bypassStarted() {
     // The wheel turns while the board is entered; the entry runs in one go, so the
     // turn is stopped below and only the fade shows.
     object* wheel = loadingWheel.get();
-    wheel->anim.animate(*wheel, {.to = {{wheel->rotate.z, 2 * std::numbers::pi}}, .time = 800, .ease = ease::inOutQuad});
+    wheel->anim.animate(*wheel,
+                        {.to = {{wheel->rotate.z, 2 * std::numbers::pi}}, .time = 800, .ease = ease::inOutQuad});
   }
   if (bodyNode) {
     bodyNode->anim.stop();
@@ -210,13 +208,11 @@ void flight_board::bypassStarted() {
   startRefresh();
   object* wheel = loadingWheel.get();
   wheel->anim.stop();
-  wheel->anim.animate(*wheel, {.to = {{wheel->alpha, 0}},
-                               .time = 200,
-                               .ease = ease::inOutQuad,
-                               .onComplete = [this, wheel] {
-                                 wheel->removeSelf();
-                                 if (loadingWheel.get() == wheel) loadingWheel.reset();
-                               }});
+  wheel->anim.animate(*wheel,
+                      {.to = {{wheel->alpha, 0}}, .time = 200, .ease = ease::inOutQuad, .onComplete = [this, wheel] {
+                         wheel->removeSelf();
+                         if (loadingWheel.get() == wheel) loadingWheel.reset();
+                       }});
 }
 
 void flight_board::bypassEnded() {
@@ -240,14 +236,14 @@ void flight_board::bypassEnded() {
 void flight_board::startRefresh() {
   object* t = refreshTimer.get();
   t->anim.stop();
-  t->anim.animate(*t, {.to = {{t->timervalue, t->timervalue}}, .time = kRefreshMs, .onComplete = [this] {
-                         updatecontent();
-                       }});
+  t->anim.animate(
+      *t, {.to = {{t->timervalue, t->timervalue}}, .time = kRefreshMs, .onComplete = [this] { updatecontent(); }});
 }
 
 void flight_board::updatecontent() {
   if (!active) return;
-  const nlohmann::json current = currentList();
+  // Compared in place; copied only when something changed.
+  const nlohmann::json& current = currentList();
   std::vector<int> changed;
   for (size_t k = 0; k < feed.size(); ++k) {
     if (k >= current.size() || feed[k] != current[k]) changed.push_back(static_cast<int>(k) + 1);
@@ -342,8 +338,8 @@ void flight_board::buildRow(board_row& r) {
     if (boardKind == kind::departures) {
       r.remark = r.add(make<class text>(*remark, 20, shell.font.roboto_light.title.face, kAmber));
     } else {
-      r.remark = r.add(shell.createText(esc(*remark), 180, std::string("#FFC800"), 20,
-                                        shell.font.roboto_light.title.face));
+      r.remark =
+          r.add(shell.createText(esc(*remark), 180, std::string("#FFC800"), 20, shell.font.roboto_light.title.face));
     }
     placeLeft(*r.remark, left + 16, -42);
   }
@@ -385,34 +381,34 @@ void flight_board::rotateNumbers(board_row& r) {
   object* n = r.numbers.get();
   board_row* row = &r;
   n->anim.animate(*n, {.to = {{n->timervalue, n->timervalue}}, .time = kRotateMs, .onComplete = [this, row] {
-                         if (row->visible) {
-                           size_t cur = 0;
-                           while (cur < row->number.size() && !row->number[cur]->visible) ++cur;
-                           if (cur == row->number.size()) cur = 0;
-                           const size_t next = (cur + 1) % row->number.size();
-                           object* from = row->number[cur].get();
-                           object* to = row->number[next].get();
-                           quad* fromDot = row->dot[cur].get();
-                           quad* toDot = row->dot[next].get();
-                           quad* on = shell.shared_active.get();
-                           quad* off = shell.shared_inactive.get();
-                           from->anim.animate(*from, {.to = {{from->alpha, 0}},
-                                                      .time = 400,
-                                                      .ease = ease::inOutQuad,
-                                                      .onComplete = [from, fromDot, toDot, on, off] {
-                                                        from->visible = false;
-                                                        if (on && off) {
-                                                          fromDot->texture_id = off->texture_id;
-                                                          toDot->texture_id = on->texture_id;
-                                                        } else {
-                                                          std::swap(fromDot->texture_id, toDot->texture_id);
-                                                        }
-                                                      }});
-                           to->visible = true;
-                           to->anim.animate(*to, {.to = {{to->alpha, 1}}, .time = 400, .ease = ease::inOutQuad});
-                         }
+                         if (row->visible) turnNumber(*row);
                          rotateNumbers(*row);
                        }});
+}
+
+void flight_board::turnNumber(board_row& r) {
+  size_t cur = 0;
+  while (cur < r.number.size() && !r.number[cur]->visible) ++cur;
+  if (cur == r.number.size()) cur = 0;
+  r.turnFrom = cur;
+  r.turnTo = (cur + 1) % r.number.size();
+  object* from = r.number[r.turnFrom].get();
+  object* to = r.number[r.turnTo].get();
+  board_row* row = &r;
+  // Captures stay within std::function's own buffer: no allocation per turn beyond the tweens.
+  from->anim.animate(*from, {.to = {{from->alpha, 0}}, .time = 400, .ease = ease::inOutQuad, .onComplete = [this, row] {
+                               row->number[row->turnFrom]->visible = false;
+                               quad& fromDot = *row->dot[row->turnFrom];
+                               quad& toDot = *row->dot[row->turnTo];
+                               if (shell.shared_active && shell.shared_inactive) {
+                                 fromDot.texture_id = shell.shared_inactive->texture_id;
+                                 toDot.texture_id = shell.shared_active->texture_id;
+                               } else {
+                                 std::swap(fromDot.texture_id, toDot.texture_id);
+                               }
+                             }});
+  to->visible = true;
+  to->anim.animate(*to, {.to = {{to->alpha, 1}}, .time = 400, .ease = ease::inOutQuad});
 }
 
 bool flight_board::fillPanel(board_row& r) {
@@ -479,8 +475,8 @@ bool flight_board::fillPanel(board_row& r) {
     }
   }
   r.airlineinfo = plan.airlineInfo;
-  r.addflight = panel.add(
-      button::create((plan.airlineInfo ? "content/airline_info" : "content/add_flight") + suffix + ".png"));
+  r.addflight =
+      panel.add(button::create((plan.airlineInfo ? "content/airline_info" : "content/add_flight") + suffix + ".png"));
   r.addflight->scale = vec3{0.5, 0.5, 1};
   const double bh = r.addflight->height();
   if (mapBottom) {

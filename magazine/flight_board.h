@@ -54,6 +54,7 @@ class board_row : public paged_row {
   std::shared_ptr<board_map_button> map;
   std::shared_ptr<focusable> addflight;
   bool airlineinfo = false;
+  size_t turnFrom = 0, turnTo = 0;  // the codeshare turn under way
 };
 
 class flight_board : public articlepage_body {
@@ -98,7 +99,7 @@ class flight_board : public articlepage_body {
 
  private:
   const FeedRecord& source() const;
-  nlohmann::json currentList() const;
+  const nlohmann::json& currentList() const;
   double pageheight() const;
   void makeBodyNode();
   void startRefresh();
@@ -106,6 +107,7 @@ class flight_board : public articlepage_body {
   void buildRow(board_row& row);
   bool fillPanel(board_row& row);
   void rotateNumbers(board_row& row);
+  void turnNumber(board_row& row);
   void vibrate() const;
 
   std::map<std::string, std::shared_ptr<quad>> ownPictures_;

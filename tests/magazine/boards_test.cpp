@@ -30,9 +30,8 @@ TEST(BoardRules, BoardingIsTwentyMinutesBeforeTheUseTime) {
     const char* use;
     const char* want;  // nullptr: no line
   };
-  for (const Case c : {Case{"10:20", "10:00"}, Case{"10:05", "09:45"}, Case{"00:10", "23:50"},
-                       Case{"23:59", "23:39"}, Case{"9:05", nullptr}, Case{"", nullptr}, Case{"ab:cd", nullptr},
-                       Case{"10:20:00", nullptr}}) {
+  for (const Case c : {Case{"10:20", "10:00"}, Case{"10:05", "09:45"}, Case{"00:10", "23:50"}, Case{"23:59", "23:39"},
+                       Case{"9:05", nullptr}, Case{"", nullptr}, Case{"ab:cd", nullptr}, Case{"10:20:00", nullptr}}) {
     const std::optional<std::string> got = flight_board::boardingTime(c.use);
     if (c.want) {
       EXPECT_EQ(got, std::optional<std::string>(c.want)) << c.use;
@@ -113,8 +112,8 @@ class Board : public testkit::OverviewTest {
     return "";
   }
   int vibrations() {
-    return static_cast<int>(std::count(host().vibration().calls().begin(), host().vibration().calls().end(),
-                                       std::string("vibrate: 25")));
+    return static_cast<int>(
+        std::count(host().vibration().calls().begin(), host().vibration().calls().end(), std::string("vibrate: 25")));
   }
   bool analytics(const std::string& line) {
     const auto& c = host().analytics().calls();
@@ -168,7 +167,7 @@ TEST_F(Board, ShowsTheLocalRemarkAndPlacesInEstonian) {
 TEST_F(Board, CodeshareNumbersRotateEveryFiveSeconds) {
   makeBoard(2);
   enter();
-  runMs(600);  // checks fall 600 ms after each turn, past its 400 ms fade
+  runMs(600);                // checks fall 600 ms after each turn, past its 400 ms fade
   board_row& two = *row(2);  // two partners
   ASSERT_EQ(two.number.size(), 3U);
   ASSERT_EQ(two.dot.size(), 3U);
@@ -177,8 +176,8 @@ TEST_F(Board, CodeshareNumbersRotateEveryFiveSeconds) {
   for (size_t shown : {size_t{1}, size_t{2}, size_t{0}}) {
     runMs(5000);
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(two.number[k]->visible, k == shown) << shown << " " << k;
-    EXPECT_EQ(two.dot[shown]->texture_id, shell->shared_active ? shell->shared_active->texture_id
-                                                              : two.dot[shown]->texture_id);
+    EXPECT_EQ(two.dot[shown]->texture_id,
+              shell->shared_active ? shell->shared_active->texture_id : two.dot[shown]->texture_id);
   }
   // An empty partner list shows one dot and never rotates.
   board_row& three = *row(3);
@@ -327,8 +326,7 @@ TEST_F(Board, TheArrivalsBoardShowsOriginsAndAPlainPanel) {
   host().analytics().clear();
   EXPECT_EQ(board->label, std::string("Arrivals"));
   EXPECT_GT(board->list.rowCount(), 0);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height,
-                   screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
   openRow(1);
   board_row& one = *row(1);
   EXPECT_FALSE(one.map);
@@ -337,8 +335,7 @@ TEST_F(Board, TheArrivalsBoardShowsOriginsAndAPlainPanel) {
   EXPECT_DOUBLE_EQ(one.active_bg->height(), 360);
   EXPECT_DOUBLE_EQ(row(2)->position.y, 2 * 128.0 + 128);  // pushed by one row
   // The scroll length stays as built.
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height,
-                   screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
 }
 
 // ---- Screenshots at 1080 x 1920 ----
