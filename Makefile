@@ -62,7 +62,7 @@ run: build
 	base=$$(sed -n 1p $$out); ca=$$(sed -n 2p $$out); \
 	if [ -z "$$ca" ]; then echo "the development backend did not start"; exit 1; fi; \
 	echo "development backend: $$base (CA $$ca)"; \
-	app="--base-url $$base --ad-server $${base}apps/ --ca-file $$ca"; \
+	app="--base-url $$base --ad-server $$base --ca-file $$ca"; \
 	status=3; \
 	if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD_DIR)/airport $$app && status=0 || status=$$?; \

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "magazine/ui_texts.h"
 #include "platform/bitmaps.h"
 #include "platform/fonts.h"
+#include "platform/web_view.h"
 
 namespace zt {
 
@@ -51,7 +53,9 @@ class carousel_vertical;
 class scrollable;
 class lazyrequire2;
 class scaleable;
+class terminal_map;
 struct fps2;
+struct TransitionTable;
 
 // ---- Records ----
 
@@ -139,12 +143,40 @@ class lead_page_hooks {
   virtual bool emergency() const = 0;
 };
 
+// What the shell calls on the built settings screen ("magazine/settingspage").
+class settings_page_hooks {
+ public:
+  virtual ~settings_page_hooks() = default;
+  // Closes an open popup page and shows the main menu.
+  virtual void moveToMainMenu() = 0;
+};
+
 // The overlay shown over the content (a list ad page or the parking calculator) and its
 // close button, which the back ladder clicks. Set and cleared by its opener.
 struct OpenOverlay {
   std::shared_ptr<object> page;
   std::shared_ptr<focusable> close_btn;
   explicit operator bool() const { return page != nullptr; }
+};
+
+// What the overlay openers read of a map or web button: the map key ("parking", "bus", a
+// map key as text or number, or null), the address, and for the share flow the button's
+// identifier and the hook called when the flow leaves the social network.
+// The implicit move is noexcept; nlohmann's move runs an invariant check that tidy
+// counts as a possible throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
+struct OverlayLink {
+  nlohmann::json mapIndex;
+  std::optional<std::string> urlLink;
+  std::string identifier;
+  std::function<void()> actionCompleted;
+};
+
+// Derived beside a node class by buttons that open an overlay through `showMap(node, x, y)`.
+class overlay_link_holder {
+ public:
+  virtual ~overlay_link_holder() = default;
+  OverlayLink link;
 };
 
 // The shared pictures of the magazine view, loaded once by `showcontent`.
@@ -230,6 +262,16 @@ class magazine : public object {
   bool errorShown = false;
   std::shared_ptr<object> errorpage;
   std::shared_ptr<object> no_wifi;
+  // The ad feed at start-up. `initialize` starts its one download of the run (either end
+  // sets `loaded`; a feed that lands marks its ended ads at once, also after `loadAll`
+  // went ahead); `prepare` and `loadAll` read the stored copy; `loadAll` marks the ads
+  // whose publication has ended before the view is built.
+  void startAdFeed();
+  void readAdFeed();
+  void markExpiredAds();
+  // Whether `loadAll` may go on: no ad feed record, its download ended, or the connection
+  // is known lost.
+  bool adFeedSettled() const;
 
   // ======== Flight tracking and push alerts ========
   std::shared_ptr<object> loading;
@@ -246,6 +288,20 @@ class magazine : public object {
   std::shared_ptr<object> alerts;
   void postPause();
   void postResume();
+  // The push intake: takes the host's pending payloads and queues the alerts among them,
+  // the last one first. Run by the host's arrival callback, once the splash has gone at
+  // start-up (with `useropen` false) and on resume.
+  void takePushData(bool useropen);
+  // The refresh cycle's parts of the tracked flight. A full cycle: rebuild the record of
+  // the tracked flight, or drop a stored flight without `id` or `direction` (no request).
+  void prepareMyFlight();
+  // A timer cycle: download the tracked flight (one download at a time); `complete` runs on
+  // success, after the reply has replaced the tracked flight, `failed` otherwise. Without a
+  // tracked flight `failed` runs at once.
+  void fetchMyFlight(std::function<void()> complete = {}, std::function<void()> failed = {});
+  // The banner's font size for a line measured `measuredWidth` px wide at `size`: kept
+  // while 4 + the width stays within `maxWidth`, else floor(fitWidth / (4 + width) x size).
+  static double fittedTextSize(double measuredWidth, double size, double maxWidth, double fitWidth);
 
   // ======== Magazine view and navigation ========
   std::shared_ptr<object> content;
@@ -274,7 +330,24 @@ class magazine : public object {
   void addFeedArticlesToContent();
   // Exists once the magazine view is built; before that it logs and does nothing.
   void openAirline(const nlohmann::json& record);
-  void goHome();
+  // The back ladder; with `allowexit` given, the last rung does not end the application.
+  void goHome(std::optional<bool> allowexit = std::nullopt);
+  // Moves the page carousel so that slot `j` is centred once the overview is open
+  // (slot j + 1 is passed while a flight is tracked), and opens the overview.
+  void slotJump(double j);
+  void openLeadArticle(int articleindex);
+  void openGallery(const nlohmann::json& article);
+
+  // The page carousel's slots as the last layout made them: slot s is slots[s - 1].
+  struct CarouselSlot {
+    std::shared_ptr<lazyrequire2> page;
+    int pageindex = 0;           // the section index; 0 for a premium ad page
+    std::optional<int> adIndex;  // a premium ad page: its record's index in the ad feed
+  };
+  std::vector<CarouselSlot> slots;
+  // The gap between the pages of the page carousel; the slot pitch is screenWidth + it.
+  static constexpr double itempad = 34;
+  static constexpr int maxPremiumPages = 7;
 
   std::shared_ptr<quad> article_shadow, article_mask, card_mask, loadwheel, lead_shadow, feed_circle,
       flight_list_inactive, departure_active, arrival_active, list_shadow, list_shadow2, shared_active, shared_inactive,
@@ -283,10 +356,21 @@ class magazine : public object {
   ShellIcons icons;
 
   // ======== Terminal map and web overlays ========
+  // Click hooks of the map and web buttons: they read the `link` of a clicked node that
+  // is an `overlay_link_holder` (any other node carries no map key and no address).
   void showMap(object& node, double x, double y);
   void showUrl(object& node, double x, double y);
-  std::shared_ptr<object> gate;
-  std::shared_ptr<object> webside;
+  // The same with the link record itself, for buttons that keep it beside them.
+  void showMap(const OverlayLink& link);
+  void showUrl(const OverlayLink& link);
+  // The back ladder's overlay rungs: fades out the map overlay (400 ms), else the web
+  // overlay (600 ms), and removes it. False when neither is shown.
+  bool closeOverlays();
+  std::shared_ptr<object> gate;                  // "Terminal plan" while shown
+  std::shared_ptr<object> webside;               // "webside" while shown
+  std::unique_ptr<host::WebViewObject> webview;  // the web overlay's web view while shown
+  // `gate` as the map overlay, or nullptr.
+  terminal_map* terminalMap() const;
 
   // ======== Hints tutorial ========
   void createInstructions(std::function<void()> done);
@@ -311,6 +395,32 @@ class magazine : public object {
 
   // ---- magazine_feeds.cpp ----
   void buildFeedRecords();
+  void decideFeeds();
+  // A timer of the root: starting a cycle and resuming stop it.
+  void rootTimer(double ms, std::function<void()> action);
+  void connectionBack();
+  void prepareTrackedFlight();
+  void rebuildMyflightFeed();
+  void reloadMyFlight();
+  void armMyFlightTimer();
+  void leadPageRefresh();
+  // The record whose download `loader` is, or nullptr once none is (abandoned or dropped).
+  FeedRecord* recordOf(const url_json_2* loader);
+  // The address as a log line may show it: never the flight look-up, which carries the
+  // device token.
+  std::string loggableAddress(const std::string& url) const;
+  // The six files `showFeeds` rereads, in its order.
+  std::array<FeedRecord*, 6> storedFeeds();
+  std::optional<double> lastShowFeedsMs_;
+  std::optional<double> lastFullCycleMs_;
+  // Per stored feed: its `json` is what its file holds (read from it, or decoded from the
+  // download that wrote it), so a reread would decode the same bytes again.
+  std::array<bool, 6> inStep_{};
+
+  // ---- offline_popup.cpp ----
+  void showOfflinePopup();
+  void showNoWifi();
+  void removeNoWifi();
 
   // ---- magazine_startup.cpp ----
   void buildSplash();
@@ -320,11 +430,37 @@ class magazine : public object {
 
   // ---- magazine_tracking.cpp ----
   void startPushIntake();
+  std::shared_ptr<void> pushArrival_;  // clears the host's arrival callback when the root goes
+  void buildMyFlightFeed();
+  void applyMyFlightReply();
+  void dropMyFlight(bool unsubscribe);
+  void slidePages(double dx);
+  void scrollToMyFlight(double slot);
+  void reloadOpenMyFlightPage();
+  void showAlert(const nlohmann::json& alert);
+  std::vector<std::pair<std::weak_ptr<object>, double>> slideTargets_;  // where the pages slide to
+  double slideEndsMs_ = 0;
+  unsigned hideStep_ = 0;  // the pending hide of the my flight page counts only while unchanged
 
   // ---- magazine_view.cpp ----
   bool viewBuilt_ = false;
+  // The root's back hook comes after every child's: the back ladder.
+  bool back() override;
+  void loadSharedPictures();
+  void buildSettingsStack();
+  void settingsMoved(int sel);
+  void buildFeedSelector();
+  void buildOverview();
+  void fadeSplashOut();
+  void watchFrameRate();
+  void timer(object& holder, double ms, std::function<void()> done);
+  double stackLockedUntilMs_ = 0;  // the settings stack takes no input before then
+  bool settingsLogged_ = false;
+  std::shared_ptr<const TransitionTable> moveInSettings_, moveIn_;
 
   // ---- magazine_overlays.cpp ----
+  // Fades the web overlay out over `fadeMs`, then hides the web view and removes both.
+  void closeWeb(double fadeMs, bool keyboardAtEnd);
 
   // ---- magazine_tutorial.cpp ----
 };

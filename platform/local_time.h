@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace zt::host {
 
@@ -16,6 +17,23 @@ inline std::tm localTime(double epochMs) {
   const auto t = static_cast<std::time_t>(seconds);
   if (!localtime_r(&t, &out)) return std::tm{};
   return out;
+}
+
+// The instant (epoch ms) of a calendar date and time read as local time, the daylight
+// saving flag left to the C library; out-of-range fields roll over as mktime rolls them.
+// Nothing when the C library cannot place it.
+inline std::optional<double> localEpochMs(int year, int month, int day, int hour, int minute, int second) {
+  std::tm in{};
+  in.tm_year = year - 1900;
+  in.tm_mon = month - 1;
+  in.tm_mday = day;
+  in.tm_hour = hour;
+  in.tm_min = minute;
+  in.tm_sec = second;
+  in.tm_isdst = -1;
+  const std::time_t t = std::mktime(&in);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<double>(t) * 1000.0;
 }
 
 }  // namespace zt::host

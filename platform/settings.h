@@ -12,8 +12,8 @@ namespace zt::host {
 
 // The development backend's default address (build/airport-backend listens here).
 inline constexpr const char* kDefaultBaseUrl = "https://127.0.0.1:8443/";
-// The ad server beside it on the development backend.
-inline constexpr const char* kDefaultAdServer = "https://127.0.0.1:8443/apps/";
+// The ad server: the development backend serves the ad feed too ("apps/airport_ads.json").
+inline constexpr const char* kDefaultAdServer = "https://127.0.0.1:8443/";
 // A tracker id of the right form (XX-NNNNNNNN-N) that names no account.
 inline constexpr const char* kDefaultTrackerId = "ZT-00000000-0";
 // A domain that is no social network's: a run that shares must be configured to.

@@ -9,7 +9,9 @@ double fps2::updateFps() {
     calls = 0;
     const double now = host::nowMs();
     lastRate = 20000 / (now - lastMeasurementMs);
-    if (lastRate > 1) {
+    if (!started) {
+      started = true;
+    } else if (lastRate > 1) {
       prevfps = curfps;
       curfps = lastRate;
     }

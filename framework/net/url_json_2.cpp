@@ -42,6 +42,10 @@ url_json_2::url_json_2(std::string url, std::string file, complete_func complete
       deliver(nullptr);
       return;
     }
+    if (accept && !accept(*request->decoded)) {
+      deliver(nullptr);
+      return;
+    }
     if (!staging.staged() || !staging.commit()) {
       log("Could not open file: ", staging.reason());
       deliver(nullptr);

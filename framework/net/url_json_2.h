@@ -34,6 +34,9 @@ class url_json_2 : public object {
   std::string filename;  // the documents file the raw body goes to
   complete_func completeFunc;
   error_func errorFunc;
+  // Optional: whether a decoded answer may replace the stored file, asked on the
+  // application thread before it does; a refused answer is a failed download.
+  std::function<bool(const nlohmann::json& document)> accept;
 
  private:
   void deliver(std::shared_ptr<const nlohmann::json> document);

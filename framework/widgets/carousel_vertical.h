@@ -20,6 +20,7 @@ class carousel_vertical : public paged_carousel {
   }
 
   double visibledistance = 1;  // slots; items nearer than this are shown (and built)
+  int currentlyselected = 0;   // the item its owner last moved it to; the carousel only keeps it
 
   // The module's TransitionTables, by key; W and H as at the first call.
   struct tables {

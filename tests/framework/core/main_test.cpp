@@ -51,14 +51,15 @@ TEST(LogicalScreen, KeepsItsFraction) { EXPECT_NEAR(logicalScreenHeight(1080, 19
 
 class FrameRateMeter : public testkit::FrameworkTest {};
 
-TEST_F(FrameRateMeter, RecordsTheRateOfTheLastTwentyFramesFromTheFortyFirstCall) {
-  // The first measurement starts from time 0, so on a clock that has run for more than
-  // 20 s its rate is below 1 and is not recorded.
-  if (now() < 21000) advanceMs(21000 - now());
+TEST_F(FrameRateMeter, DropsItsFirstMeasurementAndRecordsTheRateOfEachTwentyFramesAfterIt) {
+  // The first measurement spans everything since the clock began: here at least a 3 s
+  // start-up, a rate below 7 that must not count as a slow frame rate.
+  advanceMs(3000);
   fps2 meter;
   for (int i = 0; i < 20; ++i) EXPECT_EQ(meter.updateFps(), 0) << i;
-  EXPECT_LT(meter.updateFps(), 1);
+  EXPECT_LT(meter.updateFps(), 7);
   EXPECT_EQ(meter.curfps, 99);
+  EXPECT_EQ(meter.prevfps, 99);
   // 20 frames of 16 ms each: 62.5 frames per second.
   for (int i = 0; i < 19; ++i) {
     advanceMs(16);
@@ -70,6 +71,13 @@ TEST_F(FrameRateMeter, RecordsTheRateOfTheLastTwentyFramesFromTheFortyFirstCall)
   EXPECT_DOUBLE_EQ(rate, 20000.0 / 320);
   EXPECT_DOUBLE_EQ(meter.curfps, 62.5);
   EXPECT_EQ(meter.prevfps, 99);
+  // 20 frames of 48 ms, and the 62.5 moves down.
+  for (int i = 0; i < 20; ++i) {
+    advanceMs(48);
+    meter.updateFps();
+  }
+  EXPECT_DOUBLE_EQ(meter.curfps, 20000.0 / 960);
+  EXPECT_DOUBLE_EQ(meter.prevfps, 62.5);
 }
 
 // The entry component against the headless host's callbacks.
