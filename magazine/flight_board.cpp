@@ -455,7 +455,7 @@ bool flight_board::fillPanel(board_row& r) {
     r.map->size = size2{icon->size.width, icon->size.height};
     r.map->scale = vec3{0.5, 0.5, 1};
     const std::string key = "G" + g;
-    if (shell.maps.json.is_object() && shell.maps.json.contains(key)) r.map->mapIndex = key;
+    if (shell.maps.json.is_object() && shell.maps.json.contains(key)) r.map->link.mapIndex = key;
     placeLeft(*r.map, left, dateY + 12 + r.map->height() / 2);
     board_map_button* button = r.map.get();
     r.map->click = [this, button](double x, double y) { shell.showMap(*button, x, y); };

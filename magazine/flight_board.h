@@ -22,6 +22,7 @@
 
 #include "framework/widgets/focusable.h"
 #include "magazine/articlepage_body.h"
+#include "magazine/magazine.h"
 #include "magazine/paged_rows.h"
 
 namespace zt {
@@ -29,14 +30,13 @@ namespace zt {
 class text_block;
 class scrollable;
 class image_ref;
-struct FeedRecord;
 
-// The map button of a departures panel: the gate's key of the maps document, or null.
-class board_map_button : public focusable {
+// The map button of a departures panel; `link.mapIndex` is the gate's key of the maps
+// document, or null (the plan opens unmarked).
+class board_map_button : public focusable, public overlay_link_holder {
  public:
   board_map_button();
   static std::shared_ptr<board_map_button> create() { return make<board_map_button>(); }
-  nlohmann::json mapIndex;
 };
 
 // A board row with the fields of its content and its panel.

@@ -193,7 +193,7 @@ TEST_F(Board, PanelsFollowTheRemarkAndTheGate) {
   openRow(10);  // "Boarding" at G5
   board_row& boarding = *row(10);
   ASSERT_TRUE(boarding.map);
-  EXPECT_EQ(boarding.map->mapIndex, "G5");
+  EXPECT_EQ(boarding.map->link.mapIndex, "G5");
   EXPECT_EQ(textOf(boarding.gate), "Gate 5 ");
   EXPECT_FALSE(boarding.boarding);
   EXPECT_FALSE(boarding.airlineinfo);
@@ -203,7 +203,7 @@ TEST_F(Board, PanelsFollowTheRemarkAndTheGate) {
   EXPECT_DOUBLE_EQ(boarding.active_bg->height(), 360);
 
   openRow(2);  // a bare gate "5", departed
-  EXPECT_EQ(row(2)->map->mapIndex, "G5");
+  EXPECT_EQ(row(2)->map->link.mapIndex, "G5");
   EXPECT_EQ(textOf(row(2)->gate), "Gate 5 ");
 
   openRow(3);  // cancelled
@@ -221,7 +221,7 @@ TEST_F(Board, PanelsFollowTheRemarkAndTheGate) {
 
   openRow(9);  // gate GX has no map key: the button opens the plain plan
   ASSERT_TRUE(row(9)->map);
-  EXPECT_TRUE(row(9)->map->mapIndex.is_null());
+  EXPECT_TRUE(row(9)->map->link.mapIndex.is_null());
 }
 
 TEST_F(Board, ButtonsHandTheRecordToTheShellOnlyOnceThePanelIsShown) {
