@@ -183,6 +183,8 @@ struct OverlayLink {
 };
 
 // Derived beside a node class by buttons that open an overlay through `showMap(node, x, y)`.
+// Its implicit constructors hold the link's JSON: tidy counts nlohmann's invariant check as a throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 class overlay_link_holder {
  public:
   virtual ~overlay_link_holder() = default;
