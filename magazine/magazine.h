@@ -51,6 +51,7 @@ class carousel_vertical;
 class scrollable;
 class lazyrequire2;
 class scaleable;
+class tutorial_overlay;
 struct fps2;
 
 // ---- Records ----
@@ -289,7 +290,10 @@ class magazine : public object {
   std::shared_ptr<object> webside;
 
   // ======== Hints tutorial ========
+  // Shows the tutorial above everything; `done` (optional) runs once after it has closed.
   void createInstructions(std::function<void()> done);
+  // The tutorial's overlay while it stands (magazine/magazine_tutorial.h).
+  std::shared_ptr<tutorial_overlay> instructions;
 
   // Temporary probe scene (removed once the splash stands in the tree).
   std::shared_ptr<rectangle> background;
@@ -327,6 +331,9 @@ class magazine : public object {
   // ---- magazine_overlays.cpp ----
 
   // ---- magazine_tutorial.cpp ----
+  // The overlay stores `tutorialPassed` through storeSetting.
+  friend class tutorial_overlay;
+  void fadeSplashBehindTutorial();
 };
 
 }  // namespace zt
