@@ -54,6 +54,16 @@ void tween(object& node, std::vector<TweenKey> to, double ms, std::function<void
       {.to = std::move(to), .time = ms, .start = delayMs, .ease = ease::inOutQuad, .onComplete = std::move(done)});
 }
 
+// "hints/" + stem + number + suffix + ".png".
+std::string hintPicture(const char* stem, int number, const std::string& suffix) {
+  std::string name = "hints/";
+  name += stem;
+  name += std::to_string(number);
+  name += suffix;
+  name += ".png";
+  return name;
+}
+
 // Fades `node` to 0 and hides it at the end.
 void fadeAway(object& node, double ms) {
   object* n = &node;
@@ -194,40 +204,39 @@ hint_step::hint_step(std::string suffix, std::function<void()> closeTutorial)
   add(image::create("hints/hints_bg.jpg"));
   // Built from the last page down, so page 1 lies on top.
   for (int i = kPages; i >= 1; --i) {
-    auto page = add(make<hint_page>(i));
-    pages.at(static_cast<size_t>(i)) = page;
-    const std::string n = std::to_string(i);
+    auto built = add(make<hint_page>(i));
+    pages.at(static_cast<size_t>(i)) = built;
     const bool first = i == 1;
     if (i <= 7) {
-      page->card = page->add(image::create("hints/card_" + n + suffix + ".png"));
-      if (i == 1) topCardY_ = screenHeight / 2 - page->card->size.height / 2;
+      built->card = built->add(image::create(hintPicture("card_", i, suffix)));
+      if (i == 1) topCardY_ = screenHeight / 2 - built->card->size.height / 2;
     }
     if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7) {
-      page->gesture = page->add(image::create("hints/gesture_" + n + ".png"));
-      page->gesture->visible = false;
-      page->gesture->alpha = 0;
+      built->gesture = built->add(image::create(hintPicture("gesture_", i, "")));
+      built->gesture->visible = false;
+      built->gesture->alpha = 0;
     }
-    page->title = page->add(image::create("hints/title_" + n + suffix + ".png"));
-    page->title->position = vec3{first ? 0 : screenWidth / 2, i == kPages ? 0.0 : -149.0, 0};
-    page->title->visible = first;
-    page->title->alpha = first ? 1 : 0;
-    page->selector = page->add(image::create("selector.png"));
-    page->selector->position = vec3{20.0 * i - 90, -265, 0};
-    page->selector->alpha = first ? 1 : kDotAlphaOff;
+    built->title = built->add(image::create(hintPicture("title_", i, suffix)));
+    built->title->position = vec3{first ? 0 : screenWidth / 2, i == kPages ? 0.0 : -149.0, 0};
+    built->title->visible = first;
+    built->title->alpha = first ? 1 : 0;
+    built->selector = built->add(image::create("selector.png"));
+    built->selector->position = vec3{20.0 * i - 90, -265, 0};
+    built->selector->alpha = first ? 1 : kDotAlphaOff;
   }
   // The top card place is known once card 1 is: place the fan and the gestures from it.
   for (int i = 1; i <= kPages; ++i) {
-    hint_page& page = *pages.at(static_cast<size_t>(i));
-    if (page.card) {
+    hint_page& p = *pages.at(static_cast<size_t>(i));
+    if (p.card) {
       double x = 0, y = 0, turn = 0;
       fanPlace(i, x, y, turn);
-      page.card->position = vec3{x, y, 0};
-      page.card->rotate = vec3{0, 0, turn};
+      p.card->position = vec3{x, y, 0};
+      p.card->rotate = vec3{0, 0, turn};
     }
-    if (page.gesture) {
+    if (p.gesture) {
       const double dx = i == 4 ? 80 : 0;
       const double dy = i == 4 ? 180 : i == 6 ? -140 : 80;
-      page.gesture->position = vec3{dx, topCardY_ + dy, 0};
+      p.gesture->position = vec3{dx, topCardY_ + dy, 0};
     }
   }
 
@@ -245,6 +254,8 @@ hint_step::hint_step(std::string suffix, std::function<void()> closeTutorial)
   };
 }
 
+hint_page& hint_step::page(int number) { return *pages.at(static_cast<size_t>(number)); }
+
 void hint_step::fanPlace(int i, double& x, double& y, double& turn) const {
   x = kFanDx * (i - 1);
   y = topCardY_ + kFanDy * (i - 1);
@@ -258,8 +269,8 @@ void hint_step::nextPage(double speed) {
     return;
   }
   moving = true;
-  hint_page& now = *pages.at(static_cast<size_t>(currentPage));
-  hint_page& next = *pages.at(static_cast<size_t>(currentPage + 1));
+  hint_page& now = page(currentPage);
+  hint_page& next = page(currentPage + 1);
 
   if (now.card) {
     quad& card = *now.card;
@@ -310,8 +321,8 @@ void hint_step::nextPage(double speed) {
 void hint_step::previousPage(double speed) {
   if (speed <= kMinSwipeSpeed || moving || currentPage == 1) return;
   moving = true;
-  hint_page& now = *pages.at(static_cast<size_t>(currentPage));
-  hint_page& prev = *pages.at(static_cast<size_t>(currentPage - 1));
+  hint_page& now = page(currentPage);
+  hint_page& prev = page(currentPage - 1);
 
   if (now.card) now.card->anim.stop();
   quad& card = *prev.card;  // every page before the last has one

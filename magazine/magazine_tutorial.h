@@ -47,6 +47,7 @@ class hint_step : public object {
  private:
   void nextPage(double speed);
   void previousPage(double speed);
+  hint_page& page(int number);
   // Card `i`'s place in the fan, counted from the top place.
   void fanPlace(int i, double& x, double& y, double& turn) const;
 

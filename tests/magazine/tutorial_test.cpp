@@ -468,7 +468,9 @@ TEST_F(TutorialScreens, HintPagesOneAndThreeShowTheirArt) {
     const double cardTop = screenHeight / 2 + h.topCardY() - 200;
     expectArt(std::string("hints/title_1") + c.suffix + ".png", 20, screenHeight / 2 - 149 - 40);
     expectArt(std::string("hints/card_1") + c.suffix + ".png", 40, cardTop);
-    auto dot = [this, &h](int i) { return pixel(static_cast<int>(screenWidth / 2 + h.pages.at(i)->selector->x()), screenY(-265)); };
+    auto dot = [this, &h](int i) {
+      return pixel(static_cast<int>(screenWidth / 2 + h.pages.at(i)->selector->x()), screenY(-265));
+    };
     EXPECT_GT(dot(1)[0], 235) << "the current page's dot is bright";
     EXPECT_LT(dot(3)[0], 160) << "the others are dimmed";
 
