@@ -127,7 +127,8 @@ void tutorial_overlay::kill() {
     std::function<void()> done = std::move(done_);
     magazine& shell = shell_;
     removeSelf();
-    if (shell.instructions.get() == this) shell.instructions.reset();  // may be the last owner but the queue
+    // The removal queue keeps the overlay alive to the end of this frame.
+    if (shell.instructions.get() == this) shell.instructions.reset();
     if (done) done();
   });
 }
@@ -158,7 +159,7 @@ void tutorial_overlay::chooseLanguage(const std::string& lang) {
 std::shared_ptr<object> tutorial_overlay::buildLanguageStep() {
   auto languageStep = object::create("Tutorial Step 0");
   const host::FontRef face = shell_.font.roboto_light.title.face;
-  // Places a centred white line with its top at `top`, drawn at `size` and shown at
+  // Places a centred white line with its top at `top`, drawn at `fontSize` and shown at
   // `shownScale`; gives the node and the width of its ink as shown.
   struct Line {
     std::shared_ptr<text_block> node;
