@@ -54,6 +54,7 @@ class scrollable;
 class lazyrequire2;
 class scaleable;
 class terminal_map;
+class tutorial_overlay;
 struct fps2;
 struct TransitionTable;
 class splash_container;
@@ -391,7 +392,10 @@ class magazine : public object {
   terminal_map* terminalMap() const;
 
   // ======== Hints tutorial ========
+  // Shows the tutorial above everything; `done` (optional) runs once after it has closed.
   void createInstructions(std::function<void()> done);
+  // The tutorial's overlay while it stands (magazine/magazine_tutorial.h).
+  std::shared_ptr<tutorial_overlay> instructions;
 
  private:
   // Each topic file keeps its private parts under its own heading.
@@ -478,6 +482,9 @@ class magazine : public object {
   void closeWeb(double fadeMs, bool keyboardAtEnd);
 
   // ---- magazine_tutorial.cpp ----
+  // The overlay stores `tutorialPassed` through storeSetting.
+  friend class tutorial_overlay;
+  void fadeSplashBehindTutorial();
 };
 
 }  // namespace zt
