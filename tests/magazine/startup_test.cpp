@@ -16,6 +16,7 @@
 #include "host/devserver/backend.h"
 #include "magazine/magazine.h"
 #include "magazine/magazine_splash.h"
+#include "magazine/magazine_tutorial.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "tests/testkit/framework_test.h"
@@ -240,6 +241,10 @@ TEST_F(Startup, ThePanHeadsForTheOtherEdgeSlowerForLowerLayersAndAimsAgainEvery9
   start();
   splash_container& s = tree();
   runUntil([&] { return s.alpha == 1; }, 1000);
+  // The pan alone: the splash animation must not end and move the start-up on (the
+  // tutorial or the view would take the splash away).
+  for (const auto& node : s.frontSide->children) node->anim.stop();
+  s.dimmer->anim.stop();
   struct Case {
     const char* name;
     double layer1X;  // where layer 1 stands when the pan is aimed
@@ -346,15 +351,17 @@ TEST_F(Startup, ASettingsFileThatIsNotAnObjectReadsAsEmptyAndTheTutorialOpensWit
     EXPECT_EQ(shell->startupPhase(), startup_phase::tutorial);
     EXPECT_EQ(host().analytics().calls().back(), "analytics: event \"Application\" \"Language\" \"Eesti\" 0");
     runMs(480);
-    EXPECT_FALSE(logged("createInstructions")) << "the tutorial waits 500 ms";
+    EXPECT_FALSE(shell->instructions) << "the tutorial waits 500 ms";
     runMs(40);
-    EXPECT_TRUE(logged("magazine: createInstructions is not built yet"));
+    ASSERT_TRUE(shell->instructions);
+    EXPECT_EQ(shell->instructions->tutStep, 0) << "no language stored: the language step";
+    shell->instructions->kill();
+    runMs(600);
     EXPECT_NE(shell->startupPhase(), startup_phase::tutorial) << "the tutorial's close runs loadAll";
-    if (bytes.empty()) {
-      EXPECT_FALSE(host::platform().files->documentExists("settings.json")) << "nothing was saved";
-    } else {
-      EXPECT_EQ(*host::platform().files->readDocument("settings.json"), bytes) << "the bad file stays as it was";
-    }
+    // The tutorial's close stores what it saw in place of the unreadable file.
+    const std::optional<std::string> stored = host::platform().files->readDocument("settings.json");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(nlohmann::json::parse(*stored), nlohmann::json::parse(R"({"tutorialPassed": 1})"));
     shell.reset();
     host::stopApplication();
   }
@@ -468,7 +475,7 @@ TEST_F(Startup, TheWaitBeforeTheTutorialSurvivesStoppingTheRootsTimers) {
     runMs(100);
   }
   runMs(50);
-  EXPECT_TRUE(logged("magazine: createInstructions is not built yet"));
+  EXPECT_TRUE(shell->instructions);
 }
 
 // ---- What the screen shows ----

@@ -55,6 +55,8 @@ class Tutorial : public testkit::FrameworkTest {
     if (lang) shell->setLanguage(lang, false);
     openScene(shell);
     frame();
+    // As on a first run, where the tutorial opens after the splash has faded in.
+    if (shell->splash) shell->splash->alpha = 1;
     shell->createInstructions([this] { ++doneRuns; });
     frame();
     return *shell->instructions;
