@@ -4,6 +4,7 @@
 #include "magazine/articlepage.h"
 #include "magazine/articlepage_front.h"
 #include "magazine/magazine.h"
+#include "magazine/myflight.h"
 
 namespace zt {
 
@@ -11,6 +12,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/magazine", [](const component_args&) { return magazine::create(); });
   registerComponent("magazine/articlepage", articlepage::create);
   registerComponent("magazine/articlepage_front", articlepage_front::create);
+  articlepage_body::registerBody<myflight>("magazine/myflight");
 }
 
 }  // namespace zt
