@@ -132,7 +132,7 @@ bool securityHigh(const nlohmann::json& home, const std::string& nowHm) {
   for (const nlohmann::json& w : *windows) {
     const std::optional<std::string> start = text(w, "start");
     const std::optional<std::string> end = text(w, "end");
-    if (start && end && *start < nowHm && *end > nowHm) return true;
+    if (start && end && *start<nowHm&& * end> nowHm) return true;
   }
   return false;
 }
@@ -188,16 +188,13 @@ std::pair<std::string, std::string> cityAndAirport(const nlohmann::json& flight,
 }
 
 std::optional<std::string> shareAddress(const host::AppSettings& s, bool english, const std::string& city) {
-  const bool plainHost = !s.shareDialogHost.empty() && std::all_of(s.shareDialogHost.begin(), s.shareDialogHost.end(),
-                                                                   [](char c) {
-                                                                     return (c >= 'a' && c <= 'z') ||
-                                                                            (c >= 'A' && c <= 'Z') ||
-                                                                            (c >= '0' && c <= '9') || c == '.' ||
-                                                                            c == '-' || c == ':';
-                                                                   });
+  const bool plainHost =
+      !s.shareDialogHost.empty() && std::all_of(s.shareDialogHost.begin(), s.shareDialogHost.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == ':';
+      });
   if (!plainHost) return std::nullopt;
-  const std::string caption =
-      english ? "Rirared%20Airport%27s%20Facebook" : "Razizera%20Lennujaama%20Facebook";
+  const std::string caption = english ? "Rirared%20Airport%27s%20Facebook" : "Razizera%20Lennujaama%20Facebook";
   const std::string name = english ? "I%27m%20flying%20from%20Rirared%20Airport%20to%20"
                                    : "Lendan%20Razizera%20Lennujaamast%20sihtpunkti%20";
   return "https://" + s.shareDialogHost + "/dialog/feed?app_id=" + s.shareAppId +
@@ -210,6 +207,8 @@ std::optional<std::string> shareAddress(const host::AppSettings& s, bool english
 namespace {
 using namespace myflight_rules;
 constexpr double kSeparatorGap = 30;
+// Below the header picture that the section page attaches over the body's top.
+constexpr double kContentTop = 290;
 constexpr double kTop = -(myflight::kBlocksHeight + 100) / 2;
 constexpr const char* kYellow = "#FFF300";
 constexpr const char* kOrange = "#F26528";
@@ -264,7 +263,7 @@ myflight::myflight(const args& a) : articlepage_body(a, "myflight") {
   auto backdrop = rectangle::create(screenWidth, kBlocksHeight + 400, Colour{0, 0, 0});
   backdrop->alpha = 0.6;
   pageContainer_->add(backdrop);
-  body = pageContainer_->add(object::create("body"), static_cast<int>(pageContainer_->children.size()));
+  body = pageContainer_->add(object::create("body"));
   drawHeader(false);
   if (member(shell.departures.json, "active") && !shell.flight.is_null()) takeCopy();
 }
@@ -275,8 +274,8 @@ void myflight::drawHeader(bool allowChange) {
   header_.reset();
   if (!container.scroller) return;
   const bool english = shell.translations && shell.translations->id == "eng";
-  header_ = container.scroller->addAttached(
-      std::string("headers/header_myflight") + (english ? "_en" : "") + ".png", 0.5, 0, screenHeight / 2 + 24);
+  header_ = container.scroller->addAttached(std::string("headers/header_myflight") + (english ? "_en" : "") + ".png",
+                                            0.5, 0, screenHeight / 2 + 24);
 }
 
 void myflight::takeCopy() { copy_ = shell.flight.is_object() ? shell.flight : nlohmann::json(); }
@@ -292,10 +291,12 @@ std::shared_ptr<text_block> myflight::addText(object& block, const std::string& 
                                               const std::string& colour, int face, double x) {
   const host::FontRef& f = face == 0 ? shell.roboto_thin : face == 1 ? shell.roboto_light : shell.roboto_regular;
   const packed_colour_arg c = colour.empty() ? packed_colour_arg(-1.0) : packed_colour_arg(colour);
-  std::shared_ptr<text_block> t = shell.createText(markup, screenWidth - 60, c, fontsize, f);
+  // Texts of the two columns take half the width each.
+  const double width = x == 0 ? screenWidth - 60 : screenWidth / 2 - 40;
+  std::shared_ptr<text_block> t = shell.createText(markup, width, c, fontsize, f);
   if (!t) return nullptr;
   t->position = vec3{x, y + t->height() / 2, 0};
-  block.add(t, static_cast<int>(block.children.size()));
+  block.add(t);
   return t;
 }
 
@@ -304,14 +305,14 @@ double myflight::separator(object& block, double y) {
   if (shell.list_seperator) {
     auto sep = image_ref::create(*shell.list_seperator);
     sep->position = vec3{0, y, 0};
-    block.add(sep, static_cast<int>(block.children.size()));
+    block.add(sep);
     y += sep->height();
   }
   return y + kSeparatorGap;
 }
 
-std::shared_ptr<focusable> myflight::control(object& block, const std::shared_ptr<quad>& icon,
-                                             const std::string& label, double x, double y) {
+std::shared_ptr<focusable> myflight::control(object& block, const std::shared_ptr<quad>& icon, const std::string& label,
+                                             double x, double y) {
   auto area = focusable::create(label);
   area->size = size2{screenWidth / 2 - 20, 90};
   area->position = vec3{x, y, 0};
@@ -325,10 +326,10 @@ std::shared_ptr<focusable> myflight::control(object& block, const std::shared_pt
       shell.createText(string::markupEscaped(label), area->width() - 80, -1.0, 20, shell.roboto_regular);
   if (t) {
     t->position = vec3{40, 0, 0};
-    area->add(t, static_cast<int>(area->children.size()));
+    area->add(t);
   }
   shownTexts.push_back(label);
-  block.add(area, static_cast<int>(block.children.size()));
+  block.add(area);
   return area;
 }
 
@@ -350,11 +351,11 @@ void myflight::build() {
   notifIcon_.reset();
   shownTexts.clear();
   mapControl.reset();
-  body = pageContainer_->add(object::create("body"), static_cast<int>(pageContainer_->children.size()));
+  body = pageContainer_->add(object::create("body"));
   ++builds;
   auto esc = [](const std::string& s) { return string::markupEscaped(s); };
   auto note = [this](const std::string& s) { shownTexts.push_back(s); };
-  double y = kTop + 40;
+  double y = kTop + kContentTop;
 
   // Main block.
   mainBlock = body->add(object::create("Main info"));
@@ -453,7 +454,7 @@ void myflight::build() {
       vibrate();
       shell.showMap(link);
     };
-    secondaryBlock->add(mapControl, static_cast<int>(secondaryBlock->children.size()));
+    secondaryBlock->add(mapControl);
   }
   row(row1, row1Right, kOrange);
   if (departure) {
@@ -519,8 +520,7 @@ void myflight::build() {
   if (weather && weather->is_object()) {
     weatherBlock = body->add(object::create("Weather info"));
     note(tx.destination_weather + ": " + weatherCity);
-    if (auto t = addText(*weatherBlock, esc(tx.destination_weather) + ": " + esc(weatherCity), 24, y))
-      y += t->height();
+    if (auto t = addText(*weatherBlock, esc(tx.destination_weather) + ": " + esc(weatherCity), 24, y)) y += t->height();
     int hour = 0;
     localMinutesNow(&hour);
     if (const nlohmann::json* c = member(*weather, "code")) {
@@ -587,9 +587,11 @@ void myflight::build() {
   removeControl->click = [this](double, double) { remove(); };
 
   if (shell.animationsEnabled) {
-    const std::array<std::pair<object*, double>, 5> fades = {
-        std::pair<object*, double>{mainBlock.get(), 0}, {remarkBlock.get(), 200}, {secondaryBlock.get(), 300},
-        {weatherBlock.get(), 400}, {iconsBlock.get(), 500}};
+    const std::array<std::pair<object*, double>, 5> fades = {std::pair<object*, double>{mainBlock.get(), 0},
+                                                             {remarkBlock.get(), 200},
+                                                             {secondaryBlock.get(), 300},
+                                                             {weatherBlock.get(), 400},
+                                                             {iconsBlock.get(), 500}};
     for (const auto& [node, delay] : fades) {
       if (!node) continue;
       node->alpha = 0;
@@ -607,7 +609,7 @@ void myflight::stepClock() {
   clock = shell.createText(clockText(minute, clockOffset_), screenWidth - 60, -1.0, 36, shell.roboto_regular);
   if (!clock) return;
   clock->position = at;
-  weatherBlock->add(clock, static_cast<int>(weatherBlock->children.size()));
+  weatherBlock->add(clock);
 }
 
 void myflight::rearm() {
@@ -699,8 +701,9 @@ void myflight::toggleNotifications() {
     icon->anim.animate(*icon, {.to = {{icon->alpha, 1}}, .time = 300, .ease = ease::inOutQuad});
     if (notifIcon_) {
       object* old = notifIcon_.get();
-      old->anim.animate(*old, {.to = {{old->alpha, 0}}, .time = 300, .ease = ease::inOutQuad,
-                               .onComplete = [old] { old->removeSelf(); }});
+      old->anim.animate(*old, {.to = {{old->alpha, 0}}, .time = 300, .ease = ease::inOutQuad, .onComplete = [old] {
+                                 old->removeSelf();
+                               }});
     }
     notifIcon_ = icon;
   }
@@ -725,7 +728,9 @@ void myflight::postSubscription(bool on) {
   form.push_back({"hash", on ? "add" : "remove"});
   add(http_post::create(
       shell.domainAddr + "flightPost.php", form,
-      [on](const std::shared_ptr<const nlohmann::json>&) { log("my flight: ", on ? "subscribe" : "unsubscribe", " sent"); },
+      [on](const std::shared_ptr<const nlohmann::json>&) {
+        log("my flight: ", on ? "subscribe" : "unsubscribe", " sent");
+      },
       [on] { log("my flight: ", on ? "subscribe" : "unsubscribe", " failed"); }));
 }
 
@@ -748,10 +753,10 @@ void myflight::showHint(int entry) {
   if (auto t = shell.createText(string::markupEscaped(h.header) + "<br>" + string::markupEscaped(h.firstRow) + "<br>" +
                                     string::markupEscaped(h.secondRow),
                                 screenWidth - 80, -1.0, 24, shell.roboto_light)) {
-    hintBox->add(t, 1);
+    hintBox->add(t);
   }
   shownTexts.push_back(h.header);
-  body->add(hintBox, static_cast<int>(body->children.size()));
+  body->add(hintBox);
   std::static_pointer_cast<focusable>(hintBox)->click = [this](double, double) { closeHint(); };
   iconsBlock->anim.animate(*iconsBlock, {.to = {{iconsBlock->position.y, iconsStart_ + kHintGrowth}},
                                          .time = replacing ? 0.0 : 500.0,
@@ -774,8 +779,9 @@ void myflight::closeHint() {
   if (hintBox) {
     object* box = hintBox.get();
     box->anim.stop();
-    box->anim.animate(*box, {.to = {{box->alpha, 0}}, .time = 500, .ease = ease::inOutQuad,
-                             .onComplete = [box] { box->removeSelf(); }});
+    box->anim.animate(*box, {.to = {{box->alpha, 0}}, .time = 500, .ease = ease::inOutQuad, .onComplete = [box] {
+                               box->removeSelf();
+                             }});
     hintBox.reset();
   }
   if (iconsBlock) {

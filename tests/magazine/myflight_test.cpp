@@ -280,8 +280,8 @@ TEST_F(MyFlightPage, TheToggleSubscribesUnsubscribesAndShowsItsHints) {
   page->toggleNotifications();
   ASSERT_EQ(posts().size(), 1u);
   const std::string on = posts()[0];
-  for (const char* field : {"refer=zantre_airport", "lang=eng", "flightID=4812301", "direction=D",
-                            "deviceType=android", "hash=add"})
+  for (const char* field :
+       {"refer=zantre_airport", "lang=eng", "flightID=4812301", "direction=D", "deviceType=android", "hash=add"})
     EXPECT_NE(on.find(field), std::string::npos) << field << " in " << on;
   EXPECT_EQ(shell->flight["notif_status"], 1);
   EXPECT_EQ(page->copy()["notif_status"], 1);
@@ -390,8 +390,13 @@ TEST_F(MyFlightPage, RemoveHandsOverToTheShell) {
 
 TEST_F(MyFlightPage, Screenshot) {
   makePage(departure(), true);
+  ASSERT_NE(shell->scaleable, nullptr);
+  shell->scaleable->step = nullptr;  // the overview stays open at full size
+  shell->scaleable->scale = vec3{1, 1, 1};
   p->bypassStarted();
   page->bypassStarted();
+  runMs(1000);
+  p->scroller->movetoy(-screenHeight * 1.2);
   runMs(1000);
   EXPECT_TRUE(host().screenshot((fs::current_path() / "myflight_departure.png").string()));
 }
