@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/core/globals.h"
 #include "framework/core/registry.h"
 #include "framework/core/strings.h"
+#include "framework/draw/html_text.h"
 #include "framework/net/http_post.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/articlepage.h"
@@ -378,6 +380,25 @@ TEST_F(MyFlightPage, LeavingDropsTheCopyAndTimesTheVisit) {
   EXPECT_TRUE(page->copy().is_null());
   runMs(1400);
   EXPECT_EQ(page->body, nullptr);
+}
+
+TEST_F(MyFlightPage, TheClockTextIsReplacedOnceWhenTheMinuteTurns) {
+  makePage(departure());
+  p->bypassStarted();
+  enter();
+  ASSERT_NE(page->clock, nullptr);
+  const double ms = host::platform().clock->epochMs();
+  const double toNextMinute = 60000 - std::fmod(ms, 60000);
+  if (toNextMinute > 200) runMs(toNextMinute - 200);
+  const text_block* before = page->clock.get();
+  const std::string shown = page->clock->string;
+  runMs(400);
+  ASSERT_NE(page->clock, nullptr);
+  EXPECT_NE(page->clock.get(), before);
+  EXPECT_NE(page->clock->string, shown);
+  const text_block* after = page->clock.get();
+  runMs(1000);
+  EXPECT_EQ(page->clock.get(), after);
 }
 
 TEST_F(MyFlightPage, RemoveHandsOverToTheShell) {
