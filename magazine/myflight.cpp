@@ -373,7 +373,44 @@ void myflight::build() {
   const std::string code = text(f, "airline_cust_code", "");
   const std::string line = noBlanks(text(f, "line", ""));
   note(code + " " + line);
-  if (auto t = addText(*mainBlock, "<b>" + esc(code) + "</b> " + esc(line), 25, y)) y += t->height();
+  numbers.clear();
+  dots_.clear();
+  shownNumber_ = 0;
+  const nlohmann::json* sharedList = member(f, "shared");
+  const bool rotating = sharedList && sharedList->is_array() && !sharedList->empty();
+  if (rotating) {
+    // One dot per codeshare (the flight's own number included), 13 px apart, centred.
+    const size_t count = sharedList->size() + 1;
+    for (size_t i = 0; i < count; ++i) {
+      auto dot = object::create("dot");
+      dot->position = vec3{(static_cast<double>(i) - static_cast<double>(count - 1) / 2) * 13, y + 6, 0};
+      if (shell.shared_active) dot->add(image_ref::create(*shell.shared_active))->visible = i == 0;
+      if (shell.shared_inactive) dot->add(image_ref::create(*shell.shared_inactive))->visible = i != 0;
+      mainBlock->add(dot);
+      dots_.push_back(dot);
+    }
+    y += 16;
+  }
+  double numberHeight = 0;
+  if (auto t = addText(*mainBlock, "<b>" + esc(code) + "</b> " + esc(line), 25, y)) {
+    numberHeight = t->height();
+    numbers.push_back(t);
+  }
+  if (rotating) {
+    for (const nlohmann::json& s : *sharedList) {
+      if (auto t = addText(*mainBlock,
+                           "<b>" + esc(noBlanks(text(s, "code", ""))) + "</b> " + esc(text(s, "number", "")), 25, y)) {
+        t->visible = false;
+        t->alpha = 0;
+        numbers.push_back(t);
+      }
+    }
+    object* block = mainBlock.get();
+    block->anim.animate(*block, {.to = {{block->timervalue, block->timervalue}},
+                                 .time = kRotationMs,
+                                 .onComplete = [this, block] { rotateNumbers(block); }});
+  }
+  y += numberHeight;
   std::string operated = "<b>" + esc(tx.serving) + ":</b> " + esc(text(f, "airline_name", ""));
   std::string operatedPlain = tx.serving + ": " + text(f, "airline_name", "");
   if (const nlohmann::json* shared = member(f, "shared"); shared && shared->is_array()) {
@@ -598,6 +635,37 @@ void myflight::build() {
       node->anim.animate(*node, {.to = {{node->alpha, 1}}, .time = 600, .start = delay, .ease = ease::inOutQuad});
     }
   }
+}
+
+void myflight::rotateNumbers(object* block) {
+  if (mainBlock.get() != block || numbers.size() < 2) return;
+  block->anim.animate(*block, {.to = {{block->timervalue, block->timervalue}},
+                               .time = kRotationMs,
+                               .onComplete = [this, block] { rotateNumbers(block); }});
+  if (!visible) return;
+  const size_t from = shownNumber_;
+  const size_t to = (from + 1) % numbers.size();
+  shownNumber_ = to;
+  text_block* old = numbers[from].get();
+  text_block* next = numbers[to].get();
+  old->anim.animate(
+      *old, {.to = {{old->alpha, 0}}, .time = 400, .ease = ease::inOutQuad, .onComplete = [this, old, from, to] {
+               old->visible = false;
+               if (from < dots_.size() && to < dots_.size()) {
+                 for (size_t i : {from, to}) {
+                   for (const auto& pic : dots_[i]->children) pic->visible = !pic->visible;
+                 }
+               }
+             }});
+  next->visible = true;
+  next->anim.animate(*next,
+                     {.to = {{next->alpha, 1}}, .time = 400, .ease = ease::inOutQuad, .onComplete = [this, next] {
+                        for (const auto& n : numbers) {
+                          if (n.get() == next || !n->visible || n->anim.animations() > 0) continue;
+                          n->visible = false;
+                          n->alpha = 0;
+                        }
+                      }});
 }
 
 void myflight::stepClock() {

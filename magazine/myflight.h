@@ -66,6 +66,7 @@ class myflight : public articlepage_body {
   static constexpr double kBlocksHeight = 1215;
   static constexpr double kPollMs = 5000;
   static constexpr double kHintGrowth = 165;
+  static constexpr double kRotationMs = 5000;
 
   explicit myflight(const args& a);
 
@@ -89,6 +90,8 @@ class myflight : public articlepage_body {
   std::shared_ptr<object> body;
   std::shared_ptr<object> mainBlock, remarkBlock, secondaryBlock, weatherBlock, iconsBlock, hintBox;
   std::shared_ptr<text_block> clock;
+  // The flight's own number, then one per codeshare; one shows at a time.
+  std::vector<std::shared_ptr<text_block>> numbers;
   std::shared_ptr<focusable> notifControl, parkingControl, shareControl, removeControl, mapControl;
   std::vector<std::string> shownTexts;  // the plain texts of the last build, in order
 
@@ -106,6 +109,7 @@ class myflight : public articlepage_body {
   void closeHint();
   void postSubscription(bool on);
   void stepClock();
+  void rotateNumbers(object* block);
 
   std::shared_ptr<object> pageContainer_, header_, notifIcon_;
   nlohmann::json copy_;  // null: no copy
@@ -116,6 +120,8 @@ class myflight : public articlepage_body {
   double iconsStart_ = 0;
   int lastMinute_ = -1;
   double clockOffset_ = 0;
+  std::vector<std::shared_ptr<object>> dots_;
+  size_t shownNumber_ = 0;
 };
 
 }  // namespace zt

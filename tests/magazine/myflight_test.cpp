@@ -213,6 +213,27 @@ TEST_F(MyFlightPage, ADepartureShowsItsBlocks) {
   ASSERT_NE(page->mapControl, nullptr);
 }
 
+TEST_F(MyFlightPage, CodeshareNumbersTakeTurns) {
+  json f = departure();
+  f["shared"] = {{{"name", "Skylark"}, {"code", "S K"}, {"number", "77"}},
+                 {{"name", "Aero"}, {"code", "AE"}, {"number", "9"}}};
+  makePage(f, true);
+  enter();
+  EXPECT_TRUE(shows("Operated by: Nordvia, Skylark, Aero"));
+  ASSERT_EQ(page->numbers.size(), 3u);
+  auto shown = [this] {
+    std::vector<bool> v;
+    for (const auto& n : page->numbers) v.push_back(n->visible);
+    return v;
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+  runMs(myflight::kRotationMs + 500);
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+  EXPECT_DOUBLE_EQ(page->numbers[1]->alpha, 1);
+  runMs(2 * myflight::kRotationMs);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+}
+
 TEST_F(MyFlightPage, RemarkBlockFollowsTheRemarkAndTheGate) {
   struct Case {
     const char* gate;
