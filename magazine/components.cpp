@@ -3,6 +3,7 @@
 #include "framework/core/registry.h"
 #include "magazine/articlepage.h"
 #include "magazine/articlepage_front.h"
+#include "magazine/articlepage_lead.h"
 #include "magazine/magazine.h"
 #include "magazine/myflight.h"
 
@@ -12,6 +13,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/magazine", [](const component_args&) { return magazine::create(); });
   registerComponent("magazine/articlepage", articlepage::create);
   registerComponent("magazine/articlepage_front", articlepage_front::create);
+  registerComponent("magazine/articlepage_lead", articlepage_lead::create);
   articlepage_body::registerBody<myflight>("magazine/myflight");
 }
 
