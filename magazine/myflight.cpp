@@ -22,6 +22,7 @@
 #include "framework/widgets/focusable.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/articlepage.h"
+#include "magazine/flight_times.h"
 #include "magazine/magazine.h"
 #include "magazine/scaleable.h"
 #include "platform/local_time.h"
@@ -80,11 +81,7 @@ std::string hm(long minutes) {
   return buf.data();
 }
 
-std::optional<std::string> boardingTime(const nlohmann::json& flight) {
-  const std::optional<int> t = hmOf(flight, "timeorder");
-  if (!t) return std::nullopt;
-  return hm(*t - 20);
-}
+std::optional<std::string> boardingTime(const nlohmann::json& flight) { return flight_times::boardingTime(flight); }
 
 std::optional<int> baggageMinutes(const nlohmann::json& flight, int nowMinutes) {
   const std::optional<int> t = hmOf(flight, "timeorder");
@@ -94,18 +91,7 @@ std::optional<int> baggageMinutes(const nlohmann::json& flight, int nowMinutes) 
   return static_cast<int>(due);
 }
 
-std::optional<std::string> flightTime(const nlohmann::json& flight) {
-  const std::optional<std::string> t = text(flight, "flighttime");
-  if (!t) return std::nullopt;
-  const size_t colon = t->find(':');
-  if (colon == std::string::npos) return std::nullopt;
-  const std::optional<int> whole = parseHm(*t);
-  if (!whole) return std::nullopt;
-  const int h = *whole / 60;
-  const int m = *whole % 60;
-  if (h > 0) return std::to_string(h) + "h " + std::to_string(m) + "min";
-  return std::to_string(m) + " min";
-}
+std::optional<std::string> flightTime(const nlohmann::json& flight) { return flight_times::flightTimeText(flight); }
 
 std::optional<double> knownOffset(const nlohmann::json& flight) {
   const nlohmann::json* v = member(flight, "timeoffset");
@@ -113,6 +99,7 @@ std::optional<double> knownOffset(const nlohmann::json& flight) {
   return numeric(v);
 }
 
+// The shared helper takes numeric offsets only; the feed also sends them as text.
 std::optional<std::string> localArrival(const nlohmann::json& flight) {
   const std::optional<int> sched = hmOf(flight, "scheduled_time");
   const std::optional<int> length = hmOf(flight, "flighttime");
@@ -127,14 +114,7 @@ std::string clockText(int utcMinutes, double offsetSeconds) {
 }
 
 bool securityHigh(const nlohmann::json& home, const std::string& nowHm) {
-  const nlohmann::json* windows = member(home, "security");
-  if (!windows || !windows->is_array()) return false;
-  for (const nlohmann::json& w : *windows) {
-    const std::optional<std::string> start = text(w, "start");
-    const std::optional<std::string> end = text(w, "end");
-    if (start && end && *start<nowHm&& * end> nowHm) return true;
-  }
-  return false;
+  return flight_times::securityQueueLong(home, nowHm);
 }
 
 std::optional<std::string> rateText(const nlohmann::json& rate) {
