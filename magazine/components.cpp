@@ -6,6 +6,7 @@
 #include "magazine/articlepage_lead.h"
 #include "magazine/flight_board.h"
 #include "magazine/magazine.h"
+#include "magazine/myflight.h"
 
 namespace zt {
 
@@ -15,6 +16,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/articlepage_front", articlepage_front::create);
   registerComponent("magazine/articlepage_lead", articlepage_lead::create);
   registerFlightBoards();
+  articlepage_body::registerBody<myflight>("magazine/myflight");
 }
 
 }  // namespace zt

@@ -24,6 +24,13 @@ struct AppSettings {
   std::string adServer = kDefaultAdServer;  // http(s), ends in "/"
   std::string trackerId = kDefaultTrackerId;
   std::string socialDomain = kDefaultSocialDomain;  // a host name, matched inside addresses
+  // The flight share dialog: its host (https), the app id, and the three addresses the
+  // link carries unchanged (the airport's mobile site, the picture, the airport's page).
+  std::string shareDialogHost = std::string("m.") + kDefaultSocialDomain;
+  std::string shareAppId = "0000000000000000";
+  std::string shareRedirectUri = "https://airport.example/";
+  std::string sharePicture = "https://airport.example/share.png";
+  std::string sharePageLink = std::string("https://") + kDefaultSocialDomain + "/airport";
   // The push service's device token; never logged. None by default.
   std::optional<std::string> deviceToken;
   std::string caFile;     // a PEM file trusted beside the system's CAs; empty: none
