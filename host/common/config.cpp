@@ -149,13 +149,18 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
     const std::string& key = item.key();
     const json& value = item.value();
     const auto wrong = [&](const char* type) { return fail(file + ": \"" + printable(key) + "\" must be " + type); };
-    std::string* textSlot = key == "baseUrl"        ? &s.baseUrl
-                            : key == "adServer"     ? &s.adServer
-                            : key == "caFile"       ? &s.caFile
-                            : key == "trackerId"    ? &s.trackerId
-                            : key == "socialDomain" ? &s.socialDomain
-                            : key == "pushSpool"    ? &s.pushSpool
-                                                    : nullptr;
+    std::string* textSlot = key == "baseUrl"            ? &s.baseUrl
+                            : key == "adServer"         ? &s.adServer
+                            : key == "caFile"           ? &s.caFile
+                            : key == "trackerId"        ? &s.trackerId
+                            : key == "socialDomain"     ? &s.socialDomain
+                            : key == "pushSpool"        ? &s.pushSpool
+                            : key == "shareDialogHost"  ? &s.shareDialogHost
+                            : key == "shareAppId"       ? &s.shareAppId
+                            : key == "shareRedirectUri" ? &s.shareRedirectUri
+                            : key == "sharePicture"     ? &s.sharePicture
+                            : key == "sharePageLink"    ? &s.sharePageLink
+                                                        : nullptr;
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
                          : key == "requestTimeoutMs" ? &s.requestTimeoutMs
                                                      : nullptr;

@@ -426,8 +426,9 @@ TEST_F(MyFlightPage, RemoveHandsOverToTheShell) {
   makePage(departure());
   enter();
   clearLog();
+  ASSERT_FALSE(shell->flight.is_null());
   page->remove();
-  EXPECT_TRUE(logged("removeMyFlight"));
+  EXPECT_TRUE(shell->flight.is_null()) << "the shell stopped tracking";
 }
 
 TEST_F(MyFlightPage, Screenshot) {
