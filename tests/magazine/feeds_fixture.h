@@ -67,6 +67,15 @@ class FeedsTest : public LoaderTest {
     return *shell;
   }
 
+  // A reply the test holds back lasts as long as the test's frames take, which a loaded
+  // machine stretches past the short limits of the loader tests: held requests must not
+  // fail by time-out. The fixture restores the limits at tear-down.
+  void allowHeldReplies() {
+    host::HttpSettings& limits = host().http().settings;
+    limits.totalTimeoutMs = 120000;
+    limits.lowSpeedSeconds = 120;
+  }
+
   // Lets the start-up chain run its part first (its first refresh cycle and the ad feed's
   // download), so a test's own cycle is the only one running. A shell whose start-up never
   // reaches `prepare` is left as it is.

@@ -156,6 +156,7 @@ TEST_F(Feeds, PollsAtHalfASecondThenEveryOneAndAHalfAndCyclesAMinuteApart) {
   gate->store(true);  // the start-up's own cycle, if any, goes through
   build();
   gate->store(false);
+  allowHeldReplies();  // home is held for two decisions
   std::vector<double> decisions, starts;
   const double t0 = now();
   shell->updateFeeds(magazine::cycle::full);
