@@ -3,6 +3,8 @@
 // the magazine view is built. The two start-up waits (before the tutorial, and for the ad
 // feed) run on a node of their own, because the refresh cycle and resume stop every timer
 // of the shell root. Application thread only.
+#include <array>
+#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -32,10 +34,11 @@ constexpr double kLayerBottomY = 427;
 // Layers 2 and 3 are drawn a little larger than 4/3.
 constexpr double kUpperLayerScale = 1.3334;
 
+// The frame number with at least two digits (0 to 62 here).
 std::string sequenceFrameName(int index) {
-  std::string n = std::to_string(index);
-  if (n.size() < 2) n.insert(0, "0");
-  return "splash_seq/Splash_Seq_" + n + ".png";
+  std::array<char, 16> digits{};
+  std::snprintf(digits.data(), digits.size(), "%02d", index);
+  return std::string("splash_seq/Splash_Seq_") + digits.data() + ".png";
 }
 
 // x that puts a layer's left edge on the screen's left edge; its negation puts the right
