@@ -430,6 +430,12 @@ for folder, color in (("white", CARD), ("orange", ACCENT)):
                 f'<g transform="scale(1.28)">{weather_glyph(code, phase, color)}</g>',
                 source=f"weather/{folder}_{code}{phase}.svg")
 
+# Each page family keeps its drawings in a file of its own, art_<family>.py, run here with
+# the helpers above in scope.
+for extra in sorted(n for n in os.listdir(HERE) if n.startswith("art_") and n.endswith(".py")):
+    with open(os.path.join(HERE, extra), encoding="utf-8") as script:
+        exec(compile(script.read(), extra, "exec"), globals())
+
 with open(os.path.join(HERE, "pictures.txt"), "w", encoding="utf-8") as f:
     f.write("# name width height source (written by make_sources.py; sizes in logical pixels of the 480-wide screen)\n")
     for name, w, h, source in sorted(pictures):
