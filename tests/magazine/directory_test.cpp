@@ -116,10 +116,17 @@ TEST_F(DirectoryShell, SectionsNameTheirHeaderAndList) {
     const char* suffix;
     const char* key;
   };
-  const Case cases[] = {{4, "food", "soogikohad"},        {5, "shops", "kauplused"},    {6, "services", "teenused"},
-                        {7, "airlines", "lennufirmad"},   {8, "transport", "transport"}, {9, "passengerinfo", "reisijainfo"},
-                        {10, "maps", ""},                 {3, "services", "reisijainfo"}, {11, "services", "reisijainfo"}};
-  shell->articles.json = {{"soogikohad", {{{"ID", 1}}}}, {"kauplused", "not a list"}, {"reisijainfo", nlohmann::json::array()}};
+  const Case cases[] = {{4, "food", "soogikohad"},
+                        {5, "shops", "kauplused"},
+                        {6, "services", "teenused"},
+                        {7, "airlines", "lennufirmad"},
+                        {8, "transport", "transport"},
+                        {9, "passengerinfo", "reisijainfo"},
+                        {10, "maps", ""},
+                        {3, "services", "reisijainfo"},
+                        {11, "services", "reisijainfo"}};
+  shell->articles.json = {
+      {"soogikohad", {{{"ID", 1}}}}, {"kauplused", "not a list"}, {"reisijainfo", nlohmann::json::array()}};
   for (const Case& c : cases) {
     EXPECT_EQ(directory::sectionOf(c.index).headerSuffix, c.suffix) << c.index;
     EXPECT_EQ(directory::sectionOf(c.index).feedKey, c.key) << c.index;
@@ -199,9 +206,19 @@ TEST_F(DirectoryShell, TheBoundaryIsAnyByteButALetterOrDigit) {
     bool matches;
   };
   const Case cases[] = {
-      {"food/12", true},        {"x/food/12/", true},     {"x?s=food/12&y", true},   {"x-food/12.html", true},
-      {"x_food/12_", true},     {"seafood/12", false},    {"food/12b", false},       {"food/120", false},
-      {"2food/12", false},      {"\xC3\xA4" "food/12", false}, {"food/12\xC3\xA4", false},
+      {"food/12", true},
+      {"x/food/12/", true},
+      {"x?s=food/12&y", true},
+      {"x-food/12.html", true},
+      {"x_food/12_", true},
+      {"seafood/12", false},
+      {"food/12b", false},
+      {"food/120", false},
+      {"2food/12", false},
+      {"\xC3\xA4"
+       "food/12",
+       false},
+      {"food/12\xC3\xA4", false},
       {"seafood/12 food/12", true},  // a later occurrence that stands alone
   };
   for (const Case& c : cases) {
@@ -267,7 +284,10 @@ class ListAds : public testkit::FrameworkTest {
     release(x, y);
     frame();
   }
-  list_ad_stand_in* openPage() const { return dynamic_cast<list_ad_stand_in*>(shell->openAd.page.get()); }
+  // Held by the test: the overlay's removal destroys its pages.
+  std::shared_ptr<list_ad_stand_in> openPage() const {
+    return std::dynamic_pointer_cast<list_ad_stand_in>(shell->openAd.page);
+  }
   size_t vibrations() const {
     const auto& c = testkit::headless().vibration().calls();
     return static_cast<size_t>(std::count(c.begin(), c.end(), std::string("vibrate: 25")));
@@ -308,7 +328,7 @@ TEST_F(ListAds, TheButtonOpensTheFirstAvailableAdOverTheBody) {
   EXPECT_EQ(vibrations(), buzzes + 1);
   EXPECT_TRUE(logged("stealPointers Ad area"));
   ASSERT_TRUE(overlay->isOpen());
-  ASSERT_NE(openPage(), nullptr);
+  ASSERT_TRUE(openPage());
   EXPECT_EQ(openPage()->adIndex, 8);
   EXPECT_EQ(openPage()->ads, std::vector<int>{8});
   EXPECT_EQ(shell->children.back(), overlay->container()) << "the overlay is the shell root's last child";
@@ -319,7 +339,7 @@ TEST_F(ListAds, TheOverlayFadesInThenStartsTheAdAndHidesTheBody) {
   overlay->open(*body, {1, 2});
   directory::ad_overlay& o = *overlay;
   ASSERT_TRUE(o.isOpen());
-  list_ad_stand_in* first = openPage();
+  std::shared_ptr<list_ad_stand_in> first = openPage();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->adIndex, 1);
   EXPECT_EQ(first->ads, (std::vector<int>{1, 2}));
@@ -351,7 +371,7 @@ TEST_F(ListAds, TheOverlayFadesInThenStartsTheAdAndHidesTheBody) {
   // and the close button, so the close acts on it.
   list_ad_stand_in* second = first->arrow(+1);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(openPage(), second);
+  EXPECT_EQ(openPage().get(), second);
   EXPECT_EQ(second->adIndex, 2);
   EXPECT_EQ(second->masterParent.lock(), body);
   EXPECT_EQ(shell->openAd.close_btn, o.closeButton());
@@ -403,7 +423,7 @@ TEST_F(ListAds, TheBackKeyClosesExactlyAsTheCloseButtonAndASecondCloseDoesNothin
   auto run = [this](bool byBack) {
     overlay->open(*body, {1, 2});
     runMs(500);
-    list_ad_stand_in* page = openPage();
+    std::shared_ptr<list_ad_stand_in> page = openPage();
     EXPECT_NE(page, nullptr);
     if (!page) return std::pair{Outcome{}, Outcome{}};
     const size_t buzzes = vibrations();
@@ -442,7 +462,7 @@ TEST_F(ListAds, TheBackKeyClosesExactlyAsTheCloseButtonAndASecondCloseDoesNothin
 TEST_F(ListAds, ALeftPageClosesWithoutAVibrationAndEndsTheAdAfterTheFade) {
   overlay->open(*body, {1});
   runMs(500);
-  list_ad_stand_in* page = openPage();
+  std::shared_ptr<list_ad_stand_in> page = openPage();
   ASSERT_NE(page, nullptr);
   const size_t buzzes = vibrations();
   overlay->closeOnLeaving();
@@ -463,7 +483,7 @@ TEST_F(ListAds, ALeftPageClosesWithoutAVibrationAndEndsTheAdAfterTheFade) {
 
 TEST_F(ListAds, ACloseDuringTheFadeInEndsAnAdThatNeverStarted) {
   overlay->open(*body, {1});
-  list_ad_stand_in* page = openPage();
+  std::shared_ptr<list_ad_stand_in> page = openPage();
   ASSERT_NE(page, nullptr);
   runMs(200);
   scene::instance().back();
@@ -493,7 +513,7 @@ TEST_F(ListAds, WithoutAnAdPageTheOverlayStillOpensAndTheBackKeyClosesIt) {
 TEST_F(ListAds, DroppingTheBodysOverlayTakesItAwayAndEndsTheAd) {
   overlay->open(*body, {1});
   runMs(500);
-  list_ad_stand_in* page = openPage();
+  std::shared_ptr<list_ad_stand_in> page = openPage();
   ASSERT_NE(page, nullptr);
   const int before = page->ends;
   overlay.reset();
