@@ -262,10 +262,11 @@ void calendar_view::stepMonth(int delta) {
   }
   const easing curve = delta < 0 ? ease::linear : ease::outQuad;
   class text* h = header.get();
-  header->anim.animate(*header, {.to = {{header->alpha, 0}}, .time = kFadeMs, .ease = curve, .onComplete = [this, h, curve] {
-                                   showHeader();
-                                   h->anim.animate(*h, {.to = {{h->alpha, 1}}, .time = kFadeMs, .ease = curve});
-                                 }});
+  header->anim.animate(*header,
+                       {.to = {{header->alpha, 0}}, .time = kFadeMs, .ease = curve, .onComplete = [this, h, curve] {
+                          showHeader();
+                          h->anim.animate(*h, {.to = {{h->alpha, 1}}, .time = kFadeMs, .ease = curve});
+                        }});
   if (mark->alpha > 0) mark->anim.animate(*mark, {.to = {{mark->alpha, 0}}, .time = kFadeMs});
   object* old = grid.get();
   grid->anim.animate(*grid, {.to = {{grid->alpha, 0}}, .time = kFadeMs, .onComplete = [this, old] {

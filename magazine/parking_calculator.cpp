@@ -359,7 +359,7 @@ void parking_calculator::showRowTime(parking_row& row) {
   row.weekday->settext(texts.calendar.days[static_cast<size_t>(t.tm_wday == 0 ? 7 : t.tm_wday)]);
   std::array<char, 16> year{};
   std::snprintf(year.data(), year.size(), "%04d", t.tm_year + 1900);
-  row.date->settext(twoDigits(t.tm_mday) + " " + texts.calendar.months[static_cast<size_t>(t.tm_mon + 1)] + " / " +
+  row.date->settext(twoDigits(t.tm_mday) + " " + texts.calendar.months[static_cast<size_t>(t.tm_mon) + 1] + " / " +
                     year.data());
   const double right = row.clock->position.x + row.clock->width() / 2 + 10;
   alignLeft(*row.weekday, right);
@@ -405,10 +405,10 @@ void parking_calculator::openPicker(parking_row& row) {
   parking_row* r = &row;
   picker->dateSaved = [this, r](std::optional<double> seconds) { dateSaved(*r, seconds); };
   scrollable* column = content.get();
-  content->anim.animate(*content, {.to = {{content->alpha, 0}},
-                                   .time = kFadeMs,
-                                   .ease = ease::inOutQuad,
-                                   .onComplete = [column] { column->visible = false; }});
+  content->anim.animate(*content,
+                        {.to = {{content->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [column] {
+                           column->visible = false;
+                         }});
 }
 
 void parking_calculator::dateSaved(parking_row& row, std::optional<double> seconds) {
@@ -425,10 +425,9 @@ void parking_calculator::dateSaved(parking_row& row, std::optional<double> secon
     calculatePrice();
   }
   calendar_view* p = closing.get();
-  closing->anim.animate(*closing, {.to = {{closing->alpha, 0}},
-                                   .time = kFadeMs,
-                                   .ease = ease::inOutQuad,
-                                   .onComplete = [p] { p->removeSelf(); }});
+  closing->anim.animate(
+      *closing,
+      {.to = {{closing->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [p] { p->removeSelf(); }});
   // Set during the column's fade-out: its pending hide must not land after this.
   content->anim.stop();
   content->visible = true;
@@ -437,9 +436,8 @@ void parking_calculator::dateSaved(parking_row& row, std::optional<double> secon
 
 void parking_calculator::closeOwn() {
   if (alpha != 1) return;
-  anim.animate(*this, {.to = {{alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
-                         removeSelf();
-                       }});
+  anim.animate(*this,
+               {.to = {{alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] { removeSelf(); }});
 }
 
 }  // namespace zt

@@ -71,7 +71,7 @@ class parking_row : public focusable {
   explicit parking_row(std::string ident) : focusable(std::move(ident)) {}
   static std::shared_ptr<parking_row> create(std::string ident) { return make<parking_row>(std::move(ident)); }
 
-  double timestamp = 0;  // whole seconds since the epoch
+  double timestamp = 0;   // whole seconds since the epoch
   bool clockSet = false;  // set through the picker: the active clock shows
   std::shared_ptr<class text> title, clock, weekday, date;
   std::shared_ptr<quad> clockIcon, clockActiveIcon;
@@ -130,14 +130,14 @@ class parking_calculator : public focusable {
   // ---- What an opener and the tests use ----
   bool status = true;  // the short-term car park is selected
   fee_table calculator_steps;
-  bool builtInTable = true;  // the feed was missing or failed its checks
+  bool builtInTable = true;             // the feed was missing or failed its checks
   std::shared_ptr<scrollable> content;  // the column
   std::shared_ptr<lot_button> shortTerm, longTerm;
   std::shared_ptr<parking_row> timestarts, timeends;
   std::shared_ptr<fee_block> fee;
   std::shared_ptr<time_block> time;
   std::shared_ptr<close_block> close;
-  std::shared_ptr<focusable> close_btn;  // set by an opener
+  std::shared_ptr<focusable> close_btn;   // set by an opener
   std::shared_ptr<calendar_view> picker;  // while one is open
   double feeEuros = 0;                    // as last shown
 

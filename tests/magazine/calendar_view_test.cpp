@@ -168,8 +168,8 @@ class Picker : public testkit::FrameworkTest {
     root = object::create("root");
     root->add(rectangle::create(screenWidth, screenHeight, Colour{0.05, 0.05, 0.1}));
     std::shared_ptr<object> made =
-        createComponent("magazine/calendar_view", {std::static_pointer_cast<object>(shell),
-                                                   chosen ? component_arg(*chosen) : component_arg()});
+        createComponent("magazine/calendar_view",
+                        {std::static_pointer_cast<object>(shell), chosen ? component_arg(*chosen) : component_arg()});
     picker = std::dynamic_pointer_cast<calendar_view>(made);
     ASSERT_NE(picker, nullptr);
     root->add(picker);

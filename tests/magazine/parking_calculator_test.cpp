@@ -44,10 +44,9 @@ TEST(ParkingFees, TheBuiltInTableByWholeMinutesAndWholeDays) {
     double fee;
   };
   const Case cases[] = {
-      {true, 0, 0},     {true, 15, 0},    {true, 16, 2},    {true, 30, 2},    {true, 31, 3},
-      {true, 300, 11},  {true, 301, 15},  {true, 1440, 15}, {true, 1441, 20}, {true, 2880, 20},
-      {true, 2881, 25}, {false, 180, 3},  {false, 181, 10}, {false, 1440, 10}, {false, 1441, 14},
-      {false, 4320, 18}, {false, 4321, 22},
+      {true, 0, 0},     {true, 15, 0},     {true, 16, 2},     {true, 30, 2},     {true, 31, 3},     {true, 300, 11},
+      {true, 301, 15},  {true, 1440, 15},  {true, 1441, 20},  {true, 2880, 20},  {true, 2881, 25},  {false, 180, 3},
+      {false, 181, 10}, {false, 1440, 10}, {false, 1441, 14}, {false, 4320, 18}, {false, 4321, 22},
   };
   const fee_table& t = parking_fees::builtIn();
   for (const Case& c : cases) {
@@ -109,17 +108,16 @@ TEST(ParkingFees, AUsableFeedReplacesBothListsAndEachDefectFallsBack) {
   EXPECT_EQ(parking_fees::fee(feed->short_term, 2 * kDay), 24) << "a whole multiple: add + D x days_multi";
   EXPECT_EQ(parking_fees::fee(feed->short_term, kDay + kMinute), 27) << "else the last step's rate for D + 1 days";
   EXPECT_EQ(parking_fees::fee(feed->long_term, 2 * kDay + kMinute), 20);
-  // The shipped fallback passes the checks too.
-  const nlohmann::json shipped = jsonfile::open("parking.json").json;
-  ASSERT_FALSE(shipped.is_null());
-  EXPECT_TRUE(parking_fees::fromFeed(shipped, defect)) << defect;
 
   struct Case {
     const char* name;
     std::function<void(nlohmann::json&)> spoil;
   };
   const Case cases[] = {
-      {"not an object", [](nlohmann::json& j) { j = nlohmann::json::array({1, 2}); }},
+      {"not an object",
+       [](nlohmann::json& j) {
+         j = nlohmann::json::array({1, 2});
+       }},
       {"no short term", [](nlohmann::json& j) { j.erase("short_term"); }},
       {"no long term", [](nlohmann::json& j) { j.erase("long_term"); }},
       {"long term not a list", [](nlohmann::json& j) { j["long_term"] = "x"; }},
@@ -134,7 +132,10 @@ TEST(ParkingFees, AUsableFeedReplacesBothListsAndEachDefectFallsBack) {
       {"a day rate without add", [](nlohmann::json& j) { j["long_term"][2][1].erase("add"); }},
       {"a day rate as text", [](nlohmann::json& j) { j["long_term"][2][1]["days_multi"] = "6"; }},
       {"a day rate past the last limit", [](nlohmann::json& j) { j["short_term"][4][0] = 2880; }},
-      {"a priced step after the day rates", [](nlohmann::json& j) { j["long_term"].push_back({2000, 9}); }},
+      {"a priced step after the day rates",
+       [](nlohmann::json& j) {
+         j["long_term"].push_back({2000, 9});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,6 +322,7 @@ TEST_F(Calculator, AFeedIsCheckedOnceAtOpening) {
   const Case cases[] = {
       {"none", nullptr, true, false},
       {"usable", goodFeed(), false, false},
+      {"the shipped fallback", jsonfile::open("parking.json").json, false, false},  // 45 minutes: 2.5 there too
       {"without long term", noLong, true, true},
       {"not a table", "parking", true, true},
   };
