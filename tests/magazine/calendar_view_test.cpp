@@ -410,6 +410,15 @@ TEST_F(Picker, ItTakesEveryGestureThatStartsOnIt) {
   frame();
 }
 
+TEST_F(Picker, BothComponentsNeedTheShellRoot) {
+  for (const char* path : {"magazine/calendar_view", "magazine/parking_calculator"}) {
+    SCOPED_TRACE(path);
+    clearLog();
+    EXPECT_EQ(createComponent(path, {component_arg(1.0)}), nullptr) << "a number where the shell root belongs";
+    EXPECT_TRUE(logged(std::string(path) + ": needs the shell root"));
+  }
+}
+
 class PickerScreenshot : public Picker {
  protected:
   void SetUp() override {
