@@ -12,10 +12,12 @@ def chevron(w, h, pointing_left):
 add("timepicker/calendar_left.png", 40, 40, chevron(40, 40, True))
 add("timepicker/calendar_right.png", 40, 40, chevron(40, 40, False))
 add("timepicker/set.png", 200, 56, f'<rect x="2" y="2" width="196" height="52" rx="26" fill="{ACCENT}"/>')
-add("content/lot_active.png", 260, 150, f'<rect x="4" y="4" width="252" height="142" rx="18" fill="{ACCENT}"/>'
-    f'<rect x="4" y="4" width="252" height="142" rx="18" fill="none" stroke="{CARD}" stroke-width="4"/>')
-add("content/lot_inactive.png", 260, 150, f'<rect x="4" y="4" width="252" height="142" rx="18" fill="{NAVY2}" '
-    f'opacity="0.6"/><rect x="4" y="4" width="252" height="142" rx="18" fill="none" stroke="{GREY}" '
+# The car park's caption lines stand from 21 px above the picture's centre (at half size),
+# so the box fills the upper part of the picture to hold them in its middle.
+add("content/lot_active.png", 260, 150, f'<rect x="4" y="4" width="252" height="112" rx="18" fill="{ACCENT}"/>'
+    f'<rect x="4" y="4" width="252" height="112" rx="18" fill="none" stroke="{CARD}" stroke-width="4"/>')
+add("content/lot_inactive.png", 260, 150, f'<rect x="4" y="4" width="252" height="112" rx="18" fill="{NAVY2}" '
+    f'opacity="0.6"/><rect x="4" y="4" width="252" height="112" rx="18" fill="none" stroke="{GREY}" '
     'stroke-width="4"/>')
 icon("icons/clock.png", 96, 96, "clock", CARD)
 icon("icons/clock_active.png", 96, 96, "clock", "#FFC800")

@@ -394,7 +394,7 @@ TEST_F(CalculatorScreenshot, WithAFee) {
   ASSERT_EQ(calc->fee->value->content, "20 €");
   EXPECT_TRUE(host().screenshot((fs::current_path() / "parking_calculator_fee.png").string()));
   // The selected car park's orange picture, the dark backdrop, and white in the fee text.
-  const auto lot = rgb(sx(*calc->shortTerm) - 40, sy(*calc->shortTerm) + 25);
+  const auto lot = rgb(sx(*calc->shortTerm) - 44, sy(*calc->shortTerm) + 12);
   EXPECT_GT(lot[0], 180);
   EXPECT_LT(lot[2], 100);
   const auto backdrop = rgb(6, sy(*calc->fee) + 40);
