@@ -7,6 +7,14 @@
 #include "magazine/flight_board.h"
 #include "magazine/magazine.h"
 #include "magazine/myflight.h"
+#include "magazine/settingspage.h"
+#include "magazine/settingspage_articletextsize.h"
+#include "magazine/settingspage_feedback.h"
+#include "magazine/settingspage_hints.h"
+#include "magazine/settingspage_information.h"
+#include "magazine/settingspage_language.h"
+#include "magazine/settingspage_main.h"
+#include "magazine/settingspage_titletextsize.h"
 
 namespace zt {
 
@@ -17,6 +25,14 @@ void registerMagazineComponents() {
   registerComponent("magazine/articlepage_lead", articlepage_lead::create);
   registerFlightBoards();
   articlepage_body::registerBody<myflight>("magazine/myflight");
+  registerComponent("magazine/settingspage", settingspage::create);
+  registerComponent("magazine/settingspage_main", settingspage_main::create);
+  registerComponent("magazine/settingspage_language", settingspage_language::create);
+  registerComponent("magazine/settingspage_information", settingspage_information::create);
+  registerComponent("magazine/settingspage_hints", settingspage_hints::create);
+  registerComponent("magazine/settingspage_feedback", settingspage_feedback::create);
+  registerComponent("magazine/settingspage_titletextsize", settingspage_titletextsize::create);
+  registerComponent("magazine/settingspage_articletextsize", settingspage_articletextsize::create);
 }
 
 }  // namespace zt
