@@ -60,9 +60,8 @@ settingspage::settingspage(magazine& shell) : object("settingspage"), shell_(&sh
 
 void settingspage::openpage(const std::string& path) {
   if (popup->visible || popup->anim.animations() > 0) return;
-  std::shared_ptr<object> page =
-      createComponent(path, {std::static_pointer_cast<object>(shell_->shared_from_this()),
-                             std::static_pointer_cast<object>(shared_from_this())});
+  std::shared_ptr<object> page = createComponent(path, {std::static_pointer_cast<object>(shell_->shared_from_this()),
+                                                        std::static_pointer_cast<object>(shared_from_this())});
   if (!page) return;
   openedPage = itemcontainer->add(page);
   popup->visible = true;

@@ -36,13 +36,13 @@ class settingspage : public object, public settings_page_hooks {
   void languageChanged();
 
   // ---- Fields, in drawing order ----
-  std::shared_ptr<quad> background;            // "settings_bg.jpg"
-  std::shared_ptr<quad> logo;                  // 215 below the screen centre
+  std::shared_ptr<quad> background;             // "settings_bg.jpg"
+  std::shared_ptr<quad> logo;                   // 215 below the screen centre
   std::shared_ptr<settingspage_main> mainpage;  // the tile menu
-  std::shared_ptr<object> popup;               // "Popup": hidden, alpha 0 at first
-  std::shared_ptr<object> itemcontainer;       // receives the popup page
-  std::shared_ptr<focusable> close;            // the popup's close button
-  std::shared_ptr<object> openedPage;          // the popup page on show (`openpage` of "Popup")
+  std::shared_ptr<object> popup;                // "Popup": hidden, alpha 0 at first
+  std::shared_ptr<object> itemcontainer;        // receives the popup page
+  std::shared_ptr<focusable> close;             // the popup's close button
+  std::shared_ptr<object> openedPage;           // the popup page on show (`openpage` of "Popup")
 
   // Where the screen stands, read from its parts.
   bool popupShown() const { return popup->visible; }

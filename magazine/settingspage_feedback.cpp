@@ -280,21 +280,20 @@ void settingspage_feedback::answered(long status) {
   }
   thanked = true;
   endEditing();
-  std::array<object*, 5> parts = {fields[0].get(), fields[1].get(), fields[2].get(), sendButton.get(),
-                                  sendLabel.get()};
+  std::array<object*, 5> parts = {fields[0].get(), fields[1].get(), fields[2].get(), sendButton.get(), sendLabel.get()};
   // The scroller keeps setting its children's visibility; faded out, they take no taps.
   for (object* p : parts)
     settings_parts::fade(*p, 0, settings_parts::kFadeMs, [p] {
       p->visible = false;
       p->deactivate();
     });
-  thanks = add(text::create(shell_->translations->feedback.thanks, kThanksPx, shell_->roboto_light,
-                            settings_parts::kWhite));
+  thanks =
+      add(text::create(shell_->translations->feedback.thanks, kThanksPx, shell_->roboto_light, settings_parts::kWhite));
   thanks->scale = vec3{0, 0, 1};
   const double s = screenWidth / (thanks->size.width + 40);
-  thanks->anim.animate(*thanks, {.to = {{thanks->scale.x, s}, {thanks->scale.y, s}},
-                                 .time = settings_parts::kFadeMs,
-                                 .ease = ease::inOutQuad});
+  thanks->anim.animate(
+      *thanks,
+      {.to = {{thanks->scale.x, s}, {thanks->scale.y, s}}, .time = settings_parts::kFadeMs, .ease = ease::inOutQuad});
 }
 
 void settingspage_feedback::failed() {

@@ -50,8 +50,9 @@ settingspage_language::settingspage_language(magazine& shell, settingspage& scre
 
 void settingspage_language::setLineLook(line& l, bool current) {
   if (l.label) l.label->removeSelf();
-  l.label = l.node->add(text::create(l.language->caption, kLinePx, current ? shell_->roboto_regular : shell_->roboto_thin,
-                                     current ? settings_parts::kOrange : settings_parts::kWhite));
+  l.label =
+      l.node->add(text::create(l.language->caption, kLinePx, current ? shell_->roboto_regular : shell_->roboto_thin,
+                               current ? settings_parts::kOrange : settings_parts::kWhite));
   l.node->size = size2{l.label->width(), kLineHeightPx};
   l.isset = current;
 }

@@ -68,10 +68,12 @@ void settingspage_main::recreateMenu() {
   const std::array<const std::string*, 4> labels = {&t.settings.language, &t.settings.about, &t.settings.feedback,
                                                     &t.settings.hints};
   const double left = -scroller->width() / 2 + kGapPx + kTilePx / 2;
-  const double top = -scroller->height() / 2 + kGapPx + kTilePx / 2;
+  // The rows start at the scroller's top, so the second ends above the logo.
+  const double top = -scroller->height() / 2 + kTilePx / 2;
   for (int i = 0; i < 4; ++i) {
     auto tile = makeTile(i + 1, *labels[static_cast<size_t>(i)]);
-    tile->position = vec3{left + (i % 2) * kPitchPx, top + (i / 2) * kPitchPx, 0};
+    const int column = i % 2, row = i / 2;  // filled row by row
+    tile->position = vec3{left + column * kPitchPx, top + row * kPitchPx, 0};
     tiles[static_cast<size_t>(i)] = scroller->add(tile);
   }
 }

@@ -39,7 +39,7 @@ class settingspage_main : public object {
  private:
   std::shared_ptr<focusable> makeTile(int number, const std::string& label);
 
-  magazine* shell_;      // ancestors
+  magazine* shell_;  // ancestors
   settingspage* screen_;
 };
 

@@ -29,7 +29,8 @@ void timer(object& node, double ms, std::function<void()> done) {
 }
 
 void fade(object& node, double to, double ms, std::function<void()> done) {
-  node.anim.animate(node, {.to = {{node.alpha, to}}, .time = ms, .ease = ease::inOutQuad, .onComplete = std::move(done)});
+  node.anim.animate(node,
+                    {.to = {{node.alpha, to}}, .time = ms, .ease = ease::inOutQuad, .onComplete = std::move(done)});
 }
 
 PopupArgs popupArgs(const component_args& args, const char* path) {

@@ -23,10 +23,10 @@ std::shared_ptr<object> settingspage_titletextsize::create(const component_args&
 settingspage_titletextsize::settingspage_titletextsize(magazine& shell, settingspage& screen)
     : settingspage_textsize(shell, screen, shell.font.titlesizemodifier) {
   const double m = shell.font.titlesizemodifier;
-  sampleTitle = add(text::create("Title", shell.font.large.title.size * m, shell.font.large.title.face,
-                                 settings_parts::kWhite));
-  sampleSubtitle = add(text::create("Subtitle", shell.font.medium.title.size * m, shell.font.medium.title.face,
-                                    settings_parts::kWhite));
+  sampleTitle =
+      add(text::create("Title", shell.font.large.title.size * m, shell.font.large.title.face, settings_parts::kWhite));
+  sampleSubtitle = add(
+      text::create("Subtitle", shell.font.medium.title.size * m, shell.font.medium.title.face, settings_parts::kWhite));
   placeSamples();
 }
 
@@ -34,8 +34,7 @@ void settingspage_titletextsize::placeSamples() {
   const double left = -screenWidth / 2 + kMarginPx;
   const double top = barY() + kBelowBarPx;
   sampleTitle->position = vec3{left + sampleTitle->width() / 2, top + sampleTitle->height() / 2, 0};
-  sampleSubtitle->position =
-      vec3{left + sampleSubtitle->width() / 2, sampleTitle->y() + sampleTitle->height(), 0};
+  sampleSubtitle->position = vec3{left + sampleSubtitle->width() / 2, sampleTitle->y() + sampleTitle->height(), 0};
 }
 
 void settingspage_titletextsize::updateTextSize(double f) {

@@ -144,8 +144,10 @@ TEST_F(Feedback, PostsTheTrimmedFieldsAnEmptyEmailAndTheDeviceName) {
   ASSERT_TRUE(stepUntil([&] { return form->thanked; }, 5000));
   const auto sent = posts();
   ASSERT_EQ(sent.size(), 1u);
-  const std::map<std::string, std::string> want = {{"name", "Mäe Mari"},     {"email", ""},
-                                                   {"text", "Kohv on hea."}, {"refer", "zantre_airport"},
+  const std::map<std::string, std::string> want = {{"name", "Mäe Mari"},
+                                                   {"email", ""},
+                                                   {"text", "Kohv on hea."},
+                                                   {"refer", "zantre_airport"},
                                                    {"osModel", "headless"}};
   EXPECT_EQ(sent[0], want);
 

@@ -15,6 +15,7 @@
 #include "framework/device/fps2.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/carousel_vertical.h"
+#include "framework/widgets/scrollable.h"
 #include "magazine/articlepage.h"
 #include "magazine/components.h"
 #include "magazine/magazine_tutorial.h"
@@ -222,6 +223,27 @@ TEST_F(Settings, LeavingWithAPageOpenAndComingBackShowsTheMenu) {
   EXPECT_TRUE(menuUsable());
 }
 
+TEST_F(Settings, TheAboutPageShowsTheTextOfTheCurrentLanguage) {
+  build();
+  for (const char* id : {"ees", "eng"}) {
+    SCOPED_TRACE(id);
+    shell->translations = shell->languageTable(id);
+    tapTile(2);
+    runMs(900);
+    auto* about = shown<settingspage_information>();
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(about->body, nullptr);
+    EXPECT_EQ(about->body->string, settingspage_information::aboutText(id));
+    EXPECT_EQ(about->title->content, shell->translations->settings.about);
+    // It scrolls by half the text: the end of a long text stays reachable.
+    EXPECT_DOUBLE_EQ(about->scroller->contentsize.height, screenHeight - 380 + about->body->height() / 2);
+    scene::instance().back();
+    runMs(900);
+  }
+  EXPECT_NE(settingspage_information::aboutText("ees"), settingspage_information::aboutText("eng"));
+  EXPECT_EQ(settingspage_information::aboutText("xyz"), settingspage_information::aboutText("eng"));
+}
+
 // ---- Language -------------------------------------------------------------------------------
 
 class Language : public Settings {
@@ -380,6 +402,16 @@ TEST_F(SettingsScreenshot, TheLanguagePageWithEnglishChosen) {
   EXPECT_EQ(pixelsNear(*page->menuitem[0].node, orange), 0) << "the local language is not";
   EXPECT_GT(pixelsNear(*page->title, {255, 255, 255}), 20) << "the title is drawn";
   EXPECT_TRUE(host().screenshot((fs::current_path() / "settings_language_english.png").string()));
+
+  // Closed, the menu shows its tiles in English.
+  scene::instance().back();
+  runMs(900);
+  for (const auto& tile : screen->mainpage->tiles) {
+    auto* label = dynamic_cast<class text*>(tile->children[1].get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(pixelsNear(*label, {255, 255, 255}), 20) << label->content;
+  }
+  EXPECT_TRUE(host().screenshot((fs::current_path() / "settings_menu_english.png").string()));
 }
 
 }  // namespace

@@ -63,9 +63,7 @@ class TextSizes : public testkit::FrameworkTest {
     release(x + dx, y + dy);
     frame();
   }
-  static double stored(const char* key) {
-    return jsonfile::open("settings.json").json.value(key, -1.0);
-  }
+  static double stored(const char* key) { return jsonfile::open("settings.json").json.value(key, -1.0); }
 
   std::shared_ptr<magazine> shell;
   std::shared_ptr<object> screenNode;
@@ -93,8 +91,8 @@ TEST_F(TextSizes, DraggingPastEitherEndStoresExactlyTheEndFactor) {
     dragKnob(page, c.dx);
     EXPECT_DOUBLE_EQ(std::abs(bar.knob->x()), bar.range() / 2) << "the knob stops at the end of the line";
     EXPECT_EQ(stored(c.key), c.factor);
-    const double inTable = std::string(c.key) == "titlesizemodifier" ? shell->font.titlesizemodifier
-                                                                     : shell->font.articlesizemodifier;
+    const double inTable =
+        std::string(c.key) == "titlesizemodifier" ? shell->font.titlesizemodifier : shell->font.articlesizemodifier;
     EXPECT_EQ(inTable, c.factor);
     scene::instance().back();
     runMs(900);
