@@ -14,6 +14,7 @@
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
 #include "framework/core/scene.h"
+#include "framework/net/https_request.h"
 #include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/components.h"
@@ -304,6 +305,28 @@ TEST_F(Feedback, ALongTextGrowsTheFieldAndMovesWhatFollows) {
   for (int i = 0; i < 200; ++i) scene::instance().keydown(KeyEvent{67, ""});
   stepFor(100);
   EXPECT_DOUBLE_EQ(content.height(), grown) << "fields never shrink";
+}
+
+TEST_F(Feedback, ClosingThePageDuringAPostDropsTheReplyAndTheKeyboard) {
+  open("up");
+  // From here on the backend holds every answer back.
+  startBackend("hang");
+  shell->domainAddr = backend->baseUrl();
+  fill("Mari", "Tere");
+  form->send();
+  ASSERT_NE(form->post, nullptr);
+  ASSERT_TRUE(keyboardShown()) << "a send keeps the editing";
+  std::weak_ptr<object_base> page = form->shared_from_this();
+  std::weak_ptr<object> request = form->post;
+  settingspage* screen = testkit::settingsScreen(*shell);
+  scene::instance().back();
+  EXPECT_FALSE(keyboardShown());
+  stepFor(900);
+  EXPECT_TRUE(page.expired());
+  EXPECT_TRUE(request.expired()) << "the post went with the page";
+  EXPECT_FALSE(screen->popup->visible);
+  stepFor(300);
+  EXPECT_EQ(countLogged("KATKI"), 0u);
 }
 
 // ---- Screenshot -----------------------------------------------------------------------------
