@@ -9,6 +9,14 @@
 #include "magazine/magazine.h"
 #include "magazine/myflight.h"
 #include "magazine/parking_calculator.h"
+#include "magazine/settingspage.h"
+#include "magazine/settingspage_articletextsize.h"
+#include "magazine/settingspage_feedback.h"
+#include "magazine/settingspage_hints.h"
+#include "magazine/settingspage_information.h"
+#include "magazine/settingspage_language.h"
+#include "magazine/settingspage_main.h"
+#include "magazine/settingspage_titletextsize.h"
 
 namespace zt {
 
@@ -22,6 +30,14 @@ void registerMagazineComponents() {
   registerComponent("magazine/calendar_view", [](const component_args& a) { return calendar_view::create(a); });
   registerComponent("magazine/parking_calculator",
                     [](const component_args& a) { return parking_calculator::create(a); });
+  registerComponent("magazine/settingspage", settingspage::create);
+  registerComponent("magazine/settingspage_main", settingspage_main::create);
+  registerComponent("magazine/settingspage_language", settingspage_language::create);
+  registerComponent("magazine/settingspage_information", settingspage_information::create);
+  registerComponent("magazine/settingspage_hints", settingspage_hints::create);
+  registerComponent("magazine/settingspage_feedback", settingspage_feedback::create);
+  registerComponent("magazine/settingspage_titletextsize", settingspage_titletextsize::create);
+  registerComponent("magazine/settingspage_articletextsize", settingspage_articletextsize::create);
 }
 
 }  // namespace zt

@@ -97,6 +97,9 @@ struct FontEntry {
 
 struct FontTable {
   FontEntry roboto_thin, roboto_light, roboto_regular, roboto_medium;
+  // The text-size pages' samples: `large` a light title, `medium` a regular title and body
+  // with a true bold face; their sizes are pixels.
+  FontEntry large, medium;
   double titlesizemodifier = 1.0;
   double articlesizemodifier = 1.0;
 };

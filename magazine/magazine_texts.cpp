@@ -39,6 +39,11 @@ void magazine::loadFaces() {
   font.roboto_light = fontEntry(roboto_light, roboto_regular);
   font.roboto_regular = fontEntry(roboto_regular, roboto_regular);
   font.roboto_medium = fontEntry(roboto_medium, roboto_medium);
+  font.large = fontEntry(roboto_light, roboto_regular);
+  font.large.title.size = 40;
+  font.medium = fontEntry(roboto_regular, loadFace("Roboto-Bold.ttf"));
+  font.medium.title.size = 30;
+  font.medium.body.size = 24;
   font.titlesizemodifier = 1.0;
   font.articlesizemodifier = 1.0;
 }
