@@ -77,6 +77,8 @@ void settingspage::openpage(const std::string& path) {
 
 void settingspage::moveToMainMenu() {
   keyboard::hide();
+  // A closing page takes no more input, and drops the answers still on their way to it.
+  if (openedPage) openedPage->deactivate();
   // The opening's end steps would hide the menu again after this.
   popup->anim.stop();
   logo->anim.stop();

@@ -264,6 +264,8 @@ void settingspage_feedback::send() {
       shell_->domainAddr + "postFeedback.php",
       [this](const std::optional<std::string>& answer, const std::optional<std::vector<std::string>>&,
              const std::optional<std::string>& failure) {
+        // The page is closing: nobody is left to thank or to send again.
+        if (!active) return;
         if (failure || !answer) {
           failed();
           return;
