@@ -193,6 +193,19 @@ constexpr double kTop = -(myflight::kBlocksHeight + 100) / 2;
 constexpr const char* kYellow = "#FFF300";
 constexpr const char* kOrange = "#F26528";
 
+// The backend stamps every look-up reply with the time of the reply: a later stamp alone
+// is no change of the flight, and taking it for one would rebuild the page and vibrate at
+// every download.
+bool sameFlight(const nlohmann::json& a, const nlohmann::json& b) {
+  if (!a.is_object() || !b.is_object() || (!a.contains("timestamp") && !b.contains("timestamp")))
+    return recursive_compare(&a, &b);
+  nlohmann::json x = a;
+  nlohmann::json y = b;
+  x.erase("timestamp");
+  y.erase("timestamp");
+  return recursive_compare(&x, &y);
+}
+
 int localMinutesNow(int* hour = nullptr) {
   const std::tm t = host::localTime(host::platform().clock->epochMs());
   if (hour) *hour = t.tm_hour;
@@ -681,7 +694,7 @@ bool myflight::checkforupdates() {
     return true;
   }
   bool built = false;
-  if (!copy_.is_null() && shell.flight.is_object() && !recursive_compare(&copy_, &shell.flight)) {
+  if (!copy_.is_null() && shell.flight.is_object() && !sameFlight(copy_, shell.flight)) {
     takeCopy();
     build();
     vibrate();
