@@ -6,152 +6,23 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "framework/core/globals.h"
 #include "framework/core/strings.h"
-#include "framework/draw/html_text.h"
-#include "framework/pages/lazyrequire2.h"
-#include "framework/widgets/scrollable.h"
-#include "magazine/articlepage.h"
 #include "magazine/articlepage_lead.h"
-#include "magazine/components.h"
 #include "magazine/flight_board.h"
 #include "magazine/myflight.h"
-#include "magazine/scaleable.h"
-#include "tests/magazine/feeds_fixture.h"
-
-// After the shell's header (its text helpers come before the text node's class).
-#include "framework/draw/text.h"
+#include "tests/magazine/flight_pages_fixture.h"
 
 namespace zt {
 namespace {
 
 using nlohmann::json;
-
-const char* const kToken = "tok en/+&1";
-const char* const kTokenEncoded = "tok+en%2F%2B%261";
-
-std::map<std::string, std::string> formFields(const std::string& body) {
-  std::map<std::string, std::string> fields;
-  std::istringstream in(body);
-  for (std::string item; std::getline(in, item, '&');) {
-    const size_t eq = item.find('=');
-    fields[item.substr(0, eq)] = eq == std::string::npos ? "" : item.substr(eq + 1);
-  }
-  return fields;
-}
-
-// A record of the fallback boards the backend serves: `list` "departures" or "arrivals".
-json boardRecord(const std::string& list, size_t index) {
-  std::ifstream in(testkit::binaryDir() + "/resources/" + list + ".json");
-  return json::parse(in)[list].at(index);
-}
-
-class FlightPages : public testkit::FeedsTest {
- protected:
-  void SetUp() override {
-    FeedsTest::SetUp();
-    registerMagazineComponents();
-    settings.deviceToken = kToken;
-    allowHeldReplies();
-  }
-
-  // The view over the backend with `tracked` stored as the tracked flight (null: none); the
-  // view's first reread takes it from the file. A tracked flight is then looked up once at
-  // the backend, so the record is the backend's.
-  void buildView(const json& tracked = nullptr) {
-    startBackend();
-    if (!tracked.is_null()) storeDocument("myflight.json", tracked.dump());
-    build();
-    ASSERT_TRUE(shell->viewBuilt());
-    ASSERT_FALSE(shell->departures.json.value("departures", json::array()).empty());
-    if (tracked.is_null()) return;
-    ASSERT_FALSE(shell->flight.is_null()) << "the view took the stored flight";
-    bool done = false, failed = false;
-    shell->fetchMyFlight([&] { done = true; }, [&] { failed = true; });
-    ASSERT_TRUE(stepUntil([&] { return done || failed; }, 60000));
-    ASSERT_TRUE(done);
-    ASSERT_TRUE(shell->flight.contains("timestamp")) << shell->flight.dump();
-  }
-
-  // Centres section `section`'s page with the overview open and waits until it is live.
-  articlepage& enterSection(int section) {
-    const int slot = shell->categories[static_cast<size_t>(section)];
-    if (!shell->scaleable->isopen) {
-      shell->scaleable->open(0);
-      stepFor(1500);
-    }
-    // While a flight is tracked every page stands one slot further right.
-    shell->slotJump(slot + (shell->flight.is_null() ? 0 : 1));
-    stepFor(2500);
-    lazyrequire2& holder = *shell->slots[static_cast<size_t>(slot - 1)].page;
-    int open = 0;
-    for (size_t k = 0; k < shell->slots.size(); ++k)
-      if (shell->slots[k].page.get() == shell->scaleable->openitem.get()) open = static_cast<int>(k) + 1;
-    EXPECT_EQ(shell->scaleable->openitem.get(), &holder) << "section " << section << " is open; slot " << slot << " open " << open;
-    auto* page = dynamic_cast<articlepage*>(holder.content.get());
-    EXPECT_NE(page, nullptr);
-    return *page;
-  }
-  template <typename Body>
-  Body& bodyOf(articlepage& page) {
-    stepUntil([&] { return page.body() != nullptr; }, 3000);
-    auto* body = dynamic_cast<Body*>(page.body());
-    EXPECT_NE(body, nullptr);
-    return *body;
-  }
-
-  std::vector<json> recorded(const std::string& path) const {
-    std::vector<json> lines;
-    std::ifstream in(recordFile);
-    for (std::string line; std::getline(in, line);) {
-      json j = json::parse(line, nullptr, false);
-      if (j.is_object() && j.value("path", "") == path) lines.push_back(j);
-    }
-    return lines;
-  }
-  std::vector<std::map<std::string, std::string>> flightPosts() const {
-    std::vector<std::map<std::string, std::string>> out;
-    for (const json& post : recorded("/flightPost.php")) out.push_back(formFields(post.value("body", "")));
-    return out;
-  }
-  bool waitForPosts(size_t n) {
-    return stepUntil([&] { return flightPosts().size() >= n; }, 20000);
-  }
-  size_t vibrations() {
-    const auto& c = host().vibration().calls();
-    return static_cast<size_t>(std::count(c.begin(), c.end(), std::string("vibrate: 25")));
-  }
-  bool anyLogLineHas(const std::string& part) {
-    return std::any_of(logLines().begin(), logLines().end(),
-                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
-  }
-  void expectTokenNeverLogged() {
-    for (const char* secret : {kToken, kTokenEncoded, "tok%20en"}) EXPECT_FALSE(anyLogLineHas(secret)) << secret;
-  }
-  // Every text of a subtree: the markup of its text blocks and the lines of its text nodes.
-  static void collectTexts(const object& node, std::vector<std::string>& out) {
-    if (const auto* block = dynamic_cast<const text_block*>(&node)) out.push_back(block->string);
-    if (const auto* line = dynamic_cast<const class text*>(&node)) out.push_back(line->content);
-    for (const auto& child : node.children) collectTexts(*child, out);
-  }
-  static bool shows(const myflight& page, const std::string& text) {
-    return std::find(page.shownTexts.begin(), page.shownTexts.end(), text) != page.shownTexts.end();
-  }
-
-  const std::map<std::string, std::string> subscribe{
-      {"refer", "zantre_airport"}, {"deviceID", kTokenEncoded}, {"lang", "ees"},
-      {"flightID", "4812304"},     {"direction", "D"},          {"deviceType", "android"},
-      {"hash", "add"}};
-  const std::map<std::string, std::string> unsubscribe{
-      {"refer", "zantre_airport"}, {"deviceID", kTokenEncoded}, {"hash", "remove"}};
-};
+using FlightPages = testkit::FlightPagesTest;
+using testkit::boardRecord;
 
 // ---- The boards' buttons ----
 
@@ -184,8 +55,8 @@ TEST_F(FlightPages, ABoardsAddButtonSubscribesOnceAndBringsTheMyFlightPageIn) {
   const std::optional<std::string> stored = document("myflight.json");
   ASSERT_TRUE(stored);
   EXPECT_EQ(json::parse(*stored).value("id", 0), 4812304);
-  EXPECT_TRUE(stepUntil([&] { return logged(R"(ADDED {"flightID":"4812304","hash":"add","notif_status":1,"status":"ok"})"); },
-                        5000));
+  EXPECT_TRUE(stepUntil(
+      [&] { return logged(R"(ADDED {"flightID":"4812304","hash":"add","notif_status":1,"status":"ok"})"); }, 5000));
   expectTokenNeverLogged();
 }
 
@@ -228,8 +99,7 @@ TEST_F(FlightPages, TheLeadPageSummarisesTheTrackedFlightUnderTheSmallClock) {
   EXPECT_TRUE(has(shell->translations->flight.gate + " : <b>13</b>"));
   EXPECT_FALSE(lead->weather) << "the summary takes the weather's place";
   // The small clock: 30 units tall at half scale, right-aligned 25 units from the edge.
-  const double w =
-      host::platform().fonts->measure(lead->time->string, shell->font.roboto_thin.title.face, 30).width;
+  const double w = host::platform().fonts->measure(lead->time->string, shell->font.roboto_thin.title.face, 30).width;
   EXPECT_NEAR(lead->time->position.x.get() - lead->time->width() / 2 + w, screenWidth / 2 - 25, 1);
   // Removal takes the summary away and brings the large clock back.
   const double small = lead->time->height();
@@ -257,8 +127,7 @@ TEST_F(FlightPages, TheMyFlightPageShowsTheBlocksOfADepartureAndOfAnArrival) {
        true},
       {"arrivals",
        0,
-       {"Zurholm", "Eastfield", "BQ 440", "BAGGAGE BELT 3", "Transport", "-2\xC2\xB0",
-        "Destination weather: Rirared"},
+       {"Zurholm", "Eastfield", "BQ 440", "BAGGAGE BELT 3", "Transport", "-2\xC2\xB0", "Destination weather: Rirared"},
        {"Parking", "GATE 5"},
        true,
        false},
@@ -302,8 +171,8 @@ TEST_F(FlightPages, TheToggleShareAndRemovalReachTheBackendTheBrowserAndTheShell
 
   // Share in both languages: the exact address, the city encoded.
   const std::string common = "https://" + settings.shareDialogHost + "/dialog/feed?app_id=" + settings.shareAppId +
-                             "&redirect_uri=" + settings.shareRedirectUri + "&display=touch&picture=" +
-                             settings.sharePicture + "&link=" + settings.sharePageLink;
+                             "&redirect_uri=" + settings.shareRedirectUri +
+                             "&display=touch&picture=" + settings.sharePicture + "&link=" + settings.sharePageLink;
   for (const char* lang : {"eng", "ees"}) {
     SCOPED_TRACE(lang);
     shell->translations = shell->languageTable(lang);
@@ -312,8 +181,10 @@ TEST_F(FlightPages, TheToggleShareAndRemovalReachTheBackendTheBrowserAndTheShell
     ASSERT_EQ(host().browser().calls().size(), 1u);
     const std::string want =
         std::string(lang) == "eng"
-            ? common + "&caption=Rirared%20Airport%27s%20Facebook&name=I%27m%20flying%20from%20Rirared%20Airport%20to%20"
-            : common + "&caption=Razizera%20Lennujaama%20Facebook&name=Lendan%20Razizera%20Lennujaamast%20sihtpunkti%20";
+            ? common +
+                  "&caption=Rirared%20Airport%27s%20Facebook&name=I%27m%20flying%20from%20Rirared%20Airport%20to%20"
+            : common +
+                  "&caption=Razizera%20Lennujaama%20Facebook&name=Lendan%20Razizera%20Lennujaamast%20sihtpunkti%20";
     const std::string city = std::string(lang) == "eng" ? "Saint" : "P%C3%BCha";
     EXPECT_NE(host().browser().calls()[0].find("\"" + want + city + "!\""), std::string::npos)
         << host().browser().calls()[0];
