@@ -202,6 +202,9 @@ TEST_F(FlightPages, TheToggleShareAndRemovalReachTheBackendTheBrowserAndTheShell
 }
 
 TEST_F(FlightPages, ThePollRebuildsOnceForAChangedGateAndNeverForTheBackendsSameFlight) {
+  // Boards that do not move with the backend's real-time clock: every look-up brings the
+  // same flight.
+  pin(testkit::kMorningMs, testkit::kZone, "11:05");
   buildView(boardRecord("departures", 3));
   articlepage& page = enterSection(1);
   myflight& mine = bodyOf<myflight>(page);

@@ -9,10 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +41,9 @@ namespace zt::testkit {
 
 using nlohmann::json;
 
+// 2026-12-29 09:05 UTC, when the fallback departures were made: 11:05 at the airport.
+inline constexpr double kMorningMs = 1798535100000;
+inline const char* const kZone = "EET-2EEST,M3.5.0/3,M10.5.0/4";
 inline const char* const kToken = "tok en/+&1";
 inline const char* const kTokenEncoded = "tok+en%2F%2B%261";
 
@@ -57,11 +63,41 @@ inline json boardRecord(const std::string& list, size_t index) {
   return json::parse(in)[list].at(index);
 }
 
+// Moves a board record's times by `minutes`; the date follows the scheduled time over
+// midnight.
+inline void moveTimes(json& flight, int minutes) {
+  for (const char* key : {"scheduled_time", "timeorder"}) {
+    const json* value = flight.contains(key) ? &flight[key] : nullptr;
+    if (!value || !value->is_string() || value->get_ref<const std::string&>().size() != 5) continue;
+    const std::string t = *value;
+    const int at = std::stoi(t.substr(0, 2)) * 60 + std::stoi(t.substr(3, 2)) + minutes;
+    const int days = at >= 0 ? at / 1440 : -((-at + 1439) / 1440);
+    const json* date = flight.contains("dateorder") ? &flight["dateorder"] : nullptr;
+    if (std::string(key) == "scheduled_time" && date && date->is_string() &&
+        date->get_ref<const std::string&>().size() >= 8) {
+      const std::string d = *date;
+      std::tm day{};
+      day.tm_year = std::stoi(d.substr(0, 4)) - 1900;
+      day.tm_mon = std::stoi(d.substr(4, 2)) - 1;
+      day.tm_mday = std::stoi(d.substr(6, 2)) + days;
+      day.tm_hour = 12;
+      const std::time_t noon = timegm(&day);
+      gmtime_r(&noon, &day);
+      char text[16];
+      std::strftime(text, sizeof text, "%Y%m%d", &day);
+      flight["dateorder"] = std::string(text) + d.substr(8);
+    }
+    char hm[8];
+    const int wrapped = at - days * 1440;
+    std::snprintf(hm, sizeof hm, "%02d:%02d", wrapped / 60, wrapped % 60);
+    flight[key] = hm;
+  }
+}
+
 // The host's virtual clock with the wall clock starting where the test pins it.
 class PinnedClock final : public host::Clock {
  public:
-  PinnedClock(const host::Clock& inner, double startEpochMs)
-      : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
+  PinnedClock(const host::Clock& inner, double startEpochMs) : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
   double nowMs() const override { return inner_.nowMs(); }
   double epochMs() const override { return offsetMs_ + inner_.nowMs(); }
 
@@ -143,11 +179,26 @@ class FlightPagesTest : public FeedsTest {
     fs::create_directories(data);
     for (const auto& entry : fs::directory_iterator(binaryDir() + "/resources"))
       if (entry.path().extension() == ".json") fs::copy_file(entry.path(), data / entry.path().filename());
-    std::ifstream in(data / "home.json");
-    json home = json::parse(in);
-    in.close();
-    home["localtime"] = pinnedLocaltime_;
-    std::ofstream(data / "home.json") << home.dump();
+    auto edit = [&](const char* file, const std::function<void(json&)>& change) {
+      std::ifstream in(data / file);
+      json content = json::parse(in);
+      in.close();
+      change(content);
+      std::ofstream(data / file) << content.dump();
+    };
+    edit("home.json", [&](json& home) { home["localtime"] = pinnedLocaltime_; });
+    // The backend moves the boards by how long ago they were made, on its real-time clock,
+    // which a loaded machine carries a minute on during a test: the boards come moved to
+    // the pinned moment instead, without the time they were made.
+    const double made = madeAt(data / "departures.json");
+    const int shift = static_cast<int>(std::llround((*pinnedEpochMs_ - made) / 60000));
+    edit("departures.json", [&](json& d) {
+      d.erase("timestamp");
+      for (json& f : d["departures"]) moveTimes(f, shift);
+    });
+    edit("arrivals.json", [&](json& a) {
+      for (json& f : a["arrivals"]) moveTimes(f, shift);
+    });
     devserver::BackendOptions o;
     o.dataDir = data.string();
     o.epochMs = static_cast<int64_t>(*pinnedEpochMs_);
@@ -158,6 +209,12 @@ class FlightPagesTest : public FeedsTest {
     ASSERT_TRUE(backend->ok()) << backend->error();
     settings.baseUrl = backend->baseUrl();
     settings.adServer = backend->baseUrl();
+  }
+
+  // When the fallback departures were made (their `timestamp`, ms).
+  static double madeAt(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return json::parse(in).value("timestamp", 0.0);
   }
 
   // Centres section `section`'s page with the overview open and waits until it is live.
@@ -174,7 +231,8 @@ class FlightPagesTest : public FeedsTest {
     int open = 0;
     for (size_t k = 0; k < shell->slots.size(); ++k)
       if (shell->slots[k].page.get() == shell->scaleable->openitem.get()) open = static_cast<int>(k) + 1;
-    EXPECT_EQ(shell->scaleable->openitem.get(), &holder) << "section " << section << " is open; slot " << slot << " open " << open;
+    EXPECT_EQ(shell->scaleable->openitem.get(), &holder)
+        << "section " << section << " is open; slot " << slot << " open " << open;
     auto* page = dynamic_cast<articlepage*>(holder.content.get());
     EXPECT_NE(page, nullptr);
     return *page;
@@ -231,9 +289,8 @@ class FlightPagesTest : public FeedsTest {
   std::optional<std::optional<std::string>> savedZone_;
 
   const std::map<std::string, std::string> subscribe{
-      {"refer", "zantre_airport"}, {"deviceID", kTokenEncoded}, {"lang", "ees"},
-      {"flightID", "4812304"},     {"direction", "D"},          {"deviceType", "android"},
-      {"hash", "add"}};
+      {"refer", "zantre_airport"}, {"deviceID", kTokenEncoded}, {"lang", "ees"}, {"flightID", "4812304"},
+      {"direction", "D"},          {"deviceType", "android"},   {"hash", "add"}};
   const std::map<std::string, std::string> unsubscribe{
       {"refer", "zantre_airport"}, {"deviceID", kTokenEncoded}, {"hash", "remove"}};
 };

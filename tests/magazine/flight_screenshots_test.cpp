@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
+#include <ostream>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
@@ -22,10 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// 2026-12-29 09:05 UTC, when the fallback departures were made: 11:05 at the airport.
-constexpr double kMorningMs = 1798535100000;
+using testkit::kMorningMs;
+using testkit::kZone;
 constexpr double kTwelveHoursMs = 12 * 3600000.0;
-const char* const kZone = "EET-2EEST,M3.5.0/3,M10.5.0/4";
 
 class FlightScreenshots : public testkit::FlightPagesTest {
  protected:
@@ -66,6 +66,8 @@ struct LeadCase {
   int background;
   const char* clock;
 };
+
+void PrintTo(const LeadCase& c, std::ostream* os) { *os << c.picture; }
 
 // Each picture in a test of its own: a build of the whole view at this size takes a while.
 class LeadScreenshots : public FlightScreenshots, public ::testing::WithParamInterface<LeadCase> {};
