@@ -87,7 +87,7 @@ inline void moveTimes(json& flight, int minutes) {
       std::strftime(text, sizeof text, "%Y%m%d", &day);
       flight["dateorder"] = std::string(text) + d.substr(8);
     }
-    char hm[8];
+    char hm[16];
     const int wrapped = at - days * 1440;
     std::snprintf(hm, sizeof hm, "%02d:%02d", wrapped / 60, wrapped % 60);
     flight[key] = hm;

@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeadCase{"flight_lead_night.png", kMorningMs + kTwelveHoursMs, "23:05", false, 1, "23:05"},
                       LeadCase{"flight_lead_night_tracked.png", kMorningMs + kTwelveHoursMs, "23:05", true, 1,
                                "23:05"}),
-    [](const ::testing::TestParamInfo<LeadCase>& info) {
-      const std::string name = info.param.picture;
+    [](const ::testing::TestParamInfo<LeadCase>& shot) {
+      const std::string name = shot.param.picture;
       return name.substr(0, name.find('.'));
     });
 
