@@ -187,11 +187,26 @@ std::optional<std::string> shareAddress(const host::AppSettings& s, bool english
 namespace {
 using namespace myflight_rules;
 constexpr double kSeparatorGap = 30;
-// Below the header picture that the section page attaches over the body's top.
-constexpr double kContentTop = 290;
+constexpr double kDotSize = 12;  // codeshare dots, 13 px apart
+// Just below the header picture that the section page attaches over the body's top (about
+// 90 px shown): the blocks start right under it when the page is entered.
+constexpr double kContentTop = 40;
 constexpr double kTop = -(myflight::kBlocksHeight + 100) / 2;
 constexpr const char* kYellow = "#FFF300";
 constexpr const char* kOrange = "#F26528";
+
+// The backend stamps every look-up reply with the time of the reply: a later stamp alone
+// is no change of the flight, and taking it for one would rebuild the page and vibrate at
+// every download.
+bool sameFlight(const nlohmann::json& a, const nlohmann::json& b) {
+  if (!a.is_object() || !b.is_object() || (!a.contains("timestamp") && !b.contains("timestamp")))
+    return recursive_compare(&a, &b);
+  nlohmann::json x = a;
+  nlohmann::json y = b;
+  x.erase("timestamp");
+  y.erase("timestamp");
+  return recursive_compare(&x, &y);
+}
 
 int localMinutesNow(int* hour = nullptr) {
   const std::tm t = host::localTime(host::platform().clock->epochMs());
@@ -364,8 +379,16 @@ void myflight::build() {
     for (size_t i = 0; i < count; ++i) {
       auto dot = object::create("dot");
       dot->position = vec3{(static_cast<double>(i) - static_cast<double>(count - 1) / 2) * 13, y + 6, 0};
-      if (shell.shared_active) dot->add(image_ref::create(*shell.shared_active))->visible = i == 0;
-      if (shell.shared_inactive) dot->add(image_ref::create(*shell.shared_inactive))->visible = i != 0;
+      // The pictures are drawn large for sharpness; at their own size neighbours 13 px
+      // apart would lie on top of one another.
+      auto picture = [&](const std::shared_ptr<quad>& shared, bool shown) {
+        if (!shared) return;
+        auto pic = dot->add(image_ref::create(*shared));
+        pic->size = size2{kDotSize, kDotSize};
+        pic->visible = shown;
+      };
+      picture(shell.shared_active, i == 0);
+      picture(shell.shared_inactive, i != 0);
       mainBlock->add(dot);
       dots_.push_back(dot);
     }
@@ -681,7 +704,7 @@ bool myflight::checkforupdates() {
     return true;
   }
   bool built = false;
-  if (!copy_.is_null() && shell.flight.is_object() && !recursive_compare(&copy_, &shell.flight)) {
+  if (!copy_.is_null() && shell.flight.is_object() && !sameFlight(copy_, shell.flight)) {
     takeCopy();
     build();
     vibrate();
