@@ -5,6 +5,8 @@
 #include "magazine/articlepage_front.h"
 #include "magazine/articlepage_lead.h"
 #include "magazine/flight_board.h"
+#include "magazine/gallerypage.h"
+#include "magazine/gallerypage_photo.h"
 #include "magazine/magazine.h"
 #include "magazine/myflight.h"
 
@@ -17,6 +19,8 @@ void registerMagazineComponents() {
   registerComponent("magazine/articlepage_lead", articlepage_lead::create);
   registerFlightBoards();
   articlepage_body::registerBody<myflight>("magazine/myflight");
+  registerComponent("magazine/gallerypage", gallerypage::create);
+  registerComponent("magazine/gallerypage_photo", gallerypage_photo::create);
 }
 
 }  // namespace zt
