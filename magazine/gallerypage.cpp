@@ -22,7 +22,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int kBuiltAtOnce = 2;  // photo pages built with the gallery
+constexpr int kBuiltAtOnce = 2;     // photo pages built with the gallery
 constexpr double kSliderAlpha = 2;  // full strength while the overlay stands at one half
 
 size_t photoCount(const json& article) {
@@ -103,11 +103,10 @@ void gallerypage::touched() {
     gallerypage_photo* page = photo(n);
     if (!page || !page->resetphoto) continue;
     // The timer is the page's own: a page dropped before it ends takes it along.
-    page->anim.animate(*page, {.to = {{page->timervalue, page->timervalue}},
-                               .time = kResetDelayMs,
-                               .onComplete = [page] {
-                                 if (scene::instance().getpointerStealer() != page) page->resetphoto();
-                               }});
+    page->anim.animate(*page,
+                       {.to = {{page->timervalue, page->timervalue}}, .time = kResetDelayMs, .onComplete = [page] {
+                          if (scene::instance().getpointerStealer() != page) page->resetphoto();
+                        }});
   }
 }
 

@@ -86,11 +86,10 @@ std::shared_ptr<photo_container> createGalleryPhoto(magazine& shell, const json&
     // A stored photo stands there at once; its hook comes on the next frame, after the
     // caller has set it.
     auto picture = box->add(shell.createCroppedImage(*path, imagesize.width, imagesize.height));
-    box->anim.animate(*box, {.to = {{box->timervalue, box->timervalue}},
-                             .time = 0,
-                             .onComplete = [box = box.get(), picture] {
-                               if (auto hook = box->loaded) hook(picture);
-                             }});
+    box->anim.animate(*box,
+                      {.to = {{box->timervalue, box->timervalue}}, .time = 0, .onComplete = [box = box.get(), picture] {
+                         if (auto hook = box->loaded) hook(picture);
+                       }});
     return box;
   }
   // The loader is a child of the box, so the raw pointers outlive its callback.
@@ -122,8 +121,8 @@ gallerypage_photo::gallerypage_photo(magazine& shell, std::shared_ptr<const json
   size = size2{screenWidth, screenHeight};
   placeholder = add(rectangle::create(screenWidth, screenWidth, Colour{0.4, 0.4, 0.4}));
   placeholder->blend = true;  // so that its fade shows
-  container = add(createGalleryPhoto(*shell_, *article, {screenWidth, screenHeight}, {screenWidth, screenHeight},
-                                     photonumber));
+  container =
+      add(createGalleryPhoto(*shell_, *article, {screenWidth, screenHeight}, {screenWidth, screenHeight}, photonumber));
   container->loaded = [this](std::shared_ptr<quad> shown) { arrived(std::move(shown)); };
 }
 
@@ -133,13 +132,11 @@ void gallerypage_photo::arrived(std::shared_ptr<quad> shown) {
   picture = cropped;
 
   rectangle& square = *placeholder;
-  square.anim.animate(square, {.to = {{square.alpha, 0}},
-                               .time = kFadeMs,
-                               .ease = ease::inOutQuad,
-                               .onComplete = [this] {
-                                 placeholder->visible = false;
-                                 placeholder->removeSelf();
-                               }});
+  square.anim.animate(square,
+                      {.to = {{square.alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
+                         placeholder->visible = false;
+                         placeholder->removeSelf();
+                       }});
   // The fade runs on the page's animator: gestures and resets stop the picture's own
   // tweens, and must not leave it half faded in.
   picture->alpha = 0;

@@ -45,17 +45,17 @@ class gallerypage_photo : public focusable {
   };
 
   // ---- Nodes ----
-  std::shared_ptr<rectangle> placeholder;     // until the photo has faded in
+  std::shared_ptr<rectangle> placeholder;      // until the photo has faded in
   std::shared_ptr<photo_container> container;  // what the photo maker returned
-  std::shared_ptr<cropped_image> picture;     // once the photo has arrived
+  std::shared_ptr<cropped_image> picture;      // once the photo has arrived
 
   // ---- Gesture state of the picture (meaningful once it has arrived) ----
-  point targetposition;           // where the picture's centre is heading
-  point targetscale;              // the scale it is heading for (both the same)
-  double distance = 0;            // the finger spread, eased
-  double targetdistance = 0;      // the spread as last reported
-  point rdrag;                    // the finger point divided by the scale
-  double rx = 0, ry = 0;          // the picture point, unscaled from its centre, kept under the fingers
+  point targetposition;       // where the picture's centre is heading
+  point targetscale;          // the scale it is heading for (both the same)
+  double distance = 0;        // the finger spread, eased
+  double targetdistance = 0;  // the spread as last reported
+  point rdrag;                // the finger point divided by the scale
+  double rx = 0, ry = 0;      // the picture point, unscaled from its centre, kept under the fingers
   std::optional<zoom_offsets> offsets;
   double zoomOutScale = 1;  // the fit scale
   double zoomInScale = 1;   // ten times the cover scale: the largest scale

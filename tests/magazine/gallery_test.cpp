@@ -55,7 +55,9 @@ std::string address(int n, const std::string& size) {
   return "http://photos.example/" + size + "/photo" + std::to_string(n) + ".png";
 }
 
-json photoEntry(int n) { return {{"236", address(n, "236")}, {"646", address(n, "646")}, {"1600", address(n, "1600")}}; }
+json photoEntry(int n) {
+  return {{"236", address(n, "236")}, {"646", address(n, "646")}, {"1600", address(n, "1600")}};
+}
 
 json article(int photos) {
   json list = json::array();
@@ -63,32 +65,41 @@ json article(int photos) {
   return {{"heading", "Terminal"}, {"media", {{"photos", list}}}};
 }
 
-class Gallery : public testkit::LoaderTest {
+// The gallery on a scene of its own with the photos stored in the documents folder.
+class Gallery : public testkit::FrameworkTest {
  protected:
   void SetUp() override {
-    LoaderTest::SetUp();
+    FrameworkTest::SetUp();
+    beforeScene();
     registerComponent("magazine/gallerypage", gallerypage::create);
     registerComponent("magazine/gallerypage_photo", gallerypage_photo::create);
     shell = magazine::create();
+    root = object::create("root");
+    openScene(root);
+    frame();
     clearLog();
   }
   void TearDown() override {
     page.reset();
+    root.reset();
     shell.reset();
-    LoaderTest::TearDown();
+    FrameworkTest::TearDown();
   }
+  // Runs before the scene opens and draws its first frame.
+  virtual void beforeScene() {}
 
   // Stores every photo of the article under the cache name of the size the page picks on
   // the 480 px screen.
   void storePhotos(int photos, const std::string& size = "646") {
-    for (int n = 1; n <= photos; ++n) storeDocument(shell->makeImagePath(address(n, size))->filename, photoPng());
+    for (int n = 1; n <= photos; ++n)
+      host::platform().files->writeDocument(shell->makeImagePath(address(n, size))->filename, photoPng());
   }
 
   // The gallery of `photos` stored photos on the scene, their pictures arrived and faded in.
   gallerypage& open(int photos, bool stored = true) {
     if (stored) storePhotos(photos);
-    auto built = createComponent("magazine/gallerypage",
-                                 {std::static_pointer_cast<object>(shell), std::make_shared<const json>(article(photos))});
+    auto built = createComponent("magazine/gallerypage", {std::static_pointer_cast<object>(shell),
+                                                          std::make_shared<const json>(article(photos))});
     EXPECT_TRUE(built);
     page = std::dynamic_pointer_cast<gallerypage>(built);
     root->add(built);
@@ -136,6 +147,7 @@ class Gallery : public testkit::LoaderTest {
   static double spreadFor(double s) { return 100 + (s - kFit) * 240 / kFit; }
 
   std::shared_ptr<magazine> shell;
+  std::shared_ptr<object> root;
   std::shared_ptr<gallerypage> page;
 };
 
@@ -259,8 +271,8 @@ TEST_F(Gallery, ThePhotoCrossFadesFromTheGreySquareAndStartsAtItsWholeView) {
 
 TEST_F(Gallery, AnEntryWithoutAPictureKeepsTheSquareAndTakesNoGestures) {
   const json a = {{"media", {{"photos", json::array({json{{"320", "http://p/m.png"}}})}}}};
-  page = std::dynamic_pointer_cast<gallerypage>(
-      createComponent("magazine/gallerypage", {std::static_pointer_cast<object>(shell), std::make_shared<const json>(a)}));
+  page = std::dynamic_pointer_cast<gallerypage>(createComponent(
+      "magazine/gallerypage", {std::static_pointer_cast<object>(shell), std::make_shared<const json>(a)}));
   root->add(page);
   runMs(700);
   EXPECT_TRUE(logged("gallerypage_photo: photo 1 of the article has no picture address"));
@@ -302,11 +314,9 @@ TEST_F(Gallery, APinchScalesByTheSpreadWithinFitAndTenTimesCoverAboutTheFingersP
     double spread, scale;
   };
   const std::vector<Step> steps = {
-      {100 + 240, 2 * kFit},  // 240 more adds the starting scale once
-      {100 + 480, 3 * kFit},
-      {100, kFit},
-      {1, kFit},       // never below the fit scale
-      {20000, 10 * kCover},  // nor above ten times the cover scale
+      {100 + 240, 2 * kFit},                          // 240 more adds the starting scale once
+      {100 + 480, 3 * kFit}, {100, kFit}, {1, kFit},  // never below the fit scale
+      {20000, 10 * kCover},                           // nor above ten times the cover scale
       {100 + 240, 2 * kFit},
   };
   for (const Step& s : steps) {
@@ -453,6 +463,7 @@ TEST_F(Gallery, TheOverlayAndScrollbarFadeInOnATouchAndOutOnceTheCarouselRests) 
   EXPECT_DOUBLE_EQ(g.scrollbar->size.height, 2);
   EXPECT_DOUBLE_EQ(g.scrollbar->bottom(), screenHeight / 2 - 10);
   EXPECT_DOUBLE_EQ(g.slider->alpha, 2);
+  EXPECT_DOUBLE_EQ(g.slider->size.width, 64) << "the slider picture, not the grey stand-in";
   const double knob = g.slider->size.width;
   EXPECT_DOUBLE_EQ(g.slider->position.x, -screenWidth / 2 + knob / 2) << "at the first photo";
 
@@ -499,15 +510,37 @@ TEST_F(Gallery, ASinglePhotoCanBeDraggedAndSpringsBackWithinOneUnit) {
 
 // ---- Downloads ---------------------------------------------------------------------------
 
-TEST_F(Gallery, APhotoNotStoredIsDownloadedAndAFailedOneKeepsTheSquare) {
+class GalleryDownload : public testkit::LoaderTest {
+ protected:
+  void SetUp() override {
+    LoaderTest::SetUp();
+    registerComponent("magazine/gallerypage", gallerypage::create);
+    registerComponent("magazine/gallerypage_photo", gallerypage_photo::create);
+    shell = magazine::create();
+  }
+  void TearDown() override {
+    page.reset();
+    shell.reset();
+    LoaderTest::TearDown();
+  }
+  gallerypage_photo& photo(int n) {
+    gallerypage_photo* p = page->photo(n);
+    EXPECT_NE(p, nullptr) << "photo page " << n;
+    return *p;
+  }
+  std::shared_ptr<magazine> shell;
+  std::shared_ptr<gallerypage> page;
+};
+
+TEST_F(GalleryDownload, APhotoNotStoredIsDownloadedAndAFailedOneKeepsTheSquare) {
   testkit::TestServer server;
   server.reply("/646/photo1.png", testkit::Reply{.body = photoPng(), .contentType = "image/png"});
   server.reply("/646/photo2.png", testkit::Reply{.status = 404, .body = "no"});
   json a = article(2);
   a["media"]["photos"][0]["646"] = server.url("/646/photo1.png");
   a["media"]["photos"][1]["646"] = server.url("/646/photo2.png");
-  page = std::dynamic_pointer_cast<gallerypage>(
-      createComponent("magazine/gallerypage", {std::static_pointer_cast<object>(shell), std::make_shared<const json>(a)}));
+  page = std::dynamic_pointer_cast<gallerypage>(createComponent(
+      "magazine/gallerypage", {std::static_pointer_cast<object>(shell), std::make_shared<const json>(a)}));
   root->add(page);
   ASSERT_TRUE(runUntil([&] { return photo(1).picture != nullptr && server.requests().size() == 2; }));
   EXPECT_EQ(document(shell->makeImagePath(server.url("/646/photo1.png"))->filename), photoPng());
@@ -572,8 +605,8 @@ TEST_F(GalleryOpening, OpenGalleryPushesThePageUnlessANodeHoldsThePointers) {
 
 class GalleryScreenshot : public Gallery {
  protected:
-  void SetUp() override {
-    Gallery::SetUp();
+  // The surface changes before anything is drawn, as the other screenshots do it.
+  void beforeScene() override {
     host().sizeChanged(1080, 1920);
     screenHeight = logicalScreenHeight(1080, 1920);
     fitSurface(1080, 1920);
