@@ -6,6 +6,8 @@
 #include "magazine/articlepage_lead.h"
 #include "magazine/calendar_view.h"
 #include "magazine/flight_board.h"
+#include "magazine/gallerypage.h"
+#include "magazine/gallerypage_photo.h"
 #include "magazine/magazine.h"
 #include "magazine/myflight.h"
 #include "magazine/parking_calculator.h"
@@ -38,6 +40,8 @@ void registerMagazineComponents() {
   registerComponent("magazine/settingspage_feedback", settingspage_feedback::create);
   registerComponent("magazine/settingspage_titletextsize", settingspage_titletextsize::create);
   registerComponent("magazine/settingspage_articletextsize", settingspage_articletextsize::create);
+  registerComponent("magazine/gallerypage", gallerypage::create);
+  registerComponent("magazine/gallerypage_photo", gallerypage_photo::create);
 }
 
 }  // namespace zt
