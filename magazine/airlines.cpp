@@ -1,6 +1,6 @@
-// The airlines body (see airlines.h). Its timers (the retry, the deep-link open) are tweens
-// of the body object itself, so `bypassEnded` drops them with one stop; the fade of a
-// left list runs on the "body" node, which a start stops.
+// The airlines body (see airlines.h). Its timers (the retry, the deep-link open) and the
+// fade of a left list are tweens of the body object itself, so `bypassEnded` drops the
+// timers and a start drops the fade with one stop each.
 #include "magazine/airlines.h"
 
 #include <algorithm>
@@ -31,6 +31,7 @@ constexpr double kHalfRow = airlines::kRowHeight / 2;
 constexpr double kClosedPanelHeight = 600;
 constexpr double kMargin = 20;
 constexpr double kMaskHeight = 110;
+constexpr double kMaskShade = 0.1;
 constexpr double kButtonScale = 0.7;
 constexpr double kMapScale = 0.5;
 constexpr double kPictureFadeMs = 300;
@@ -234,6 +235,7 @@ void airlines::hideSpinner() {
 
 void airlines::bypassStarted() {
   activate();
+  anim.stop();  // the fade-out of a recent end, and a retry that brought us here
   if (bodyNode) {
     bodyNode->anim.stop();
     bodyNode->alpha = 1;
@@ -270,15 +272,17 @@ void airlines::bypassEnded() {
   if (!bodyNode) return;
   object* b = bodyNode.get();
   b->anim.stop();
-  b->anim.animate(*b, {.to = {{b->alpha, 0}}, .time = 800, .start = 500, .onComplete = [this, b] {
-                         if (adContainer.isOpen()) {
-                           adContainer.closeOnLeaving();
-                           active = false;  // the close shows the body again, but the page is left
-                         }
-                         b->removeSelf();
-                         if (bodyNode.get() == b) bodyNode.reset();
-                         list.clear();
-                       }});
+  // On the page's own animator: while a list ad covers the page the page is hidden, and a
+  // hidden node's children are not animated, so a fade of "body" itself would never end.
+  anim.animate(*b, {.to = {{b->alpha, 0}}, .time = 800, .start = 500, .onComplete = [this, b] {
+                      if (adContainer.isOpen()) {
+                        adContainer.closeOnLeaving();
+                        active = false;  // the close shows the body again, but the page is left
+                      }
+                      b->removeSelf();
+                      if (bodyNode.get() == b) bodyNode.reset();
+                      list.clear();
+                    }});
 }
 
 void airlines::loadcontent() {
@@ -346,7 +350,10 @@ void airlines::buildRow(airline_row& r) {
   }
   r.bg = r.pictureArea;
 
-  r.mask = r.add(sharedPicture(shell.custom_mask, "content/custom_mask.png"));
+  std::shared_ptr<quad> mask = sharedPicture(shell.custom_mask, "content/custom_mask.png");
+  // The shared mask picture is white; under the white title it is drawn dark.
+  if (auto* ref = dynamic_cast<image_ref*>(mask.get())) ref->blackness = kMaskShade;
+  r.mask = r.add(mask);
   r.mask->size = size2{screenWidth, kMaskHeight};
   r.mask->alpha = 0.9;
   r.mask->position.y = kHalfRow - kMaskHeight / 2;
@@ -445,22 +452,24 @@ bool airlines::fillPanel(airline_row& r) {
   panel.position.y = h / 2 + kHalfRow - 7;
   const double top = -h / 2;
 
+  // The buttons stand from the description's top down, within the 240 px the check-in
+  // button guarantees beyond the opening hours.
   double textTop = top + 40;
   if (r.opening) {
-    placeLeft(*r.opening, left, top + 30);
+    placeLeft(*r.opening, left, top + 16);
     r.line->position.x = left + 200;
-    r.line->position.y = top + 30 + o + 12;
-    textTop = top + o + 60;
+    r.line->position.y = top + 16 + o + 8;
+    textTop = top + o + 36;
     r.map = panel.add(airline_button::create("content/map_icon_white.png"));
     r.map->scale = vec3{kMapScale, kMapScale, 1};
     r.map->link.mapIndex = record.contains("ID") ? record["ID"] : nlohmann::json();
-    placeRight(*r.map, right, top + 30 + o / 2 - r.map->height() / 2);
+    placeRight(*r.map, right, top + 16 + o / 2 - r.map->height() / 2);
     airline_button* map = r.map.get();
     r.map->click = [this, map](double x, double y) { shell.showMap(*map, x, y); };
   }
   placeLeft(*r.description, left, textTop);
   if (web) addLinkButton(r, r.web, "icons/www.png", *web, textTop);
-  if (checkin) addLinkButton(r, r.checkin, "icons/checkin.png", *checkin, r.web ? r.web->bottom() + 10 : textTop);
+  if (checkin) addLinkButton(r, r.checkin, "icons/checkin.png", *checkin, r.web ? r.web->bottom() + 6 : textTop);
 
   r.panelShadow = panel.add(sharedPicture(shell.list_shadow, "content/list_shadow.png"));
   r.panelShadow->size.width = screenWidth;

@@ -20,6 +20,7 @@
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/airlines.h"
+#include "tests/magazine/list_ad_stand_in.h"
 #include "tests/magazine/overview_fixture.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/net/test_server.h"
@@ -296,6 +297,9 @@ TEST_F(Airlines, APanelShowsOpeningHoursDescriptionAndItsLinks) {
   EXPECT_EQ(r.web->link.urlLink, "https://www.nordvia.example/");
   EXPECT_EQ(r.checkin->link.urlLink, "https://www.nordvia.example/checkin");
   EXPECT_GT(r.checkin->top(), r.web->bottom()) << "check-in under the web button";
+  EXPECT_LE(r.checkin->bottom(), r.active_bg->bottom()) << "the buttons stand inside the panel";
+  EXPECT_LT(r.map->top(), r.opening->bottom());
+  EXPECT_GT(r.map->bottom(), r.opening->top()) << "the map button level with the hours";
   EXPECT_LT(r.opening->bottom(), r.description->top());
   const double o = r.opening->height(), c = r.description->height();
   const double h = r.active_bg->height();
@@ -464,6 +468,93 @@ TEST_F(Airlines, AFeedWithoutTheListIsAskedAgainEveryHalfSecond) {
   EXPECT_EQ(body->list.rowCount(), 0);
   EXPECT_FALSE(body->loading);
   EXPECT_TRUE(analytics("analytics: event \"Views\" \"Open\" \"List: airlines\" 0"));
+}
+
+// ---- List ads ----
+
+class AirlineAds : public Airlines {
+ protected:
+  void SetUp() override {
+    Airlines::SetUp();
+    testkit::list_ad_stand_in::registerPage();
+  }
+  void TearDown() override {
+    testkit::list_ad_stand_in::registerPage();
+    Airlines::TearDown();
+  }
+  // The page with ads for Nordvia (601) and, expired, for Baltic Crest (602); the shell in
+  // the drawn tree, where the overlay goes.
+  void makeAdPage() {
+    shell->adfeed.json = json::array({
+        {{"id", 1}, {"name", "Nordvia deals"}, {"url", "https://ads.example/airlines/601"}},
+        {{"id", 2}, {"name", "Old"}, {"url", "https://ads.example/airlines/602"}, {"notAvailable", true}},
+    });
+    makePage();
+    root->add(shell);
+    enter();
+    runMs(1200);
+  }
+  void tapAt(const object& node) {
+    const double x = screenWidth / 2 + node.absolutex(), y = screenHeight / 2 + node.absolutey();
+    press(x, y);
+    frame();
+    release(x, y);
+    frame();
+  }
+  testkit::list_ad_stand_in* openPage() const {
+    return dynamic_cast<testkit::list_ad_stand_in*>(shell->openAd.page.get());
+  }
+};
+
+TEST_F(AirlineAds, AnOffersButtonOpensItsTileAndTheAdAndTheTileStaysOpenAfter) {
+  makeAdPage();
+  airline_row& one = *row(1);
+  ASSERT_TRUE(one.adArea);
+  EXPECT_EQ(one.adArea->ads, std::vector<int>{1});
+  EXPECT_FALSE(row(2)->adArea) << "an expired ad gives no button";
+  EXPECT_LE(one.title->width(), 270);
+  EXPECT_DOUBLE_EQ(one.adArea->right(), screenWidth / 2 - 20);
+  EXPECT_DOUBLE_EQ(one.adArea->position.y, 128 - 40);
+
+  tapAt(*one.adArea);  // the row takes the release first: its panel opens, then the ad
+  ASSERT_TRUE(body->adContainer.isOpen());
+  ASSERT_NE(openPage(), nullptr);
+  EXPECT_EQ(openPage()->adIndex, 1);
+  runMs(600);
+  EXPECT_TRUE(isOpen(1));
+  EXPECT_EQ(openPage()->starts, 1);
+  EXPECT_FALSE(body->visible) << "covered by the ad";
+
+  // Taps on the rows beneath change nothing.
+  row(3)->click(0, 0);
+  runMs(600);
+  EXPECT_FALSE(isOpen(3));
+
+  shell->openAd.close_btn->click(0, 0);
+  runMs(500);
+  EXPECT_FALSE(body->adContainer.isOpen());
+  EXPECT_FALSE(shell->openAd);
+  EXPECT_TRUE(body->visible);
+  EXPECT_TRUE(body->active);
+  EXPECT_TRUE(isOpen(1));
+}
+
+TEST_F(AirlineAds, LeavingThePageClosesItsAdOnceTheListHasFaded) {
+  makeAdPage();
+  tapAt(*row(1)->adArea);
+  runMs(600);
+  testkit::list_ad_stand_in* page = openPage();
+  ASSERT_NE(page, nullptr);
+  p->bypassEnded();
+  runMs(1200);
+  EXPECT_TRUE(body->adContainer.isOpen()) << "the list fades first";
+  EXPECT_EQ(page->ends, 0);
+  runMs(600);
+  EXPECT_FALSE(body->adContainer.isOpen());
+  EXPECT_FALSE(shell->openAd);
+  EXPECT_EQ(page->ends, 1);
+  EXPECT_FALSE(body->bodyNode);
+  EXPECT_FALSE(body->active) << "a left page stays inactive";
 }
 
 // ---- Through the shell: openAirline from the departures board ----
