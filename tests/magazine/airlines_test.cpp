@@ -160,6 +160,7 @@ class Airlines : public testkit::OverviewTest {
     return r && r->activestate && r->activestate->visible && body->list.activeElement == r;
   }
   void tap(int i) {
+    ASSERT_NE(row(i), nullptr) << "no row " << i;
     row(i)->click(0, 0);
     runMs(600);
   }
@@ -239,6 +240,8 @@ TEST_F(Airlines, AirlinesWithoutAPictureSourceAreLeftOutOfTheCopyOnly) {
       airline("Nothing Three", 3, {{"url_img", "file:///etc/passwd"}}),      // not a web address
       airline("Remote", 4, {{"url_img", "http://pictures.example/r.png"}}),  // a download
       airline("Nothing Four", 5),
+      json(7),  // no record at all
+      json("Nordvia (code NV)"),
   });
   cachePicture("http://pictures.example/r.png");
   makePage(list);
@@ -543,7 +546,8 @@ TEST_F(AirlineAds, LeavingThePageClosesItsAdOnceTheListHasFaded) {
   makeAdPage();
   tapAt(*row(1)->adArea);
   runMs(600);
-  testkit::list_ad_stand_in* page = openPage();
+  const std::shared_ptr<object> kept = shell->openAd.page;  // read after its removal
+  auto* page = dynamic_cast<testkit::list_ad_stand_in*>(kept.get());
   ASSERT_NE(page, nullptr);
   p->bypassEnded();
   runMs(1200);
