@@ -1,6 +1,7 @@
 #include "magazine/components.h"
 
 #include "framework/core/registry.h"
+#include "magazine/airlines.h"
 #include "magazine/articlepage.h"
 #include "magazine/articlepage_front.h"
 #include "magazine/articlepage_lead.h"
@@ -28,6 +29,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/articlepage_front", articlepage_front::create);
   registerComponent("magazine/articlepage_lead", articlepage_lead::create);
   registerFlightBoards();
+  registerAirlines();
   articlepage_body::registerBody<myflight>("magazine/myflight");
   registerComponent("magazine/calendar_view", [](const component_args& a) { return calendar_view::create(a); });
   registerComponent("magazine/parking_calculator",
