@@ -4,6 +4,7 @@
 #include "magazine/articlepage.h"
 #include "magazine/articlepage_front.h"
 #include "magazine/articlepage_lead.h"
+#include "magazine/custom_lists.h"
 #include "magazine/flight_board.h"
 #include "magazine/magazine.h"
 #include "magazine/myflight.h"
@@ -15,6 +16,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/articlepage", articlepage::create);
   registerComponent("magazine/articlepage_front", articlepage_front::create);
   registerComponent("magazine/articlepage_lead", articlepage_lead::create);
+  registerCustomLists();
   registerFlightBoards();
   articlepage_body::registerBody<myflight>("magazine/myflight");
 }
