@@ -138,7 +138,12 @@ custom_lists::custom_lists(const args& a)
   };
 }
 
-custom_lists::~custom_lists() = default;
+custom_lists::~custom_lists() {
+  if (leaveTimer_) {
+    leaveTimer_->anim.stop();
+    leaveTimer_->removeSelf();
+  }
+}
 
 bool custom_lists::english() const { return shell.translations && shell.translations->id == "eng"; }
 
@@ -195,6 +200,7 @@ void custom_lists::spin() {
 
 void custom_lists::bypassStarted() {
   active = true;
+  if (leaveTimer_) leaveTimer_->anim.stop();
   if (bodyNode) {
     bodyNode->anim.stop();
     bodyNode->alpha = 1;
@@ -238,9 +244,8 @@ void custom_lists::order() {
   std::stable_sort(entries.begin(), entries.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
     return directory::entryLikes(a) > directory::entryLikes(b);
   });
-  std::stable_partition(entries.begin(), entries.end(), [this](const nlohmann::json& e) {
-    return directory::hasAds(shell, e, section.headerSuffix);
-  });
+  std::stable_partition(entries.begin(), entries.end(),
+                        [this](const nlohmann::json& e) { return directory::hasAds(shell, e, section.headerSuffix); });
   feed = nlohmann::json(std::move(entries));
 }
 
@@ -258,12 +263,30 @@ void custom_lists::bypassEnded() {
   if (!bodyNode) return;
   object* b = bodyNode.get();
   b->anim.stop();
-  b->anim.animate(*b, {.to = {{b->alpha, 0}}, .time = 800, .start = 500, .onComplete = [this, b] {
-                         if (overlay.isOpen()) overlay.closeOnLeaving();
-                         b->removeSelf();
-                         if (bodyNode.get() == b) bodyNode.reset();
-                         list.clear();
+  b->anim.animate(*b, {.to = {{b->alpha, 0}}, .time = kLeaveFadeMs, .start = kLeaveDelayMs, .onComplete = [this] {
+                         discardBody();
                        }});
+  if (overlay.isOpen()) {
+    // The body is hidden under its ads, so its own fade stands still: a timer on the page
+    // runs the same end.
+    if (!leaveTimer_) leaveTimer_ = container.add(object::create("tiles leave timer", 0, 0));
+    object* t = leaveTimer_.get();
+    t->anim.stop();
+    t->anim.animate(
+        *t, {.to = {{t->timervalue, t->timervalue}}, .time = kLeaveDelayMs + kLeaveFadeMs, .onComplete = [this] {
+               if (!active) discardBody();
+             }});
+  }
+}
+
+void custom_lists::discardBody() {
+  if (leaveTimer_) leaveTimer_->anim.stop();
+  if (overlay.isOpen()) overlay.closeOnLeaving();
+  if (!bodyNode) return;
+  bodyNode->anim.stop();
+  bodyNode->removeSelf();
+  bodyNode.reset();
+  list.clear();
 }
 
 // ---- Rows ----
@@ -400,8 +423,7 @@ void custom_lists::showPicture(tile_row& r, const nlohmann::json& rec) {
 
 // ---- Panel ----
 
-std::optional<std::string> custom_lists::lookForData(std::string_view text, bool findphone, bool findweb,
-                                                     bool eng) {
+std::optional<std::string> custom_lists::lookForData(std::string_view text, bool findphone, bool findweb, bool eng) {
   if (findphone) {
     const std::string lower = ascii::lower(text);
     const std::string_view word = eng ? "phone" : "telefon";
@@ -656,8 +678,8 @@ void custom_lists::buildLikes(tile_row& r, const nlohmann::json& rec, double top
   like_toggle& t = *r.initSuggest;
   t.liked = holds(id) || holds(img);
   t.articleID = img.empty() ? id : img;
-  t.button = t.add(image::create(std::string("content/suggest_") + (t.liked ? "active" : "inactive") + langSuffix +
-                                 ".png"));
+  t.button =
+      t.add(image::create(std::string("content/suggest_") + (t.liked ? "active" : "inactive") + langSuffix + ".png"));
   t.size = size2{t.button->size.width, t.button->size.height};
   t.scale = vec3{0.5, 0.5, 1};
   t.position.x = screenWidth / 2 - kPanelLeft - t.width() / 2;
@@ -702,8 +724,8 @@ void custom_lists::toggleLike(tile_row& r) {
                          }});
   }
   t.liked = !t.liked;
-  t.button = t.add(image::create(std::string("content/suggest_") + (t.liked ? "active" : "inactive") + langSuffix +
-                                 ".png"));
+  t.button =
+      t.add(image::create(std::string("content/suggest_") + (t.liked ? "active" : "inactive") + langSuffix + ".png"));
   t.button->alpha = 0;
   t.button->anim.animate(*t.button, {.to = {{t.button->alpha, 1}}, .time = kToggleFadeMs, .ease = ease::inOutQuad});
 
@@ -728,19 +750,19 @@ void custom_lists::toggleLike(tile_row& r) {
   const std::string id = directory::entryText(rec, "img").empty() ? idText(rec) : directory::entryText(rec, "img");
   const form_table body{{"refer", "zantre_airport"}, {"articleID", id}, {"count", t.liked ? 1 : -1}};
   like_toggle* toggle = r.initSuggest.get();
-  toggle->add(http_post::create(
-      shell.domainAddr + "postLike.php", body,
-      [this, pos, id, toggle](const std::shared_ptr<const nlohmann::json>& answer) {
-        if (!answer || !answer->is_object() || !answer->contains("likes")) return;
-        const nlohmann::json& v = (*answer)["likes"];
-        if (!v.is_number()) return;
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15) return;
-        // The toggle's entry may have moved in a reordered copy since: find it by key.
-        if (pos < feed.size() && (idText(feed[pos]) == id || directory::entryText(feed[pos], "img") == id))
-          writeRecord(pos, "likes", static_cast<long long>(d));
-        (void)toggle;
-      }));
+  toggle->add(http_post::create(shell.domainAddr + "postLike.php", body,
+                                [this, pos, id, toggle](const std::shared_ptr<const nlohmann::json>& answer) {
+                                  if (!answer || !answer->is_object() || !answer->contains("likes")) return;
+                                  const nlohmann::json& v = (*answer)["likes"];
+                                  if (!v.is_number()) return;
+                                  const double d = v.get<double>();
+                                  if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15) return;
+                                  // The toggle's entry may have moved in a reordered copy since: find it by key.
+                                  if (pos < feed.size() &&
+                                      (idText(feed[pos]) == id || directory::entryText(feed[pos], "img") == id))
+                                    writeRecord(pos, "likes", static_cast<long long>(d));
+                                  (void)toggle;
+                                }));
 }
 
 void custom_lists::writeRecord(size_t pos, const char* key, const nlohmann::json& value) {

@@ -124,6 +124,8 @@ class custom_lists : public articlepage_body {
   static constexpr double kRetryMs = 500;
   static constexpr double kDeepLinkMs = 1000;
   static constexpr double kSpinMs = 1500;
+  static constexpr double kLeaveDelayMs = 500;
+  static constexpr double kLeaveFadeMs = 800;
 
  private:
   bool english() const;
@@ -140,10 +142,13 @@ class custom_lists : public articlepage_body {
   // with the same ID.
   void writeRecord(size_t pos, const char* key, const nlohmann::json& value);
   void deepLink();
+  // The end of a left page's fade: its ads closed, the list body and its rows gone.
+  void discardBody();
   void vibrate() const;
   std::shared_ptr<quad> sharedPicture(const std::shared_ptr<quad>& member, const std::string& file);
 
   std::shared_ptr<quad> ownMask_, ownShadow_, ownWheel_;
+  std::shared_ptr<object> leaveTimer_;  // on the section page, which stays drawn
 };
 
 void registerCustomLists();

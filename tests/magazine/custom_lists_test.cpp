@@ -21,6 +21,7 @@
 #include "host/devserver/backend.h"
 #include "host/devserver/http_server.h"
 #include "magazine/custom_lists.h"
+#include "tests/magazine/list_ad_stand_in.h"
 #include "tests/magazine/overview_fixture.h"
 
 namespace zt {
@@ -115,6 +116,7 @@ class Tiles : public testkit::OverviewTest {
  protected:
   void SetUp() override {
     OverviewTest::SetUp();
+    testkit::list_ad_stand_in::registerPage();
     clearDocuments();
   }
   void TearDown() override {
@@ -139,17 +141,25 @@ class Tiles : public testkit::OverviewTest {
   void makePage(int section, json articles = nullptr, const char* lang = "eng") {
     shell->translations = shell->languageTable(lang);
     shell->articles.json = articles.is_null() ? jsonfile::open("articles_en.json").json : std::move(articles);
-    root = object::create("root");
-    shell->scaleable = root->add(scaleable::create(*shell));
+    // The shell stands in the scene without its start-up, so overlays on it run; the pages
+    // of one test replace each other under it.
+    if (!root) {
+      root = object::create("root");
+      root->add(shell);
+      if (shell->splash) shell->splash->removeSelf();
+      openScene(root);
+    }
+    if (pageNode) pageNode->removeSelf();
+    if (shell->scaleable) shell->scaleable->removeSelf();
+    shell->scaleable = shell->add(scaleable::create(*shell));
     overview = shell->scaleable.get();
     overview->step = nullptr;
     overview->scale = vec3{scaleable::smallscale, scaleable::smallscale, 1};
     pageNode = createComponent("magazine/articlepage",
                                {std::static_pointer_cast<object>(shell), static_cast<double>(section), 0.425});
     ASSERT_NE(pageNode, nullptr);
-    root->add(pageNode);
+    shell->add(pageNode);
     p = dynamic_cast<articlepage*>(pageNode.get());
-    openScene(root);
     runMs(1300);
     body = dynamic_cast<custom_lists*>(p->body());
     ASSERT_NE(body, nullptr);
@@ -198,8 +208,7 @@ class Tiles : public testkit::OverviewTest {
 
 TEST_F(Tiles, OrdersByLikesAndDropsEntriesWithoutAPicture) {
   json food = json::array({
-      entry("301", "Few", {{"img", "kohvik_pilv"}, {"likes", "5"}}),
-      entry("302", "Most", {{"likes", 50}}),
+      entry("301", "Few", {{"img", "kohvik_pilv"}, {"likes", "5"}}), entry("302", "Most", {{"likes", 50}}),
       entry("303", "None", {{"img", "gate_bar"}}),
       entry("999", "No picture at all", {{"likes", 500}}),  // neither a resource nor url_img
       entry("998", "Bad likes", {{"url_img", "http://127.0.0.1:1/a.jpg"}, {"likes", "many"}}),
@@ -314,8 +323,8 @@ TEST_F(Tiles, LikesAreStoredShownAndPostedToTheBackend) {
   ASSERT_TRUE(backend.ok()) << backend.error();
   shell->domainAddr = backend.baseUrl();
 
-  json food = json::array({entry("301", "Cafe", {{"img", "kohvik_pilv"}, {"likes", "128"}}),
-                           entry("304", "Zero", {{"likes", "0"}})});
+  json food = json::array(
+      {entry("301", "Cafe", {{"img", "kohvik_pilv"}, {"likes", "128"}}), entry("304", "Zero", {{"likes", "0"}})});
   makePage(4, {{"soogikohad", food}});
   enter();
   runMs(1200);
@@ -377,8 +386,8 @@ TEST_F(Tiles, OnlyAWholeNumberInTheLikeReplyCounts) {
     const char* reply;
     long long want;  // the record's likes after the reply (the tap set 11)
   };
-  const Case cases[] = {{R"({"likes": 42})", 42}, {R"({"likes": 1.5})", 11}, {R"({"likes": "42"})", 11},
-                        {R"({"likes": 1e300})", 11}, {"not json", 11},         {R"({"status": "ok"})", 11}};
+  const Case cases[] = {{R"({"likes": 42})", 42},    {R"({"likes": 1.5})", 11}, {R"({"likes": "42"})", 11},
+                        {R"({"likes": 1e300})", 11}, {"not json", 11},          {R"({"status": "ok"})", 11}};
   size_t served = 0;
   for (const Case& c : cases) {
     server.reply("/postLike.php", devserver::Reply{.body = c.reply});
@@ -512,6 +521,74 @@ TEST_F(Tiles, AMissingSectionIsRetriedAndAnEmptyOneAsksForTheFeeds) {
   EXPECT_FALSE(body->loading);
 }
 
+// An ad feed naming entries of section 4: 302 by ID, kohvik_pilv by img, 303 only by an
+// expired ad.
+json foodAds() {
+  return json::parse(R"([
+    {"name": "Coffee", "url": "https://ads.example/list/food/302"},
+    {"name": "Pastry", "url": "https://ads.example/list/food/kohvik_pilv"},
+    {"name": "Old bar", "url": "https://ads.example/list/food/303", "notAvailable": true},
+    {"name": "Coffee again", "url": "https://ads.example/list/food/302?b"}
+  ])");
+}
+
+json adFood() {
+  return json::array({entry("301", "Cafe", {{"img", "kohvik_pilv"}, {"likes", 1}}),
+                      entry("302", "Table", {{"likes", 2}}), entry("303", "Bar", {{"img", "gate_bar"}, {"likes", 900}}),
+                      entry("304", "Noodles", {{"likes", 50}})});
+}
+
+TEST_F(Tiles, EntriesWithAvailableAdsComeFirstWithTheirOffers) {
+  for (const char* lang : {"eng", "ees"}) {
+    shell->adfeed.json = foodAds();
+    makePage(4, {{"soogikohad", adFood()}}, lang);
+    enter();
+    runMs(1200);
+    // Ads first (by likes among them), then the rest by likes; an expired ad promotes nothing.
+    EXPECT_EQ(ids(), (std::vector<std::string>{"302", "301", "303", "304"})) << lang;
+    ASSERT_TRUE(row(1)->adArea);
+    EXPECT_EQ(row(1)->adArea->ads, (std::vector<int>{1, 4}));
+    EXPECT_EQ(row(2)->adArea->ads, (std::vector<int>{2}));
+    EXPECT_FALSE(row(3)->adArea) << lang;
+    EXPECT_FALSE(row(4)->adArea);
+  }
+}
+
+TEST_F(Tiles, TheOffersButtonOpensItsTileAndTheAdsOverTheList) {
+  shell->adfeed.json = foodAds();
+  makePage(4, {{"soogikohad", adFood()}});
+  enter();
+  runMs(1200);
+  tile_row& r = *row(1);
+  r.adArea->click(0, 0);
+  EXPECT_EQ(body->list.activeElement, &r);
+  ASSERT_TRUE(body->overlay.isOpen());
+  ASSERT_TRUE(shell->openAd);
+  runMs(500);
+  EXPECT_FALSE(body->visible);  // covered: hidden and inactive
+  EXPECT_FALSE(body->active);
+  // Taps beneath change nothing while the overlay stands.
+  row(3)->click(0, 0);
+  runMs(600);
+  EXPECT_EQ(body->list.activeElement, &r);
+  body->overlay.closeButton()->click(0, 0);
+  EXPECT_TRUE(body->visible);
+  runMs(500);
+  EXPECT_FALSE(body->overlay.isOpen());
+  EXPECT_FALSE(shell->openAd);
+  EXPECT_EQ(body->list.activeElement, &r);  // the tile stays open
+
+  // Left with the ads open: they close once the list has faded out.
+  r.adArea->click(0, 0);
+  runMs(500);
+  p->bypassEnded();
+  runMs(1000);
+  EXPECT_TRUE(body->overlay.isOpen());
+  runMs(800);
+  EXPECT_FALSE(body->overlay.isOpen());
+  EXPECT_FALSE(shell->openAd);
+}
+
 // ---- Screenshots at 1080 x 1920 ----
 
 class TileScreenshot : public Tiles {
@@ -544,13 +621,26 @@ TEST_F(TileScreenshot, FoodListAndAnOpenTile) {
   save("tiles_food_en.png");
   // Duty free with a web address too: hours, map, web, call and likes.
   json shops = jsonfile::open("articles_en.json").json;
-  shops["kauplused"][0]["content"] = "Perfumes, sweets and local liqueurs.<br>Phone: +372 605 8401<br>www.dutyfree.example";
+  shops["kauplused"][0]["content"] =
+      "Perfumes, sweets and local liqueurs.<br>Phone: +372 605 8401<br>www.dutyfree.example";
   makePage(5, shops);
   enter();
   runMs(4000);
   openRow(1);
   runMs(500);
   save("tiles_shops_open_en.png");
+
+  // Offers on the first tiles, then their ads over the list.
+  shell->adfeed.json = foodAds();
+  makePage(4, {{"soogikohad", adFood()}});
+  enter();
+  runMs(4000);
+  save("tiles_food_offers_en.png");
+  row(1)->adArea->click(0, 0);
+  runMs(200);
+  save("tiles_food_ad_fading_en.png");  // the list under the half-faded overlay
+  runMs(400);
+  save("tiles_food_ad_overlay_en.png");
 }
 
 }  // namespace
