@@ -301,7 +301,11 @@ void custom_lists::loadcontent() {
   nlohmann::json kept = nlohmann::json::array();
   for (const nlohmann::json& e : feed) {
     const std::string name = pictureName(e);
-    const bool resource = directory::safeName(name) && shell.exists(suffix + "/" + name + ".jpg");
+    std::string file = suffix;
+    file += "/";
+    file += name;
+    file += ".jpg";
+    const bool resource = directory::safeName(name) && shell.exists(file);
     if (resource || !directory::entryText(e, "url_img").empty()) kept.push_back(e);
   }
   feed = std::move(kept);
@@ -505,7 +509,8 @@ std::shared_ptr<object> custom_lists::makeCustomContent(const nlohmann::json& re
       if (isLabel) {
         item = string::uppercase(item);
         if (item.find(':') == std::string::npos) item += ":";
-        item = "<b>" + item + "</b>";
+        item.insert(0, "<b>");
+        item += "</b>";
       }
       parts.push_back(shell.createText(item, 380, -1.0, 18, faces));
       gaps.push_back(labelled ? (isLabel ? -20 : 0) : 20);
