@@ -222,6 +222,8 @@ void custom_lists::bypassStarted() {
     }
     feed = *src;
     if (article != 6) order();
+    // Kept rows read the copy by position: it holds only the entries that have tiles.
+    if (hasRows()) prune();
     if (feed.empty()) shell.showFeeds();
   }
   if (!hasRows()) loadcontent();
@@ -297,6 +299,13 @@ void custom_lists::loadcontent() {
   for (const std::shared_ptr<object>& pg : bodyNode->children) pg->removeSelf();
   list.clear();
   if (container.scroller) list.attach(*bodyNode, *container.scroller);
+  prune();
+  const double n = static_cast<double>(feed.size());
+  list.build(static_cast<int>(feed.size()), std::max(screenHeight, 48 + kRowHeight * n));
+  deepLink();
+}
+
+void custom_lists::prune() {
   const std::string suffix(section.headerSuffix);
   nlohmann::json kept = nlohmann::json::array();
   for (const nlohmann::json& e : feed) {
@@ -309,9 +318,6 @@ void custom_lists::loadcontent() {
     if (resource || !directory::entryText(e, "url_img").empty()) kept.push_back(e);
   }
   feed = std::move(kept);
-  const double n = static_cast<double>(feed.size());
-  list.build(static_cast<int>(feed.size()), std::max(screenHeight, 48 + kRowHeight * n));
-  deepLink();
 }
 
 void custom_lists::deepLink() {

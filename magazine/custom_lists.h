@@ -141,6 +141,8 @@ class custom_lists : public articlepage_body {
   // Writes `value` at `key` of working-copy entry `pos` (from 0) and of the shell's entry
   // with the same ID.
   void writeRecord(size_t pos, const char* key, const nlohmann::json& value);
+  // Drops the entries with neither a resource picture nor `url_img`.
+  void prune();
   void deepLink();
   // The end of a left page's fade: its ads closed, the list body and its rows gone.
   void discardBody();

@@ -230,6 +230,12 @@ TEST_F(Tiles, OrdersByLikesAndDropsEntriesWithoutAPicture) {
   EXPECT_TRUE(shell->articles.json["soogikohad"][1]["ID"].is_number());
   EXPECT_EQ(textOf(row(1)->city), "Most");
   EXPECT_TRUE(row(1)->picture);  // the resource food/302.jpg
+  // A quick return keeps the tiles; the new copy lines up with them.
+  p->bypassEnded();
+  runMs(500);
+  p->bypassStarted();
+  EXPECT_EQ(body->feed.size(), 4U);
+  EXPECT_EQ(directory::entryIdText(body->feed[0]), "302");
 }
 
 TEST_F(Tiles, ServicesKeepTheFeedOrderAndShowNoLikes) {
