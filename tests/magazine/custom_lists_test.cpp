@@ -122,6 +122,7 @@ class Tiles : public testkit::OverviewTest {
   void TearDown() override {
     waitForWorkers();
     OverviewTest::TearDown();
+    clearDocuments();  // likes and cached pictures are this test's own
   }
 
   void clearDocuments() {
