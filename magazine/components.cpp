@@ -6,6 +6,7 @@
 #include "magazine/articlepage_front.h"
 #include "magazine/articlepage_lead.h"
 #include "magazine/calendar_view.h"
+#include "magazine/custom_lists.h"
 #include "magazine/flight_board.h"
 #include "magazine/gallerypage.h"
 #include "magazine/gallerypage_photo.h"
@@ -28,6 +29,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/articlepage", articlepage::create);
   registerComponent("magazine/articlepage_front", articlepage_front::create);
   registerComponent("magazine/articlepage_lead", articlepage_lead::create);
+  registerCustomLists();
   registerFlightBoards();
   registerAirlines();
   articlepage_body::registerBody<myflight>("magazine/myflight");

@@ -34,6 +34,10 @@ def svg(w, h, body):
 
 
 def add(name, w, h, body, source=None):
+    # Page families share some pictures (icons, the white map button): the first drawing
+    # of a name stands.
+    if any(p[0] == name for p in pictures):
+        return
     source = source or (os.path.splitext(name)[0].replace("/", "__") + ".svg")
     path = os.path.join(SVG_DIR, source)
     text = svg(w, h, body)
