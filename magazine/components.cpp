@@ -5,6 +5,7 @@
 #include "magazine/articlepage_front.h"
 #include "magazine/articlepage_lead.h"
 #include "magazine/flight_board.h"
+#include "magazine/lists.h"
 #include "magazine/magazine.h"
 #include "magazine/myflight.h"
 
@@ -16,6 +17,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/articlepage_front", articlepage_front::create);
   registerComponent("magazine/articlepage_lead", articlepage_lead::create);
   registerFlightBoards();
+  registerLists();
   articlepage_body::registerBody<myflight>("magazine/myflight");
 }
 

@@ -31,6 +31,8 @@ struct AppSettings {
   std::string shareRedirectUri = "https://airport.example/";
   std::string sharePicture = "https://airport.example/share.png";
   std::string sharePageLink = std::string("https://") + kDefaultSocialDomain + "/airport";
+  // The airport's place on a public web map, opened in the web overlay by the maps section.
+  std::string webMapAddress = "https://maps.example/rirared-airport";
   // The push service's device token; never logged. None by default.
   std::optional<std::string> deviceToken;
   std::string caFile;     // a PEM file trusted beside the system's CAs; empty: none
