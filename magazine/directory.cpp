@@ -3,8 +3,21 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/core/globals.h"
+#include "framework/core/json_util.h"
 #include "framework/core/log.h"
+#include "framework/core/registry.h"
+#include "framework/core/scene.h"
+#include "framework/draw/image.h"
+#include "framework/draw/image_ref.h"
+#include "framework/draw/rectangle.h"
+#include "framework/widgets/button.h"
+#include "magazine/list_ad_page.h"
 #include "magazine/magazine.h"
+#include "platform/platform.h"
+
+// After the shell's header: its text helpers are declared before the text node's class.
+#include "framework/draw/text.h"
 
 namespace zt::directory {
 
@@ -99,34 +112,189 @@ bool safeName(std::string_view name) {
   return true;
 }
 
-// ---- list ads: being built ----
+// ---- List ads ---------------------------------------------------------------------------
 
-std::vector<int> matchAds(const magazine& /*shell*/, const nlohmann::json& /*entry*/, std::string_view /*suffix*/) {
-  return {};
+namespace {
+
+// A byte that continues a word: an ASCII letter or digit, or part of a non-ASCII character.
+bool wordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// Whether `needle` stands in `address` with no word byte right before or right after it.
+bool namesAlone(std::string_view address, std::string_view needle) {
+  for (size_t at = address.find(needle); at != std::string_view::npos; at = address.find(needle, at + 1)) {
+    const size_t end = at + needle.size();
+    const bool startOk = at == 0 || !wordByte(address[at - 1]);
+    const bool endOk = end == address.size() || !wordByte(address[end]);
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+
+void vibrate() {
+  if (host::Vibration* v = host::platform().vibration) v->vibrate(magazine::vibralength);
+}
+
+}  // namespace
+
+std::vector<int> matchAds(const magazine& shell, const nlohmann::json& entry, std::string_view suffix) {
+  std::vector<int> found;
+  const nlohmann::json& feed = shell.adfeed.json;
+  if (!feed.is_array()) return found;
+  const std::string id = entryIdText(entry);
+  const std::string img = entryText(entry, "img");
+  const std::string byId = id.empty() ? std::string() : std::string(suffix) + "/" + id;
+  const std::string byImg = img.empty() ? std::string() : std::string(suffix) + "/" + img;
+  int index = 0;
+  for (const nlohmann::json& ad : feed) {
+    ++index;
+    const std::optional<std::string> url = text(ad, "url");
+    if (!url || !ad.is_object() || !shell.adExists(ad)) continue;
+    if ((!byId.empty() && namesAlone(*url, byId)) || (!byImg.empty() && namesAlone(*url, byImg)))
+      found.push_back(index);
+  }
+  return found;
 }
 
 bool hasAds(const magazine& shell, const nlohmann::json& entry, std::string_view suffix) {
   return !matchAds(shell, entry, suffix).empty();
 }
 
-std::string offersText(const magazine& /*shell*/, std::size_t count) { return std::to_string(count); }
+std::string offersText(const magazine& shell, std::size_t count) {
+  static const TextTableRef fallback = makeTextTable("ees");
+  const TextTable& t = shell.translations ? *shell.translations : *fallback;
+  return std::to_string(count) + " " + (count == 1 ? t.list.offer : t.list.offers);
+}
+
+// ---- Offers button ------------------------------------------------------------------------
 
 offers_button::offers_button() : focusable("Ad area") { size = {kWidth, kHeight}; }
 
-std::shared_ptr<offers_button> offers_button::create(magazine& /*shell*/, std::vector<int> ads,
+std::shared_ptr<offers_button> offers_button::create(magazine& shell, std::vector<int> ads,
                                                      std::function<void(offers_button&)> tapped) {
   auto b = make<offers_button>();
   b->ads = std::move(ads);
+  // The shared picture once the view has loaded it; a button made before that has its own.
+  if (shell.ad_offer)
+    b->picture = b->add(image_ref::create(*shell.ad_offer));
+  else
+    b->picture = b->add(image::create(std::string("content/offer_bg.png")));
+  b->picture->size = size2{kWidth, kHeight};
+  b->picture->scale.x = kPictureScaleX;
+  b->label = b->add(
+      text::create(offersText(shell, b->ads.size()), kTextSize, shell.font.roboto_light.title.face, Colour{1, 1, 1}));
   b->click = [raw = b.get(), tapped = std::move(tapped)](double, double) {
+    scene::instance().stealPointers(*raw);
+    vibrate();
     if (tapped) tapped(*raw);
   };
   return b;
 }
 
-ad_overlay::ad_overlay(magazine& shell) : shell_(shell) {}
-ad_overlay::~ad_overlay() = default;
-void ad_overlay::open(object& /*body*/, const std::vector<int>& /*ads*/) { logLine("list ads: not built yet"); }
-void ad_overlay::close() {}
-void ad_overlay::closeOnLeaving() {}
+// ---- Overlay ------------------------------------------------------------------------------
+
+ad_overlay::ad_overlay(magazine& shell) : shell_(shell), shellAlive_(shell.weak_from_this()) {}
+
+ad_overlay::~ad_overlay() {
+  // While the shell itself goes, its tree and `openAd` go with it.
+  if (!container_ || shellAlive_.expired()) return;
+  container_->anim.stop();
+  showMaster();
+  if (list_ad_page* page = openPage()) page->bypassEnded();
+  finish();
+}
+
+list_ad_page* ad_overlay::openPage() const {
+  if (!shell_.openAd || !closeBtn_ || shell_.openAd.close_btn != closeBtn_) return nullptr;
+  return list_ad_page::of(shell_.openAd.page.get());
+}
+
+std::shared_ptr<object> ad_overlay::master() const {
+  if (list_ad_page* page = openPage()) {
+    if (std::shared_ptr<object> m = page->masterParent.lock()) return m;
+  }
+  return body_.lock();
+}
+
+void ad_overlay::showMaster() const {
+  if (std::shared_ptr<object> m = master()) {
+    m->visible = true;
+    m->active = true;
+  }
+}
+
+void ad_overlay::open(object& body, const std::vector<int>& ads) {
+  if (container_ || ads.empty()) return;
+  body_ = std::static_pointer_cast<object>(body.weak_from_this().lock());
+
+  container_ = shell_.add(focusable::create("adContainer"));
+  container_->focus = [raw = container_.get()](double, double) { scene::instance().stealPointers(*raw); };
+  auto dim = container_->add(rectangle::create(screenWidth, screenHeight, Colour{0, 0, 0}));
+  dim->blend = true;
+
+  auto holder = container_->add(object::create("ads"));
+  std::shared_ptr<object> page = createComponent(list_ad_page::kPath, list_ad_page::makeArgs(shell_, ads.front(), ads));
+  if (page) holder->add(page);
+
+  closeBtn_ = container_->add(button::create(std::string("close.png")));
+  closeBtn_->position = vec3{screenWidth / 2 - closeBtn_->width() / 2, -screenHeight / 2 + closeBtn_->height() / 2, 0};
+  closeBtn_->click = [this](double, double) { close(); };
+
+  if (list_ad_page* hooks = list_ad_page::of(page.get())) {
+    hooks->masterParent = body_;
+    hooks->close_btn = closeBtn_;
+  }
+  // Without an ad page the "ads" node stands in, so that the back key still closes.
+  shell_.openAd = OpenOverlay{page ? page : holder, closeBtn_};
+
+  phase_ = phase::opening;
+  container_->alpha = 0;
+  container_->anim.animate(
+      *container_, {.to = {{container_->alpha, 1}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
+                      if (phase_ != phase::opening) return;
+                      phase_ = phase::shown;
+                      if (list_ad_page* p = openPage()) p->bypassStarted();
+                      if (std::shared_ptr<object> m = master()) {
+                        m->visible = false;
+                        m->active = false;
+                      }
+                    }});
+}
+
+void ad_overlay::close() {
+  if (!shell_.openAd || !container_ || phase_ == phase::closing) return;
+  phase_ = phase::closing;
+  scene::instance().stealPointers(*closeBtn_);
+  vibrate();
+  showMaster();
+  if (list_ad_page* page = openPage()) page->bypassEnded();
+  container_->anim.stop();
+  container_->anim.animate(
+      *container_,
+      {.to = {{container_->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] { finish(); }});
+}
+
+void ad_overlay::closeOnLeaving() {
+  if (!container_ || phase_ == phase::closing) return;
+  phase_ = phase::closing;
+  showMaster();
+  container_->anim.stop();
+  container_->anim.animate(
+      *container_, {.to = {{container_->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
+                      if (list_ad_page* page = openPage()) page->bypassEnded();
+                      finish();
+                    }});
+}
+
+void ad_overlay::finish() {
+  if (closeBtn_ && shell_.openAd.close_btn == closeBtn_) shell_.openAd = OpenOverlay{};
+  if (container_) container_->removeSelf();
+  container_.reset();
+  closeBtn_.reset();
+  body_.reset();
+  phase_ = phase::none;
+}
 
 }  // namespace zt::directory
