@@ -44,8 +44,8 @@ std::string wordWrap(std::string_view text, std::size_t limit) {
   std::string out;
   out.reserve(text.size() + 16);
   std::size_t lineStart = 0;
-  std::size_t copied = 0;        // text[0, copied) is in `out`
-  std::size_t lastWordEnd = 0;   // end of the previous word on this line
+  std::size_t copied = 0;       // text[0, copied) is in `out`
+  std::size_t lastWordEnd = 0;  // end of the previous word on this line
   bool wordOnLine = false;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -76,17 +76,15 @@ std::string rewrapFirstLine(std::string_view content, std::size_t limit) {
 }
 
 std::optional<std::string> phoneNumberIn(std::string_view item, bool english, keyword_rule rule) {
-  const std::string_view keyword = rule == keyword_rule::with_space ? (english ? "Phone " : "Telefon ")
-                                                                    : (english ? "Phone" : "Telefon");
+  const std::string_view keyword =
+      rule == keyword_rule::with_space ? (english ? "Phone " : "Telefon ") : (english ? "Phone" : "Telefon");
   const std::size_t at = item.find(keyword);
   if (at == std::string_view::npos) return std::nullopt;
   std::size_t i = at + keyword.size() + (rule == keyword_rule::skip_one ? 1 : 0);
   std::string number;
   for (; i < item.size(); ++i) {
     const char c = item[i];
-    if (c >= '0' && c <= '9') {
-      number += c;
-    } else if (c == '+') {
+    if ((c >= '0' && c <= '9') || c == '+') {
       number += c;
     } else if (c != '(' && c != ')' && c != ' ') {
       break;
@@ -148,7 +146,8 @@ nlohmann::json builtInMapRecords(const nlohmann::json* transport, bool english) 
   };
   nlohmann::json r = nlohmann::json::array();
   if (english) {
-    r.push_back(record(kFirstMapRecordId, "Terminal map", wordWrap("Here you can look at Rirared Airport terminal map", 35)));
+    r.push_back(
+        record(kFirstMapRecordId, "Terminal map", wordWrap("Here you can look at Rirared Airport terminal map", 35)));
     r.push_back(record(kFirstMapRecordId + 1, "Parking map", rewrapFirstLine(lent(3), 35)));
     r.push_back(record(kFirstMapRecordId + 2, "Bus terminal card", rewrapFirstLine(lent(1), 35)));
     r.push_back(record(kFirstMapRecordId + 3, "Rirared city map", wordWrap("Here you can see Rirared city map", 35)));
@@ -157,7 +156,8 @@ nlohmann::json builtInMapRecords(const nlohmann::json* transport, bool english) 
                        wordWrap("Siit saab vaadata Razizera Lennujaama terminali kaarti", 35)));
     r.push_back(record(kFirstMapRecordId + 1, "Parkla kaart", rewrapFirstLine(lent(1), 35)));
     r.push_back(record(kFirstMapRecordId + 2, "Bussiterminali kaart", rewrapFirstLine(lent(2), 40)));
-    r.push_back(record(kFirstMapRecordId + 3, "Razizera kaart", wordWrap("Siit saab vaadata Razizera linna kaarti", 35)));
+    r.push_back(
+        record(kFirstMapRecordId + 3, "Razizera kaart", wordWrap("Siit saab vaadata Razizera linna kaarti", 35)));
   }
   return r;
 }
@@ -170,7 +170,7 @@ namespace {
 
 constexpr double kRowShade = 0.16;  // the row picture is light; the titles are white
 constexpr double kHeaderShownHeight = 100;
-constexpr double kTitleLeft = 30;   // from the screen's left edge
+constexpr double kTitleLeft = 30;  // from the screen's left edge
 constexpr double kContentLeft = 30;
 constexpr double kButtonWidth = 150;  // the offers button
 
@@ -281,8 +281,8 @@ bool lists_page::overlayOpen() const { return ads.isOpen() || calculatorOverlay 
 bool lists_page::readSection() {
   if (!shell.articles.json.is_object()) return false;
   if (article == 10) {
-    const nlohmann::json* transport = shell.articles.json.contains("transport") ? &shell.articles.json["transport"]
-                                                                                 : nullptr;
+    const nlohmann::json* transport =
+        shell.articles.json.contains("transport") ? &shell.articles.json["transport"] : nullptr;
     feed = lists::builtInMapRecords(transport, english());
     return true;
   }
@@ -341,10 +341,10 @@ void lists_page::startSpinner() {
   struct turner {
     static void turn(object* w) {
       w->rotate.z = 0;
-      w->anim.animate(*w, {.to = {{w->rotate.z, 2 * std::numbers::pi}},
-                           .time = 800,
-                           .ease = ease::inOutQuad,
-                           .onComplete = [w] { turn(w); }});
+      w->anim.animate(
+          *w, {.to = {{w->rotate.z, 2 * std::numbers::pi}}, .time = 800, .ease = ease::inOutQuad, .onComplete = [w] {
+                 turn(w);
+               }});
     }
   };
   turner::turn(wheel);
@@ -447,9 +447,8 @@ void lists_page::buildRow(text_row& r) {
   const std::vector<int> matched = directory::matchAds(shell, entry, suffix);
   const double right = screenWidth / 2 - 10;
   if (!matched.empty()) {
-    auto offers = directory::offers_button::create(shell, matched, [this](directory::offers_button& b) {
-      ads.open(*this, b.ads);
-    });
+    auto offers = directory::offers_button::create(shell, matched,
+                                                   [this](directory::offers_button& b) { ads.open(*this, b.ads); });
     r.adArea = r.add(offers);
     placeRight(*r.adArea, right, 0);
   } else if (idIn(entry, {25, 185})) {
@@ -752,7 +751,8 @@ void lists_page::openCalculator(focusable& button) {
   scene::instance().stealPointers(button);
   vibrate();
   if (overlayOpen()) return;
-  std::shared_ptr<object> made = createComponent("magazine/parking_calculator", {std::static_pointer_cast<object>(shell.shared_from_this())});
+  std::shared_ptr<object> made =
+      createComponent("magazine/parking_calculator", {std::static_pointer_cast<object>(shell.shared_from_this())});
   auto* calc = dynamic_cast<focusable*>(made.get());
   auto* hooks = dynamic_cast<parking_calculator_hooks*>(made.get());
   std::shared_ptr<focusable> close = hooks ? hooks->closeButton() : nullptr;
@@ -780,13 +780,14 @@ void lists_page::openCalculator(focusable& button) {
 void lists_page::closeCalculator() {
   focusable* o = calculatorOverlay.get();
   if (!o || o->alpha != 1) return;
-  o->anim.animate(*o, {.to = {{o->alpha, 0}}, .time = kCalculatorCloseMs, .ease = ease::inOutQuad, .onComplete = [this, o] {
-                         o->removeSelf();
-                         if (calculatorOverlay.get() != o) return;
-                         if (shell.openAd.page && shell.openAd.page == calculator_.lock()) shell.openAd = OpenOverlay{};
-                         calculatorOverlay.reset();
-                         calculator_.reset();
-                       }});
+  o->anim.animate(*o,
+                  {.to = {{o->alpha, 0}}, .time = kCalculatorCloseMs, .ease = ease::inOutQuad, .onComplete = [this, o] {
+                     o->removeSelf();
+                     if (calculatorOverlay.get() != o) return;
+                     if (shell.openAd.page && shell.openAd.page == calculator_.lock()) shell.openAd = OpenOverlay{};
+                     calculatorOverlay.reset();
+                     calculator_.reset();
+                   }});
 }
 
 // ======== [frame] ========

@@ -46,8 +46,8 @@ std::string rewrapFirstLine(std::string_view content, std::size_t limit);
 
 // Where a phone keyword's number scan starts.
 enum class keyword_rule {
-  skip_one,     // "Telefon" / "Phone", then one character skipped (items of 141 and 147)
-  with_space,   // "Telefon " / "Phone ", the scan right after (items of 166 and 186)
+  skip_one,    // "Telefon" / "Phone", then one character skipped (items of 141 and 147)
+  with_space,  // "Telefon " / "Phone ", the scan right after (items of 166 and 186)
 };
 // The number after the first "Telefon" ("Phone" in English) of an item: the run of digits,
 // "+", "(", ")" and spaces where the scan starts, without the brackets and spaces.
@@ -158,7 +158,7 @@ class lists_page : public articlepage_body {
   void vibrate() const;
 
   std::weak_ptr<object> calculator_;  // the calculator in `calculatorOverlay`
-  std::weak_ptr<paged_row> pinned_;  // the open row whose header the step pins
+  std::weak_ptr<paged_row> pinned_;   // the open row whose header the step pins
   std::vector<std::shared_ptr<quad>> ownPictures_;
 };
 

@@ -31,14 +31,14 @@ struct AppSettings {
   std::string shareRedirectUri = "https://airport.example/";
   std::string sharePicture = "https://airport.example/share.png";
   std::string sharePageLink = std::string("https://") + kDefaultSocialDomain + "/airport";
-  // The airport's place on a public web map, opened in the web overlay by the maps section.
-  std::string webMapAddress = "https://maps.example/rirared-airport";
   // The push service's device token; never logged. None by default.
   std::optional<std::string> deviceToken;
   std::string caFile;     // a PEM file trusted beside the system's CAs; empty: none
   std::string pushSpool;  // where the push stand-in reads its messages; empty: none
   double connectTimeoutMs = 15000;
   double requestTimeoutMs = 120000;
+  // The airport's place on a public web map, opened in the web overlay by the maps section.
+  std::string webMapAddress = "https://maps.example/rirared-airport";
 };
 
 }  // namespace zt::host

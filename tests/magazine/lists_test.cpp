@@ -22,6 +22,7 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/lists.h"
 #include "platform/settings.h"
+#include "tests/magazine/list_ad_stand_in.h"
 #include "tests/magazine/overview_fixture.h"
 
 namespace zt {
@@ -130,9 +131,14 @@ TEST_F(Dialling, OnlyDigitsAndPlusReachTheDialler) {
     const char* want;
   };
   const Case cases[] = {
-      {"+372 605 8025", "+3726058025"}, {"(0) 12-34", "01234"}, {"*#06#", "06"},
-      {"tel:123", nullptr},            {"123;456", nullptr},   {"+ - ( )", nullptr},
-      {"", nullptr},                   {"12\n34", nullptr},
+      {"+372 605 8025", "+3726058025"},
+      {"(0) 12-34", "01234"},
+      {"*#06#", "06"},
+      {"tel:123", nullptr},
+      {"123;456", nullptr},
+      {"+ - ( )", nullptr},
+      {"", nullptr},
+      {"12\n34", nullptr},
   };
   for (const Case& c : cases) {
     host().dialer().clear();
@@ -397,8 +403,9 @@ TEST_F(Lists, ContactLinesShowTheCaptionsOfTheLanguageAndDialOrOpen) {
          {"name", "<b>Web</b>"},
          {"content", "See the site."},
          {"mainPhone", {"Valve", "Desk", "call us"}},
-         {"mainWeb", {"Koduleht", "Website", "https://www.rirared-airport.example/x", "Skript", "Script",
-                      "javascript:alert(1)"}}}}}};
+         {"mainWeb",
+          {"Koduleht", "Website", "https://www.rirared-airport.example/x", "Skript", "Script",
+           "javascript:alert(1)"}}}}}};
   for (const char* lang : {"ees", "eng"}) {
     SCOPED_TRACE(lang);
     makePage(9, lang, articles);
@@ -678,6 +685,54 @@ TEST_F(Lists, TheCalculatorIgnoresACloseWhileItFadesIn) {
   EXPECT_TRUE(logged("ERROR: the parking calculator could not be opened"));
   tapHeader(parking);
   EXPECT_EQ(page->list.activeElement, row(parking));
+}
+
+TEST_F(Lists, AListAdTakesTheParkingRowsButtonAndCoversTheList) {
+  testkit::list_ad_stand_in::registerPage();
+  shell->adfeed.json = json::array({{{"url", "https://ads.example/transport/25"}, {"name", "Park"}},
+                                    {{"url", "https://ads.example/transport/26"}, {"notAvailable", true}},
+                                    {{"url", "https://ads.example/services/26"}, {"name", "Other"}}});
+  makePage(8, "ees");
+  enter();
+  runMs(1000);
+  text_row& parking = *row(1);  // ID 25
+  ASSERT_TRUE(parking.adArea);
+  EXPECT_FALSE(parking.calculatorButton);
+  auto* offers = dynamic_cast<directory::offers_button*>(parking.adArea.get());
+  ASSERT_NE(offers, nullptr);
+  EXPECT_EQ(offers->ads, std::vector<int>{1});
+  EXPECT_EQ(directory::offersText(*shell, offers->ads.size()), "1 " + shell->translations->list.offer);
+  // An ended ad, or one of another section, gives no button.
+  EXPECT_FALSE(row(2)->adArea);
+
+  // A real tap opens the ad over everything and leaves the row closed.
+  tapOn(*offers);
+  ASSERT_TRUE(page->ads.isOpen());
+  EXPECT_TRUE(page->overlayOpen());
+  runMs(600);
+  EXPECT_EQ(page->list.activeElement, nullptr);
+  auto* ad = dynamic_cast<testkit::list_ad_stand_in*>(shell->openAd.page.get());
+  ASSERT_NE(ad, nullptr);
+  EXPECT_EQ(ad->adIndex, 1);
+  EXPECT_EQ(ad->starts, 1);
+  // The list is hidden and takes nothing while the ad shows.
+  EXPECT_FALSE(page->visible);
+  EXPECT_FALSE(page->active);
+  row(2)->header->click(0, 0);
+  runMs(600);
+  EXPECT_EQ(page->list.activeElement, nullptr);
+
+  // The close (the back ladder clicks the same button) brings the list back.
+  ASSERT_TRUE(shell->openAd.close_btn);
+  shell->openAd.close_btn->click(0, 0);
+  EXPECT_EQ(ad->ends, 1);
+  EXPECT_TRUE(page->visible);
+  EXPECT_TRUE(page->active);
+  runMs(500);
+  EXPECT_FALSE(page->ads.isOpen());
+  EXPECT_FALSE(shell->openAd);
+  tapHeader(2);
+  EXPECT_EQ(page->list.activeElement, row(2));
 }
 
 TEST_F(Lists, WaitsForTheFeedAndRetriesWhileShown) {
