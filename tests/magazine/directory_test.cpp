@@ -116,17 +116,10 @@ TEST_F(DirectoryShell, SectionsNameTheirHeaderAndList) {
     const char* suffix;
     const char* key;
   };
-  const Case cases[] = {{4, "food", "soogikohad"},
-                        {5, "shops", "kauplused"},
-                        {6, "services", "teenused"},
-                        {7, "airlines", "lennufirmad"},
-                        {8, "transport", "transport"},
-                        {9, "passengerinfo", "reisijainfo"},
-                        {10, "maps", ""},
-                        {3, "services", "reisijainfo"},
-                        {11, "services", "reisijainfo"}};
-  shell->articles.json = {
-      {"soogikohad", {{{"ID", 1}}}}, {"kauplused", "not a list"}, {"reisijainfo", nlohmann::json::array()}};
+  const Case cases[] = {{4, "food", "soogikohad"},        {5, "shops", "kauplused"},    {6, "services", "teenused"},
+                        {7, "airlines", "lennufirmad"},   {8, "transport", "transport"}, {9, "passengerinfo", "reisijainfo"},
+                        {10, "maps", ""},                 {3, "services", "reisijainfo"}, {11, "services", "reisijainfo"}};
+  shell->articles.json = {{"soogikohad", {{{"ID", 1}}}}, {"kauplused", "not a list"}, {"reisijainfo", nlohmann::json::array()}};
   for (const Case& c : cases) {
     EXPECT_EQ(directory::sectionOf(c.index).headerSuffix, c.suffix) << c.index;
     EXPECT_EQ(directory::sectionOf(c.index).feedKey, c.key) << c.index;
@@ -206,19 +199,9 @@ TEST_F(DirectoryShell, TheBoundaryIsAnyByteButALetterOrDigit) {
     bool matches;
   };
   const Case cases[] = {
-      {"food/12", true},
-      {"x/food/12/", true},
-      {"x?s=food/12&y", true},
-      {"x-food/12.html", true},
-      {"x_food/12_", true},
-      {"seafood/12", false},
-      {"food/12b", false},
-      {"food/120", false},
-      {"2food/12", false},
-      {"\xC3\xA4"
-       "food/12",
-       false},
-      {"food/12\xC3\xA4", false},
+      {"food/12", true},        {"x/food/12/", true},     {"x?s=food/12&y", true},   {"x-food/12.html", true},
+      {"x_food/12_", true},     {"seafood/12", false},    {"food/12b", false},       {"food/120", false},
+      {"2food/12", false},      {"\xC3\xA4" "food/12", false}, {"food/12\xC3\xA4", false},
       {"seafood/12 food/12", true},  // a later occurrence that stands alone
   };
   for (const Case& c : cases) {
