@@ -1,7 +1,8 @@
 // The text-row directory (see lists.h). Sections:
 //   [rules]     word wrap, phone and web look-ups, the dialling rule, section 10's records
 //   [page]      construction, header, reading the section, entry and leave
-//   [rows]      the row and its buttons, the panel, the expanded area, the contact lines
+//   [rows]      the row and its buttons, the panel, the expanded area, the contact lines,
+//               the open operation
 //   [overlay]   the parking calculator over everything
 //   [frame]     the pinned header
 #include "magazine/lists.h"
@@ -172,7 +173,6 @@ constexpr double kRowShade = 0.16;  // the row picture is light; the titles are 
 constexpr double kHeaderShownHeight = 100;
 constexpr double kTitleLeft = 30;  // from the screen's left edge
 constexpr double kContentLeft = 30;
-constexpr double kButtonWidth = 150;  // the offers button
 
 std::string esc(std::string_view s) { return string::markupEscaped(s); }
 
@@ -720,8 +720,6 @@ std::shared_ptr<object> lists_page::makeCustomContent(nlohmann::json& entry, tex
   return area;
 }
 
-// ======== [overlay] ========
-
 void lists_page::openActive(text_row& r, bool instant) {
   paged_row* before = list.activeElement;
   list.openActive(r, instant);
@@ -746,6 +744,8 @@ void lists_page::headerHome(text_row& r, double ms) {
   }
   h->anim.animate(*h, {.to = {{h->position.y, 0}}, .time = ms, .ease = ease::inOutQuad});
 }
+
+// ======== [overlay] ========
 
 void lists_page::openCalculator(focusable& button) {
   scene::instance().stealPointers(button);
