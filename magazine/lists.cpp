@@ -770,24 +770,36 @@ void lists_page::openCalculator(focusable& button) {
   auto holder = overlay->add(object::create("ads"));
   holder->add(made);
   calc->focus = [](double, double) {};
-  close->click = [this](double, double) { closeCalculator(); };
+  // The close holds nothing of the page strongly: the overlay outlives a page unloaded
+  // beneath it, and its close (or the back key) must still work then.
+  close->click = [&shell = shell, o = std::weak_ptr<focusable>(overlay), c = std::weak_ptr<object>(made),
+                  me = weak_from_this()](double, double) { closeCalculator(shell, o, c, me); };
   shell.openAd = OpenOverlay{made, close};
   calculator_ = made;
   overlay->alpha = 0;
   overlay->anim.animate(*overlay, {.to = {{overlay->alpha, 1}}, .time = kOverlayFadeMs, .ease = ease::inOutQuad});
 }
 
-void lists_page::closeCalculator() {
-  focusable* o = calculatorOverlay.get();
+void lists_page::closeCalculator(magazine& shell, const std::weak_ptr<focusable>& overlay,
+                                 const std::weak_ptr<object>& calculator, const std::weak_ptr<object_base>& page) {
+  std::shared_ptr<focusable> o = overlay.lock();
   if (!o || o->alpha != 1) return;
-  o->anim.animate(*o,
-                  {.to = {{o->alpha, 0}}, .time = kCalculatorCloseMs, .ease = ease::inOutQuad, .onComplete = [this, o] {
-                     o->removeSelf();
-                     if (calculatorOverlay.get() != o) return;
-                     if (shell.openAd.page && shell.openAd.page == calculator_.lock()) shell.openAd = OpenOverlay{};
-                     calculatorOverlay.reset();
-                     calculator_.reset();
-                   }});
+  focusable* raw = o.get();
+  raw->anim.animate(*raw, {.to = {{raw->alpha, 0}},
+                           .time = kCalculatorCloseMs,
+                           .ease = ease::inOutQuad,
+                           .onComplete = [&shell, raw, calculator, page] {
+                             raw->removeSelf();
+                             std::shared_ptr<object> calc = calculator.lock();
+                             if (calc && shell.openAd.page == calc) shell.openAd = OpenOverlay{};
+                             // The page may have been unloaded while the calculator showed.
+                             std::shared_ptr<object_base> alive = page.lock();
+                             auto* self = dynamic_cast<lists_page*>(alive.get());
+                             if (self && self->calculatorOverlay.get() == raw) {
+                               self->calculatorOverlay.reset();
+                               self->calculator_.reset();
+                             }
+                           }});
 }
 
 // ======== [frame] ========

@@ -152,7 +152,10 @@ class lists_page : public articlepage_body {
   std::shared_ptr<list_link_button> callButton(const std::string& number);
   std::shared_ptr<list_link_button> webButton(const std::string& address);
   void openCalculator(focusable& button);
-  void closeCalculator();
+  // The calculator's close: nothing until the overlay is fully shown, then a fade, its
+  // removal and `openAd` cleared; the page is told when it still exists.
+  static void closeCalculator(magazine& shell, const std::weak_ptr<focusable>& overlay,
+                              const std::weak_ptr<object>& calculator, const std::weak_ptr<object_base>& page);
   void pinHeader();
   void headerHome(text_row& row, double ms);
   void vibrate() const;

@@ -677,6 +677,26 @@ TEST_F(Lists, TheCalculatorIgnoresACloseWhileItFadesIn) {
   calc->button->click(0, 0);
   runMs(600);
   EXPECT_FALSE(page->calculatorOverlay);
+  // A page unloaded while the calculator shows: the close still works and the overlay goes.
+  row(parking)->adArea->click(0, 0);
+  runMs(500);
+  ASSERT_TRUE(shell->openAd.close_btn);
+  const std::weak_ptr<object_base> unloaded = page->weak_from_this();
+  p->bodyholder->unload_content();
+  runMs(16);
+  EXPECT_TRUE(unloaded.expired());
+  shell->openAd.close_btn->click(0, 0);
+  runMs(600);
+  EXPECT_FALSE(shell->openAd);
+  EXPECT_TRUE(std::none_of(shell->children.begin(), shell->children.end(),
+                           [](const std::shared_ptr<object>& c) { return c->identifier == "adContainer"; }));
+  // The scroller builds the body again; the new one works as before.
+  runMs(200);
+  page = dynamic_cast<lists_page*>(p->body());
+  ASSERT_NE(page, nullptr);
+  enter();
+  runMs(1000);
+
   // Without a calculator component nothing opens and the row stays usable.
   registerComponent("magazine/parking_calculator", [](const component_args&) { return nullptr; });
   clearLog();
