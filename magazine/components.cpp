@@ -10,6 +10,7 @@
 #include "magazine/flight_board.h"
 #include "magazine/gallerypage.h"
 #include "magazine/gallerypage_photo.h"
+#include "magazine/lists.h"
 #include "magazine/magazine.h"
 #include "magazine/myflight.h"
 #include "magazine/parking_calculator.h"
@@ -32,6 +33,7 @@ void registerMagazineComponents() {
   registerCustomLists();
   registerFlightBoards();
   registerAirlines();
+  registerLists();
   articlepage_body::registerBody<myflight>("magazine/myflight");
   registerComponent("magazine/calendar_view", [](const component_args& a) { return calendar_view::create(a); });
   registerComponent("magazine/parking_calculator",

@@ -165,6 +165,15 @@ class settings_page_hooks {
   virtual void moveToMainMenu() = 0;
 };
 
+// What an opener reaches of the parking calculator ("magazine/parking_calculator", whose
+// root is a `focusable` deriving from this too): the close button of its `close` block,
+// whose `click` the opener may replace. Null when the calculator has none.
+class parking_calculator_hooks {
+ public:
+  virtual ~parking_calculator_hooks() = default;
+  virtual std::shared_ptr<focusable> closeButton() const = 0;
+};
+
 // The overlay shown over the content (a list ad page or the parking calculator) and its
 // close button, which the back ladder clicks. Set and cleared by its opener.
 struct OpenOverlay {

@@ -108,7 +108,7 @@ class lot_button : public focusable {
   std::vector<std::shared_ptr<class text>> captions;
 };
 
-class parking_calculator : public focusable {
+class parking_calculator : public focusable, public parking_calculator_hooks {
  public:
   static constexpr double kFadeMs = 500;
   static constexpr double kMinContentHeight = 780;
@@ -137,7 +137,8 @@ class parking_calculator : public focusable {
   std::shared_ptr<fee_block> fee;
   std::shared_ptr<time_block> time;
   std::shared_ptr<close_block> close;
-  std::shared_ptr<focusable> close_btn;   // set by an opener
+  std::shared_ptr<focusable> close_btn;  // set by an opener
+  std::shared_ptr<focusable> closeButton() const override { return close ? close->button : nullptr; }
   std::shared_ptr<calendar_view> picker;  // while one is open
   double feeEuros = 0;                    // as last shown
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/printable.h"
+#include "platform/web_view.h"
 
 namespace zt::host {
 namespace {
@@ -123,6 +124,8 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
   if (s.deviceToken && !tokenForm(*s.deviceToken))
     return file + ": \"deviceToken\" must be printable ASCII without spaces";
   if (s.pushSpool.find('\0') != std::string::npos) return file + ": \"pushSpool\" must be a path";
+  if (!isWebAddress(s.webMapAddress))
+    return file + ": \"webMapAddress\" must be an http:// or https:// address, not " + inQuotes(s.webMapAddress);
   for (const auto& [key, value] :
        {std::pair{"connectTimeoutMs", s.connectTimeoutMs}, std::pair{"requestTimeoutMs", s.requestTimeoutMs}})
     if (!(std::isfinite(value) && value > 0 && value <= kMaxTimeoutMs))
@@ -160,6 +163,7 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
                             : key == "shareRedirectUri" ? &s.shareRedirectUri
                             : key == "sharePicture"     ? &s.sharePicture
                             : key == "sharePageLink"    ? &s.sharePageLink
+                            : key == "webMapAddress"    ? &s.webMapAddress
                                                         : nullptr;
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
                          : key == "requestTimeoutMs" ? &s.requestTimeoutMs

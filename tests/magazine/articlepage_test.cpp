@@ -171,12 +171,16 @@ TEST_F(SectionPage, ABodyIsPlacedBelowTheFrontByItsHeightAndLendsItsLoadcontent)
 }
 
 TEST_F(SectionPage, AnUnregisteredBodyStaysEmptyAndIsLoggedOnce) {
+  // Section 8's body module, pointed at a path nobody registers.
+  registerComponent("magazine/lists",
+                    [](const component_args& a) { return createComponent("magazine/lists_unregistered", a); });
   makePage(8);
   runMs(2000);
   EXPECT_EQ(p->bodyholder->content, nullptr);
   const auto& lines = logLines();
-  const auto mentions = std::count_if(
-      lines.begin(), lines.end(), [](const std::string& l) { return l.find("magazine/lists") != std::string::npos; });
+  const auto mentions = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("magazine/lists_unregistered") != std::string::npos;
+  });
   EXPECT_EQ(mentions, 1);
   // Hooks of a body that is not there are skipped.
   setScale(1);
