@@ -21,6 +21,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/lists.h"
+#include "magazine/parking_calculator.h"
 #include "platform/settings.h"
 #include "tests/magazine/list_ad_stand_in.h"
 #include "tests/magazine/overview_fixture.h"
@@ -705,6 +706,29 @@ TEST_F(Lists, TheCalculatorIgnoresACloseWhileItFadesIn) {
   EXPECT_TRUE(logged("ERROR: the parking calculator could not be opened"));
   tapHeader(parking);
   EXPECT_EQ(page->list.activeElement, row(parking));
+}
+
+TEST_F(Lists, TheRealCalculatorOpensOverTheListAndItsCloseButtonTakesItAway) {
+  registerComponent("magazine/parking_calculator",
+                    [](const component_args& a) { return parking_calculator::create(a); });
+  makePage(8, "eng");
+  enter();
+  runMs(1000);
+  const int parking = rowOf(185);
+  ASSERT_GT(parking, 0);
+  ASSERT_TRUE(row(parking)->calculatorButton);
+  row(parking)->adArea->click(0, 0);
+  runMs(600);
+  auto* calc = dynamic_cast<parking_calculator*>(shell->openAd.page.get());
+  ASSERT_NE(calc, nullptr);
+  ASSERT_TRUE(calc->close && calc->close->button);
+  EXPECT_EQ(shell->openAd.close_btn, calc->close->button);
+  EXPECT_DOUBLE_EQ(page->calculatorOverlay->alpha, 1);
+  // What the back ladder does with an open overlay.
+  shell->openAd.close_btn->click(0, 0);
+  runMs(700);
+  EXPECT_FALSE(page->calculatorOverlay);
+  EXPECT_FALSE(shell->openAd);
 }
 
 TEST_F(Lists, AListAdTakesTheParkingRowsButtonAndCoversTheList) {
