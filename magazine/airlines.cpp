@@ -182,56 +182,11 @@ void airlines::drawHeader(bool allowChange) {
   header = scroller->addAttached(directory::headerPicture(shell, article), 0.5, 0, screenHeight / 2 + 24);
 }
 
-std::shared_ptr<quad> airlines::sharedPicture(const std::shared_ptr<quad>& member, const std::string& file) {
-  const quad* source = member.get();
-  if (!source) {
-    // Before the shell has loaded its pictures (tests build bodies without the view).
-    std::shared_ptr<quad>& own = file == "content/custom_mask.png" ? ownMask_
-                                 : file == "loadwheel.png"         ? ownWheel_
-                                                                   : ownShadow_;
-    if (!own) own = image::create(file);
-    source = own.get();
-  }
-  return image_ref::create(*source);
-}
-
-void airlines::vibrate() const {
-  if (host::platform().vibration) host::platform().vibration->vibrate(magazine::vibralength);
-}
-
 void airlines::timer(double ms, std::function<void()> done) {
   anim.animate(*this, {.to = {{timervalue, timervalue}}, .time = ms, .onComplete = std::move(done)});
 }
 
 // ======== A visit ========
-
-void airlines::showSpinner() {
-  if (loading) return;
-  loading = add(sharedPicture(shell.loadwheel, "loadwheel.png"));
-  turnSpinner();
-}
-
-// One turn after the other until the start is done.
-void airlines::turnSpinner() {
-  object* wheel = loading.get();
-  if (!wheel) return;
-  wheel->rotate.z = 0;
-  wheel->anim.animate(*wheel, {.to = {{wheel->rotate.z, 2 * std::numbers::pi}},
-                               .time = kWheelTurnMs,
-                               .ease = ease::inOutQuad,
-                               .onComplete = [this] { turnSpinner(); }});
-}
-
-void airlines::hideSpinner() {
-  if (!loading) return;
-  object* wheel = loading.get();
-  wheel->anim.stop();
-  wheel->anim.animate(*wheel,
-                      {.to = {{wheel->alpha, 0}}, .time = 200, .ease = ease::inOutQuad, .onComplete = [this, wheel] {
-                         wheel->removeSelf();
-                         if (loading.get() == wheel) loading.reset();
-                       }});
-}
 
 void airlines::bypassStarted() {
   activate();
@@ -240,7 +195,7 @@ void airlines::bypassStarted() {
     bodyNode->anim.stop();
     bodyNode->alpha = 1;
   }
-  showSpinner();
+  showLoadingWheel(kWheelTurnMs, true);
   if (!shell.articles.json.is_null()) {
     if (!directory::sectionList(shell, article)) {
       timer(kRetryMs, [this] { bypassStarted(); });
@@ -257,7 +212,7 @@ void airlines::bypassStarted() {
     a->event("Views", "Open", kLabel, 0);
   }
   serveDeepLink();
-  hideSpinner();
+  hideLoadingWheel();
 }
 
 void airlines::bypassEnded() {

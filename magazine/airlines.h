@@ -84,7 +84,6 @@ class airlines : public articlepage_body {
   // The record list the rows show (row i shows feed[i - 1]).
   nlohmann::json feed = nlohmann::json::array();
   std::shared_ptr<quad> header;
-  std::shared_ptr<object> loading;  // the spinner while shown
   std::shared_ptr<object> pageContainer, bodyNode;
   std::optional<double> visittime;
   paged_rows list;
@@ -106,17 +105,10 @@ class airlines : public articlepage_body {
   void fetchPicture(airline_row& row, const std::string& address);
   void addLinkButton(airline_row& row, std::shared_ptr<airline_button>& slot, const char* picture,
                      const std::string& address, double y);
-  std::shared_ptr<quad> sharedPicture(const std::shared_ptr<quad>& member, const std::string& file);
-  void showSpinner();
-  void turnSpinner();
-  void hideSpinner();
   void serveDeepLink();
   void openLinked(int target);
   // A timer of the page node: `bypassEnded` stops them all.
   void timer(double ms, std::function<void()> done);
-  void vibrate() const;
-
-  std::shared_ptr<quad> ownMask_, ownShadow_, ownWheel_;
 };
 
 void registerAirlines();

@@ -1,11 +1,18 @@
 // The section body contract's shared parts (see articlepage_body.h): unpacking the
-// arguments the body placeholder passes, and the body's height. Application thread only.
+// arguments the body placeholder passes, the body's height, and the helpers every body
+// draws with (shared pictures, vibration, the loading wheel). Application thread only.
 #include "magazine/articlepage_body.h"
 
+#include <numbers>
+
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
+#include "framework/draw/image.h"
+#include "framework/draw/image_ref.h"
 #include "magazine/articlepage.h"
 #include "magazine/magazine.h"
+#include "platform/platform.h"
 
 namespace zt {
 
@@ -27,6 +34,53 @@ articlepage_body::articlepage_body(const args& a, std::string ident)
 double articlepage_body::bodyHeight() const {
   const double h = height();
   return h > 0 ? h : screenHeight;
+}
+
+std::shared_ptr<image_ref> articlepage_body::sharedPicture(const std::shared_ptr<quad>& member,
+                                                           const std::string& file) {
+  const quad* source = member.get();
+  if (!source) {
+    std::shared_ptr<quad>& own = ownPictures_[file];
+    if (!own) own = image::create(file);
+    source = own.get();
+  }
+  return image_ref::create(*source);
+}
+
+void articlepage_body::vibrate() {
+  if (host::platform().vibration) host::platform().vibration->vibrate(magazine::vibralength);
+}
+
+void articlepage_body::showLoadingWheel(double turnMs, bool repeat) {
+  if (loading) return;
+  loading = add(sharedPicture(shell.loadwheel, "loadwheel.png"));
+  turnLoadingWheel(turnMs, repeat);
+}
+
+void articlepage_body::turnLoadingWheel(double turnMs, bool repeat) {
+  object* wheel = loading.get();
+  if (!wheel) return;
+  wheel->rotate.z = 0;
+  std::function<void()> again;
+  if (repeat)
+    again = [this, wheel, turnMs] {
+      if (loading.get() == wheel) turnLoadingWheel(turnMs, true);
+    };
+  wheel->anim.animate(*wheel, {.to = {{wheel->rotate.z, 2 * std::numbers::pi}},
+                               .time = turnMs,
+                               .ease = ease::inOutQuad,
+                               .onComplete = std::move(again)});
+}
+
+void articlepage_body::hideLoadingWheel() {
+  object* wheel = loading.get();
+  if (!wheel) return;
+  wheel->anim.stop();
+  wheel->anim.animate(*wheel,
+                      {.to = {{wheel->alpha, 0}}, .time = 200, .ease = ease::inOutQuad, .onComplete = [this, wheel] {
+                         wheel->removeSelf();
+                         if (loading.get() == wheel) loading.reset();
+                       }});
 }
 
 }  // namespace zt

@@ -10,6 +10,7 @@
 // thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ namespace zt {
 
 class magazine;
 class articlepage;
+class image_ref;
+class quad;
 
 class articlepage_body : public object {
  public:
@@ -64,6 +67,24 @@ class articlepage_body : public object {
   articlepage& container;
   int article;
   double yoffset;
+
+  // The loading wheel while shown.
+  std::shared_ptr<object> loading;
+
+ protected:
+  // A drawable of the shell's shared picture `member`; while the shell has not loaded it
+  // (a body built without the magazine view), of the body's own copy of `file`, loaded once.
+  std::shared_ptr<image_ref> sharedPicture(const std::shared_ptr<quad>& member, const std::string& file);
+  // A tap's vibration of `magazine::vibralength` ms, where the device has one.
+  static void vibrate();
+  // Adds the loading wheel (once), turning about z in `turnMs`, again and again with
+  // `repeat`; `hideLoadingWheel` fades it out over 200 ms and removes it.
+  void showLoadingWheel(double turnMs, bool repeat);
+  void hideLoadingWheel();
+
+ private:
+  void turnLoadingWheel(double turnMs, bool repeat);
+  std::map<std::string, std::shared_ptr<quad>, std::less<>> ownPictures_;
 };
 
 }  // namespace zt

@@ -155,19 +155,6 @@ void custom_lists::makeBodyNode() {
   if (container.scroller) list.attach(*bodyNode, *container.scroller);
 }
 
-std::shared_ptr<quad> custom_lists::sharedPicture(const std::shared_ptr<quad>& member, const std::string& file) {
-  if (member) return image_ref::create(*member);
-  std::shared_ptr<quad>& own = file == "content/custom_mask.png"   ? ownMask_
-                               : file == "content/list_shadow.png" ? ownShadow_
-                                                                   : ownWheel_;
-  if (!own) own = image::create(file);
-  return image_ref::create(*own);
-}
-
-void custom_lists::vibrate() const {
-  if (host::platform().vibration) host::platform().vibration->vibrate(magazine::vibralength);
-}
-
 bool custom_lists::hasRows() const {
   return std::any_of(list.rows.begin(), list.rows.end(), [](const auto& r) { return r != nullptr; });
 }
@@ -186,18 +173,6 @@ void custom_lists::drawHeader(bool allowChange) {
 
 // ---- Activation ----
 
-void custom_lists::spin() {
-  object* wheel = loading.get();
-  if (!wheel) return;
-  wheel->rotate.z = 0;
-  wheel->anim.animate(*wheel, {.to = {{wheel->rotate.z, 2 * std::numbers::pi}},
-                               .time = kSpinMs,
-                               .ease = ease::inOutQuad,
-                               .onComplete = [this, wheel] {
-                                 if (loading.get() == wheel) spin();
-                               }});
-}
-
 void custom_lists::bypassStarted() {
   active = true;
   if (leaveTimer_) leaveTimer_->anim.stop();
@@ -205,10 +180,7 @@ void custom_lists::bypassStarted() {
     bodyNode->anim.stop();
     bodyNode->alpha = 1;
   }
-  if (!loading) {
-    loading = add(sharedPicture(shell.loadwheel, "loadwheel.png"));
-    spin();
-  }
+  showLoadingWheel(kSpinMs, true);
   if (shell.articles.json.is_null()) shell.articles.json = jsonfile::open("articles.json").json;
   if (!shell.articles.json.is_null()) {
     const nlohmann::json* src = directory::sectionList(shell, article);
@@ -232,13 +204,7 @@ void custom_lists::bypassStarted() {
     a->screenView(label);
     a->event("Views", "Open", label, 0);
   }
-  object* wheel = loading.get();
-  wheel->anim.stop();
-  wheel->anim.animate(*wheel,
-                      {.to = {{wheel->alpha, 0}}, .time = 200, .ease = ease::inOutQuad, .onComplete = [this, wheel] {
-                         wheel->removeSelf();
-                         if (loading.get() == wheel) loading.reset();
-                       }});
+  hideLoadingWheel();
 }
 
 void custom_lists::order() {

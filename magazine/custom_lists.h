@@ -113,7 +113,7 @@ class custom_lists : public articlepage_body {
   std::string label;  // analytics: "List: " + suffix
   nlohmann::json feed = nlohmann::json::array();
   std::shared_ptr<quad> header;
-  std::shared_ptr<object> pageContainer, bodyNode, loading, retryTimer, deepLinkTimer;
+  std::shared_ptr<object> pageContainer, bodyNode, retryTimer, deepLinkTimer;
   std::optional<double> visittime;
   std::string langSuffix;  // "_en" in English
   paged_rows list;
@@ -130,7 +130,6 @@ class custom_lists : public articlepage_body {
  private:
   bool english() const;
   void makeBodyNode();
-  void spin();
   bool hasRows() const;
   void buildTile(tile_row& row);
   void showPicture(tile_row& row, const nlohmann::json& record);
@@ -146,10 +145,7 @@ class custom_lists : public articlepage_body {
   void deepLink();
   // The end of a left page's fade: its ads closed, the list body and its rows gone.
   void discardBody();
-  void vibrate() const;
-  std::shared_ptr<quad> sharedPicture(const std::shared_ptr<quad>& member, const std::string& file);
 
-  std::shared_ptr<quad> ownMask_, ownShadow_, ownWheel_;
   std::shared_ptr<object> leaveTimer_;  // on the section page, which stays drawn
 };
 

@@ -143,20 +143,6 @@ void flight_board::makeBodyNode() {
   if (container.scroller) list.attach(*bodyNode, *container.scroller);
 }
 
-std::shared_ptr<image_ref> flight_board::sharedPicture(const std::shared_ptr<quad>& member, const std::string& file) {
-  const quad* source = member.get();
-  if (!source) {
-    std::shared_ptr<quad>& own = ownPictures_[file];
-    if (!own) own = image::create(file);
-    source = own.get();
-  }
-  return image_ref::create(*source);
-}
-
-void flight_board::vibrate() const {
-  if (host::platform().vibration) host::platform().vibration->vibrate(magazine::vibralength);
-}
-
 void flight_board::drawHeader(bool allowChange) {
   suffix = isEnglish(shell) ? "_en" : "";
   if (header && !allowChange) return;
@@ -184,14 +170,9 @@ void flight_board::loadcontent() {
 void flight_board::bypassStarted() {
   activate();
   feed = currentList();
-  if (!loadingWheel) {
-    loadingWheel = add(sharedPicture(shell.loadwheel, "loadwheel.png"));
-    // The wheel turns while the board is entered; the entry runs in one go, so the
-    // turn is stopped below and only the fade shows.
-    object* wheel = loadingWheel.get();
-    wheel->anim.animate(*wheel,
-                        {.to = {{wheel->rotate.z, 2 * std::numbers::pi}}, .time = 800, .ease = ease::inOutQuad});
-  }
+  // The wheel turns while the board is entered; the entry runs in one go, so only its
+  // fade shows.
+  showLoadingWheel(800, false);
   if (bodyNode) {
     bodyNode->anim.stop();
     bodyNode->alpha = 1;
@@ -206,13 +187,7 @@ void flight_board::bypassStarted() {
     a->event("Views", "Open", label, 0);
   }
   startRefresh();
-  object* wheel = loadingWheel.get();
-  wheel->anim.stop();
-  wheel->anim.animate(*wheel,
-                      {.to = {{wheel->alpha, 0}}, .time = 200, .ease = ease::inOutQuad, .onComplete = [this, wheel] {
-                         wheel->removeSelf();
-                         if (loadingWheel.get() == wheel) loadingWheel.reset();
-                       }});
+  hideLoadingWheel();
 }
 
 void flight_board::bypassEnded() {

@@ -88,7 +88,7 @@ class flight_board : public articlepage_body {
   const char* label;  // analytics
   nlohmann::json feed = nlohmann::json::array();
   std::shared_ptr<quad> header;
-  std::shared_ptr<object> pageContainer, bodyNode, loadingWheel, refreshTimer;
+  std::shared_ptr<object> pageContainer, bodyNode, refreshTimer;
   std::optional<double> visittime;
   std::string suffix;
   paged_rows list;
@@ -103,14 +103,10 @@ class flight_board : public articlepage_body {
   double pageheight() const;
   void makeBodyNode();
   void startRefresh();
-  std::shared_ptr<image_ref> sharedPicture(const std::shared_ptr<quad>& member, const std::string& file);
   void buildRow(board_row& row);
   bool fillPanel(board_row& row);
   void rotateNumbers(board_row& row);
   void turnNumber(board_row& row);
-  void vibrate() const;
-
-  std::map<std::string, std::shared_ptr<quad>> ownPictures_;
 };
 
 // Registers "magazine/outgoing" and "magazine/incoming".

@@ -308,20 +308,6 @@ void lists_page::makeBodyNode() {
   if (container.scroller) list.attach(*bodyNode, *container.scroller);
 }
 
-std::shared_ptr<image_ref> lists_page::sharedPicture(const std::shared_ptr<quad>& member, const std::string& file) {
-  const quad* source = member.get();
-  if (!source) {
-    // Loaded once per page while the shell has not loaded its own copy yet.
-    ownPictures_.push_back(image::create(file));
-    source = ownPictures_.back().get();
-  }
-  return image_ref::create(*source);
-}
-
-void lists_page::vibrate() const {
-  if (host::platform().vibration) host::platform().vibration->vibrate(magazine::vibralength);
-}
-
 void lists_page::drawHeader(bool allowChange) {
   if (header && !allowChange) return;
   scrollable* scroller = container.scroller.get();
@@ -333,41 +319,14 @@ void lists_page::drawHeader(bool allowChange) {
   header = scroller->addAttached(directory::headerPicture(shell, article), 0.5, 0, screenHeight / 2 + 24);
 }
 
-void lists_page::startSpinner() {
-  if (loading) return;
-  loading = add(sharedPicture(shell.loadwheel, "loadwheel.png"));
-  object* wheel = loading.get();
-  // One turn every 800 ms, again and again, until the entry ends.
-  struct turner {
-    static void turn(object* w) {
-      w->rotate.z = 0;
-      w->anim.animate(
-          *w, {.to = {{w->rotate.z, 2 * std::numbers::pi}}, .time = 800, .ease = ease::inOutQuad, .onComplete = [w] {
-                 turn(w);
-               }});
-    }
-  };
-  turner::turn(wheel);
-}
-
-void lists_page::stopSpinner() {
-  if (!loading) return;
-  object* wheel = loading.get();
-  wheel->anim.stop();
-  wheel->anim.animate(*wheel,
-                      {.to = {{wheel->alpha, 0}}, .time = 200, .ease = ease::inOutQuad, .onComplete = [this, wheel] {
-                         wheel->removeSelf();
-                         if (loading.get() == wheel) loading.reset();
-                       }});
-}
-
 void lists_page::bypassStarted() {
   activate();
   if (bodyNode) {
     bodyNode->anim.stop();
     bodyNode->alpha = 1;
   }
-  startSpinner();
+  // One turn every 800 ms, again and again, until the entry ends.
+  showLoadingWheel(800, true);
   readSection();
   if (article == 10) shell.showFeeds();
   if (!feed.is_array()) {
@@ -386,7 +345,7 @@ void lists_page::bypassStarted() {
     a->screenView(label());
     a->event("Views", "Open", label(), 0);
   }
-  stopSpinner();
+  hideLoadingWheel();
 }
 
 void lists_page::bypassEnded() {

@@ -122,7 +122,7 @@ class lists_page : public articlepage_body {
   // The working copy; null until a read finds the articles feed with the section's key.
   nlohmann::json feed;
   std::shared_ptr<quad> header;
-  std::shared_ptr<object> pageContainer, bodyNode, loading, retryTimer;
+  std::shared_ptr<object> pageContainer, bodyNode, retryTimer;
   std::shared_ptr<focusable> calculatorOverlay;  // "adContainer" of the calculator
   std::optional<double> visittime;
   double loaddistance;
@@ -140,9 +140,6 @@ class lists_page : public articlepage_body {
   bool readSection();
   double pageheight() const;
   void makeBodyNode();
-  void startSpinner();
-  void stopSpinner();
-  std::shared_ptr<image_ref> sharedPicture(const std::shared_ptr<quad>& member, const std::string& file);
   void buildRow(text_row& row);
   bool fillPanel(text_row& row);
   std::shared_ptr<object> contentText(const std::string& html) const;
@@ -158,11 +155,9 @@ class lists_page : public articlepage_body {
                               const std::weak_ptr<object>& calculator, const std::weak_ptr<object_base>& page);
   void pinHeader();
   void headerHome(text_row& row, double ms);
-  void vibrate() const;
 
   std::weak_ptr<object> calculator_;  // the calculator in `calculatorOverlay`
   std::weak_ptr<paged_row> pinned_;   // the open row whose header the step pins
-  std::vector<std::shared_ptr<quad>> ownPictures_;
 };
 
 void registerLists();

@@ -141,7 +141,7 @@ TEST_F(Board, IsMadeWithItsHeaderAndBuildsRowsAtItsFirstEntry) {
   EXPECT_EQ(board->list.rowCount(), 26);
   EXPECT_EQ(board->list.pageCount(), 3);
   EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128 * 26);
-  EXPECT_FALSE(board->loadingWheel);  // faded and gone
+  EXPECT_FALSE(board->loading);  // faded and gone
 
   board_row& first = *row(1);
   EXPECT_EQ(textOf(first.time), "11:15");
