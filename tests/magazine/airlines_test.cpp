@@ -624,9 +624,7 @@ class AirlinesScreenshot : public Airlines {
  protected:
   void SetUp() override {
     Airlines::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

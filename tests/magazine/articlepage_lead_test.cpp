@@ -453,9 +453,7 @@ class LeadScreenshot : public LeadInView {
  protected:
   void SetUp() override {
     LeadInView::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

@@ -344,9 +344,7 @@ class BoardScreenshot : public Board {
  protected:
   void SetUp() override {
     Board::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

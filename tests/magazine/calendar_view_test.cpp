@@ -423,9 +423,7 @@ class PickerScreenshot : public Picker {
  protected:
   void SetUp() override {
     Picker::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

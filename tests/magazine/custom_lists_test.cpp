@@ -602,9 +602,7 @@ class TileScreenshot : public Tiles {
  protected:
   void SetUp() override {
     Tiles::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

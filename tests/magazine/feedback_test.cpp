@@ -335,9 +335,7 @@ class FeedbackScreenshot : public Feedback {
  protected:
   void SetUp() override {
     Feedback::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

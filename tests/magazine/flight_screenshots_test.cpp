@@ -31,9 +31,7 @@ class FlightScreenshots : public testkit::FlightPagesTest {
  protected:
   void SetUp() override {
     FlightPagesTest::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

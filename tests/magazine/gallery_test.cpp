@@ -606,11 +606,7 @@ TEST_F(GalleryOpening, OpenGalleryPushesThePageUnlessANodeHoldsThePointers) {
 class GalleryScreenshot : public Gallery {
  protected:
   // The surface changes before anything is drawn, as the other screenshots do it.
-  void beforeScene() override {
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
-  }
+  void beforeScene() override { useDevice(1080, 1920); }
   void TearDown() override {
     host().sizeChanged(480, 854);
     Gallery::TearDown();

@@ -855,9 +855,7 @@ class ListsScreenshot : public Lists {
  protected:
   void SetUp() override {
     Lists::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

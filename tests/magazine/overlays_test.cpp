@@ -418,9 +418,7 @@ class WebOverlay : public Overlays {
 };
 
 TEST_F(WebOverlay, OnA1080By1920ScreenTheWebViewSitsBelowTheHeader) {
-  host().sizeChanged(1080, 1920);
-  screenHeight = logicalScreenHeight(1080, 1920);
-  fitSurface(1080, 1920);
+  useDevice(1080, 1920);
   build();
   host().webView().clear();
   shell->showUrl(OverlayLink{.urlLink = "https://airport.example/parking"});

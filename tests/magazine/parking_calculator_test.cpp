@@ -372,9 +372,7 @@ class CalculatorScreenshot : public Calculator {
  protected:
   void SetUp() override {
     Calculator::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

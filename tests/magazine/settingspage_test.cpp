@@ -365,9 +365,7 @@ class SettingsScreenshot : public Language {
  protected:
   void SetUp() override {
     Language::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
   }
   void TearDown() override {
     host().sizeChanged(480, 854);

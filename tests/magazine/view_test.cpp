@@ -553,9 +553,7 @@ class ViewScreenshot : public View {
  protected:
   void SetUp() override {
     View::SetUp();
-    host().sizeChanged(1080, 1920);
-    screenHeight = logicalScreenHeight(1080, 1920);
-    fitSurface(1080, 1920);
+    useDevice(1080, 1920);
     registerMagazineComponents();
     registerTestAdPages();
     registerComponent("magazine/articlepage_lead", [](const component_args&) {

@@ -89,6 +89,12 @@ void FrameworkTest::SetUp() {
 // Each test starts with no director, no keyboard object and no sensor.
 void FrameworkTest::TearDown() { host::stopApplication(); }
 
+void FrameworkTest::useDevice(int widthPx, int heightPx) {
+  host().sizeChanged(widthPx, heightPx);
+  screenHeight = logicalScreenHeight(widthPx, heightPx);
+  fitSurface(widthPx, heightPx);
+}
+
 void FrameworkTest::fitSurface(int widthPx, int heightPx) {
   const LetterboxFit fit = letterboxFit(screenWidth, screenHeight, widthPx, heightPx);
   layoutScale = {fit.scaleX, fit.scaleY};

@@ -36,6 +36,9 @@ class FrameworkTest : public ::testing::Test {
   // Lays the logical screen out over a surface of w x h device pixels (the letterbox fit
   // of a size change) without opening a scene.
   void fitSurface(int widthPx, int heightPx);
+  // Makes the device w x h pixels (a screenshot's size): the host's surface, the logical
+  // screen's height and the fit. The next test's SetUp goes back to 480 x 854.
+  void useDevice(int widthPx, int heightPx);
   // Opens `root` as the only scene.
   void openScene(const std::shared_ptr<object>& root);
   // Runs one frame of the director on the virtual clock.
