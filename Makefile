@@ -39,9 +39,12 @@ build: configure
 # Every test runs once. Only under the sanitizers are failed tests run once more, by name
 # after a "retried:" line: LeakSanitizer's tracer has crashed once after a passing test
 # while llvmpipe's threads were starting. A real failure fails twice, and a retry that
-# passes still shows in the log.
+# passes still shows in the log. The leak scan reads no dynamic TLS ranges
+# (intercept_tls_get_addr=0): ranges it tracks for loaded modules have gone stale, and its
+# tracer crashed on them after passing tests. A block held only from there would be
+# reported, never hidden.
 test: build
-	@cd $(BUILD_DIR) && export ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1} \
+	@cd $(BUILD_DIR) && export ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0} \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1:suppressions=$(CURDIR)/tools/tsan.supp} && \

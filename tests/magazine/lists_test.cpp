@@ -861,15 +861,7 @@ class ListsScreenshot : public Lists {
     host().sizeChanged(480, 854);
     Lists::TearDown();
   }
-  void save(const std::string& name) {
-    EXPECT_TRUE(host().screenshot((fs::current_path() / name).string()));
-    const std::vector<uint8_t> px = surfacePixels();
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < px.size(); i += 4 * 97) {
-      colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
-    }
-    EXPECT_GT(colours.size(), 8U) << name;
-  }
+  void save(const std::string& name) { saveScreenshot(name); }
 };
 
 TEST_F(ListsScreenshot, TransportWithAnOpenRowAndTheMaps) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -93,6 +94,16 @@ void FrameworkTest::useDevice(int widthPx, int heightPx) {
   host().sizeChanged(widthPx, heightPx);
   screenHeight = logicalScreenHeight(widthPx, heightPx);
   fitSurface(widthPx, heightPx);
+}
+
+void FrameworkTest::saveScreenshot(const std::string& name) {
+  EXPECT_TRUE(host().screenshot((std::filesystem::current_path() / name).string()));
+  const std::vector<uint8_t> px = surfacePixels();
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < px.size(); i += 4 * 97) {
+    colours.insert(uint32_t{px[i]} << 16 | uint32_t{px[i + 1]} << 8 | px[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 8U) << name;
 }
 
 void FrameworkTest::fitSurface(int widthPx, int heightPx) {

@@ -39,6 +39,9 @@ class FrameworkTest : public ::testing::Test {
   // Makes the device w x h pixels (a screenshot's size): the host's surface, the logical
   // screen's height and the fit. The next test's SetUp goes back to 480 x 854.
   void useDevice(int widthPx, int heightPx);
+  // Writes the surface to `name` in the working folder and fails the test when the write
+  // fails or the picture holds fewer than nine colours (a blank or failed draw).
+  void saveScreenshot(const std::string& name);
   // Opens `root` as the only scene.
   void openScene(const std::shared_ptr<object>& root);
   // Runs one frame of the director on the virtual clock.
