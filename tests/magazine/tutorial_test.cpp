@@ -437,11 +437,11 @@ TEST_F(TutorialScreens, TheLanguageStepShowsBothQuestionsAndBothWordsOnTheSettin
   tutorial_overlay& overlay = open();
   runMs(500);
   shoot("tutorial_language.png");
-  // The settings background's top is the hall's dark blue.
+  // The settings background's top is the hall's dark blue, darkened by navy.
   const auto bg = pixel(20, 5);
-  EXPECT_NEAR(bg[0], 0x16, 12);
-  EXPECT_NEAR(bg[1], 0x3A, 12);
-  EXPECT_NEAR(bg[2], 0x63, 12);
+  EXPECT_NEAR(bg[0], 0x11, 12);
+  EXPECT_NEAR(bg[1], 0x2E, 12);
+  EXPECT_NEAR(bg[2], 0x51, 12);
   // White words on every line and none between the questions and the words.
   for (const auto& node : overlay.tutorials[0]->children) {
     if (node->identifier == "English" || node->identifier == "Eesti") continue;
