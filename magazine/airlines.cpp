@@ -173,13 +173,7 @@ void airlines::makeBodyNode() {
 
 void airlines::drawHeader(bool allowChange) {
   if (header && !allowChange) return;
-  scrollable* scroller = container.scroller.get();
-  if (!scroller) return;
-  if (header) {
-    std::erase_if(scroller->attachable, [this](const scrollable::attached_picture& a) { return a.picture == header; });
-    header->removeSelf();
-  }
-  header = scroller->addAttached(directory::headerPicture(shell, article), 0.5, 0, screenHeight / 2 + 24);
+  attachHeader(header, directory::headerPicture(shell, article));
 }
 
 void airlines::timer(double ms, std::function<void()> done) {
@@ -206,11 +200,7 @@ void airlines::bypassStarted() {
   }
   if (!feed.is_array() || feed.empty()) shell.showFeeds();
   if (!holdsRows()) loadcontent();
-  visittime = host::nowMs();
-  if (auto* a = host::platform().analytics) {
-    a->screenView(kLabel);
-    a->event("Views", "Open", kLabel, 0);
-  }
+  visitStarted(kLabel);
   serveDeepLink();
   hideLoadingWheel();
 }
@@ -218,12 +208,7 @@ void airlines::bypassStarted() {
 void airlines::bypassEnded() {
   active = false;
   anim.stop();
-  const double visit = visittime ? host::nowMs() - *visittime : 5000;
-  if (auto* a = host::platform().analytics) {
-    a->event("Views", "Close", kLabel, 0);
-    a->timing("Views", visit, "Visit Time", kLabel);
-  }
-  visittime.reset();
+  visitEnded(kLabel);
   if (!bodyNode) return;
   object* b = bodyNode.get();
   b->anim.stop();

@@ -85,7 +85,6 @@ class airlines : public articlepage_body {
   nlohmann::json feed = nlohmann::json::array();
   std::shared_ptr<quad> header;
   std::shared_ptr<object> pageContainer, bodyNode;
-  std::optional<double> visittime;
   paged_rows list;
   directory::ad_overlay adContainer;
   double loaddistance;

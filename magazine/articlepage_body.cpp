@@ -10,6 +10,7 @@
 #include "framework/core/log.h"
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
+#include "framework/widgets/scrollable.h"
 #include "magazine/articlepage.h"
 #include "magazine/magazine.h"
 #include "platform/platform.h"
@@ -45,6 +46,30 @@ std::shared_ptr<image_ref> articlepage_body::sharedPicture(const std::shared_ptr
     source = own.get();
   }
   return image_ref::create(*source);
+}
+
+void articlepage_body::attachHeader(std::shared_ptr<quad>& header, const std::string& picture) {
+  scrollable* scroller = container.scroller.get();
+  if (!scroller) return;
+  scroller->removeAttached(header);
+  header = scroller->addAttached(picture, 0.5, 0, screenHeight / 2 + 24);
+}
+
+void articlepage_body::visitStarted(const std::string& label) {
+  visitStart_ = host::nowMs();
+  if (auto* a = host::platform().analytics) {
+    a->screenView(label);
+    a->event("Views", "Open", label, 0);
+  }
+}
+
+void articlepage_body::visitEnded(const std::string& label) {
+  const double visit = visitStart_ ? host::nowMs() - *visitStart_ : 5000;
+  visitStart_.reset();
+  if (auto* a = host::platform().analytics) {
+    a->event("Views", "Close", label, 0);
+    a->timing("Views", visit, "Visit Time", label);
+  }
 }
 
 void articlepage_body::vibrate() {

@@ -75,15 +75,23 @@ class articlepage_body : public object {
   // A drawable of the shell's shared picture `member`; while the shell has not loaded it
   // (a body built without the magazine view), of the body's own copy of `file`, loaded once.
   std::shared_ptr<image_ref> sharedPicture(const std::shared_ptr<quad>& member, const std::string& file);
+  // Puts `picture` on the page's scroller as the body's header (half scale, at the top of
+  // the content), replacing the one in `header`; nothing while the page has no scroller.
+  void attachHeader(std::shared_ptr<quad>& header, const std::string& picture);
   // A tap's vibration of `magazine::vibralength` ms, where the device has one.
   static void vibrate();
   // Adds the loading wheel (once), turning about z in `turnMs`, again and again with
   // `repeat`; `hideLoadingWheel` fades it out over 200 ms and removes it.
   void showLoadingWheel(double turnMs, bool repeat);
   void hideLoadingWheel();
+  // A visit's analytics under `label`: the screen view and "Open" event at its start; the
+  // "Close" event and the "Visit Time" timing at its end (5000 ms when no start was noted).
+  void visitStarted(const std::string& label);
+  void visitEnded(const std::string& label);
 
  private:
   void turnLoadingWheel(double turnMs, bool repeat);
+  std::optional<double> visitStart_;  // host clock ms
   std::map<std::string, std::shared_ptr<quad>, std::less<>> ownPictures_;
 };
 

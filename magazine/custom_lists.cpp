@@ -162,13 +162,7 @@ bool custom_lists::hasRows() const {
 void custom_lists::drawHeader(bool allowChange) {
   langSuffix = english() ? "_en" : "";
   if (header && !allowChange) return;
-  scrollable* scroller = container.scroller.get();
-  if (!scroller) return;
-  if (header) {
-    std::erase_if(scroller->attachable, [this](const scrollable::attached_picture& a) { return a.picture == header; });
-    header->removeSelf();
-  }
-  header = scroller->addAttached(directory::headerPicture(shell, article), 0.5, 0, screenHeight / 2 + 24);
+  attachHeader(header, directory::headerPicture(shell, article));
 }
 
 // ---- Activation ----
@@ -199,11 +193,7 @@ void custom_lists::bypassStarted() {
     if (feed.empty()) shell.showFeeds();
   }
   if (!hasRows()) loadcontent();
-  visittime = host::nowMs();
-  if (auto* a = host::platform().analytics) {
-    a->screenView(label);
-    a->event("Views", "Open", label, 0);
-  }
+  visitStarted(label);
   hideLoadingWheel();
 }
 
@@ -222,12 +212,7 @@ void custom_lists::bypassEnded() {
   retryTimer->anim.stop();
   deepLinkTimer->anim.stop();
   shell.openArticle.reset();
-  const double visit = visittime ? host::nowMs() - *visittime : 5000;
-  if (auto* a = host::platform().analytics) {
-    a->event("Views", "Close", label, 0);
-    a->timing("Views", visit, "Visit Time", label);
-  }
-  visittime.reset();
+  visitEnded(label);
   if (!bodyNode) return;
   object* b = bodyNode.get();
   b->anim.stop();

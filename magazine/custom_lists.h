@@ -114,7 +114,6 @@ class custom_lists : public articlepage_body {
   nlohmann::json feed = nlohmann::json::array();
   std::shared_ptr<quad> header;
   std::shared_ptr<object> pageContainer, bodyNode, retryTimer, deepLinkTimer;
-  std::optional<double> visittime;
   std::string langSuffix;  // "_en" in English
   paged_rows list;
   directory::ad_overlay overlay;

@@ -146,14 +146,8 @@ void flight_board::makeBodyNode() {
 void flight_board::drawHeader(bool allowChange) {
   suffix = isEnglish(shell) ? "_en" : "";
   if (header && !allowChange) return;
-  scrollable* scroller = container.scroller.get();
-  if (!scroller) return;
-  if (header) {
-    std::erase_if(scroller->attachable, [this](const scrollable::attached_picture& a) { return a.picture == header; });
-    header->removeSelf();
-  }
   const std::string name = boardKind == kind::departures ? "headers/header_departure" : "headers/header_arrival";
-  header = scroller->addAttached(name + suffix + ".png", 0.5, 0, screenHeight / 2 + 24);
+  attachHeader(header, name + suffix + ".png");
 }
 
 void flight_board::loadcontent() {
@@ -181,23 +175,14 @@ void flight_board::bypassStarted() {
   bool noRows = true;
   for (const auto& r : list.rows) noRows = noRows && !r;
   if (noRows) loadcontent();
-  visittime = host::nowMs();
-  if (auto* a = host::platform().analytics) {
-    a->screenView(label);
-    a->event("Views", "Open", label, 0);
-  }
+  visitStarted(label);
   startRefresh();
   hideLoadingWheel();
 }
 
 void flight_board::bypassEnded() {
   active = false;
-  const double visit = visittime ? host::nowMs() - *visittime : 5000;
-  if (auto* a = host::platform().analytics) {
-    a->event("Views", "Close", label, 0);
-    a->timing("Views", visit, "Visit Time", label);
-  }
-  visittime.reset();
+  visitEnded(label);
   if (!bodyNode) return;
   object* b = bodyNode.get();
   b->anim.stop();

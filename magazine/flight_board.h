@@ -89,7 +89,6 @@ class flight_board : public articlepage_body {
   nlohmann::json feed = nlohmann::json::array();
   std::shared_ptr<quad> header;
   std::shared_ptr<object> pageContainer, bodyNode, refreshTimer;
-  std::optional<double> visittime;
   std::string suffix;
   paged_rows list;
   double loaddistance;

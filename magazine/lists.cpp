@@ -310,13 +310,7 @@ void lists_page::makeBodyNode() {
 
 void lists_page::drawHeader(bool allowChange) {
   if (header && !allowChange) return;
-  scrollable* scroller = container.scroller.get();
-  if (!scroller) return;
-  if (header) {
-    std::erase_if(scroller->attachable, [this](const scrollable::attached_picture& a) { return a.picture == header; });
-    header->removeSelf();
-  }
-  header = scroller->addAttached(directory::headerPicture(shell, article), 0.5, 0, screenHeight / 2 + 24);
+  attachHeader(header, directory::headerPicture(shell, article));
 }
 
 void lists_page::bypassStarted() {
@@ -340,23 +334,14 @@ void lists_page::bypassStarted() {
   }
   if (feed.empty()) shell.showFeeds();
   if (list.rowCount() == 0) loadcontent();
-  visittime = host::nowMs();
-  if (auto* a = host::platform().analytics) {
-    a->screenView(label());
-    a->event("Views", "Open", label(), 0);
-  }
+  visitStarted(label());
   hideLoadingWheel();
 }
 
 void lists_page::bypassEnded() {
   active = false;
   retryTimer->anim.stop();
-  const double visit = visittime ? host::nowMs() - *visittime : 5000;
-  if (auto* a = host::platform().analytics) {
-    a->event("Views", "Close", label(), 0);
-    a->timing("Views", visit, "Visit Time", label());
-  }
-  visittime.reset();
+  visitEnded(label());
   if (!bodyNode) return;
   object* b = bodyNode.get();
   b->anim.stop();

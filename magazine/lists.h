@@ -124,7 +124,6 @@ class lists_page : public articlepage_body {
   std::shared_ptr<quad> header;
   std::shared_ptr<object> pageContainer, bodyNode, retryTimer;
   std::shared_ptr<focusable> calculatorOverlay;  // "adContainer" of the calculator
-  std::optional<double> visittime;
   double loaddistance;
   paged_rows list;
   directory::ad_overlay ads;

@@ -265,12 +265,8 @@ myflight::myflight(const args& a) : articlepage_body(a, "myflight") {
 
 void myflight::drawHeader(bool allowChange) {
   if (header_ && !allowChange) return;
-  if (header_) header_->removeSelf();
-  header_.reset();
-  if (!container.scroller) return;
   const bool english = shell.translations && shell.translations->id == "eng";
-  header_ = container.scroller->addAttached(std::string("headers/header_myflight") + (english ? "_en" : "") + ".png",
-                                            0.5, 0, screenHeight / 2 + 24);
+  attachHeader(header_, std::string("headers/header_myflight") + (english ? "_en" : "") + ".png");
 }
 
 void myflight::takeCopy() { copy_ = shell.flight.is_object() ? shell.flight : nlohmann::json(); }

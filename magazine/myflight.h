@@ -111,7 +111,8 @@ class myflight : public articlepage_body {
   void stepClock();
   void rotateNumbers(object* block);
 
-  std::shared_ptr<object> pageContainer_, header_, notifIcon_;
+  std::shared_ptr<object> pageContainer_, notifIcon_;
+  std::shared_ptr<quad> header_;
   nlohmann::json copy_;  // null: no copy
   bool active_ = false;
   std::optional<double> visittime_;

@@ -104,6 +104,12 @@ std::shared_ptr<quad> scrollable::addAttached(const picture_source& imagesrc, do
   return picture;
 }
 
+void scrollable::removeAttached(const std::shared_ptr<quad>& picture) {
+  if (!picture) return;
+  std::erase_if(attachable, [&](const attached_picture& a) { return a.picture == picture; });
+  picture->removeSelf();
+}
+
 bool scrollable::intersectsScreen(const object& node) const {
   const double x = node.absolutex(), y = node.absolutey();
   const double hw = node.width() / 2, hh = node.height() / 2;

@@ -71,6 +71,8 @@ class scrollable : public focusable {
   // without it, to the container; returned and kept in `attachable`, not attached.
   std::shared_ptr<quad> addAttached(const picture_source& imagesrc, double scale, double x, double y,
                                     object* attachedto = nullptr);
+  // Takes a picture of `addAttached` away: out of `attachable` and out of the tree.
+  void removeAttached(const std::shared_ptr<quad>& picture);
   // Whether `node`'s box overlaps +-4 screen widths and heights around the screen centre
   // (as the screen was when the container was made), bounds included.
   bool intersectsScreen(const object& node) const;
