@@ -99,50 +99,59 @@ TEST_F(Feeds, EachCycleWaitsForItsDownloadsParkingIncluded) {
   }
 }
 
-TEST_F(Feeds, TheLatestDownloadThatTouchesTheConnectionDecidesIt) {
-  // The named download is held back until the other five have ended.
-  struct Case {
-    const char* path;
-    bool failing;    // the last one fails (the rest succeed), or succeeds (the rest fail)
-    bool lostAfter;  // internetLost when all have ended
-  };
-  const Case cases[] = {
-      {"/articles_new2.json", true, true},   {"/arrivals.json", true, true},
-      {"/departures.json", true, true},      {"/home.json", true, true},
-      {"/parking_new.json", true, false},    {"/maps.json", true, false},
-      {"/articles_new2.json", false, false}, {"/parking_new.json", false, false},
-      {"/home.json", false, false},          {"/arrivals.json", false, true},
-      {"/maps.json", false, true},
-  };
+// Each case builds a whole shell, so each is a test of its own: a loaded machine slows one
+// case, never a table of eleven past its time limit.
+struct LastDownloadCase {
+  const char* path;  // held back until the other five have ended
+  bool failing;      // the last one fails (the rest succeed), or succeeds (the rest fail)
+  bool lostAfter;    // internetLost when all have ended
+};
+
+const LastDownloadCase kLastDownloads[] = {
+    {"/articles_new2.json", true, true},   {"/arrivals.json", true, true},
+    {"/departures.json", true, true},      {"/home.json", true, true},
+    {"/parking_new.json", true, false},    {"/maps.json", true, false},
+    {"/articles_new2.json", false, false}, {"/parking_new.json", false, false},
+    {"/home.json", false, false},          {"/arrivals.json", false, true},
+    {"/maps.json", false, true},
+};
+
+class FeedsLastDownload : public Feeds, public ::testing::WithParamInterface<LastDownloadCase> {};
+
+TEST_P(FeedsLastDownload, TheLatestDownloadThatTouchesTheConnectionDecidesIt) {
+  const LastDownloadCase& c = GetParam();
   const std::vector<std::string> paths = {"/articles_new2.json", "/arrivals.json",    "/departures.json",
                                           "/home.json",          "/parking_new.json", "/maps.json"};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + (c.failing ? " fails last" : " succeeds last"));
-    auto gate = std::make_shared<std::atomic<bool>>(false);
-    {
-      TestServer server;
-      scriptFeeds(server);
-      for (const std::string& path : paths) {
-        const bool late = path == c.path;
-        const bool fails = late == c.failing;
-        const Reply reply =
-            fails ? Reply{.status = 500, .body = "{}"} : Reply{.body = R"({"departures": [{"id": 1}], "home": 1})"};
-        server.reply(path, [gate, late, reply](size_t) {
-          while (late && !gate->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return reply;
-        });
-      }
-      build();
-      shell->updateFeeds(magazine::cycle::full);
-      EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates >= 5; }, 60000));
-      gate->store(true);
-      EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates >= 6; }, 60000));
-      EXPECT_EQ(shell->internetLost, c.lostAfter);
-      shell.reset();
-      gate->store(true);
-    }
+  auto gate = std::make_shared<std::atomic<bool>>(false);
+  TestServer server;
+  scriptFeeds(server);
+  for (const std::string& path : paths) {
+    const bool late = path == c.path;
+    const bool fails = late == c.failing;
+    const Reply reply =
+        fails ? Reply{.status = 500, .body = "{}"} : Reply{.body = R"({"departures": [{"id": 1}], "home": 1})"};
+    server.reply(path, [gate, late, reply](size_t) {
+      while (late && !gate->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return reply;
+    });
   }
+  build();
+  shell->updateFeeds(magazine::cycle::full);
+  EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates >= 5; }, 60000));
+  gate->store(true);
+  EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates >= 6; }, 60000));
+  EXPECT_EQ(shell->internetLost, c.lostAfter);
+  shell.reset();
+  gate->store(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Connection, FeedsLastDownload, ::testing::ValuesIn(kLastDownloads),
+                         [](const ::testing::TestParamInfo<LastDownloadCase>& param) {
+                           std::string name = param.param.path;
+                           name = name.substr(1, name.find('.') - 1);
+                           std::erase(name, '_');
+                           return name + (param.param.failing ? "FailsLast" : "SucceedsLast");
+                         });
 
 TEST_F(Feeds, PollsAtHalfASecondThenEveryOneAndAHalfAndCyclesAMinuteApart) {
   TestServer server;
@@ -249,46 +258,52 @@ TEST_F(Feeds, TheConnectionComingBackClearsTheLossAndTheIconAndTheNextLossShowsA
   EXPECT_TRUE(shell->no_wifi);
 }
 
-TEST_F(Feeds, NoFailedDownloadReplacesAStoredFeed) {
-  struct Case {
-    const char* name;
-    Reply reply;
-  };
-  const Case cases[] = {
-      {"error status with JSON", Reply{.status = 500, .body = R"({"departures": [{"id": 9}]})"}},
-      {"not found", Reply{.status = 404, .body = "not found", .contentType = "text/plain"}},
-      {"HTML at 200", Reply{.body = "<!DOCTYPE html><html></html>", .contentType = "text/html"}},
-      {"undecodable", Reply{.body = R"({"departures": [)"}},
-      {"JSON null", Reply{.body = "null"}},
-      {"time-out", Reply{.body = R"({"departures": [{"id": 9}]})", .delayMs = 6000}},
-  };
-  const std::string stored = R"({"timestamp": 5, "departures": [{"id": 1, "direction": "D"}]})";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    clearDocuments();
-    storeDocument("departures.json", stored);
-    TestServer server;
-    scriptFeeds(server);
-    server.reply("/departures.json", c.reply);
-    build();
-    shell->showFeeds(true);
-    shell->updateFeeds(magazine::cycle::full);
-    ASSERT_TRUE(stepUntil([&] { return shell->departures.feedloader == nullptr; }, 120000));
-    EXPECT_EQ(readDocument("departures.json"), stored);
-    EXPECT_EQ(shell->departures.json, nlohmann::json::parse(stored));
-    EXPECT_TRUE(logged("DEPARTURES INTERNET LOST"));
-    shell.reset();
-  }
-  // Refused: nobody listens.
-  clearDocuments();
-  storeDocument("departures.json", stored);
+struct FailedDownloadCase {
+  const char* name;
+  Reply reply;
+};
+
+const FailedDownloadCase kFailedDownloads[] = {
+    {"errorstatuswithjson", Reply{.status = 500, .body = R"({"departures": [{"id": 9}]})"}},
+    {"notfound", Reply{.status = 404, .body = "not found", .contentType = "text/plain"}},
+    {"htmlat200", Reply{.body = "<!DOCTYPE html><html></html>", .contentType = "text/html"}},
+    {"undecodable", Reply{.body = R"({"departures": [)"}},
+    {"jsonnull", Reply{.body = "null"}},
+    {"timeout", Reply{.body = R"({"departures": [{"id": 9}]})", .delayMs = 6000}},
+};
+
+const char* const kStoredBoard = R"({"timestamp": 5, "departures": [{"id": 1, "direction": "D"}]})";
+
+class FeedsFailedDownload : public Feeds, public ::testing::WithParamInterface<FailedDownloadCase> {};
+
+TEST_P(FeedsFailedDownload, NoFailedDownloadReplacesAStoredFeed) {
+  storeDocument("departures.json", kStoredBoard);
+  TestServer server;
+  scriptFeeds(server);
+  server.reply("/departures.json", GetParam().reply);
+  build();
+  shell->showFeeds(true);
+  shell->updateFeeds(magazine::cycle::full);
+  ASSERT_TRUE(stepUntil([&] { return shell->departures.feedloader == nullptr; }, 120000));
+  EXPECT_EQ(readDocument("departures.json"), kStoredBoard);
+  EXPECT_EQ(shell->departures.json, nlohmann::json::parse(kStoredBoard));
+  EXPECT_TRUE(logged("DEPARTURES INTERNET LOST"));
+  shell.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, FeedsFailedDownload, ::testing::ValuesIn(kFailedDownloads),
+                         [](const ::testing::TestParamInfo<FailedDownloadCase>& param) { return param.param.name; });
+
+TEST_F(Feeds, NoRefusedConnectionReplacesAStoredFeed) {
+  // Nobody listens.
+  storeDocument("departures.json", kStoredBoard);
   settings.baseUrl = "http://127.0.0.1:1/";
   build();
   shell->showFeeds(true);
   shell->updateFeeds(magazine::cycle::full);
   ASSERT_TRUE(stepUntil([&] { return shell->departures.feedloader == nullptr; }, 10000));
-  EXPECT_EQ(readDocument("departures.json"), stored);
-  EXPECT_EQ(shell->departures.json, nlohmann::json::parse(stored));
+  EXPECT_EQ(readDocument("departures.json"), kStoredBoard);
+  EXPECT_EQ(shell->departures.json, nlohmann::json::parse(kStoredBoard));
 }
 
 struct ScenarioCase {
