@@ -18,6 +18,7 @@
 #include "framework/draw/rectangle.h"
 #include "framework/net/http_post.h"
 #include "framework/net/url_encode.h"
+#include "framework/storage/jsonfile.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/focusable.h"
 #include "framework/widgets/scrollable.h"
@@ -83,12 +84,8 @@ std::string hm(long minutes) {
 
 std::optional<std::string> boardingTime(const nlohmann::json& flight) { return flight_times::boardingTime(flight); }
 
-std::optional<int> baggageMinutes(const nlohmann::json& flight, int nowMinutes) {
-  const std::optional<int> t = hmOf(flight, "timeorder");
-  if (!t) return std::nullopt;
-  const long due = wrapDay(*t + 20 - nowMinutes);
-  if (due >= 60) return std::nullopt;
-  return static_cast<int>(due);
+std::optional<int> baggageMinutes(const nlohmann::json& flight, const std::tm& now) {
+  return flight_times::baggageCountdown(flight, now);
 }
 
 std::optional<std::string> flightTime(const nlohmann::json& flight) { return flight_times::flightTimeText(flight); }
@@ -194,6 +191,7 @@ constexpr double kContentTop = 40;
 constexpr double kTop = -(myflight::kBlocksHeight + 100) / 2;
 constexpr const char* kYellow = "#FFF300";
 constexpr const char* kOrange = "#F26528";
+constexpr const char* kVisitLabel = "My flight";
 
 // The backend stamps every look-up reply with the time of the reply: a later stamp alone
 // is no change of the flight, and taking it for one would rebuild the page and vibrate at
@@ -464,7 +462,7 @@ void myflight::build() {
         row1 = esc(tx.boarding) + ": <b>" + *b + "</b>";
         note(tx.boarding + ": " + *b);
       }
-    } else if (auto m = baggageMinutes(f, localMinutesNow())) {
+    } else if (auto m = baggageMinutes(f, flight_times::localNow())) {
       row1 = esc(tx.baggage) + " <b>" + std::to_string(*m) + " min</b>" + (texts->id == "ees" ? " jooksul" : "");
       note(tx.baggage + " " + std::to_string(*m) + " min");
     }
@@ -531,7 +529,8 @@ void myflight::build() {
       note(*la);
     }
   }
-  if (const nlohmann::json* d = member(f, "distance"); d && !(d->is_string() && *d == "Unknown")) {
+  if (const nlohmann::json* d = member(f, "distance");
+      d && (d->is_number() || d->is_string()) && !(d->is_string() && *d == "Unknown")) {
     const std::string km = d->is_string() ? d->get<std::string>() : d->dump();
     labels += (labels.empty() ? "" : "<br>") + esc(tx.estimated_distance) + ":";
     values += (values.empty() ? "" : "<br>") + esc(km) + " km";
@@ -566,11 +565,17 @@ void myflight::build() {
         weatherBlock->add(icon);
       }
     }
+    // The home feed's weather may come without a temperature, and either may have the
+    // wrong type: the row goes, the block stays.
     const nlohmann::json* temp = member(*weather, "temp");
-    const std::string tempValue = temp->is_string() ? temp->get<std::string>() : temp->dump();
-    note(tempValue + "°");
+    std::optional<std::string> tempValue;
+    if (temp && temp->is_string()) tempValue = temp->get<std::string>();
+    if (temp && temp->is_number()) tempValue = temp->dump();
     double h = 0;
-    if (auto t = addText(*weatherBlock, esc(tempValue) + "°", 78, y, "", 2, right)) h = t->height();
+    if (tempValue) {
+      note(*tempValue + "°");
+      if (auto t = addText(*weatherBlock, esc(*tempValue) + "°", 78, y, "", 2, right)) h = t->height();
+    }
     double zone = 0;
     if (const nlohmann::json* tz = member(shell.home.json, "timezoneOffset"); tz && tz->is_number()) {
       zone = tz->get<double>();
@@ -591,7 +596,8 @@ void myflight::build() {
     }
     y += std::max(h, 120.0);
     if (const nlohmann::json* cur = departure ? member(f, "currency") : nullptr) {
-      if (auto rate = rateText(cur->value("rate", nlohmann::json()))) {
+      const nlohmann::json* given = member(*cur, "rate");
+      if (auto rate = given ? rateText(*given) : std::nullopt) {
         const std::string name = text(*cur, english ? "name_en" : "name_ee", "");
         const std::string unit = text(*cur, "unit", "");
         note(name);
@@ -712,11 +718,7 @@ bool myflight::checkforupdates() {
 
 void myflight::bypassStarted() {
   active_ = true;
-  visittime_ = host::nowMs();
-  if (host::Analytics* a = host::platform().analytics) {
-    a->screenView("My flight");
-    a->event("Views", "Open", "My flight", 0);
-  }
+  visitStarted(kVisitLabel);
   const bool built = checkforupdates();
   if (body) {
     body->anim.stop();
@@ -731,12 +733,7 @@ void myflight::bypassStarted() {
 void myflight::bypassEnded() {
   active_ = false;
   copy_ = nlohmann::json();
-  const double length = visittime_ ? host::nowMs() - *visittime_ : 5000;
-  visittime_.reset();
-  if (host::Analytics* a = host::platform().analytics) {
-    a->event("Views", "Close", "My flight", 0);
-    a->timing("Views", length, "Visit Time", "My flight");
-  }
+  visitEnded(kVisitLabel);
   if (hintBox) closeHint();
   if (!body) return;
   body->anim.animate(*body, {.to = {{body->alpha, 0}}, .time = 800, .start = 500, .onComplete = [this] {
@@ -776,6 +773,9 @@ void myflight::toggleNotifications() {
   }
   copy_["notif_status"] = wasOn ? 0 : 1;
   shell.flight["notif_status"] = wasOn ? 0 : 1;
+  // The shell rereads its tracked record from this file after every refresh and at start;
+  // unsaved, the choice would flip back there while the backend keeps the new one.
+  JsonDocument{.filename = "myflight.json", .json = shell.flight}.save();
   postSubscription(!wasOn);
   vibrate();
 }

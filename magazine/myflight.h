@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,9 +36,9 @@ std::optional<int> parseHm(std::string_view text);
 std::string hm(long minutes);
 // Boarding: 20 minutes before `timeorder`, across midnight.
 std::optional<std::string> boardingTime(const nlohmann::json& flight);
-// Baggage: minutes until `timeorder` + 20, counted forward modulo a day from `nowMinutes`;
-// nothing when it is an hour or more away (or passed).
-std::optional<int> baggageMinutes(const nlohmann::json& flight, int nowMinutes);
+// Baggage: minutes until `timeorder` + 20 from `now`, on the flight's `dateorder` day when
+// it has one, else modulo a day; nothing when it is an hour or more away (or passed).
+std::optional<int> baggageMinutes(const nlohmann::json& flight, const std::tm& now);
 // `flighttime` as "2h 5min" or "45 min".
 std::optional<std::string> flightTime(const nlohmann::json& flight);
 // The destination's offset from home in seconds when known.
@@ -115,7 +116,6 @@ class myflight : public articlepage_body {
   std::shared_ptr<quad> header_;
   nlohmann::json copy_;  // null: no copy
   bool active_ = false;
-  std::optional<double> visittime_;
   bool pollPending_ = false;
   bool hintGrown_ = false;
   double iconsStart_ = 0;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,16 +47,31 @@ TEST(MyFlightRules, TimesWrapAroundMidnightAndHalfHourZones) {
 
   struct Bag {
     const char* timeorder;
+    const char* dateorder;  // or none
+    int nowDay;             // of December 2026
     const char* now;
     std::optional<int> minutes;
   };
-  for (const Bag& b : std::vector<Bag>{{"23:50", "23:55", 15},
-                                       {"10:00", "10:05", 15},
-                                       {"10:00", "11:20", std::nullopt},
-                                       {"10:00", "10:21", std::nullopt},
-                                       {"10:00", "10:20", 0},
-                                       {"23:30", "23:00", 50}}) {
-    EXPECT_EQ(baggageMinutes({{"timeorder", b.timeorder}}, *parseHm(b.now)), b.minutes) << b.timeorder << " " << b.now;
+  for (const Bag& b : std::vector<Bag>{{"23:50", nullptr, 29, "23:55", 15},
+                                       {"10:00", nullptr, 29, "10:05", 15},
+                                       {"10:00", nullptr, 29, "11:20", std::nullopt},
+                                       {"10:00", nullptr, 29, "10:21", std::nullopt},
+                                       {"10:00", nullptr, 29, "10:20", 0},
+                                       {"23:30", nullptr, 29, "23:00", 50},
+                                       {"23:50", "20261229", 30, "00:05", 5},
+                                       // the same time of day a day later: passed, by its date
+                                       {"10:00", "20261228", 29, "10:05", std::nullopt}}) {
+    json f{{"timeorder", b.timeorder}};
+    if (b.dateorder) f["dateorder"] = b.dateorder;
+    std::tm now{};
+    now.tm_year = 2026 - 1900;
+    now.tm_mon = 11;
+    now.tm_mday = b.nowDay;
+    now.tm_hour = *parseHm(b.now) / 60;
+    now.tm_min = *parseHm(b.now) % 60;
+    now.tm_isdst = -1;
+    EXPECT_EQ(baggageMinutes(f, now), b.minutes)
+        << b.timeorder << " " << (b.dateorder ? b.dateorder : "") << " " << b.now;
   }
 
   EXPECT_EQ(flightTime({{"flighttime", "02:05"}}), "2h 5min");
@@ -294,6 +311,44 @@ TEST_F(MyFlightPage, RecordsWithMissingOrWrongKeysOmitRows) {
   EXPECT_EQ(page->builds, 1);
   EXPECT_EQ(page->weatherBlock, nullptr);
   EXPECT_FALSE(shows("1130 km"));
+
+  // Keys of the wrong type: a currency that is no record, a null distance, a weather
+  // temperature that is a record.
+  f = departure();
+  f["currency"] = "VSK";
+  f["distance"] = nullptr;
+  f["weather"]["temp"] = json::object();
+  makePage(f);
+  enter();
+  ASSERT_NE(page->weatherBlock, nullptr);
+  EXPECT_FALSE(std::any_of(page->shownTexts.begin(), page->shownTexts.end(), [](const std::string& t) {
+    return t.find("1 EUR") != std::string::npos || t.find(" km") != std::string::npos || t.find("{}") == 0;
+  }));
+
+  // An arrival under a home weather without its temperature: the block without the row.
+  shell->home.json["weather"] = {{"code", 113}};
+  makePage(arrival());
+  enter();
+  ASSERT_NE(page->weatherBlock, nullptr);
+  EXPECT_TRUE(shows(shell->translations->flight.destination_weather + ": Rirared"));
+  EXPECT_FALSE(shows("-2°"));
+}
+
+TEST_F(MyFlightPage, AReplacedHeaderLeavesTheScrollersAttachedList) {
+  makePage(departure());
+  auto& attached = p->scroller->attachable;
+  const size_t count = attached.size();
+  ASSERT_GE(count, 1u);
+  const std::shared_ptr<quad> first = attached.back().picture;
+  shell->translations = shell->languageTable("eng");
+  page->drawHeader(true);
+  page->drawHeader(true);
+  EXPECT_EQ(attached.size(), count) << "one header, not three";
+  EXPECT_TRUE(std::none_of(attached.begin(), attached.end(), [&](const auto& a) { return a.picture == first; }));
+  runMs(20);
+  EXPECT_EQ(first->owner(), nullptr) << "the old picture left the tree";
+  page->drawHeader(false);
+  EXPECT_EQ(attached.size(), count) << "without a change the header stays";
 }
 
 TEST_F(MyFlightPage, TheToggleSubscribesUnsubscribesAndShowsItsHints) {
@@ -328,6 +383,21 @@ TEST_F(MyFlightPage, TheToggleSubscribesUnsubscribesAndShowsItsHints) {
   page->toggleNotifications();
   page->bypassEnded();
   EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height);
+
+  // The choice is stored where the shell rereads its tracked record.
+  auto stored = [] {
+    return json::parse(host::platform().files->readDocument("myflight.json").value_or("{}")).value("notif_status", -1);
+  };
+  EXPECT_EQ(stored(), 1);
+  enter();
+  runMs(400);
+  page->toggleNotifications();
+  EXPECT_EQ(stored(), 0);
+  const int builds = page->builds;
+  shell->flight = json::parse(*host::platform().files->readDocument("myflight.json"));
+  runMs(myflight::kPollMs + 200);
+  EXPECT_EQ(page->builds, builds) << "the reread record is the one shown";
+  page->bypassEnded();
 
   // After the flight went nothing is posted.
   enter();
@@ -397,7 +467,21 @@ TEST_F(MyFlightPage, LeavingDropsTheCopyAndTimesTheVisit) {
   EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                           [](const std::string& c) { return c.find("5000") != std::string::npos; }));
   enter();
+  runMs(200);
   page->bypassEnded();
+  for (const char* line :
+       {"screen \"My flight\"", "event \"Views\" \"Open\" \"My flight\"", "event \"Views\" \"Close\" \"My flight\""})
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& c) {
+      return c.find(line) != std::string::npos;
+    })) << line;
+  // The visit's length from the host clock: the 250 ms stepped, up to a frame or two more.
+  ASSERT_FALSE(calls.empty());
+  double visit = 0;
+  ASSERT_EQ(std::sscanf(calls.back().c_str(), "analytics: timing \"Views\" %lf \"Visit Time\" \"My flight\"", &visit),
+            1)
+      << calls.back();
+  EXPECT_GE(visit, 250);
+  EXPECT_LT(visit, 350);
   EXPECT_TRUE(page->copy().is_null());
   runMs(1400);
   EXPECT_EQ(page->body, nullptr);
