@@ -37,7 +37,12 @@ constexpr double kMapScale = 0.5;
 constexpr double kPictureFadeMs = 300;
 constexpr double kWheelTurnMs = 800;
 
-bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+// A byte of a word: an ASCII letter or digit, or a byte of a non-ASCII character (so that
+// "AB" does not name "ABÄ" either).
+bool isWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
 
 void placeLeft(object& node, double left, double top) {
   node.position.x = left + node.width() / 2;
@@ -80,7 +85,7 @@ bool airlines::namesCode(std::string_view name, std::string_view code) {
   for (size_t at = name.find(' '); at != std::string_view::npos; at = name.find(' ', at + 1)) {
     if (name.compare(at + 1, code.size(), code) != 0) continue;
     const size_t after = at + 1 + code.size();
-    if (after == name.size() || !isAsciiAlnum(name[after])) return true;
+    if (after == name.size() || !isWordByte(name[after])) return true;
   }
   return false;
 }

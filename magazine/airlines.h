@@ -65,7 +65,8 @@ class airlines : public articlepage_body {
   // "airlines/" + key + ".jpg" when the key is a safe single name; nothing otherwise.
   static std::optional<std::string> resourcePicture(const nlohmann::json& record);
   // Whether `name` holds a blank, then `code`, then the end or a character that is no
-  // ASCII letter or digit. Case-sensitive; an empty code matches nothing.
+  // letter or digit (bytes of non-ASCII characters count as letters). Case-sensitive; an
+  // empty code matches nothing.
   static bool namesCode(std::string_view name, std::string_view code);
   // The text at `key` when it is an http or https address; nothing otherwise.
   static std::optional<std::string> webAddress(const nlohmann::json& record, const char* key);

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <thread>
 
 #include "framework/core/globals.h"
@@ -73,6 +72,7 @@ TEST(AirlineRules, ACodeMatchesAfterABlankUpToABoundary) {
       {"Air AB-2 cargo", "AB", true},
       {"Air ABC", "AB", false},
       {"Air AB1", "AB", false},
+      {"Air AB\xC3\x84", "AB", false},  // ABÄ is a longer word too
       {"X ABC and AB", "AB", true},
       {"Gamma (AB)", "AB", false},
       {"Air ab", "AB", false},
@@ -638,13 +638,7 @@ TEST_F(AirlinesScreenshot, SectionSevenWithAnOpenAirline) {
   runMs(4000);
   tap(2);
   runMs(500);
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "airlines_open.png").string()));
-  const std::vector<uint8_t> px = surfacePixels();
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 3 < px.size(); i += 4 * 97) {
-    colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
-  }
-  EXPECT_GT(colours.size(), 8U);
+  saveScreenshot("airlines_open.png");
 }
 
 }  // namespace

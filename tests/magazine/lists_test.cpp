@@ -26,6 +26,9 @@
 #include "tests/magazine/list_ad_stand_in.h"
 #include "tests/magazine/overview_fixture.h"
 
+// After the shell's headers: their text helpers are declared before the text node's class.
+#include "framework/draw/text.h"
+
 namespace zt {
 namespace {
 
@@ -745,7 +748,9 @@ TEST_F(Lists, AListAdTakesTheParkingRowsButtonAndCoversTheList) {
   auto* offers = dynamic_cast<directory::offers_button*>(parking.adArea.get());
   ASSERT_NE(offers, nullptr);
   EXPECT_EQ(offers->ads, std::vector<int>{1});
-  EXPECT_EQ(directory::offersText(*shell, offers->ads.size()), "1 " + shell->translations->list.offer);
+  auto* label = dynamic_cast<class text*>(offers->label.get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->content, "1 " + shell->translations->list.offer);
   // An ended ad, or one of another section, gives no button.
   EXPECT_FALSE(row(2)->adArea);
 
