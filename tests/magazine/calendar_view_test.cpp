@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@
 namespace zt {
 namespace {
 
-namespace fs = std::filesystem;
 using testkit::Gesture;
 
 // A zone without daylight saving, east of UTC so that a UTC slip shows, and one with it
@@ -441,7 +439,7 @@ TEST_F(PickerScreenshot, MarchTwentyTwentySix) {
   clockAt(at(2026, 12, 29, 15, 42));
   open(at(2026, 3, 10, 10, 7));
   runMs(600);
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "calendar_march_2026.png").string()));
+  saveScreenshot("calendar_march_2026.png");
   // The orange mark beside the number 10 it lies under.
   const object& ten = *picker->dayAreas[10];
   const auto mark = rgb(sx(ten) + 14, sy(ten));

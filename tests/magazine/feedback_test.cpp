@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -28,7 +27,6 @@
 namespace zt {
 namespace {
 
-namespace fs = std::filesystem;
 using testkit::screenPoint;
 
 constexpr size_t kName = 0, kEmail = 1, kContent = 2;
@@ -364,7 +362,7 @@ TEST_F(FeedbackScreenshot, TheFormWithTheKeyboardUp) {
   const auto field = at(fx + 150, fy);
   const auto page = at(fx + 215, fy);  // beside the field: the popup's navy
   EXPECT_GT(field[0], page[0] + 20) << "the field's translucent middle is lighter than the page";
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "feedback_keyboard_up.png").string()));
+  saveScreenshot("feedback_keyboard_up.png");
 }
 
 }  // namespace

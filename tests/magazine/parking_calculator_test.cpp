@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "framework/core/globals.h"
@@ -31,7 +30,6 @@
 namespace zt {
 namespace {
 
-namespace fs = std::filesystem;
 using testkit::Gesture;
 
 constexpr double kMinute = 60;
@@ -390,7 +388,7 @@ TEST_F(CalculatorScreenshot, WithAFee) {
   pickNextDayFiveMinutesOn();
   runMs(800);
   ASSERT_EQ(calc->fee->value->content, "20 €");
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "parking_calculator_fee.png").string()));
+  saveScreenshot("parking_calculator_fee.png");
   // The selected car park's orange picture, the dark backdrop, and white in the fee text.
   const auto lot = rgb(sx(*calc->shortTerm) - 44, sy(*calc->shortTerm) + 12);
   EXPECT_GT(lot[0], 180);

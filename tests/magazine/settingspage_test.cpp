@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
 
 #include "framework/core/globals.h"
@@ -33,7 +32,6 @@
 namespace zt {
 namespace {
 
-namespace fs = std::filesystem;
 using testkit::documentText;
 using testkit::screenPoint;
 
@@ -399,7 +397,7 @@ TEST_F(SettingsScreenshot, TheLanguagePageWithEnglishChosen) {
   EXPECT_GT(pixelsNear(*page->menuitem[1].node, orange), 50) << "English is drawn in orange";
   EXPECT_EQ(pixelsNear(*page->menuitem[0].node, orange), 0) << "the local language is not";
   EXPECT_GT(pixelsNear(*page->title, {255, 255, 255}), 20) << "the title is drawn";
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "settings_language_english.png").string()));
+  saveScreenshot("settings_language_english.png");
 
   // Closed, the menu shows its tiles in English.
   scene::instance().back();
@@ -409,7 +407,7 @@ TEST_F(SettingsScreenshot, TheLanguagePageWithEnglishChosen) {
     ASSERT_NE(label, nullptr);
     EXPECT_GT(pixelsNear(*label, {255, 255, 255}), 20) << label->content;
   }
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "settings_menu_english.png").string()));
+  saveScreenshot("settings_menu_english.png");
 }
 
 }  // namespace

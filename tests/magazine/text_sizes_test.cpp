@@ -131,6 +131,33 @@ TEST_F(TextSizes, ADragThatLeavesTheBarKeepsMovingTheKnob) {
   EXPECT_DOUBLE_EQ(bar.alpha, 0.5);
 }
 
+TEST_F(TextSizes, TheFontTableOffersLargeAndMediumAndTheTitlePageDrawsWithThem) {
+  struct Case {
+    const char* entry;
+    const host::FontRef& face;
+    const char* file;
+  };
+  const FontTable& f = shell->font;
+  const Case cases[] = {
+      {"large title", f.large.title.face, "Roboto-Light.ttf"},
+      {"medium title", f.medium.title.face, "Roboto-Regular.ttf"},
+      {"medium body", f.medium.body.face, "Roboto-Regular.ttf"},
+      {"medium bold", f.medium.body.boldface, "Roboto-Bold.ttf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ASSERT_NE(c.face, nullptr);
+    EXPECT_EQ(c.face->name(), c.file);
+  }
+  EXPECT_GT(f.large.title.size, f.medium.title.size) << "the title sample stands above the subtitle";
+  EXPECT_GT(f.medium.body.size, 0);
+
+  auto& page = open<settingspage_titletextsize>("magazine/settingspage_titletextsize");
+  EXPECT_EQ(page.title->font, f.large.title.face);
+  EXPECT_EQ(page.sampleTitle->font, f.large.title.face);
+  EXPECT_EQ(page.sampleSubtitle->font, f.medium.title.face);
+}
+
 TEST_F(TextSizes, TitleSamplesFollowAtOnceAndTheReleaseRebuildsTheMenu) {
   auto& page = open<settingspage_titletextsize>("magazine/settingspage_titletextsize");
   const double large = shell->font.large.title.size, medium = shell->font.medium.title.size;
