@@ -243,5 +243,27 @@ TEST_F(FlightPages, ThePollRebuildsOnceForAChangedGateAndNeverForTheBackendsSame
   EXPECT_EQ(mine.anim.animations(), 1u);
 }
 
+TEST_F(FlightPages, TheParkingOrTransportControlCentresTheTransportSectionOpen) {
+  for (const char* list : {"departures", "arrivals"}) {
+    SCOPED_TRACE(list);
+    buildView(boardRecord(list, 0));
+    articlepage& page = enterSection(1);
+    myflight& mine = bodyOf<myflight>(page);
+    ASSERT_TRUE(stepUntil([&] { return mine.builds > 0; }, 3000));
+    ASSERT_NE(mine.parkingControl, nullptr);
+    const size_t before = vibrations();
+    mine.parkingControl->click(0, 0);
+    stepFor(2500);
+    const lazyrequire2& transport = *shell->slots[static_cast<size_t>(shell->categories[8] - 1)].page;
+    EXPECT_DOUBLE_EQ(shell->carousel->instance->targetposition.x + transport.position.x, 0)
+        << "the transport and parking page is centred";
+    EXPECT_TRUE(shell->scaleable->isopen);
+    EXPECT_EQ(vibrations(), before + 1);
+    shell.reset();
+    backend.reset();
+    clearDocuments();
+  }
+}
+
 }  // namespace
 }  // namespace zt
