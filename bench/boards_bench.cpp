@@ -2,7 +2,9 @@
 // section page at 1080 x 1920, scrolled end to end and back, one frame per step of 40 px.
 // Reports the application thread's CPU time per frame (llvmpipe's rasterising threads not
 // counted), apart for frames in which no row is built and frames that build rows, and the
-// heap allocations per frame at rest (in frames where no timer of the board fires).
+// heap allocations per frame at rest: in frames in which the board's refresh does not fire
+// and no codeshare turn is under way (the animator allocates each new tween's keys and the
+// list of callbacks it runs at a tween's end; those frames are counted apart).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -22,6 +24,7 @@
 #include "magazine/flight_board.h"
 #include "magazine/magazine.h"
 #include "magazine/scaleable.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -40,6 +43,11 @@ struct BoardRun {
   zt::articlepage* page = nullptr;
   zt::flight_board* board = nullptr;
   int builds = 0;
+  // [i]: row i was built at least once.
+  std::vector<bool> built = std::vector<bool>(kFlights + 1, false);
+  // When the board's refresh timer was last started, and whether it fired in the last frame.
+  double refreshArmed = 0;
+  bool refreshFired = false;
 
   BoardRun() {
     zt::host::install(host.services());
@@ -74,16 +82,22 @@ struct BoardRun {
     auto inner = board->list.hooks.buildRow;
     board->list.hooks.buildRow = [this, inner](zt::paged_row& r) {
       ++builds;
+      if (r.index >= 1 && r.index <= kFlights) built[static_cast<size_t>(r.index)] = true;
       inner(r);
     };
     shell->scaleable->scale = zt::vec3{1, 1, 1};
     page->bypassStarted();
+    refreshArmed = zt::host::nowMs();
     page->scroller->movetoy(-zt::screenHeight, true);
     for (int i = 0; i < 200; ++i) frame();
   }
   void frame() {
     host.frame();
     zt::scene::instance().draw();
+    // The refresh fires in the first frame 5000 ms after it was started, and starts again.
+    const double now = zt::host::nowMs();
+    refreshFired = now - refreshArmed >= zt::flight_board::kRefreshMs;
+    if (refreshFired) refreshArmed = now;
   }
 };
 
@@ -99,10 +113,14 @@ void BM_DeparturesScrollEndToEnd(benchmark::State& state) {
   const double top = zt::screenHeight;
   const double end = s.contentsize.height - s.size.height;
   double y = top, dir = 1;
+  bool reachedEnd = false;
   std::vector<double> quiet, building;
   for (auto _ : state) {
     y += dir * 40;
-    if (y >= end) dir = -1;
+    if (y >= end) {
+      dir = -1;
+      reachedEnd = true;
+    }
     if (y <= top) dir = 1;
     y = std::clamp(y, top, end);
     s.movetoy(-y, true);
@@ -112,7 +130,10 @@ void BM_DeparturesScrollEndToEnd(benchmark::State& state) {
     const double ms = threadMs() - t0;
     (r.builds == before ? quiet : building).push_back(ms);
   }
-  zt::bench::glWorkSucceeded(state);
+  if (!zt::bench::glWorkSucceeded(state)) return;
+  // The run covered the list: the end was reached and every row was built on the way.
+  const bool everyRow = std::all_of(r.built.begin() + 1, r.built.end(), [](bool b) { return b; });
+  if (!zt::bench::workSucceeded(state, reachedEnd && everyRow, "scrolling over every row")) return;
   auto mean = [](const std::vector<double>& v) {
     double sum = 0;
     for (double x : v) sum += x;
@@ -127,6 +148,9 @@ void BM_DeparturesScrollEndToEnd(benchmark::State& state) {
   state.counters["quiet_p95_ms"] = p95(quiet);
   state.counters["build_ms"] = mean(building);
   state.counters["build_p95_ms"] = p95(building);
+  auto most = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+  state.counters["quiet_max_ms"] = most(quiet);
+  state.counters["build_max_ms"] = most(building);
   state.counters["build_frames"] = static_cast<double>(building.size());
 }
 BENCHMARK(BM_DeparturesScrollEndToEnd)->Iterations(1400)->Unit(benchmark::kMillisecond);
@@ -136,21 +160,44 @@ void BM_DeparturesAtRest(benchmark::State& state) {
   if (!zt::bench::workSucceeded(state, r.board != nullptr, "building the board")) return;
   r.page->scroller->movetoy(-zt::screenHeight * 3, true);
   for (int i = 0; i < 300; ++i) r.frame();  // rows built, turned in, at rest
-  long quietFrames = 0, quietAllocs = 0;
+  // Each row's codeshare turn under way; a turn that starts in a frame changes its entry.
+  std::vector<size_t> before(kFlights + 1), after(kFlights + 1);
+  auto turns = [&r](std::vector<size_t>& out) {
+    for (int i = 1; i <= kFlights; ++i) {
+      const auto* row = static_cast<const zt::board_row*>(r.board->list.row(i));
+      out[static_cast<size_t>(i)] = row ? 1 + row->turnFrom * 64 + row->turnTo : 0;
+    }
+  };
+  constexpr double kTurnFadeMs = 400;
+  double turnStarted = -1e9;
+  long restFrames = 0, restAllocs = 0, timerFrames = 0, timerAllocs = 0;
+  turns(after);
   for (auto _ : state) {
-    const size_t timers = r.board->refreshTimer->anim.animations();
+    before.swap(after);
     const long a0 = zt::bench::allocationCount();
     const double t0 = threadMs();
     r.frame();
     state.SetIterationTime((threadMs() - t0) / 1e3);
     const long allocs = zt::bench::allocationCount() - a0;
-    // Frames in which the refresh or a codeshare turn fires make their next tweens.
-    if (r.board->refreshTimer->anim.animations() == timers && allocs == 0) ++quietFrames;
-    quietAllocs += allocs;
+    turns(after);
+    const double now = zt::host::nowMs();
+    if (before != after) turnStarted = now;
+    // A turn's fades end in the first frame 400 ms after it started.
+    const bool turning = now - turnStarted < kTurnFadeMs + zt::host::HeadlessOptions{}.frameMs;
+    if (r.refreshFired || turning) {
+      ++timerFrames;
+      timerAllocs += allocs;
+    } else {
+      ++restFrames;
+      restAllocs += allocs;
+    }
   }
-  zt::bench::glWorkSucceeded(state);
-  state.counters["allocs_per_frame"] = static_cast<double>(quietAllocs) / static_cast<double>(state.iterations());
-  state.counters["frames_without_alloc"] = static_cast<double>(quietFrames);
+  if (!zt::bench::glWorkSucceeded(state)) return;
+  if (!zt::bench::workSucceeded(state, restFrames > 0, "a frame without a timer")) return;
+  state.counters["allocs_per_frame"] = static_cast<double>(restAllocs) / static_cast<double>(restFrames);
+  state.counters["rest_frames"] = static_cast<double>(restFrames);
+  state.counters["timer_frames"] = static_cast<double>(timerFrames);
+  state.counters["timer_allocs"] = static_cast<double>(timerAllocs);
 }
 BENCHMARK(BM_DeparturesAtRest)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 

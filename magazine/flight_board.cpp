@@ -390,7 +390,7 @@ bool flight_board::fillPanel(board_row& r) {
     const host::FontRef thin = shell.font.roboto_thin.title.face;
     double width = 60;
     if (auto* fonts = host::platform().fonts) width = fonts->measure(*d, thin, 18).width + 18;
-    r.date = panel.add(shell.createText(*d, width, -1.0, 18, thin));
+    r.date = panel.add(shell.createText(esc(*d), width, -1.0, 18, thin));
     placeLeft(*r.date, left, dateY);
     operatorLeft = left + r.date->width() + 8;
   }

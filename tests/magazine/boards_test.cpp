@@ -134,6 +134,15 @@ TEST_F(Board, IsMadeWithItsHeaderAndBuildsRowsAtItsFirstEntry) {
   EXPECT_FALSE(board->active);
   ASSERT_TRUE(board->header);
   EXPECT_EQ(board->header->owner(), p->scroller->instance.get());
+  EXPECT_EQ(board->header->identifier, "image(headers/header_departure_en.png)");
+  // A language change draws the header again; without it the header stays.
+  shell->translations = shell->languageTable("ees");
+  board->drawHeader(false);
+  EXPECT_EQ(board->header->identifier, "image(headers/header_departure_en.png)");
+  board->drawHeader(true);
+  EXPECT_EQ(board->header->identifier, "image(headers/header_departure.png)");
+  EXPECT_EQ(board->suffix, "");
+  shell->translations = shell->languageTable("eng");
   EXPECT_EQ(board->list.rowCount(), 0);
   enter();
   runMs(1000);
@@ -152,6 +161,15 @@ TEST_F(Board, IsMadeWithItsHeaderAndBuildsRowsAtItsFirstEntry) {
   EXPECT_TRUE(first.dot.empty());
   EXPECT_EQ(first.useTime, "11:15");
   EXPECT_EQ(row(2)->useTime, "11:42");  // timeorder over scheduled_time
+}
+
+TEST_F(Board, AnEntryWithAnEmptyListHasTheShellRereadItsFeeds) {
+  makeBoard(2);
+  shell->departures.json = nlohmann::json{{"departures", nlohmann::json::array()}};
+  enter();
+  // The stored list read again by the shell builds the rows in the same entry.
+  EXPECT_EQ(board->list.rowCount(), 26);
+  EXPECT_EQ(board->feed.size(), 26U);
 }
 
 TEST_F(Board, ShowsTheLocalRemarkAndPlacesInEstonian) {
@@ -277,11 +295,22 @@ TEST_F(Board, TheRefreshRebuildsOnlyChangedRowsOnScreen) {
   runMs(5000);
   EXPECT_EQ(row(5), five);
   EXPECT_EQ(vibrations(), before + 2);
+  // Pages built after that hold rows past the list's end: empty rows whose tap opens nothing.
+  p->scroller->movetoy(-(p->scroller->contentsize.height - screenHeight), true);
+  runMs(1500);
+  ASSERT_TRUE(row(26) && row(26)->built);
+  EXPECT_FALSE(row(26)->time);
+  EXPECT_FALSE(row(26)->city);
+  EXPECT_EQ(textOf(row(26)->number[0]), "<b></b> ");
+  openRow(26);
+  EXPECT_EQ(board->list.activeElement, nullptr);
+  EXPECT_FALSE(row(26)->activestate->visible);
+  EXPECT_EQ(vibrations(), before + 3);  // the tap's own
 
   // A wrong type in place of the list counts as empty.
   shell->departures.json["departures"] = "nothing";
   runMs(5000);
-  EXPECT_EQ(vibrations(), before + 3);
+  EXPECT_EQ(vibrations(), before + 4);
 
   // Leaving and entering again runs one timer.
   p->bypassEnded();
@@ -299,12 +328,11 @@ TEST_F(Board, AVisitIsCountedOpenAndClosed) {
   enter();
   EXPECT_TRUE(analytics("analytics: screen \"Departures\""));
   EXPECT_TRUE(analytics("analytics: event \"Views\" \"Open\" \"Departures\" 0"));
-  runMs(1234);
+  runMs(1600);
   p->bypassEnded();
   const auto& c = host().analytics().calls();
   ASSERT_FALSE(c.empty());
-  EXPECT_EQ(c.back().rfind("analytics: timing \"Views\" ", 0), 0U) << c.back();
-  EXPECT_FALSE(analytics("analytics: timing \"Views\" 5000 \"Visit Time\" \"Departures\""));
+  EXPECT_EQ(c.back(), "analytics: timing \"Views\" 1600 \"Visit Time\" \"Departures\"");
   // The rows fade out 500 + 800 ms after leaving; an entry before that keeps them.
   runMs(1000);
   p->bypassStarted();
@@ -325,6 +353,7 @@ TEST_F(Board, TheArrivalsBoardShowsOriginsAndAPlainPanel) {
   runMs(1000);
   host().analytics().clear();
   EXPECT_EQ(board->label, std::string("Arrivals"));
+  EXPECT_EQ(board->header->identifier, "image(headers/header_arrival_en.png)");
   EXPECT_GT(board->list.rowCount(), 0);
   EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
   openRow(1);
@@ -336,6 +365,63 @@ TEST_F(Board, TheArrivalsBoardShowsOriginsAndAPlainPanel) {
   EXPECT_DOUBLE_EQ(row(2)->position.y, 2 * 128.0 + 128);  // pushed by one row
   // The scroll length stays as built.
   EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
+}
+
+TEST_F(Board, MalformedRecordsBuildEmptyTextsAndFeedTextsStayOutOfTheMarkup) {
+  makeBoard(2);
+  nlohmann::json& list = shellList();
+  list[0] = nlohmann::json::object();
+  list[1] = 42;
+  list[2] = nlohmann::json::parse(R"({"scheduled_time": 7, "stopovers": "Valmora-Aldric", "shared": {"code": "X"},
+      "dateorder": "2026", "remark1": ["Boarding"], "gates": true, "airline_name": 5, "line": null})");
+  list[3] = nlohmann::json::parse(R"({"scheduled_time": "10:00", "timeorder": "10:30",
+      "stopovers": [{"name_en": "A<b>&B-C<br>D", "name_ee": "x"}], "airline_cust_code": "N<V", "line": "3&4",
+      "airline_name": "Air <i>", "shared": [{"code": "X>", "number": "1", "name": "P&Q"}],
+      "dateorder": "2026<&>9", "gates": "G<5>", "remark1": "Gate <b>"})");
+  enter();
+  runMs(1000);
+
+  board_row& empty = *row(1);
+  ASSERT_TRUE(empty.built);
+  EXPECT_FALSE(empty.time);
+  EXPECT_FALSE(empty.city);
+  EXPECT_FALSE(empty.remark);
+  EXPECT_EQ(textOf(empty.number[0]), "<b></b> ");
+  openRow(1);
+  EXPECT_EQ(board->list.activeElement, &empty);
+  EXPECT_FALSE(empty.date);  // no dateorder
+  EXPECT_FALSE(empty.boarding);
+  EXPECT_FALSE(empty.map);
+  EXPECT_TRUE(empty.addflight);
+
+  ASSERT_TRUE(row(2)->built);  // not even an object
+  openRow(2);
+  EXPECT_EQ(board->list.activeElement, row(2));
+  EXPECT_EQ(textOf(row(2)->serving), "<b>" + shell->translations->flight.serving + ":</b> ");
+
+  board_row& wrong = *row(3);  // every key of another type
+  EXPECT_EQ(textOf(wrong.time), "7");
+  EXPECT_FALSE(wrong.city);
+  EXPECT_FALSE(wrong.remark);
+  EXPECT_EQ(wrong.dot.size(), 1U);
+  EXPECT_EQ(wrong.numbers->anim.animations(), 0U);
+  openRow(3);
+  EXPECT_FALSE(wrong.date);  // four characters
+  EXPECT_FALSE(wrong.map);
+  EXPECT_FALSE(wrong.boarding);  // "7" is no HH:MM
+
+  board_row& marked = *row(4);
+  EXPECT_EQ(textOf(marked.city), "A&lt;b&gt;&amp;B");
+  EXPECT_EQ(textOf(marked.airport), "C&lt;br&gt;D");
+  EXPECT_EQ(textOf(marked.number[0]), "<b>N&lt;V</b> 3&amp;4");
+  EXPECT_EQ(textOf(marked.number[1]), "<b>X&gt;</b> 1");
+  EXPECT_EQ(textOf(marked.remark), "Gate <b>");  // a plain text node, no markup
+  openRow(4);
+  EXPECT_EQ(textOf(marked.date), "&gt;9.&lt;&amp;.2026");
+  EXPECT_EQ(textOf(marked.serving), "<b>" + shell->translations->flight.serving + ":</b> Air &lt;i&gt;, P&amp;Q");
+  EXPECT_EQ(textOf(marked.gate), shell->translations->flight.gate + " &lt;5&gt; ");
+  EXPECT_TRUE(marked.map->link.mapIndex.is_null());
+  EXPECT_EQ(textOf(marked.boarding), shell->translations->flight.boarding + ": 10:10");
 }
 
 // ---- Screenshots at 1080 x 1920 ----
