@@ -23,6 +23,7 @@
 #include "magazine/custom_lists.h"
 #include "tests/magazine/list_ad_stand_in.h"
 #include "tests/magazine/overview_fixture.h"
+#include "tests/testkit/net/raw_server.h"
 
 namespace zt {
 namespace {
@@ -69,6 +70,7 @@ TEST(TileRules, WebAddressesStartAtWwwAndKeepTheirScheme) {
       {"http://d.example/page", nullptr},  // no "www": dropped
       {"https://e.example", nullptr},
       {"ends with www", nullptr},
+      {"Go www.f.example/?from=http now", "www.f.example/?from=http"},  // no scheme added: refused at the tap
       {"", nullptr},
   };
   for (const Case& c : cases) {
@@ -196,6 +198,18 @@ class Tiles : public testkit::OverviewTest {
     const auto& c = host().analytics().calls();
     return std::find(c.begin(), c.end(), line) != c.end();
   }
+  size_t vibrations() {
+    const auto& c = host().vibration().calls();
+    return static_cast<size_t>(std::count(c.begin(), c.end(), std::string("vibrate: 25")));
+  }
+  // A press and release at the node's centre, as a finger gives them.
+  void tapAt(const object& node) {
+    const double x = screenWidth / 2 + node.absolutex(), y = screenHeight / 2 + node.absolutey();
+    press(x, y);
+    frame();
+    release(x, y);
+    frame();
+  }
   std::optional<std::string> document(const std::string& name) {
     std::ifstream in(host().files().documentsRoot() + "/" + name, std::ios::binary);
     if (!in) return std::nullopt;
@@ -304,6 +318,15 @@ TEST_F(Tiles, APanelShowsHoursMapWebCallAndLikes) {
   EXPECT_TRUE(shell->webside);
   shell->closeOverlays();
   runMs(700);
+  // What the buttons carry is checked again at the tap: nothing else leaves the application.
+  r.call->phoneNr = "123;reboot";
+  r.call->click(0, 0);
+  EXPECT_EQ(host().dialer().calls().size(), 1U);
+  EXPECT_TRUE(logged("ERROR: call refused: not a phone number"));
+  r.www->link.urlLink = "www.cafe.example/?from=http";  // holds "http", so the rule adds no scheme
+  r.www->click(0, 0);
+  EXPECT_FALSE(shell->webside);
+  EXPECT_TRUE(logged("ERROR: web button refused: not an http or https address"));
 
   // A plain entry: no hours, no map button, no contact bar; the count defaults to 0.
   openRow(2);
@@ -422,14 +445,19 @@ TEST_F(Tiles, ATilePictureIsFetchedOnceAndThenReadFromTheDocuments) {
   ASSERT_FALSE(bytes.empty());
   server.reply("/pics/tile.png", devserver::Reply{.body = bytes, .contentType = "image/png"});
   server.reply("/pics/missing.png", devserver::Reply{.status = 404, .body = "no"});
+  // Half the picture where the head promised all of it, then the connection ends.
+  testkit::RawServer cut(
+      {testkit::RawServer::send("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                                std::to_string(bytes.size()) + "\r\n\r\n" + bytes.substr(0, bytes.size() / 2))});
   const std::string good = server.url("/pics/tile.png");
   json food = json::array({entry("701", "Fetched", {{"url_img", good}, {"likes", 3}}),
                            entry("702", "Missing", {{"url_img", server.url("/pics/missing.png")}, {"likes", 2}}),
-                           entry("703", "Not web", {{"url_img", "file:///etc/passwd"}, {"likes", 1}})});
+                           entry("703", "Not web", {{"url_img", "file:///etc/passwd"}, {"likes", 1}}),
+                           entry("704", "Cut short", {{"url_img", cut.url("/pics/cut.png")}, {"likes", 0}})});
   makePage(4, {{"soogikohad", food}});
   enter();
   ASSERT_TRUE(waitUntil([&] { return row(1) && row(1)->picture; }));
-  ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2 && cut.connections() == 1; }));
   waitForWorkers();
   runMs(400);
   EXPECT_EQ(row(1)->picture->alpha, 1);  // faded in
@@ -438,6 +466,8 @@ TEST_F(Tiles, ATilePictureIsFetchedOnceAndThenReadFromTheDocuments) {
   EXPECT_FALSE(document(custom_lists::cacheNameOf(server.url("/pics/missing.png"))));  // a failure stores nothing
   EXPECT_FALSE(row(3)->picture);
   EXPECT_TRUE(logged("ERROR: tile picture refused: not an http or https address"));
+  EXPECT_FALSE(row(4)->picture);
+  EXPECT_FALSE(document(custom_lists::cacheNameOf(cut.url("/pics/cut.png")))) << "a partial download is no file";
 
   // Left until the rows go, then entered again: the stored file, no new download.
   p->bypassEnded();
@@ -528,6 +558,21 @@ TEST_F(Tiles, AMissingSectionIsRetriedAndAnEmptyOneAsksForTheFeeds) {
   EXPECT_FALSE(body->loading);
 }
 
+TEST_F(Tiles, WithNoFeedInHandTheStoredDocumentIsRead) {
+  makePage(4, {{"kauplused", json::array()}});
+  shell->articles.json = nullptr;  // as after a failed start-up read
+  {
+    std::ofstream out(host().files().documentsRoot() + "/articles.json", std::ios::binary);
+    out << json{{"soogikohad", json::array({entry("302", "Stored", {{"likes", 1}})})}}.dump();
+  }
+  enter();
+  runMs(1200);
+  ASSERT_TRUE(shell->articles.json.is_object());
+  EXPECT_EQ(ids(), std::vector<std::string>{"302"});
+  EXPECT_EQ(textOf(row(1)->city), "Stored");
+  EXPECT_FALSE(body->loading);
+}
+
 // An ad feed naming entries of section 4: 302 by ID, kohvik_pilv by img, 303 only by an
 // expired ad.
 json foodAds() {
@@ -567,7 +612,10 @@ TEST_F(Tiles, TheOffersButtonOpensItsTileAndTheAdsOverTheList) {
   enter();
   runMs(1200);
   tile_row& r = *row(1);
-  r.adArea->click(0, 0);
+  // A real tap on the button of a closed tile: the tile opens (its buzz), then the ads (theirs).
+  const size_t buzzes = vibrations();
+  tapAt(*r.adArea);
+  EXPECT_EQ(vibrations(), buzzes + 2);
   EXPECT_EQ(body->list.activeElement, &r);
   ASSERT_TRUE(body->overlay.isOpen());
   ASSERT_TRUE(shell->openAd);
@@ -585,8 +633,12 @@ TEST_F(Tiles, TheOffersButtonOpensItsTileAndTheAdsOverTheList) {
   EXPECT_FALSE(shell->openAd);
   EXPECT_EQ(body->list.activeElement, &r);  // the tile stays open
 
+  // The button of the open tile closes the tile as any tap on it does, and opens the ads.
+  tapAt(*r.adArea);
+  EXPECT_EQ(body->list.activeElement, nullptr);
+  ASSERT_TRUE(body->overlay.isOpen());
+
   // Left with the ads open: they close once the list has faded out.
-  r.adArea->click(0, 0);
   runMs(500);
   p->bypassEnded();
   runMs(1000);

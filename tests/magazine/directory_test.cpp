@@ -382,8 +382,17 @@ TEST_F(ListAds, TheOverlayFadesInThenStartsTheAdAndHidesTheBody) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->adIndex, 2);
 
+  auto timings = [this](const std::string& label) {
+    const auto& c = testkit::headless().analytics().calls();
+    const std::string head = "analytics: timing \"Views\" ", tail = " \"Visit Time\" \"" + label + "\"";
+    return std::count_if(c.begin(), c.end(), [&](const std::string& l) {
+      return l.starts_with(head) && l.ends_with(tail) && l != head + "5000" + tail;
+    });
+  };
+  const auto timedBefore = timings("Ads: Coffee B");
   o.close();
   EXPECT_EQ(back->ends, 1);
+  EXPECT_EQ(timings("Ads: Coffee B"), timedBefore + 1) << "the visit of the ad open at the close is timed";
   EXPECT_TRUE(body->visible && body->active) << "shown again as the fade-out starts";
   EXPECT_EQ(analytics("analytics: event \"Views\" \"Close\" \"Ads: Coffee B\" 0"), 2U);
   runMs(420);
