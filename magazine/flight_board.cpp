@@ -16,6 +16,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/articlepage.h"
+#include "magazine/flight_times.h"
 #include "magazine/magazine.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -237,18 +238,11 @@ flight_board::panel_plan flight_board::planPanel(const nlohmann::json& record, b
 }
 
 std::optional<std::string> flight_board::boardingTime(const std::string& t) {
-  auto digit = [&t](size_t i) { return std::isdigit(static_cast<unsigned char>(t[i])) != 0; };
-  if (t.size() != 5 || t[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return std::nullopt;
-  int hour = (t[0] - '0') * 10 + (t[1] - '0');
-  int minute = (t[3] - '0') * 10 + (t[4] - '0') - 20;
-  if (minute < 0) {
-    hour -= 1;
-    minute += 60;
-  }
-  if (hour < 0) hour = 23;
-  char out[8];
-  std::snprintf(out, sizeof out, "%02d:%02d", hour % 100, minute % 100);
-  return std::string(out);
+  // The boards take only the feed's own "HH:MM"; the clock rules are the shared ones.
+  if (t.size() != 5) return std::nullopt;
+  const std::optional<flight_times::ClockTime> clock = flight_times::parseClock(t);
+  if (!clock) return std::nullopt;
+  return flight_times::formatClock(clock->minutes() - flight_times::kBoardingLeadMinutes);
 }
 
 std::optional<std::string> flight_board::gateNumber(const nlohmann::json& record) {

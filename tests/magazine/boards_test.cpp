@@ -31,7 +31,8 @@ TEST(BoardRules, BoardingIsTwentyMinutesBeforeTheUseTime) {
     const char* want;  // nullptr: no line
   };
   for (const Case c : {Case{"10:20", "10:00"}, Case{"10:05", "09:45"}, Case{"00:10", "23:50"}, Case{"23:59", "23:39"},
-                       Case{"9:05", nullptr}, Case{"", nullptr}, Case{"ab:cd", nullptr}, Case{"10:20:00", nullptr}}) {
+                       Case{"9:05", nullptr}, Case{"", nullptr}, Case{"ab:cd", nullptr}, Case{"10:20:00", nullptr},
+                       Case{"25:10", nullptr}, Case{"10:75", nullptr}}) {
     const std::optional<std::string> got = flight_board::boardingTime(c.use);
     if (c.want) {
       EXPECT_EQ(got, std::optional<std::string>(c.want)) << c.use;
