@@ -432,19 +432,6 @@ std::optional<std::string> custom_lists::lookForData(std::string_view text, bool
   return std::nullopt;
 }
 
-std::optional<std::string> custom_lists::dialable(std::string_view number) {
-  std::string out;
-  for (char c : number) {
-    if ((c >= '0' && c <= '9') || c == '+') {
-      out += c;
-    } else if (c != '*' && c != '#' && c != '(' && c != ')' && c != ' ' && c != '-') {
-      return std::nullopt;
-    }
-  }
-  if (out.empty()) return std::nullopt;
-  return out;
-}
-
 std::shared_ptr<object> custom_lists::makeCustomContent(const nlohmann::json& record) {
   auto block = object::create("custom content", 380, 0);
   const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_medium.title.face};
@@ -579,12 +566,7 @@ bool custom_lists::fillPanel(tile_row& r) {
       tile_contact_button* b = r.call.get();
       r.call->click = [this, b](double, double) {
         vibrate();
-        const std::optional<std::string> number = dialable(b->phoneNr);
-        if (!number) {
-          log("ERROR: call refused: not a phone number: \"", host::printableName(b->phoneNr), "\"");
-          return;
-        }
-        if (auto* d = host::platform().dialer) d->dial(*number);
+        directory::dial(b->phoneNr);
       };
       r.extraInfo->add(r.call);
     }

@@ -12,8 +12,8 @@
 // count, a `likes` of 0) is written into the shell's copy of the same entry too, so every
 // reader of the articles feed sees it. Likes are kept in the shell's "articleLikes.json"
 // and posted to "postLike.php". Feed text that names a file (a resource picture, a cache
-// name) passes `directory::safeName`; phone numbers and addresses pass their own tests
-// before they leave the application. Application thread only.
+// name) passes `directory::safeName`; phone numbers pass `directory::dial` and addresses
+// their own test before they leave the application. Application thread only.
 #pragma once
 
 #include <memory>
@@ -98,9 +98,6 @@ class custom_lists : public articlepage_body {
   // `english` searches for "phone" instead of "telefon".
   static std::optional<std::string> lookForData(std::string_view text, bool findphone, bool findweb,
                                                 bool english = false);
-  // What the dialler may be handed: digits and "+" of a number written with [0-9+*#() -];
-  // nothing when any other character stands in it.
-  static std::optional<std::string> dialable(std::string_view number);
   // The documents file of a downloaded picture: the address without "http://" and "/"
   // when that is a safe name, else a digest of the address.
   static std::string cacheNameOf(std::string_view address);

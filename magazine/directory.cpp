@@ -15,6 +15,7 @@
 #include "magazine/list_ad_page.h"
 #include "magazine/magazine.h"
 #include "platform/platform.h"
+#include "platform/printable.h"
 
 // After the shell's header: its text helpers are declared before the text node's class.
 #include "framework/draw/text.h"
@@ -110,6 +111,32 @@ bool safeName(std::string_view name) {
     if (c == '/' || c == '\\' || c == '\0') return false;
   }
   return true;
+}
+
+std::optional<std::string> dialable(std::string_view number) {
+  std::string out;
+  bool digit = false;
+  for (char c : number) {
+    if (c >= '0' && c <= '9') {
+      out += c;
+      digit = true;
+    } else if (c == '+') {
+      out += c;
+    } else if (c != '*' && c != '#' && c != '(' && c != ')' && c != '-' && c != ' ') {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  return out;
+}
+
+void dial(std::string_view number) {
+  const std::optional<std::string> n = dialable(number);
+  if (!n) {
+    log("ERROR: not a phone number, not dialled: \"", host::printableName(number), "\"");
+    return;
+  }
+  if (host::Dialer* d = host::platform().dialer) d->dial(*n);
 }
 
 // ---- List ads ---------------------------------------------------------------------------

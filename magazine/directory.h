@@ -52,6 +52,12 @@ std::string entryText(const nlohmann::json& entry, const char* key);
 // Whether feed text may name a file: one name, no "/", "\\", NUL or "..", 1 to 200 bytes.
 bool safeName(std::string_view name);
 
+// What reaches the dialler of a number text: its digits and "+", when every character is
+// one of 0-9 + * # ( ) - and space and a digit is among them; nothing otherwise.
+std::optional<std::string> dialable(std::string_view number);
+// Dials the number by that rule; a refused one is logged and not dialled.
+void dial(std::string_view number);
+
 // The ad indexes (from 1, in feed order) of the available ads (`adExists`) whose `url`
 // names the entry: suffix + "/" + ID (its decimal text), or, when the entry has `img`,
 // suffix + "/" + img. The named text must stand alone in the address: the character

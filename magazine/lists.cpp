@@ -23,7 +23,6 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/articlepage.h"
 #include "platform/platform.h"
-#include "platform/printable.h"
 #include "platform/settings.h"
 
 // After the shell's header: its text helpers are declared before the text node's class.
@@ -107,32 +106,6 @@ std::optional<std::string> webAddressIn(std::string_view item) {
   if (address.find("www") == std::string::npos) return std::nullopt;
   if (address.find("http") == std::string::npos) address.insert(0, "http://");
   return address;
-}
-
-std::optional<std::string> dialable(std::string_view number) {
-  std::string out;
-  bool digit = false;
-  for (char c : number) {
-    if (c >= '0' && c <= '9') {
-      out += c;
-      digit = true;
-    } else if (c == '+') {
-      out += c;
-    } else if (c != '*' && c != '#' && c != '(' && c != ')' && c != '-' && c != ' ') {
-      return std::nullopt;
-    }
-  }
-  if (!digit) return std::nullopt;
-  return out;
-}
-
-void dial(std::string_view number) {
-  const std::optional<std::string> n = dialable(number);
-  if (!n) {
-    log("ERROR: not a phone number, not dialled: \"", host::printableName(number), "\"");
-    return;
-  }
-  host::platform().dialer->dial(*n);
 }
 
 nlohmann::json builtInMapRecords(const nlohmann::json* transport, bool english) {
@@ -447,7 +420,7 @@ std::shared_ptr<list_link_button> lists_page::callButton(const std::string& numb
   list_link_button* raw = b.get();
   b->click = [this, raw](double, double) {
     vibrate();
-    lists::dial(raw->number);
+    directory::dial(raw->number);
   };
   return b;
 }

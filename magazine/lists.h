@@ -7,9 +7,9 @@
 // four built-in map records. The body works on a deep copy of its section, taken anew at
 // each read, so its marks (numeric IDs, re-wrapped first lines) never reach the shell's feed.
 //
-// The text rules the rows apply (first-line re-wrap, phone and web look-ups, the dialling
-// rule) are free functions below; other directory pages may use them. Application thread
-// only.
+// The text rules the rows apply (first-line re-wrap, phone and web look-ups) are free
+// functions below; numbers are dialled by the directories' shared rule
+// (`directory::dial`). Application thread only.
 #pragma once
 
 #include <cstddef>
@@ -56,12 +56,6 @@ std::optional<std::string> phoneNumberIn(std::string_view item, bool english, ke
 // The web address of an item: the text after its last ">" up to the next "<", without
 // spaces, when it holds "www"; "http://" goes in front unless it holds "http".
 std::optional<std::string> webAddressIn(std::string_view item);
-
-// What reaches the dialler of a number text: its digits and "+", when every character is
-// one of 0-9 + * # ( ) - and space and a digit is among them; nothing otherwise.
-std::optional<std::string> dialable(std::string_view number);
-// Dials the number by that rule; a refused one is logged and not dialled.
-void dial(std::string_view number);
 
 // ---- The built-in map records of section 10 ----
 

@@ -21,6 +21,7 @@
 #include "host/devserver/backend.h"
 #include "host/devserver/http_server.h"
 #include "magazine/custom_lists.h"
+#include "magazine/directory.h"
 #include "tests/magazine/list_ad_stand_in.h"
 #include "tests/magazine/overview_fixture.h"
 #include "tests/testkit/net/raw_server.h"
@@ -84,9 +85,10 @@ TEST(TileRules, WebAddressesStartAtWwwAndKeepTheirScheme) {
 }
 
 TEST(TileRules, OnlyDigitsAndPlusReachTheDialler) {
-  EXPECT_EQ(custom_lists::dialable("+3726058502"), "+3726058502");
-  EXPECT_EQ(custom_lists::dialable("+372 (605) 85-02 *#"), "+3726058502");
-  for (const char* bad : {"123;reboot", "tel:123", "12\n3", "", "()"}) EXPECT_FALSE(custom_lists::dialable(bad)) << bad;
+  EXPECT_EQ(directory::dialable("+3726058502"), "+3726058502");
+  EXPECT_EQ(directory::dialable("+372 (605) 85-02 *#"), "+3726058502");
+  for (const char* bad : {"123;reboot", "tel:123", "12\n3", "", "()", "+"})
+    EXPECT_FALSE(directory::dialable(bad)) << bad;
 }
 
 TEST(TileRules, CacheNamesAreSafeSingleNames) {
@@ -322,7 +324,7 @@ TEST_F(Tiles, APanelShowsHoursMapWebCallAndLikes) {
   r.call->phoneNr = "123;reboot";
   r.call->click(0, 0);
   EXPECT_EQ(host().dialer().calls().size(), 1U);
-  EXPECT_TRUE(logged("ERROR: call refused: not a phone number"));
+  EXPECT_TRUE(logged("ERROR: not a phone number, not dialled"));
   r.www->link.urlLink = "www.cafe.example/?from=http";  // holds "http", so the rule adds no scheme
   r.www->click(0, 0);
   EXPECT_FALSE(shell->webside);

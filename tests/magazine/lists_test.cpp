@@ -20,6 +20,7 @@
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
+#include "magazine/directory.h"
 #include "magazine/lists.h"
 #include "magazine/parking_calculator.h"
 #include "platform/settings.h"
@@ -147,7 +148,7 @@ TEST_F(Dialling, OnlyDigitsAndPlusReachTheDialler) {
   for (const Case& c : cases) {
     host().dialer().clear();
     clearLog();
-    lists::dial(c.number);
+    directory::dial(c.number);
     if (c.want) {
       ASSERT_EQ(host().dialer().calls().size(), 1U) << c.number;
       EXPECT_EQ(host().dialer().calls()[0], std::string("dial: \"") + c.want + "\"");
