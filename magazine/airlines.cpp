@@ -111,14 +111,10 @@ double airlines::panelHeight(double c, double o, bool hasCheckin) {
 
 // ======== Construction and header ========
 
-airlines::airlines(const args& a)
-    : articlepage_body(a),
-      list(paged_rows_config{}, paged_rows_hooks{}),
-      adContainer(shell),
-      loaddistance(2 * screenHeight) {
-  active = false;
-  paged_rows_config& c = list.config;
+paged_rows_config airlines::listConfig() {
+  paged_rows_config c;
   c.rowHeight = kRowHeight;
+  c.centredAnchors = true;
   c.loadFactor = 2;
   c.keepOpenPage = true;
   c.flipMs = 3500;
@@ -129,6 +125,12 @@ airlines::airlines(const args& a)
   c.bgFades = false;
   c.scrollLength = paged_rows_config::length::accumulate;
   c.push = [](double h) { return h; };
+  return c;
+}
+
+airlines::airlines(const args& a)
+    : articlepage_body(a), list(listConfig(), paged_rows_hooks{}), adContainer(shell), loaddistance(2 * screenHeight) {
+  active = false;
   paged_rows_hooks& h = list.hooks;
   h.makeRow = [](int i, int page, double height) -> std::shared_ptr<paged_row> {
     return make<airline_row>(i, page, height);

@@ -92,6 +92,8 @@ class airlines : public articlepage_body {
   airline_row* row(int i) const { return static_cast<airline_row*>(list.row(i)); }
 
   static constexpr double kRowHeight = 256;
+  // How the airlines lie on the paged rows.
+  static paged_rows_config listConfig();
   static constexpr double kRetryMs = 500;
   static constexpr double kDeepLinkMs = 1000;
   static constexpr const char* kLabel = "List: airlines";

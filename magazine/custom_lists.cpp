@@ -84,17 +84,10 @@ tile_map_button::tile_map_button() : focusable("mapArea") {}
 tile_contact_button::tile_contact_button(std::string ident) : focusable(std::move(ident)) {}
 like_toggle::like_toggle() : focusable("initSuggest") {}
 
-custom_lists::custom_lists(const args& a)
-    : articlepage_body(a),
-      section(directory::sectionOf(a.article)),
-      label("List: " + std::string(section.headerSuffix)),
-      list(paged_rows_config{}, paged_rows_hooks{}),
-      overlay(shell),
-      loaddistance(2 * screenHeight) {
-  active = false;
-  paged_rows_config& c = list.config;
+paged_rows_config custom_lists::listConfig() {
+  paged_rows_config c;
   c.rowHeight = kRowHeight;
-  c.anchorRows = 8;
+  c.centredAnchors = true;
   c.loadFactor = 2;
   c.windowShift = 0.5;
   c.keepOpenPage = true;
@@ -108,7 +101,17 @@ custom_lists::custom_lists(const args& a)
   c.scrollLength = paged_rows_config::length::accumulate;
   c.push = [](double h) { return h; };
   c.panelY = [](double h) { return h / 2 + kRowHeight / 2 - 7; };
+  return c;
+}
 
+custom_lists::custom_lists(const args& a)
+    : articlepage_body(a),
+      section(directory::sectionOf(a.article)),
+      label("List: " + std::string(section.headerSuffix)),
+      list(listConfig(), paged_rows_hooks{}),
+      overlay(shell),
+      loaddistance(2 * screenHeight) {
+  active = false;
   paged_rows_hooks& h = list.hooks;
   h.makeRow = [](int i, int page, double height) -> std::shared_ptr<paged_row> {
     return make<tile_row>(i, page, height);

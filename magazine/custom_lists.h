@@ -117,6 +117,8 @@ class custom_lists : public articlepage_body {
   double loaddistance;
 
   static constexpr double kRowHeight = 256;
+  // How the tiles lie on the paged rows.
+  static paged_rows_config listConfig();
   static constexpr double kRetryMs = 500;
   static constexpr double kDeepLinkMs = 1000;
   static constexpr double kSpinMs = 1500;

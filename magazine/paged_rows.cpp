@@ -54,7 +54,15 @@ void paged_rows::attach(object& body, scrollable& scroller) {
 
 double paged_rows::loaddistance() const { return config.loadFactor * screenHeight; }
 
-double paged_rows::pageDistance(double s, int p) const { return s - config.anchorRows * config.rowHeight * p; }
+double paged_rows::pageDistance(double s, int p) const {
+  if (config.centredAnchors && body_ && scroller_) {
+    // Row i is centred on the screen at s = base + i x rowHeight; the page's middle lies
+    // between its rows 5 and 6.
+    const double base = body_->absolutey() - scroller_->instance->position.y;
+    return s - (base + config.rowHeight * (rowsPerPage * p - 4.5));
+  }
+  return s - config.anchorRows * config.rowHeight * p;
+}
 
 paged_row* paged_rows::row(int i) const {
   if (i < 1 || i >= static_cast<int>(rows.size())) return nullptr;

@@ -69,6 +69,10 @@ struct paged_rows_config {
   // A page's anchor lies anchorRows x rowHeight x p down the list. Ten rows, the real page
   // pitch: with fewer, rows on later pages fall outside the load window while on screen.
   int anchorRows = 10;
+  // Anchors at the middle of each page as it stands in the scroller, so the load window
+  // lies evenly around the rows it must hold: for users whose windows leave too little
+  // room for the anchors above (tall rows with no window shift, or a shifted window).
+  bool centredAnchors = false;
   double loadFactor = 1.8;    // the page load distance, in screen heights
   double windowShift = 0;     // screen heights the load windows stand off the anchor
   bool bottomUp = true;       // false: every load is top-down, over the whole window

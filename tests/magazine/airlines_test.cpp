@@ -475,6 +475,25 @@ TEST_F(Airlines, AFeedWithoutTheListIsAskedAgainEveryHalfSecond) {
 
 // ---- List ads ----
 
+TEST_F(Airlines, EveryAirlineOnScreenExistsAtEveryScrollPosition) {
+  // Six pages: the load windows must hold each page wherever its rows are on screen.
+  makePage(cachedAirlines(60));
+  enter();
+  runMs(1500);
+  const double end = p->scroller->contentsize.height - screenHeight;
+  for (double s = screenHeight; s <= end; s += 37) {
+    p->scroller->movetoy(-s, true);
+    runMs(16);
+    for (int i = 1; i <= 60; ++i) {
+      const paged_page* pg = body->list.page(body->list.pageOf(i));
+      const double y = pg->absolutey() + i * airlines::kRowHeight;
+      if (std::abs(y) - airlines::kRowHeight / 2 >= screenHeight / 2) continue;
+      const paged_row* r = body->list.row(i);
+      ASSERT_TRUE(r && !r->removalQueued()) << "row " << i << " missing at " << s;
+    }
+  }
+}
+
 class AirlineAds : public Airlines {
  protected:
   void SetUp() override {

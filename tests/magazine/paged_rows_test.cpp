@@ -9,6 +9,8 @@
 #include "framework/core/globals.h"
 #include "framework/draw/rectangle.h"
 #include "framework/widgets/scrollable.h"
+#include "magazine/airlines.h"
+#include "magazine/custom_lists.h"
 #include "magazine/paged_rows.h"
 #include "tests/testkit/framework_test.h"
 
@@ -42,7 +44,7 @@ class PagedRows : public testkit::FrameworkTest {
     records = n;
     body->step = [l = list.get()](double) { l->step(); };
     openScene(root);
-    list->build(n, 48 + 128.0 * n);
+    list->build(n, 48 + config.rowHeight * n);
   }
   // The scroll distance s (positive down), at once.
   void scrollTo(double s) { scroller->movetoy(-s, true); }
@@ -93,28 +95,38 @@ TEST_F(PagedRows, PagesHoldTenRowsAndLoadByTheirAnchorDistance) {
 }
 
 TEST_F(PagedRows, EveryRowOnScreenExistsAtEveryScrollPosition) {
-  make(220);
-  const double end = scroller->contentsize.height - screenHeight;
-  for (double s = 854; s <= end; s += 37) {
-    scrollTo(s);
-    frame();
-    for (int i = 1; i <= 220; ++i) {
-      const double y = kBodyY + 128.0 * i - s;
-      if (std::abs(y) - 64 >= screenHeight / 2) continue;
-      const paged_row* r = list->row(i);
-      ASSERT_TRUE(r && !r->removalQueued()) << "row " << i << " missing at " << s;
+  struct Case {
+    const char* list;
+    paged_rows_config config;
+  };
+  const Case cases[] = {
+      {"boards", {}}, {"picture tiles", custom_lists::listConfig()}, {"airlines", airlines::listConfig()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    make(220, c.config);
+    const double h = c.config.rowHeight;
+    const double end = scroller->contentsize.height - screenHeight;
+    const auto onScreen = [&](int i, double s) { return std::abs(kBodyY + h * i - s) - h / 2 < screenHeight / 2; };
+    for (double s = 854; s <= end; s += 37) {
+      scrollTo(s);
+      frame();
+      for (int i = 1; i <= 220; ++i) {
+        if (!onScreen(i, s)) continue;
+        const paged_row* r = list->row(i);
+        ASSERT_TRUE(r && !r->removalQueued()) << "row " << i << " missing at " << s;
+      }
+      // A row whose stagger ends in a frame is shown by the next one's culling.
+      frame();
+      for (int i = 1; i <= 220; ++i) {
+        if (onScreen(i, s)) {
+          EXPECT_TRUE(list->row(i)->visible) << "row " << i << " hidden at " << s;
+        }
+      }
     }
-    // A row whose stagger ends in a frame is shown by the next one's culling.
-    frame();
-    for (int i = 1; i <= 220; ++i) {
-      const double y = kBodyY + 128.0 * i - s;
-      if (std::abs(y) - 64 >= screenHeight / 2) continue;
-      EXPECT_TRUE(list->row(i)->visible) << "row " << i << " hidden at " << s;
-    }
+    // Far pages are gone again.
+    EXPECT_FALSE(list->page(1)->loaded);
+    EXPECT_TRUE(list->page(1)->children.empty() || list->page(1)->children.front()->removalQueued());
   }
-  // Far pages are gone again.
-  EXPECT_FALSE(list->page(1)->loaded);
-  EXPECT_TRUE(list->page(1)->children.empty() || list->page(1)->children.front()->removalQueued());
 }
 
 TEST_F(PagedRows, RowsBuildStaggeredTopDownAndBottomUp) {
