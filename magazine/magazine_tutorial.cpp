@@ -79,6 +79,9 @@ void magazine::createInstructions(std::function<void()> done) {
   if (settings.filename.empty()) settings = jsonfile::open("settings.json");
   auto overlay = make<tutorial_overlay>(*this, std::move(done));
   instructions = add(overlay);
+  // An offline popup that came first stays drawn over the tutorial: it is the one taking
+  // the taps meanwhile, and under the tutorial nobody could see what to dismiss.
+  if (errorpage && errorpage->parent == this) add(errorpage);
   if (tutorialSeen(settings.json)) {
     overlay->kill();
     return;

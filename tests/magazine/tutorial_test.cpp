@@ -166,6 +166,34 @@ TEST_F(Tutorial, WhileTheOfflinePopupStandsTheTutorialTakesNoPress) {
   EXPECT_EQ(overlay.tutStep, 1) << "it answers again once the popup is gone";
 }
 
+TEST_F(Tutorial, AnOfflinePopupShownBeforeTheTutorialStaysDrawnOverIt) {
+  shell = magazine::create();
+  openScene(shell);
+  frame();
+  // The first refresh failed before the tutorial opened: its popup is already up.
+  auto popup = focusable::create("Error page");
+  popup->size = size2{screenWidth, screenHeight};
+  int popupPresses = 0;
+  popup->focus = [&popupPresses](double, double) { ++popupPresses; };
+  shell->errorpage = shell->add(popup);
+  shell->createInstructions([this] { ++doneRuns; });
+  frame();
+  ASSERT_TRUE(shell->instructions);
+  EXPECT_EQ(shell->children.back(), shell->errorpage) << "the popup is the root's last child, over the tutorial";
+
+  tutorial_overlay& overlay = *shell->instructions;
+  const object* english = child(*overlay.tutorials[0], "English");
+  ASSERT_TRUE(english);
+  tap(*english);
+  EXPECT_EQ(popupPresses, 1) << "the popup on top takes the tap";
+  EXPECT_EQ(overlay.tutStep, 0);
+  shell->errorpage->removeSelf();
+  shell->errorpage = nullptr;
+  frame();
+  tap(*english);
+  EXPECT_EQ(overlay.tutStep, 1) << "with the popup dismissed the language is chosen";
+}
+
 // ---- Where it starts ----
 
 TEST_F(Tutorial, AStoredLanguageOrTheMagazineViewStartsAtTheHintsAndASeenTutorialClosesAtOnce) {
