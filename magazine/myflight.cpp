@@ -185,9 +185,9 @@ namespace {
 using namespace myflight_rules;
 constexpr double kSeparatorGap = 30;
 constexpr double kDotSize = 12;  // codeshare dots, 13 px apart
-// Just below the header picture that the section page attaches over the body's top (about
-// 90 px shown): the blocks start right under it when the page is entered.
-constexpr double kContentTop = 40;
+// The section page rests with the body's top at the screen's top, under the header picture
+// it attaches there (100 units at half scale): the blocks start right under it.
+constexpr double kContentTop = 100;
 constexpr double kTop = -(myflight::kBlocksHeight + 100) / 2;
 constexpr const char* kYellow = "#FFF300";
 constexpr const char* kOrange = "#F26528";
@@ -300,9 +300,10 @@ double myflight::separator(object& block, double y) {
   return y + kSeparatorGap;
 }
 
-std::shared_ptr<focusable> myflight::control(object& block, const std::shared_ptr<quad>& icon, const std::string& label,
-                                             double x, double y) {
-  auto area = focusable::create(label);
+std::shared_ptr<focusable> myflight::control(object& block, const char* name, const std::shared_ptr<quad>& icon,
+                                             const std::string& label, double x, double y) {
+  // The control keeps its fixed name in every language: the label is only what it shows.
+  auto area = focusable::create(name);
   area->size = size2{screenWidth / 2 - 20, 90};
   area->position = vec3{x, y, 0};
   if (icon) {
@@ -617,15 +618,16 @@ void myflight::build() {
   const double x2 = screenWidth / 4;
   const nlohmann::json* ns = member(f, "notif_status");
   const bool on = ns && numeric(ns).value_or(1) != 0;
-  notifControl = control(*iconsBlock, on ? shell.icons.notif_on : shell.icons.notif_off, tx.notifications, x1, 50);
+  notifControl = control(*iconsBlock, "Notifications", on ? shell.icons.notif_on : shell.icons.notif_off,
+                         tx.notifications, x1, 50);
   if (!notifControl->children.empty()) notifIcon_ = notifControl->children.front();
   notifControl->click = [this](double, double) { toggleNotifications(); };
-  parkingControl = control(*iconsBlock, departure ? shell.icons.parking : shell.icons.transport,
+  parkingControl = control(*iconsBlock, "Parking", departure ? shell.icons.parking : shell.icons.transport,
                            departure ? tx.parking : "Transport", x2, 50);
   parkingControl->click = [this](double, double) { transportJump(); };
-  shareControl = control(*iconsBlock, shell.icons.fb_share, tx.share, x1, 150);
+  shareControl = control(*iconsBlock, "Facebook share", shell.icons.fb_share, tx.share, x1, 150);
   shareControl->click = [this](double, double) { share(); };
-  removeControl = control(*iconsBlock, shell.icons.delete_, tx.remove, x2, 150);
+  removeControl = control(*iconsBlock, "Remove", shell.icons.delete_, tx.remove, x2, 150);
   removeControl->click = [this](double, double) { remove(); };
 
   if (shell.animationsEnabled) {

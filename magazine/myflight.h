@@ -104,8 +104,8 @@ class myflight : public articlepage_body {
   std::shared_ptr<text_block> addText(object& block, const std::string& markup, double fontsize, double y,
                                       const std::string& colour = "", int face = 2, double x = 0);
   double separator(object& block, double y);
-  std::shared_ptr<focusable> control(object& block, const std::shared_ptr<quad>& icon, const std::string& label,
-                                     double x, double y);
+  std::shared_ptr<focusable> control(object& block, const char* name, const std::shared_ptr<quad>& icon,
+                                     const std::string& label, double x, double y);
   void showHint(int entry);
   void closeHint();
   void postSubscription(bool on);

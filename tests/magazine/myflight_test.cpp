@@ -506,6 +506,32 @@ TEST_F(MyFlightPage, TheClockTextIsReplacedOnceWhenTheMinuteTurns) {
   EXPECT_EQ(page->clock.get(), after);
 }
 
+// The section page rests with the page's top at the screen's top, under its 100 units tall
+// header: the first line must start below it and the last control end within the height
+// the page reports. The controls keep their names in both languages.
+TEST_F(MyFlightPage, BlocksLieBetweenTheHeaderAndThePageEndInBothLanguages) {
+  for (const auto& [flight, english] : {std::pair{departure(), true}, std::pair{departure(), false},
+                                        std::pair{arrival(), true}, std::pair{arrival(), false}}) {
+    SCOPED_TRACE(std::string(english ? "eng " : "ees ") + flight.value("direction", ""));
+    makePage(flight, english);
+    enter();
+    ASSERT_NE(page->mainBlock, nullptr);
+    ASSERT_FALSE(page->mainBlock->children.empty());
+    const double top = -page->bodyHeight() / 2;
+    const auto& city = page->mainBlock->children.front();
+    EXPECT_GE(city->position.value().y - city->height() / 2 - top, 100) << "the city is under the header";
+    ASSERT_NE(page->iconsBlock, nullptr);
+    std::vector<std::string> names;
+    double bottom = top;
+    for (const auto& c : page->iconsBlock->children) {
+      names.push_back(c->identifier);
+      bottom = std::max(bottom, page->iconsBlock->position.value().y + c->position.value().y + c->height() / 2);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Notifications", "Parking", "Facebook share", "Remove"}));
+    EXPECT_LE(bottom, page->bodyHeight() / 2) << "the last controls lie past the page's end";
+  }
+}
+
 TEST_F(MyFlightPage, RemoveHandsOverToTheShell) {
   makePage(departure());
   enter();
