@@ -356,7 +356,7 @@ add("airport-logo.png", 480, 160, f'<g transform="translate(20 30) scale(1)">{pl
     + text(290, 90, "RIRARED", 64, CARD, 500) + text(290, 130, "AIRPORT · LENNUJAAM", 22, SKY, 300))
 
 # ---- section art: one icon and one header per section ----
-SECTION_ICONS = ["plane", "plane", "arrival", "shop", "food", "info", "wheelchair", "map", "parking", "bus"]
+SECTION_ICONS = ["plane", "plane", "arrival", "food", "shop", "info", "plane", "bus", "wheelchair", "map"]
 for i, kind in enumerate(SECTION_ICONS, start=1):
     icon(f"categories/{i}.png", 128, 128, kind, CARD, NAVY2)
     add(f"articles/header_{i}.png", 960, 200, f'<rect width="960" height="184" fill="{NAVY}"/>'
