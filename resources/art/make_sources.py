@@ -309,9 +309,10 @@ icon("content/shared_inactive.png", 80, 80, "star", GREY, MIST)
 icon("content/suggest_active.png", 80, 80, "check", CARD, ACCENT)
 icon("content/suggest_inactive.png", 80, 80, "check", GREY, MIST)
 icon("content/map_icon.png", 64, 80, "pin", ACCENT)
-add("content/map_tooltip.png", 300, 120, f'<rect x="2" y="2" width="296" height="116" rx="14" fill="{CARD}" '
-    f'stroke="{MIST}" stroke-width="2"/>')
-add("content/map_tooltip_pointer.png", 40, 20, f'<path d="M0 0 L40 0 L20 20 Z" fill="{CARD}"/>')
+# The bubble's name is drawn white over it: a dark card.
+add("content/map_tooltip.png", 300, 120, f'<rect x="2" y="2" width="296" height="116" rx="14" fill="{NAVY2}" '
+    f'stroke="{ACCENT}" stroke-width="2"/>')
+add("content/map_tooltip_pointer.png", 40, 20, f'<path d="M0 0 L40 0 L20 20 Z" fill="{NAVY2}"/>')
 add("content/seperator.png", 440, 2, '<defs><linearGradient id="sp"><stop offset="0" stop-color="#C9D3DE" stop-opacity="0"/>'
     '<stop offset="0.15" stop-color="#C9D3DE"/><stop offset="0.85" stop-color="#C9D3DE"/>'
     '<stop offset="1" stop-color="#C9D3DE" stop-opacity="0"/></linearGradient></defs>'
