@@ -96,12 +96,12 @@ TEST_P(Scenario, PlaysToItsEndWithEveryCheckHolding) {
   zt::devserver::Backend backend(options);
   ASSERT_TRUE(backend.ok()) << backend.error();
 
-  const zt::testkit::ProgramRun run = zt::testkit::runProgram(
-      ZT_AIRPORT_BINARY, dir_,
-      {"--headless", "--device", "1080x1920", "--script", script.string(), "--documents", "docs", "--base-url",
-       backend.baseUrl(), "--ad-server", backend.baseUrl(), "--ca-file", certs.caCert, "--epoch",
-       std::to_string(kEpochMs)},
-      {{"TZ", "EET-2"}});
+  const zt::testkit::ProgramRun run =
+      zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
+                              {"--headless", "--device", "1080x1920", "--script", script.string(), "--documents",
+                               "docs", "--base-url", backend.baseUrl(), "--ad-server", backend.baseUrl(), "--ca-file",
+                               certs.caCert, "--epoch", std::to_string(kEpochMs)},
+                              {{"TZ", "EET-2"}});
   EXPECT_EQ(run.status, 0) << run.output;
 }
 
