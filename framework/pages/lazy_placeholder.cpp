@@ -109,12 +109,15 @@ int lazy_placeholder::switchBypass(bool allowed) {
     sourcecontainer->bypassFbo(true);
     return 1;
   }
-  if (!centred && sourcecontainer->dobypassFbo) {
-    sourcecontainer->bypassFbo(false);
-    sourcecontainer->updateInterval = kAwayIntervalMs;
-    return -1;
-  }
+  if (!centred && stopBypass()) return -1;
   return 0;
+}
+
+bool lazy_placeholder::stopBypass() {
+  if (!sourcecontainer || !sourcecontainer->dobypassFbo) return false;
+  sourcecontainer->bypassFbo(false);
+  sourcecontainer->updateInterval = kAwayIntervalMs;
+  return true;
 }
 
 }  // namespace zt

@@ -57,6 +57,8 @@ class lazy_placeholder : public object, public LazyChild {
   // Bypass switching common to the versions, run from preDraw while a cache exists.
   // Returns +1 when it switched to live drawing, -1 when it switched back, 0 otherwise.
   int switchBypass(bool allowed);
+  // Switches live drawing off, wherever the page stands; true when it was on.
+  bool stopBypass();
 
  private:
   bool askedUnknown_ = false;  // the registry was asked once for an unknown path

@@ -23,6 +23,9 @@ lazyrequire2::lazyrequire2(std::string path, component_args params, rules r)
   load_content = [this] { load(); };
   unload_content = [this] { unload_(); };
   preDraw = [this](double) { bypass(); };
+  postStep = [this] {
+    if (!visible) endBypass();
+  };
 }
 
 bool lazyrequire2::framed() const {
@@ -58,6 +61,7 @@ void lazyrequire2::load() {
 }
 
 void lazyrequire2::unload_() {
+  endBypass();
   dropContent();
   // The border left the tree with the children; the next framed load makes a new one
   // (keeping the old reference would leave the page without its frame from then on).
@@ -77,6 +81,13 @@ void lazyrequire2::bypass() {
     log("stop bypass!");
     if (page && page->bypassEnded) page->bypassEnded();
   }
+}
+
+void lazyrequire2::endBypass() {
+  if (!stopBypass()) return;
+  log("stop bypass!");
+  LazyPage* page = content ? LazyPage::of(*content) : nullptr;
+  if (page && page->bypassEnded) page->bypassEnded();
 }
 
 }  // namespace zt

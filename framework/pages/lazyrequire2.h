@@ -2,7 +2,8 @@
 // container asks (`load_content`), never within 600 ms of its creation, either as a direct
 // child or, with `useCache`, inside a render-to-texture cache that it refreshes every
 // 500 ms and switches to live drawing while the container has it exactly centred
-// (distance 0), telling the page through `bypassStarted` and `bypassEnded`. Framed pages
+// (distance 0), telling the page through `bypassStarted` and `bypassEnded` (also when it
+// is hidden or dropped while live). Framed pages
 // (section and ad pages) get a translucent white border behind their cache. It drops the
 // page when asked (`unload_content`) and never unloads itself. Application thread only.
 #pragma once
@@ -44,6 +45,9 @@ class lazyrequire2 : public lazy_placeholder {
   void load();
   void unload_();
   void bypass();
+  // Ends a live page that is no longer drawn (its container hid it) or is being dropped:
+  // the switch in the draw would never see it leave the centre.
+  void endBypass();
   bool framed() const;
 
   rules rules_;

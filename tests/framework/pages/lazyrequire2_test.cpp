@@ -178,19 +178,38 @@ TEST_F(LazyPages, BypassFollowsTheDistanceWithHooksAndLogsOnlyWhenAllowed) {
   }
 }
 
-TEST_F(LazyPages, AHiddenPlaceholderStaysBypassedUntilItIsDrawnAwayFromTheCentre) {
-  auto p = placeholder(true);
-  p->load_content();
-  p->distance = 0;
-  frame();
-  p->visible = false;
-  p->distance = 0.5;
-  frame();
-  EXPECT_TRUE(p->sourcecontainer->dobypassFbo);
-  p->visible = true;
-  frame();
-  EXPECT_FALSE(p->sourcecontainer->dobypassFbo);
-  EXPECT_EQ(p->sourcecontainer->updateInterval, 500);
+TEST_F(LazyPages, ALivePageHiddenOrDroppedByItsContainerEndsItsBypass) {
+  // A page its container hides (or unloads) while live is no longer seen: it is told so at
+  // once, not when it is next drawn, so its visit ends and its live work stops.
+  for (const bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "unloaded" : "hidden");
+    events.clear();
+    auto p = placeholder(true);
+    p->load_content();
+    p->distance = 0;
+    frame();
+    ASSERT_TRUE(p->sourcecontainer->dobypassFbo);
+    clearLog();
+    if (unload) {
+      p->unload_content();
+    } else {
+      p->visible = false;
+      p->distance = 0.5;
+    }
+    frame();
+    EXPECT_EQ(events.namesOf("page.bypass"), (std::vector<std::string>{"page.bypassStarted", "page.bypassEnded"}));
+    EXPECT_TRUE(logged("stop bypass!"));
+    if (!unload) {
+      EXPECT_FALSE(p->sourcecontainer->dobypassFbo);
+      EXPECT_EQ(p->sourcecontainer->updateInterval, 500);
+      // Shown again away from the centre: nothing more to end.
+      p->visible = true;
+      frame();
+      EXPECT_EQ(events.namesOf("page.bypass").size(), 2U);
+    }
+    p->removeSelf();
+    frame();
+  }
 }
 
 TEST_F(LazyPages, UnloadFreesTheTexturesAfterTheFrameAndAReloadInTheSameFrameBuildsAnew) {
