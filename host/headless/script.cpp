@@ -304,7 +304,10 @@ ScriptRunner::Result ScriptRunner::run(std::string_view source) {
 ScriptRunner::Result ScriptRunner::run(const Script& script) {
   Result r;
   for (const ScriptCommand& c : script.commands) {
-    if (host_.quitRequested()) break;
+    // Once the application has ended only the log is left: its checks still hold or fail,
+    // the rest has nothing to act on.
+    const bool readsTheLog = c.kind == Kind::kLog || c.kind == Kind::kExpectLog || c.kind == Kind::kExpectNoLog;
+    if (host_.quitRequested() && !readsTheLog) continue;
     std::string error;
     if (!execute(c, error)) {
       r.ok = false;

@@ -302,15 +302,23 @@ TEST_F(ScriptRunnerTest, ExpectNoLogFailsOnAPartOfALoggedLine) {
 }
 
 // Quitting is for good in a host, so it runs in a child process of its own.
-TEST_F(ScriptRunnerTest, WhenTheApplicationQuitsTheRunEndsWithoutFailing) {
+TEST_F(ScriptRunnerTest, AfterTheApplicationQuitsOnlyTheLogChecksStillRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         auto keyAfterQuit = [](const KeyEvent&, int, const std::string&) { log("key after quit"); };
-        host().setCallbacks({.back = [] { platform().app->quit(); }, .keyDown = keyAfterQuit});
-        const ScriptRunner::Result r = run("back\nkey 66\nexpect-log never logged");
+        host().setCallbacks({.back =
+                                 [] {
+                                   log("leaving");
+                                   platform().app->quit();
+                                 },
+                             .keyDown = keyAfterQuit});
+        const ScriptRunner::Result passed = run("back\nkey 66\nexpect-log leaving\nexpect-no-log key after quit");
         const bool keyIgnored = !host().capturedLog().contains("key after quit");
-        std::exit(r.ok && r.quit && keyIgnored ? 0 : 1);
+        const ScriptRunner::Result failed = run("wait 10\nexpect-log never logged");
+        const bool failedAtTheCheck =
+            !failed.ok && failed.error == "t.txt:2: expect-log failed: no logged line contains \"never logged\"";
+        std::exit(passed.ok && passed.quit && keyIgnored && failedAtTheCheck ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
