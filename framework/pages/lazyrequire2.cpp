@@ -71,20 +71,19 @@ void lazyrequire2::unload_() {
 
 void lazyrequire2::bypass() {
   const int switched = switchBypass(allowBypass);
-  if (switched == 0) return;
+  if (switched < 0) bypassStopped();
+  if (switched <= 0) return;
+  log("bypass! ", content ? content->identifier : std::string("nil"));
+  sourcecontainer->updateInterval = 0;
   LazyPage* page = content ? LazyPage::of(*content) : nullptr;
-  if (switched > 0) {
-    log("bypass! ", content ? content->identifier : std::string("nil"));
-    sourcecontainer->updateInterval = 0;
-    if (page && page->bypassStarted) page->bypassStarted();
-  } else {
-    log("stop bypass!");
-    if (page && page->bypassEnded) page->bypassEnded();
-  }
+  if (page && page->bypassStarted) page->bypassStarted();
 }
 
 void lazyrequire2::endBypass() {
-  if (!stopBypass()) return;
+  if (stopBypass()) bypassStopped();
+}
+
+void lazyrequire2::bypassStopped() {
   log("stop bypass!");
   LazyPage* page = content ? LazyPage::of(*content) : nullptr;
   if (page && page->bypassEnded) page->bypassEnded();

@@ -48,6 +48,7 @@ class lazyrequire2 : public lazy_placeholder {
   // Ends a live page that is no longer drawn (its container hid it) or is being dropped:
   // the switch in the draw would never see it leave the centre.
   void endBypass();
+  void bypassStopped();  // the log line and the page's hook
   bool framed() const;
 
   rules rules_;

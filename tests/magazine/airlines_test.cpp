@@ -516,13 +516,6 @@ class AirlineAds : public Airlines {
     enter();
     runMs(1200);
   }
-  void tapAt(const object& node) {
-    const double x = screenWidth / 2 + node.absolutex(), y = screenHeight / 2 + node.absolutey();
-    press(x, y);
-    frame();
-    release(x, y);
-    frame();
-  }
   testkit::list_ad_stand_in* openPage() const {
     return dynamic_cast<testkit::list_ad_stand_in*>(shell->openAd.page.get());
   }

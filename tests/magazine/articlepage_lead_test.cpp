@@ -417,12 +417,6 @@ class LeadInView : public testkit::FrameworkTest {
     page = dynamic_cast<articlepage_lead*>(shell->builtLeadPage());
     ASSERT_TRUE(page);
   }
-  void tap(double x, double y) {
-    press(x, y);
-    frame();
-    release(x, y);
-    frame();
-  }
   std::shared_ptr<magazine> shell;
   articlepage_lead* page = nullptr;
 };
@@ -433,7 +427,7 @@ TEST_F(LeadInView, TheSummaryTapOpensSectionOneAndTheCacheSlowsWhileItIsOpen) {
   auto cache = page->fboparent.lock();
   ASSERT_TRUE(cache);
   EXPECT_DOUBLE_EQ(cache->updateInterval, 0);
-  tap(screenWidth / 2, 200);
+  tapAt(screenWidth / 2, 200);
   EXPECT_TRUE(shell->scaleable->isopen);
   runMs(1500);
   EXPECT_DOUBLE_EQ(cache->updateInterval, 500);
@@ -443,7 +437,7 @@ TEST_F(LeadInView, TheSettingsIconTogglesTheSettingsStack) {
   build();
   ASSERT_EQ(shell->settingsstack->currentlyselected, 1);
   const double half = page->settingsIcon->width() / 2;
-  tap(half, half);
+  tapAt(half, half);
   EXPECT_EQ(shell->settingsstack->currentlyselected, 0);
   page->settingsIcon->click(0, 0);
   EXPECT_EQ(shell->settingsstack->currentlyselected, 1);

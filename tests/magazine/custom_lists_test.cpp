@@ -204,14 +204,6 @@ class Tiles : public testkit::OverviewTest {
     const auto& c = host().vibration().calls();
     return static_cast<size_t>(std::count(c.begin(), c.end(), std::string("vibrate: 25")));
   }
-  // A press and release at the node's centre, as a finger gives them.
-  void tapAt(const object& node) {
-    const double x = screenWidth / 2 + node.absolutex(), y = screenHeight / 2 + node.absolutey();
-    press(x, y);
-    frame();
-    release(x, y);
-    frame();
-  }
   std::optional<std::string> document(const std::string& name) {
     std::ifstream in(host().files().documentsRoot() + "/" + name, std::ios::binary);
     if (!in) return std::nullopt;

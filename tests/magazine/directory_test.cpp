@@ -278,12 +278,6 @@ class ListAds : public testkit::FrameworkTest {
   }
 
   void tapRow() { tapAt(screenWidth / 2, screenHeight / 2 + kRowY); }
-  void tapAt(double x, double y) {
-    press(x, y);
-    frame();
-    release(x, y);
-    frame();
-  }
   // Held by the test: the overlay's removal destroys its pages.
   std::shared_ptr<list_ad_stand_in> openPage() const {
     return std::dynamic_pointer_cast<list_ad_stand_in>(shell->openAd.page);

@@ -77,14 +77,7 @@ class Settings : public testkit::FrameworkTest {
     ASSERT_NE(screen, nullptr) << "the stack builds the settings screen";
   }
 
-  void tap(const object& node) {
-    const auto [x, y] = screenPoint(node);
-    press(x, y);
-    frame();
-    release(x, y);
-    frame();
-  }
-  void tapTile(int number) { tap(*screen->mainpage->tiles[static_cast<size_t>(number - 1)]); }
+  void tapTile(int number) { tapAt(*screen->mainpage->tiles[static_cast<size_t>(number - 1)]); }
   int vibrations() { return testkit::vibrations(host()); }
   template <typename Page>
   Page* shown() const {
@@ -135,7 +128,7 @@ TEST_F(Settings, EachTileOpensItsPageAndTheCloseButtonBringsTheMenuBack) {
     EXPECT_FALSE(screen->logo->visible);
 
     std::weak_ptr<object> page = screen->openedPage;
-    tap(*screen->close);
+    tapAt(*screen->close);
     runMs(900);
     EXPECT_FALSE(screen->popup->visible);
     EXPECT_EQ(screen->openedPage, nullptr);
@@ -159,7 +152,7 @@ TEST_F(Settings, ATileTappedDuringAFadeVibratesAndOpensNothing) {
   tapTile(2);
   EXPECT_EQ(vibrations(), before);
 
-  tap(*screen->close);
+  tapAt(*screen->close);
   runMs(400);  // closing
   before = vibrations();
   tapTile(3);
@@ -256,7 +249,7 @@ class Language : public Settings {
     body = sectionTwoBody();
     ASSERT_NE(body, nullptr) << "section 2 is built";
   }
-  void tapLine(size_t i) { tap(*page->menuitem[i].node); }
+  void tapLine(size_t i) { tapAt(*page->menuitem[i].node); }
 
   settingspage_language* page = nullptr;
   testkit::HeaderCountingBody* body = nullptr;
@@ -340,7 +333,7 @@ TEST_F(Settings, TheHintsRerunSavesNothingUntilTheTutorialCloses) {
   auto* hints = shown<settingspage_hints>();
   ASSERT_NE(hints, nullptr);
   const int before = vibrations();
-  tap(*hints->menuitem[0]);
+  tapAt(*hints->menuitem[0]);
   EXPECT_EQ(vibrations(), before) << "the rerun does not vibrate";
   ASSERT_NE(shell->instructions, nullptr) << "the tutorial covers the application";
   EXPECT_EQ(shell->children.back(), shell->instructions) << "above the settings screen";

@@ -132,6 +132,17 @@ void FrameworkTest::advanceMs(double ms) {
   while (now() < end) host().frame();
 }
 
+void FrameworkTest::tapAt(double x, double y) {
+  press(x, y);
+  frame();
+  release(x, y);
+  frame();
+}
+
+void FrameworkTest::tapAt(const object& node) {
+  tapAt(screenWidth / 2 + node.absolutex(), screenHeight / 2 + node.absolutey());
+}
+
 void FrameworkTest::touchLogical(double x, double y, host::TouchType type) {
   const double dx = x / layoutScale.x + layoutOffset.x;
   const double dy = y / layoutScale.y + layoutOffset.y;

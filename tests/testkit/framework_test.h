@@ -57,6 +57,10 @@ class FrameworkTest : public ::testing::Test {
   void press(double x, double y) { touchLogical(x, y, host::kTouchPress); }
   void move(double x, double y) { touchLogical(x, y, host::kTouchMove); }
   void release(double x, double y) { touchLogical(x, y, host::kTouchRelease); }
+  // A finger's tap: a press, a frame, a release and a frame, at a point or at a node's
+  // centre on the screen.
+  void tapAt(double x, double y);
+  void tapAt(const object& node);
   // Plays a scripted gesture (tests/testkit/gesture.h): each event, then one frame.
   void play(const Gesture& gesture);
 
