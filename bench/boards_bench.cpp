@@ -19,11 +19,11 @@
 #include "framework/core/scene.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
-#include "magazine/articlepage.h"
+#include "magazine/section/articlepage.h"
 #include "magazine/components.h"
-#include "magazine/flight_board.h"
-#include "magazine/magazine.h"
-#include "magazine/scaleable.h"
+#include "magazine/flights/flight_board.h"
+#include "magazine/shell/magazine.h"
+#include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "framework/core/scene.h"
 #include "framework/net/url_json_2.h"
 #include "framework/storage/jsonfile.h"
-#include "magazine/magazine.h"
+#include "magazine/shell/magazine.h"
 #include "platform/settings.h"
 #include "tests/testkit/net/frame_driver.h"
 #include "tests/testkit/net/test_server.h"

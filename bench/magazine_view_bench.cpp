@@ -27,10 +27,10 @@
 #include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/scrollable.h"
-#include "magazine/articlepage_body.h"
+#include "magazine/section/articlepage_body.h"
 #include "magazine/components.h"
-#include "magazine/magazine.h"
-#include "magazine/scaleable.h"
+#include "magazine/shell/magazine.h"
+#include "magazine/shell/scaleable.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "bench/support/bench_host.h"
 #include "framework/core/scene.h"
 #include "host/app_session.h"
-#include "magazine/magazine.h"
-#include "magazine/magazine_splash.h"
+#include "magazine/shell/magazine.h"
+#include "magazine/shell/magazine_splash.h"
 
 namespace {
 

@@ -11,11 +11,23 @@ set(cases
   "framework/draw/stray.cpp|framework/widgets/button.h|fail"
   "framework/device/stray.cpp|framework/widgets/input.h|fail"
   "magazine/stray.cpp|host/headless/headless_host.h|fail"
+  "magazine/flights/stray.cpp|magazine/directories/directory.h|fail"
+  "magazine/settings/stray.h|magazine/flights/myflight.h|fail"
+  "magazine/shell/stray.cpp|magazine/flights/flight_times.h|fail"
+  "magazine/directories/stray.cpp|ads/components.h|fail"
+  "ads/stray.cpp|magazine/shell/magazine.h|fail"
+  "host/common/stray.cpp|framework/core/object.h|fail"
+  "host/common/stray.cpp|magazine/shell/magazine.h|fail"
   "platform/stray.h|framework/core/object.h|fail"
   "framework/net/fine.cpp|framework/storage/jsonfile.h|pass"
   "framework/draw/fine.cpp|platform/obj_model.h|pass"
   "framework/widgets/fine.cpp|framework/device/keyboard.h|pass"
-  "ads/fine.cpp|framework/widgets/button.h|pass")
+  "ads/fine.cpp|framework/widgets/button.h|pass"
+  "magazine/flights/fine.cpp|magazine/section/articlepage_body.h|pass"
+  "magazine/directories/fine.cpp|magazine/shell/magazine.h|pass"
+  "magazine/section/fine.cpp|magazine/shell/scaleable.h|pass"
+  "magazine/fine.cpp|magazine/settings/settingspage.h|pass"
+  "host/common/fine.cpp|platform/http.h|pass")
 
 file(REMOVE_RECURSE ${WORK})
 set(failures 0)

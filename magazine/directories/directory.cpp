@@ -1,0 +1,327 @@
+#include "magazine/directories/directory.h"
+
+#include <cmath>
+#include <limits>
+
+#include "framework/core/globals.h"
+#include "framework/core/json_util.h"
+#include "framework/core/log.h"
+#include "framework/core/registry.h"
+#include "framework/core/scene.h"
+#include "framework/draw/image.h"
+#include "framework/draw/image_ref.h"
+#include "framework/draw/rectangle.h"
+#include "framework/widgets/button.h"
+#include "magazine/section/list_ad_page.h"
+#include "magazine/shell/magazine.h"
+#include "platform/platform.h"
+#include "platform/printable.h"
+
+// After the shell's header: its text helpers are declared before the text node's class.
+#include "framework/draw/text.h"
+
+namespace zt::directory {
+
+section sectionOf(int index) {
+  switch (index) {
+    case 4: return {4, "food", "soogikohad"};
+    case 5: return {5, "shops", "kauplused"};
+    case 6: return {6, "services", "teenused"};
+    case 7: return {7, "airlines", "lennufirmad"};
+    case 8: return {8, "transport", "transport"};
+    case 9: return {9, "passengerinfo", "reisijainfo"};
+    case 10: return {10, "maps", ""};
+    default: return {index, "services", "reisijainfo"};
+  }
+}
+
+std::string headerPicture(const magazine& shell, int index) {
+  const bool english = shell.translations && shell.translations->id == "eng";
+  return "headers/header_" + std::string(sectionOf(index).headerSuffix) + (english ? "_en" : "") + ".png";
+}
+
+const nlohmann::json* sectionList(const magazine& shell, int index) {
+  const section s = sectionOf(index);
+  const nlohmann::json& feed = shell.articles.json;
+  if (s.feedKey.empty() || !feed.is_object()) return nullptr;
+  auto it = feed.find(std::string(s.feedKey));
+  if (it == feed.end() || !it->is_array()) return nullptr;
+  return &*it;
+}
+
+std::optional<long long> entryId(const nlohmann::json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  auto it = entry.find("ID");
+  if (it == entry.end()) return std::nullopt;
+  if (it->is_number_integer()) return it->get<long long>();
+  if (it->is_number_float()) {
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 9e15) return std::nullopt;
+    return static_cast<long long>(v);
+  }
+  if (it->is_string()) {
+    const std::string& t = it->get_ref<const std::string&>();
+    if (t.empty() || t.size() > 18) return std::nullopt;
+    long long v = 0;
+    size_t i = t[0] == '-' ? 1 : 0;
+    if (i == t.size()) return std::nullopt;
+    for (; i < t.size(); ++i) {
+      if (t[i] < '0' || t[i] > '9') return std::nullopt;
+      v = v * 10 + (t[i] - '0');
+    }
+    return t[0] == '-' ? -v : v;
+  }
+  return std::nullopt;
+}
+
+std::string entryIdText(const nlohmann::json& entry) {
+  std::optional<long long> id = entryId(entry);
+  return id ? std::to_string(*id) : std::string();
+}
+
+long long entryLikes(const nlohmann::json& entry) {
+  if (!entry.is_object()) return 0;
+  auto it = entry.find("likes");
+  if (it == entry.end()) return 0;
+  double v = 0;
+  if (it->is_number()) {
+    v = it->get<double>();
+  } else if (it->is_string()) {
+    const std::string& t = it->get_ref<const std::string&>();
+    char* end = nullptr;
+    v = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() || *end != '\0') return 0;
+  } else {
+    return 0;
+  }
+  if (!std::isfinite(v) || std::fabs(v) > 9e15) return 0;
+  return static_cast<long long>(v);
+}
+
+std::string entryText(const nlohmann::json& entry, const char* key) {
+  if (!entry.is_object()) return {};
+  auto it = entry.find(key);
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool safeName(std::string_view name) {
+  if (name.empty() || name.size() > 200) return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (char c : name) {
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  }
+  return true;
+}
+
+std::optional<std::string> dialable(std::string_view number) {
+  std::string out;
+  bool digit = false;
+  for (char c : number) {
+    if (c >= '0' && c <= '9') {
+      out += c;
+      digit = true;
+    } else if (c == '+') {
+      out += c;
+    } else if (c != '*' && c != '#' && c != '(' && c != ')' && c != '-' && c != ' ') {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  return out;
+}
+
+void dial(std::string_view number) {
+  const std::optional<std::string> n = dialable(number);
+  if (!n) {
+    log("ERROR: not a phone number, not dialled: \"", host::printableName(number), "\"");
+    return;
+  }
+  if (host::Dialer* d = host::platform().dialer) d->dial(*n);
+}
+
+// ---- List ads ---------------------------------------------------------------------------
+
+namespace {
+
+// A byte that continues a word: an ASCII letter or digit, or part of a non-ASCII character.
+bool wordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// Whether `needle` stands in `address` with no word byte right before or right after it.
+bool namesAlone(std::string_view address, std::string_view needle) {
+  for (size_t at = address.find(needle); at != std::string_view::npos; at = address.find(needle, at + 1)) {
+    const size_t end = at + needle.size();
+    const bool startOk = at == 0 || !wordByte(address[at - 1]);
+    const bool endOk = end == address.size() || !wordByte(address[end]);
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+
+void vibrate() {
+  if (host::Vibration* v = host::platform().vibration) v->vibrate(magazine::vibralength);
+}
+
+}  // namespace
+
+std::vector<int> matchAds(const magazine& shell, const nlohmann::json& entry, std::string_view suffix) {
+  std::vector<int> found;
+  const nlohmann::json& feed = shell.adfeed.json;
+  if (!feed.is_array()) return found;
+  const std::string id = entryIdText(entry);
+  const std::string img = entryText(entry, "img");
+  const std::string byId = id.empty() ? std::string() : std::string(suffix) + "/" + id;
+  const std::string byImg = img.empty() ? std::string() : std::string(suffix) + "/" + img;
+  int index = 0;
+  for (const nlohmann::json& ad : feed) {
+    ++index;
+    const std::optional<std::string> url = text(ad, "url");
+    if (!url || !ad.is_object() || !shell.adExists(ad)) continue;
+    if ((!byId.empty() && namesAlone(*url, byId)) || (!byImg.empty() && namesAlone(*url, byImg)))
+      found.push_back(index);
+  }
+  return found;
+}
+
+bool hasAds(const magazine& shell, const nlohmann::json& entry, std::string_view suffix) {
+  return !matchAds(shell, entry, suffix).empty();
+}
+
+std::string offersText(const magazine& shell, std::size_t count) {
+  static const TextTableRef fallback = makeTextTable("ees");
+  const TextTable& t = shell.translations ? *shell.translations : *fallback;
+  return std::to_string(count) + " " + (count == 1 ? t.list.offer : t.list.offers);
+}
+
+// ---- Offers button ------------------------------------------------------------------------
+
+offers_button::offers_button() : focusable("Ad area") { size = {kWidth, kHeight}; }
+
+std::shared_ptr<offers_button> offers_button::create(magazine& shell, std::vector<int> ads,
+                                                     std::function<void(offers_button&)> tapped) {
+  auto b = make<offers_button>();
+  b->ads = std::move(ads);
+  // The shared picture once the view has loaded it; a button made before that has its own.
+  if (shell.ad_offer)
+    b->picture = b->add(image_ref::create(*shell.ad_offer));
+  else
+    b->picture = b->add(image::create(std::string("content/offer_bg.png")));
+  b->picture->size = size2{kWidth, kHeight};
+  b->picture->scale.x = kPictureScaleX;
+  b->label = b->add(
+      text::create(offersText(shell, b->ads.size()), kTextSize, shell.font.roboto_light.title.face, Colour{1, 1, 1}));
+  b->click = [raw = b.get(), tapped = std::move(tapped)](double, double) {
+    scene::instance().stealPointers(*raw);
+    vibrate();
+    if (tapped) tapped(*raw);
+  };
+  return b;
+}
+
+// ---- Overlay ------------------------------------------------------------------------------
+
+ad_overlay::ad_overlay(magazine& shell) : shell_(shell), shellAlive_(shell.weak_from_this()) {}
+
+ad_overlay::~ad_overlay() {
+  // While the shell itself goes, its tree and `openAd` go with it.
+  if (!container_ || shellAlive_.expired()) return;
+  container_->anim.stop();
+  showMaster();
+  if (list_ad_page* page = openPage()) page->bypassEnded();
+  finish();
+}
+
+list_ad_page* ad_overlay::openPage() const {
+  if (!shell_.openAd || !closeBtn_ || shell_.openAd.close_btn != closeBtn_) return nullptr;
+  return list_ad_page::of(shell_.openAd.page.get());
+}
+
+std::shared_ptr<object> ad_overlay::master() const {
+  if (list_ad_page* page = openPage()) {
+    if (std::shared_ptr<object> m = page->masterParent.lock()) return m;
+  }
+  return body_.lock();
+}
+
+void ad_overlay::showMaster() const {
+  if (std::shared_ptr<object> m = master()) {
+    m->visible = true;
+    m->active = true;
+  }
+}
+
+void ad_overlay::open(object& body, const std::vector<int>& ads) {
+  if (container_ || ads.empty()) return;
+  body_ = std::static_pointer_cast<object>(body.weak_from_this().lock());
+
+  container_ = shell_.add(focusable::create("adContainer"));
+  container_->focus = [raw = container_.get()](double, double) { scene::instance().stealPointers(*raw); };
+  auto dim = container_->add(rectangle::create(screenWidth, screenHeight, Colour{0, 0, 0}));
+  dim->blend = true;
+
+  auto holder = container_->add(object::create("ads"));
+  std::shared_ptr<object> page = createComponent(list_ad_page::kPath, list_ad_page::makeArgs(shell_, ads.front(), ads));
+  if (page) holder->add(page);
+
+  closeBtn_ = container_->add(button::create(std::string("close.png")));
+  closeBtn_->position = vec3{screenWidth / 2 - closeBtn_->width() / 2, -screenHeight / 2 + closeBtn_->height() / 2, 0};
+  closeBtn_->click = [this](double, double) { close(); };
+
+  if (list_ad_page* hooks = list_ad_page::of(page.get())) {
+    hooks->masterParent = body_;
+    hooks->close_btn = closeBtn_;
+  }
+  // Without an ad page the "ads" node stands in, so that the back key still closes.
+  shell_.openAd = OpenOverlay{page ? page : holder, closeBtn_};
+
+  phase_ = phase::opening;
+  container_->alpha = 0;
+  container_->anim.animate(
+      *container_, {.to = {{container_->alpha, 1}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
+                      if (phase_ != phase::opening) return;
+                      phase_ = phase::shown;
+                      if (list_ad_page* p = openPage()) p->bypassStarted();
+                      if (std::shared_ptr<object> m = master()) {
+                        m->visible = false;
+                        m->active = false;
+                      }
+                    }});
+}
+
+void ad_overlay::close() {
+  if (!shell_.openAd || !container_ || phase_ == phase::closing) return;
+  phase_ = phase::closing;
+  scene::instance().stealPointers(*closeBtn_);
+  vibrate();
+  showMaster();
+  if (list_ad_page* page = openPage()) page->bypassEnded();
+  container_->anim.stop();
+  container_->anim.animate(
+      *container_,
+      {.to = {{container_->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] { finish(); }});
+}
+
+void ad_overlay::closeOnLeaving() {
+  if (!container_ || phase_ == phase::closing) return;
+  phase_ = phase::closing;
+  showMaster();
+  container_->anim.stop();
+  container_->anim.animate(
+      *container_, {.to = {{container_->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
+                      if (list_ad_page* page = openPage()) page->bypassEnded();
+                      finish();
+                    }});
+}
+
+void ad_overlay::finish() {
+  if (closeBtn_ && shell_.openAd.close_btn == closeBtn_) shell_.openAd = OpenOverlay{};
+  if (container_) container_->removeSelf();
+  container_.reset();
+  closeBtn_.reset();
+  body_.reset();
+  phase_ = phase::none;
+}
+
+}  // namespace zt::directory

@@ -1,0 +1,477 @@
+// The departures and arrivals boards (see flight_board.h).
+#include "magazine/flights/flight_board.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "framework/core/globals.h"
+#include "framework/core/log.h"
+#include "framework/core/strings.h"
+#include "framework/draw/html_text.h"
+#include "framework/draw/image.h"
+#include "framework/draw/image_ref.h"
+#include "framework/draw/rectangle.h"
+#include "framework/widgets/button.h"
+#include "framework/widgets/scrollable.h"
+#include "magazine/section/articlepage.h"
+#include "magazine/flights/flight_times.h"
+#include "magazine/shell/magazine.h"
+#include "platform/fonts.h"
+#include "platform/platform.h"
+
+// After the shell's header: its text helpers are declared before the text node's class.
+#include "framework/draw/text.h"
+
+namespace zt {
+
+namespace {
+
+constexpr double kRowHeight = 128;
+constexpr double kPanelHeight = 360;  // the panel picture is drawn at this height
+constexpr double kHeaderShownHeight = 100;
+const Colour kAmber{1, 200.0 / 255, 0};
+// The row and panel pictures are light; the board's texts are white, so they are drawn
+// darkened.
+constexpr double kRowShade = 0.16;
+constexpr double kPanelShade = 0.28;
+
+// The text at `key`, numbers as their text; nothing for a missing key or another type.
+std::optional<std::string> textAt(const nlohmann::json& record, const char* key) {
+  if (!record.is_object()) return std::nullopt;
+  auto it = record.find(key);
+  if (it == record.end()) return std::nullopt;
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_integer()) return std::to_string(it->get<long long>());
+  return std::nullopt;
+}
+
+std::string textOr(const nlohmann::json& record, const char* key) { return textAt(record, key).value_or(""); }
+
+std::string esc(std::string_view s) { return string::markupEscaped(s); }
+
+bool holds(const std::optional<std::string>& text, std::string_view part) {
+  return text && text->find(part) != std::string::npos;
+}
+
+void placeLeft(object& node, double left, double y) {
+  node.position.x = left + node.width() / 2;
+  node.position.y = y;
+}
+
+bool isEnglish(const magazine& shell) { return shell.translations && shell.translations->id == "eng"; }
+
+}  // namespace
+
+board_map_button::board_map_button() : focusable("map button") {}
+
+flight_board::flight_board(const args& a, kind k)
+    : articlepage_body(a),
+      boardKind(k),
+      label(k == kind::departures ? "Departures" : "Arrivals"),
+      list(paged_rows_config{}, paged_rows_hooks{}),
+      loaddistance(1.8 * screenHeight) {
+  active = false;
+  paged_rows_config& c = list.config;
+  if (k == kind::arrivals) {
+    c.bottomUp = false;
+    c.hideAtStagger = false;
+    c.vibrateBeforeBusy = false;
+    c.scrollLength = paged_rows_config::length::constant;
+    c.push = [](double) { return kRowHeight; };
+    c.panelY = [](double h) { return h / 4 - 10; };
+  }
+  paged_rows_hooks& h = list.hooks;
+  h.makeRow = [this](int i, int page, double height) -> std::shared_ptr<paged_row> {
+    auto r = make<board_row>(i, page, height);
+    if (i >= 1 && static_cast<size_t>(i) <= feed.size()) r->record = feed[static_cast<size_t>(i) - 1];
+    return r;
+  };
+  h.rowBackground = [this] {
+    std::shared_ptr<image_ref> bg = sharedPicture(shell.flight_list_inactive, "content/flight_list_bg.png");
+    bg->blackness = kRowShade;
+    return bg;
+  };
+  h.panelBackground = [this] {
+    std::shared_ptr<image_ref> bg = boardKind == kind::departures
+                                        ? sharedPicture(shell.departure_active, "content/departure_active_bg.png")
+                                        : sharedPicture(shell.arrival_active, "content/arrival_active_bg.png");
+    bg->size.height = kPanelHeight;
+    bg->blackness = kPanelShade;
+    return bg;
+  };
+  h.buildRow = [this](paged_row& r) { buildRow(static_cast<board_row&>(r)); };
+  h.fillPanel = [this](paged_row& r) { return fillPanel(static_cast<board_row&>(r)); };
+  h.vibrate = [this] { vibrate(); };
+  h.animationsEnabled = [this] { return shell.animationsEnabled; };
+
+  if (!source().json.is_null()) feed = currentList();
+  drawHeader(false);
+  pageContainer = add(object::create("page container"));
+  pageContainer->position.y = 48;
+  makeBodyNode();
+  refreshTimer = add(object::create("refresh timer", 0, 0));
+  step = [this](double) {
+    if (active) list.step();
+  };
+}
+
+const FeedRecord& flight_board::source() const {
+  return boardKind == kind::departures ? shell.departures : shell.arrivals;
+}
+
+const nlohmann::json& flight_board::currentList() const {
+  static const nlohmann::json empty = nlohmann::json::array();
+  const nlohmann::json& doc = source().json;
+  const char* key = boardKind == kind::departures ? "departures" : "arrivals";
+  if (doc.is_object()) {
+    auto it = doc.find(key);
+    if (it != doc.end() && it->is_array()) return *it;
+  }
+  return empty;
+}
+
+double flight_board::pageheight() const {
+  const double n = static_cast<double>(feed.size());
+  return 48 + n * kRowHeight + (boardKind == kind::arrivals ? 160 : 0);
+}
+
+void flight_board::makeBodyNode() {
+  bodyNode = pageContainer->add(object::create("body"));
+  bodyNode->position.y = kHeaderShownHeight / 2 - 854 + 1.5 * kRowHeight + 150 + (854 - screenHeight) / 2;
+  list.clear();
+  if (container.scroller) list.attach(*bodyNode, *container.scroller);
+}
+
+void flight_board::drawHeader(bool allowChange) {
+  suffix = isEnglish(shell) ? "_en" : "";
+  if (header && !allowChange) return;
+  const std::string name = boardKind == kind::departures ? "headers/header_departure" : "headers/header_arrival";
+  attachHeader(header, name + suffix + ".png");
+}
+
+void flight_board::loadcontent() {
+  if (source().json.is_null()) return;
+  feed = currentList();
+  if (!bodyNode) makeBodyNode();
+  // Built again over a list that still stands: the old pages go first.
+  for (const std::shared_ptr<object>& pg : bodyNode->children) pg->removeSelf();
+  list.clear();
+  if (container.scroller) list.attach(*bodyNode, *container.scroller);
+  list.build(static_cast<int>(feed.size()), pageheight());
+}
+
+void flight_board::bypassStarted() {
+  activate();
+  feed = currentList();
+  // The wheel turns while the board is entered; the entry runs in one go, so only its
+  // fade shows.
+  showLoadingWheel(800, false);
+  if (bodyNode) {
+    bodyNode->anim.stop();
+    bodyNode->alpha = 1;
+  }
+  if (feed.empty()) shell.showFeeds();
+  bool noRows = true;
+  for (const auto& r : list.rows) noRows = noRows && !r;
+  if (noRows) loadcontent();
+  visitStarted(label);
+  startRefresh();
+  hideLoadingWheel();
+}
+
+void flight_board::bypassEnded() {
+  active = false;
+  visitEnded(label);
+  if (!bodyNode) return;
+  object* b = bodyNode.get();
+  b->anim.stop();
+  b->anim.animate(*b, {.to = {{b->alpha, 0}}, .time = 800, .start = 500, .onComplete = [this, b] {
+                         b->removeSelf();
+                         if (bodyNode.get() == b) bodyNode.reset();
+                         list.clear();
+                       }});
+}
+
+void flight_board::startRefresh() {
+  object* t = refreshTimer.get();
+  t->anim.stop();
+  t->anim.animate(
+      *t, {.to = {{t->timervalue, t->timervalue}}, .time = kRefreshMs, .onComplete = [this] { updatecontent(); }});
+}
+
+void flight_board::updatecontent() {
+  if (!active) return;
+  // Compared in place; copied only when something changed.
+  const nlohmann::json& current = currentList();
+  std::vector<int> changed;
+  for (size_t k = 0; k < feed.size(); ++k) {
+    if (k >= current.size() || feed[k] != current[k]) changed.push_back(static_cast<int>(k) + 1);
+  }
+  if (!changed.empty()) {
+    feed = current;
+    for (int k : changed) {
+      paged_row* r = list.row(k);
+      // A record the shorter list no longer has builds no row.
+      if (!r || !r->visible || static_cast<size_t>(k) > feed.size()) continue;
+      list.rebuildRow(k);
+    }
+    vibrate();
+  }
+  startRefresh();
+}
+
+// ---- Row and panel ----
+
+flight_board::panel_plan flight_board::planPanel(const nlohmann::json& record, bool departuresBoard) {
+  panel_plan plan;
+  if (!departuresBoard) return plan;
+  const std::optional<std::string> remark = textAt(record, "remark1");
+  const bool cancel = holds(remark, "Cancel");
+  const bool hasGate = gateNumber(record).has_value();
+  plan.gateBlock = hasGate && !cancel;
+  plan.boardingLine = !remark || (*remark != "Boarding" && !holds(remark, "Departed") && !cancel);
+  plan.airlineInfo = cancel;
+  plan.cutBackground = !hasGate || cancel;
+  return plan;
+}
+
+std::optional<std::string> flight_board::boardingTime(const std::string& t) {
+  // The boards take only the feed's own "HH:MM"; the clock rules are the shared ones.
+  if (t.size() != 5) return std::nullopt;
+  const std::optional<flight_times::ClockTime> clock = flight_times::parseClock(t);
+  if (!clock) return std::nullopt;
+  return flight_times::formatClock(clock->minutes() - flight_times::kBoardingLeadMinutes);
+}
+
+std::optional<std::string> flight_board::gateNumber(const nlohmann::json& record) {
+  std::optional<std::string> g = textAt(record, "gates");
+  if (!g || g->empty()) return std::nullopt;
+  if ((*g)[0] == 'G') g->erase(0, 1);
+  if (g->empty()) return std::nullopt;
+  return g;
+}
+
+std::optional<std::string> flight_board::panelDate(const nlohmann::json& record) {
+  const std::optional<std::string> d = textAt(record, "dateorder");
+  if (!d || d->size() < 8) return std::nullopt;
+  return d->substr(6, 2) + "." + d->substr(4, 2) + "." + d->substr(0, 4);
+}
+
+void flight_board::buildRow(board_row& r) {
+  const nlohmann::json& rec = r.record;
+  const bool eng = isEnglish(shell);
+  const double left = -screenWidth / 2;
+  const std::string scheduled = textOr(rec, "scheduled_time");
+  r.useTime = textAt(rec, "timeorder").value_or(scheduled);
+
+  if (!scheduled.empty()) {
+    r.time = r.add(shell.createText(esc(scheduled), 150, -1.0, 50, shell.font.roboto_thin.title.face));
+    placeLeft(*r.time, left + 14, 0);
+  }
+  std::string place;
+  if (rec.is_object() && rec.contains("stopovers") && rec["stopovers"].is_array() && !rec["stopovers"].empty()) {
+    place = textOr(rec["stopovers"][0], eng ? "name_en" : "name_ee");
+  }
+  if (!place.empty()) {
+    const size_t dash = place.find('-');
+    const std::string city = place.substr(0, dash);
+    r.city = r.add(shell.createText(esc(city), 320, -1.0, 26, shell.font.roboto_regular.title.face));
+    placeLeft(*r.city, left + 170, -12);
+    if (dash != std::string::npos && dash + 1 < place.size()) {
+      r.airport =
+          r.add(shell.createText(esc(place.substr(dash + 1)), 200, -1.0, 21, shell.font.roboto_light.title.face));
+      placeLeft(*r.airport, left + 170, 20);
+    }
+  }
+  std::optional<std::string> remark;
+  if (shell.translations && shell.translations->id == "ees") remark = textAt(rec, "remark2");
+  if (eng) remark = textAt(rec, "remark1");
+  if (remark && !remark->empty()) {
+    if (boardKind == kind::departures) {
+      r.remark = r.add(make<class text>(*remark, 20, shell.font.roboto_light.title.face, kAmber));
+    } else {
+      r.remark =
+          r.add(shell.createText(esc(*remark), 180, std::string("#FFC800"), 20, shell.font.roboto_light.title.face));
+    }
+    placeLeft(*r.remark, left + 16, -42);
+  }
+
+  const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_regular.title.face};
+  r.numbers = r.add(object::create("numbers", 100, 60));
+  r.numbers->position.x = screenWidth / 2 - 70;
+  auto addNumber = [&](const std::string& code, const std::string& number) {
+    auto n = r.numbers->add(shell.createText("<b>" + esc(code) + "</b> " + esc(number), 100, -1.0, 21, faces));
+    placeLeft(*n, -50, 20);
+    r.number.push_back(n);
+    return n;
+  };
+  addNumber(textOr(rec, "airline_cust_code"), textOr(rec, "line"));
+  if (rec.is_object() && rec.contains("shared")) {
+    const nlohmann::json& shared = rec["shared"];
+    if (shared.is_array()) {
+      for (const nlohmann::json& s : shared) {
+        auto n = addNumber(textOr(s, "code"), textOr(s, "number"));
+        n->alpha = 0;
+        n->visible = false;
+      }
+    }
+    const double dotSize = 12;
+    for (size_t k = 0; k < r.number.size(); ++k) {
+      auto d = r.numbers->add(k == 0 ? sharedPicture(shell.shared_active, "content/shared_active.png")
+                                     : sharedPicture(shell.shared_inactive, "content/shared_inactive.png"));
+      d->size = size2{dotSize, dotSize};
+      d->position.x = -50 + dotSize / 2 + static_cast<double>(k) * (dotSize + 4);
+      d->position.y = -4;
+      r.dot.push_back(d);
+    }
+    // Fewer than two numbers have nothing to rotate.
+    if (r.number.size() >= 2) rotateNumbers(r);
+  }
+}
+
+void flight_board::rotateNumbers(board_row& r) {
+  object* n = r.numbers.get();
+  board_row* row = &r;
+  n->anim.animate(*n, {.to = {{n->timervalue, n->timervalue}}, .time = kRotateMs, .onComplete = [this, row] {
+                         if (row->visible) turnNumber(*row);
+                         rotateNumbers(*row);
+                       }});
+}
+
+void flight_board::turnNumber(board_row& r) {
+  size_t cur = 0;
+  while (cur < r.number.size() && !r.number[cur]->visible) ++cur;
+  if (cur == r.number.size()) cur = 0;
+  r.turnFrom = cur;
+  r.turnTo = (cur + 1) % r.number.size();
+  object* from = r.number[r.turnFrom].get();
+  object* to = r.number[r.turnTo].get();
+  board_row* row = &r;
+  // Captures stay within std::function's own buffer: no allocation per turn beyond the tweens.
+  from->anim.animate(*from, {.to = {{from->alpha, 0}}, .time = 400, .ease = ease::inOutQuad, .onComplete = [this, row] {
+                               row->number[row->turnFrom]->visible = false;
+                               quad& fromDot = *row->dot[row->turnFrom];
+                               quad& toDot = *row->dot[row->turnTo];
+                               if (shell.shared_active && shell.shared_inactive) {
+                                 fromDot.texture_id = shell.shared_inactive->texture_id;
+                                 toDot.texture_id = shell.shared_active->texture_id;
+                               } else {
+                                 std::swap(fromDot.texture_id, toDot.texture_id);
+                               }
+                             }});
+  to->visible = true;
+  to->anim.animate(*to, {.to = {{to->alpha, 1}}, .time = 400, .ease = ease::inOutQuad});
+}
+
+bool flight_board::fillPanel(board_row& r) {
+  if (r.index < 1 || static_cast<size_t>(r.index) > feed.size()) return false;
+  const nlohmann::json& rec = feed[static_cast<size_t>(r.index) - 1];
+  object& panel = *r.activestate;
+  if (r.active_bg) {
+    r.active_bg->size.height = kPanelHeight;
+    r.active_bg->position.y = 0;
+  }
+  const TextTable* tt = shell.translations.get();
+  const double left = -screenWidth / 2 + 24;
+  const double top = -kPanelHeight / 2;
+  // Below the row's own lines, which the panel's background underlies.
+  const double dateY = top + 150;
+
+  double operatorLeft = left;
+  if (std::optional<std::string> d = panelDate(rec)) {
+    const host::FontRef thin = shell.font.roboto_thin.title.face;
+    double width = 60;
+    if (auto* fonts = host::platform().fonts) width = fonts->measure(*d, thin, 18).width + 18;
+    r.date = panel.add(shell.createText(esc(*d), width, -1.0, 18, thin));
+    placeLeft(*r.date, left, dateY);
+    operatorLeft = left + r.date->width() + 8;
+  }
+  std::string op = "<b>" + esc(tt ? tt->flight.serving : "") + ":</b> " + esc(textOr(rec, "airline_name"));
+  if (rec.is_object() && rec.contains("shared") && rec["shared"].is_array()) {
+    for (const nlohmann::json& s : rec["shared"]) op += ", " + esc(textOr(s, "name"));
+  }
+  const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_regular.title.face};
+  r.serving = panel.add(shell.createText(op, 600, -1.0, 36, faces));
+  r.serving->scale.x = r.serving->scale.x * 0.5;
+  r.serving->scale.y = r.serving->scale.y * 0.5;
+  r.serving->position.x = operatorLeft + r.serving->width() / 2;
+  r.serving->position.y = dateY - 10 + r.serving->height() / 2;
+  const double operatorBottom = r.serving->bottom();
+
+  const panel_plan plan = planPanel(rec, boardKind == kind::departures);
+  std::optional<double> mapBottom;
+  if (plan.gateBlock) {
+    const std::string g = *gateNumber(rec);
+    r.map = panel.add(board_map_button::create());
+    auto icon = r.map->add(image::create("content/map_icon.png"));
+    r.map->size = size2{icon->size.width, icon->size.height};
+    r.map->scale = vec3{0.5, 0.5, 1};
+    const std::string key = "G" + g;
+    if (shell.maps.json.is_object() && shell.maps.json.contains(key)) r.map->link.mapIndex = key;
+    placeLeft(*r.map, left, dateY + 12 + r.map->height() / 2);
+    board_map_button* button = r.map.get();
+    r.map->click = [this, button](double x, double y) { shell.showMap(*button, x, y); };
+    mapBottom = r.map->bottom();
+    r.gate = panel.add(shell.createText(esc((tt ? tt->flight.gate : "") + " " + g + " "), 120, -1.0, 20,
+                                        shell.font.roboto_light.title.face));
+    placeLeft(*r.gate, left, *mapBottom + 2 + r.gate->height() / 2);
+  }
+  std::optional<double> boardingY;
+  if (plan.boardingLine) {
+    if (std::optional<std::string> t = boardingTime(r.useTime)) {
+      r.boarding = panel.add(shell.createText(esc((tt ? tt->flight.boarding : "") + ": " + *t), 250, -1.0, 18,
+                                              shell.font.roboto_regular.title.face));
+      const double lineTop = plan.gateBlock ? dateY + 63 : operatorBottom;
+      placeLeft(*r.boarding, operatorLeft, lineTop + r.boarding->height() / 2);
+      boardingY = r.boarding->position.y;
+    }
+  }
+  r.airlineinfo = plan.airlineInfo;
+  r.addflight =
+      panel.add(button::create((plan.airlineInfo ? "content/airline_info" : "content/add_flight") + suffix + ".png"));
+  r.addflight->scale = vec3{0.5, 0.5, 1};
+  const double bh = r.addflight->height();
+  if (mapBottom) {
+    r.addflight->position.y = *mapBottom + 40 + bh / 2;
+  } else if (boardingY) {
+    r.addflight->position.y = *boardingY + 40 + bh / 2;
+  } else {
+    r.addflight->position.y = operatorBottom + bh;
+  }
+  if (boardKind == kind::departures && plan.cutBackground && r.active_bg) {
+    const double b = r.addflight->position.y;
+    r.active_bg->size.height = std::max(1.0, 265 + b);
+    r.active_bg->position.y = 7 - (110 - b) / 2;
+  }
+  board_row* row = &r;
+  const int index = r.index;
+  r.addflight->click = [this, row, index](double, double) {
+    if (row->activestate->alpha < 1) return;
+    if (index < 1 || static_cast<size_t>(index) > feed.size()) return;
+    vibrate();
+    const nlohmann::json record = feed[static_cast<size_t>(index) - 1];
+    if (row->airlineinfo) {
+      shell.openAirline(record);
+    } else {
+      shell.addMyFlight(record);
+    }
+  };
+  return true;
+}
+
+void registerFlightBoards() {
+  registerComponent("magazine/outgoing", [](const component_args& a) -> std::shared_ptr<object> {
+    std::optional<articlepage_body::args> u = articlepage_body::unpack("magazine/outgoing", a);
+    if (!u) return nullptr;
+    return make<flight_board>(*u, flight_board::kind::departures);
+  });
+  registerComponent("magazine/incoming", [](const component_args& a) -> std::shared_ptr<object> {
+    std::optional<articlepage_body::args> u = articlepage_body::unpack("magazine/incoming", a);
+    if (!u) return nullptr;
+    return make<flight_board>(*u, flight_board::kind::arrivals);
+  });
+}
+
+}  // namespace zt

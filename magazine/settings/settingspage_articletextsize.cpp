@@ -1,0 +1,46 @@
+#include "magazine/settings/settingspage_articletextsize.h"
+
+#include "framework/core/globals.h"
+#include "framework/widgets/scrollable.h"
+#include "magazine/settings/settingspage_parts.h"
+
+namespace zt {
+namespace {
+
+constexpr double kSampleBelowTopPx = 200;
+const char* const kSample = "Drag slider until you can read this comfortably";
+
+}  // namespace
+
+std::shared_ptr<object> settingspage_articletextsize::create(const component_args& args) {
+  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_articletextsize");
+  if (!a) return nullptr;
+  return make<settingspage_articletextsize>(*a.shell, *a.screen);
+}
+
+settingspage_articletextsize::settingspage_articletextsize(magazine& shell, settingspage& screen)
+    : settingspage_textsize(shell, screen, shell.font.articlesizemodifier) {
+  updatebodytext(shell.font.articlesizemodifier - 1);
+}
+
+void settingspage_articletextsize::updateTextSize(double f) {
+  anim.stop();
+  settings_parts::timer(*this, kSettleMs, [this, f] { updatebodytext(f); });
+}
+
+void settingspage_articletextsize::updatebodytext(double f) {
+  if (sample) sample->removeSelf();
+  const FontEntry& medium = shell_->font.medium;
+  const double width = screenWidth - 2 * kMarginPx;
+  sample = shell_->createText(kSample, width, -1.0, medium.body.size * (1 + f),
+                              host::FontPair{medium.body.face, medium.body.boldface}, 1.0);
+  ++sampleRenders;
+  if (!sample) return;
+  sample->position =
+      vec3{-screenWidth / 2 + kMarginPx + sample->width() / 2, -scroller->height() / 2 + kSampleBelowTopPx, 0};
+  scroller->add(sample);
+}
+
+void settingspage_articletextsize::store(double f) { shell_->articleFontSizeChanged(f); }
+
+}  // namespace zt

@@ -1,0 +1,54 @@
+#include "magazine/settings/settingspage_hints.h"
+
+#include "framework/core/globals.h"
+#include "framework/storage/jsonfile.h"
+#include "framework/widgets/scrollable.h"
+#include "magazine/settings/settingspage_parts.h"
+
+// After the shell's header: its JSON helper `text()` must come before the text sprite.
+#include "framework/draw/text.h"
+
+namespace zt {
+namespace {
+
+constexpr double kTitlePx = 48;
+constexpr double kSubtitlePx = 30;
+constexpr double kEntryPx = 78;
+constexpr double kEntryHeightPx = 75;
+constexpr double kEntryAbovePx = 255;
+
+}  // namespace
+
+std::shared_ptr<object> settingspage_hints::create(const component_args& args) {
+  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_hints");
+  if (!a) return nullptr;
+  return make<settingspage_hints>(*a.shell);
+}
+
+settingspage_hints::settingspage_hints(magazine& shell) : object("settingspage"), shell_(&shell) {
+  const TextTable& t = *shell.translations;
+  title = add(settings_parts::pageTitle(t.settings.hints, shell.roboto_thin, kTitlePx));
+  subtitle = add(text::create(t.settings.hints_sub, kSubtitlePx, shell.roboto_thin, settings_parts::kWhite));
+  subtitle->position = vec3{title->left() + subtitle->width() / 2, title->bottom() + 5 + subtitle->height() / 2, 0};
+
+  scroller = add(scrollable::create("settings scroller2", screenWidth, screenHeight - title->height() - 90));
+  scroller->position = vec3{0, title->height() + 45, 0};
+  scroller->movethreshold = 10;
+
+  auto entry = focusable::create("title");
+  auto label = entry->add(text::create(t.yes, kEntryPx, shell.roboto_light, settings_parts::kWhite));
+  entry->size = size2{label->width(), kEntryHeightPx};
+  entry->position = vec3{0, -kEntryAbovePx, 0};
+  entry->click = [this](double, double) { rerun(); };
+  menuitem.push_back(scroller->add(entry));
+}
+
+void settingspage_hints::rerun() {
+  // Read first when nothing has yet, so the tutorial's own save keeps the stored keys.
+  if (shell_->settings.filename.empty()) shell_->settings = jsonfile::open("settings.json");
+  if (!shell_->settings.json.is_object()) shell_->settings.json = nlohmann::json::object();
+  shell_->settings.json["tutorialPassed"] = 0;
+  shell_->createInstructions(nullptr);
+}
+
+}  // namespace zt

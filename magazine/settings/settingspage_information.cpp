@@ -1,0 +1,72 @@
+#include "magazine/settings/settingspage_information.h"
+
+#include "framework/core/globals.h"
+#include "framework/draw/image.h"
+#include "framework/widgets/scrollable.h"
+#include "magazine/settings/settingspage_parts.h"
+
+// After the shell's header: its JSON helper `text()` must come before the text sprite.
+#include "framework/draw/text.h"
+
+namespace zt {
+namespace {
+
+constexpr double kTitlePx = 48;
+constexpr double kTextPx = 24;
+constexpr double kTextWidthPx = 400;
+constexpr double kTextAboveScrollerPx = 60;
+
+const std::string kLocalText =
+    "Tere!<br /><br />"
+    "Rakendus teeb sinu lennu ja tee lennukini lihtsaks.<br /><br />"
+    "Siit leiad lennud, lennujaama teenused ja parimad pakkumised lennujaamas.<br /><br />"
+    "Lennujaam hoiab lennufirmadelt ja partneritelt saadud info õige ja värskena, kuid lennule jõudmine "
+    "on reisija enda ülesanne: kontrolli lennujaamas ja väravas, et oleksid õigel ajal õiges kohas.<br /><br />"
+    "Lendude ja sõiduplaanide üle otsustavad lennufirmad, kes aitavad ka küsimuste korral.<br /><br />"
+    "Rakendus vajab internetiühendust.<br /><br />"
+    "Ettepanekuid ootame tagasiside vormi kaudu.";
+
+const std::string kEnglishText =
+    "Hello!<br /><br />"
+    "This application makes your flight and your way to it easy.<br /><br />"
+    "It tells you about flights, the airport's services and the best offers at the airport.<br /><br />"
+    "The airport works to keep the information from the airlines and partners correct and current, "
+    "but reaching your flight is your own task: check at the airport and at the gate that you are at the "
+    "right place at the right time.<br /><br />"
+    "The airlines decide about flights and schedules, and they help with your questions.<br /><br />"
+    "The application needs an internet connection.<br /><br />"
+    "Please send us your suggestions through the feedback form.";
+
+}  // namespace
+
+const std::string& settingspage_information::aboutText(const std::string& id) {
+  return id == "ees" ? kLocalText : kEnglishText;
+}
+
+std::shared_ptr<object> settingspage_information::create(const component_args& args) {
+  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_information");
+  if (!a) return nullptr;
+  return make<settingspage_information>(*a.shell);
+}
+
+settingspage_information::settingspage_information(magazine& shell) : object("settingspage") {
+  const double height = screenHeight - 280;
+  scroller = add(scrollable::create("settings scroller", screenWidth, height));
+  scroller->position = vec3{0, 30, 0};
+  scroller->movethreshold = 10;
+
+  header = add(image::create("content/settings_header.jpg"));
+  header->position = vec3{0, -screenHeight / 2 + header->height() / 2, 0};
+  title = add(settings_parts::pageTitle(shell.translations->settings.about, shell.roboto_thin, kTitlePx));
+
+  const host::FontPair faces{shell.roboto_light, shell.roboto_light};
+  body = shell.createText(aboutText(shell.translations->id), kTextWidthPx, -1.0, kTextPx, faces, 1);
+  if (body) {
+    body->position = vec3{0, -height / 2 - kTextAboveScrollerPx + body->height() / 2, 0};
+    scroller->add(body);
+    scroller->contentsize.height = (screenHeight - 380) + body->height() / 2;
+    scroller->visibledistance = scroller->contentsize.height;
+  }
+}
+
+}  // namespace zt

@@ -1,0 +1,49 @@
+// What the settings screen and its popup pages share: the white page title at the top
+// left, the tap vibration, a timer and an 800 ms cross-fade step on a node's own animator,
+// and the popup page factory that reads the two constructor arguments (shell root,
+// settings screen). Application thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/core/registry.h"
+#include "magazine/shell/magazine.h"
+
+namespace zt {
+
+class text;
+class settingspage;
+
+namespace settings_parts {
+
+inline constexpr double kMarginPx = 25;
+inline constexpr double kFadeMs = 800;
+inline const Colour kWhite{1, 1, 1};
+inline const Colour kOrange{1, 126.0 / 255, 0};
+
+// A one-line text in `face` at `size`, white, its top left corner `margin` from the
+// screen's; `place` puts an existing one there again after a new render.
+std::shared_ptr<class text> pageTitle(const std::string& content, const host::FontRef& face, double size);
+void placeTopLeft(object& node, double margin = kMarginPx);
+
+// Vibrates for the shell's tap length where the device can.
+void vibrate();
+
+// A tween of `node.timervalue` to itself: `done` after `ms`, dropped by `node.anim.stop()`.
+void timer(object& node, double ms, std::function<void()> done);
+
+// `node.alpha` to `to` over `ms` along inOutQuad on the node's own animator.
+void fade(object& node, double to, double ms, std::function<void()> done = {});
+
+// The two arguments of a popup page's constructor; both null when either is missing.
+struct PopupArgs {
+  magazine* shell = nullptr;
+  settingspage* screen = nullptr;
+  explicit operator bool() const { return shell && screen; }
+};
+PopupArgs popupArgs(const component_args& args, const char* path);
+
+}  // namespace settings_parts
+}  // namespace zt

@@ -1,0 +1,57 @@
+#include "magazine/settings/settingspage_titletextsize.h"
+
+#include "framework/core/globals.h"
+#include "magazine/settings/settingspage.h"
+#include "magazine/settings/settingspage_parts.h"
+
+// After the shell's header: its JSON helper `text()` must come before the text sprite.
+#include "framework/draw/text.h"
+
+namespace zt {
+namespace {
+
+constexpr double kBelowBarPx = 85;  // from the bar's centre to the top of "Title"
+
+}  // namespace
+
+std::shared_ptr<object> settingspage_titletextsize::create(const component_args& args) {
+  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_titletextsize");
+  if (!a) return nullptr;
+  return make<settingspage_titletextsize>(*a.shell, *a.screen);
+}
+
+settingspage_titletextsize::settingspage_titletextsize(magazine& shell, settingspage& screen)
+    : settingspage_textsize(shell, screen, shell.font.titlesizemodifier) {
+  const double m = shell.font.titlesizemodifier;
+  sampleTitle =
+      add(text::create("Title", shell.font.large.title.size * m, shell.font.large.title.face, settings_parts::kWhite));
+  sampleSubtitle = add(
+      text::create("Subtitle", shell.font.medium.title.size * m, shell.font.medium.title.face, settings_parts::kWhite));
+  placeSamples();
+}
+
+void settingspage_titletextsize::placeSamples() {
+  const double left = -screenWidth / 2 + kMarginPx;
+  const double top = barY() + kBelowBarPx;
+  sampleTitle->position = vec3{left + sampleTitle->width() / 2, top + sampleTitle->height() / 2, 0};
+  sampleSubtitle->position = vec3{left + sampleSubtitle->width() / 2, sampleTitle->y() + sampleTitle->height(), 0};
+}
+
+void settingspage_titletextsize::updateTextSize(double f) {
+  const double factor = 1 + f;
+  title->fontsize = shell_->font.large.title.size * factor;
+  sampleTitle->fontsize = shell_->font.large.title.size * factor;
+  sampleSubtitle->fontsize = shell_->font.medium.title.size * factor;
+  title->settext();
+  sampleTitle->settext();
+  sampleSubtitle->settext();
+  settings_parts::placeTopLeft(*title, kMarginPx);
+  placeSamples();
+}
+
+void settingspage_titletextsize::store(double f) {
+  shell_->titleFontSizeChanged(f);
+  screen_->languageChanged();
+}
+
+}  // namespace zt

@@ -1,0 +1,31 @@
+// settingspage_titletextsize: the title text-size popup page
+// ("magazine/settingspage_titletextsize"). Its samples "Title" and "Subtitle" and the page
+// title itself follow the knob at once; a release stores `titlesizemodifier` and rebuilds
+// the tile menu. Application thread only.
+#pragma once
+
+#include <memory>
+
+#include "framework/core/registry.h"
+#include "magazine/settings/settingspage_textsize.h"
+
+namespace zt {
+
+class settingspage_titletextsize : public settingspage_textsize {
+ public:
+  settingspage_titletextsize(magazine& shell, settingspage& screen);
+  // The component "magazine/settingspage_titletextsize": (shell root, settings screen).
+  static std::shared_ptr<object> create(const component_args& args);
+
+  void updateTextSize(double f) override;
+
+  std::shared_ptr<class text> sampleTitle, sampleSubtitle;
+
+ protected:
+  void store(double f) override;
+
+ private:
+  void placeSamples();
+};
+
+}  // namespace zt

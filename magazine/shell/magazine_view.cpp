@@ -1,0 +1,359 @@
+// The magazine view: its tree, the settings stack, jumps, refreshes, the frame-rate watch
+// and the back ladder. The page layout is in magazine_layout.cpp.
+#include <cmath>
+
+#include "framework/core/globals.h"
+#include "framework/core/log.h"
+#include "framework/core/quad.h"
+#include "framework/core/scene.h"
+#include "framework/device/fps2.h"
+#include "framework/draw/image.h"
+#include "framework/pages/lazyrequire2.h"
+#include "framework/widgets/carousel.h"
+#include "framework/widgets/carousel_vertical.h"
+#include "framework/widgets/focusable.h"
+#include "framework/widgets/scrollable.h"
+#include "framework/widgets/transition.h"
+#include "magazine/section/articlepage.h"
+#include "magazine/shell/magazine.h"
+#include "magazine/shell/scaleable.h"
+#include "platform/platform.h"
+#include "platform/printable.h"
+
+namespace zt {
+namespace {
+
+constexpr double kStackMoveThreshold = 50;
+constexpr double kStackLockMs = 1000;    // no input on the stack after it moved
+constexpr double kStackSettleMs = 1000;  // before the settings menu and the page left behind
+constexpr double kSettingsPeekPx = 96;   // the magazine view's strip left under the settings
+constexpr double kClickStripPx = 100;    // the stack's lowest band where a tap returns
+constexpr double kSplashDelayMs = 1000;
+constexpr double kSplashFadeMs = 300;
+constexpr double kLowFrameRate = 25;
+constexpr double kFarSlots = 6;  // beyond this the way home starts with a jump
+
+std::shared_ptr<const TransitionTable> stackTable(std::string name, double showFromY) {
+  using E = TransitionEntry;
+  const easing lin = ease::linear;
+  return std::make_shared<const TransitionTable>(TransitionTable{
+      std::move(name),
+      {E("position.y", showFromY, 0, lin), E("alpha", 1, 1, lin)},
+      {E("position.y", 0, 0, lin), E("alpha", 1, 0, lin), E("scale.x", 1, 0.95, lin), E("scale.y", 1, 0.95, lin)},
+      false});
+}
+
+// The page carousel: presses count only on the strip as drawn, whatever the zoom.
+class article_carousel final : public scrollable {
+ public:
+  explicit article_carousel(const magazine& shell) : scrollable("article carousel"), shell_(&shell) {}
+  bool pressArea(double x, double y) const override {
+    const double s = shell_->scaleable ? shell_->scaleable->scale.y.get() : 1.0;
+    return std::fabs(x) <= screenWidth / 2 && std::fabs(y) <= screenHeight * s / 2;
+  }
+
+ private:
+  const magazine* shell_;  // the shell root, an ancestor
+};
+
+}  // namespace
+
+void magazine::timer(object& holder, double ms, std::function<void()> done) {
+  holder.anim.animate(holder,
+                      {.to = {{holder.timervalue, holder.timervalue}}, .time = ms, .onComplete = std::move(done)});
+}
+
+// ---- Building ---------------------------------------------------------------------------
+
+void magazine::showcontent() {
+  if (viewBuilt_) {
+    log("magazine: showcontent called again; the view stands");
+    return;
+  }
+  icons = ShellIcons{};
+  animationsEnabled = true;
+  loadSharedPictures();
+  buildSettingsStack();
+  buildFeedSelector();
+  buildOverview();
+  leadpage = addFeedToContent(nullptr, 0);
+  addFeedArticlesToContent();
+  feedcarousel->moveto(0, true);
+  viewBuilt_ = true;
+  step = [this](double) { watchFrameRate(); };
+  showFeeds(false);
+  fadeSplashOut();
+}
+
+void magazine::loadSharedPictures() {
+  struct Entry {
+    std::shared_ptr<quad>* member;
+    const char* file;
+  };
+  const Entry entries[] = {
+      {&article_shadow, "page_shadow.png"},
+      {&article_mask, "page_mask.png"},
+      {&card_mask, "article_mask.png"},
+      {&loadwheel, "loadwheel.png"},
+      {&lead_shadow, "lead_shadow.png"},
+      {&feed_circle, "page_marker.png"},
+      {&flight_list_inactive, "content/flight_list_bg.png"},
+      {&departure_active, "content/departure_active_bg.png"},
+      {&arrival_active, "content/arrival_active_bg.png"},
+      {&list_shadow, "content/list_shadow.png"},
+      {&list_shadow2, "content/list_shadow2.png"},
+      {&shared_active, "content/shared_active.png"},
+      {&shared_inactive, "content/shared_inactive.png"},
+      {&map_icon, "content/map_icon.png"},
+      {&map_tooltip, "content/map_tooltip.png"},
+      {&map_tooltip_pointer, "content/map_tooltip_pointer.png"},
+      {&add_flight, "content/add_flight.png"},
+      {&list_seperator, "content/seperator.png"},
+      {&ad_offer, "content/offer_bg.png"},
+      {&suggest_active, "content/suggest_active.png"},
+      {&suggest_inactive, "content/suggest_inactive.png"},
+      {&settings_icon_bg, "content/settings_icon_bg.png"},
+      {&custom_mask, "content/custom_mask.png"},
+      {&icons.delete_, "icons/delete.png"},
+      {&icons.notif_off, "icons/notif_off.png"},
+      {&icons.notif_on, "icons/notif_on.png"},
+      {&icons.parking, "icons/parking.png"},
+      {&icons.fb_share, "icons/fb_share.png"},
+      {&icons.transport, "icons/transportation.png"},
+  };
+  for (const Entry& e : entries) *e.member = image::create(e.file);
+}
+
+void magazine::buildSettingsStack() {
+  moveInSettings_ = stackTable("move in settings", screenHeight - kSettingsPeekPx);
+  moveIn_ = stackTable("move in", screenHeight + 20);
+  settingsstack = content->add(carousel_vertical::create("settings stack"));
+  carousel_vertical& stack = *settingsstack;
+  stack.movethreshold = kStackMoveThreshold;
+  stack.currentlyselected = 0;
+  stack.carouselmoved = [this](int sel) { settingsMoved(sel); };
+  // While a page is open the stack never follows a drag; else it takes the pointers.
+  stack.instance->setMoving = [this](double, double) {
+    if (scaleable && scaleable->isopen) return;
+    if (settingsstack->instance->moving) return;
+    scene::instance().stealPointers(*settingsstack);
+    settingsstack->instance->moving = true;
+  };
+  stack.hit = [this](double x, double y) {
+    return host::nowMs() >= stackLockedUntilMs_ && settingsstack->object::hit(x, y);
+  };
+  stack.click = [this](double, double y) {
+    if (settingsstack->selected() != 1 && y > screenHeight / 2 - kClickStripPx) settingsstack->moveto(1);
+  };
+  settingspage =
+      stack.add(lazyrequire2::create("magazine/settingspage", {std::static_pointer_cast<object>(shared_from_this())}));
+  magazineview = stack.add(object::create("magazine view"));
+  stack.moveto(1, true);
+}
+
+void magazine::settingsMoved(int sel) {
+  carousel_vertical& stack = *settingsstack;
+  if (sel < 0) sel = 0;
+  if (sel == stack.currentlyselected) return;
+  const int from = stack.currentlyselected;
+  stack.currentlyselected = sel;
+  if (sel == 0) {
+    stack.visibledistance = 1.5;
+    stack.setTransition(moveInSettings_);
+  } else if (sel == 1) {
+    stack.visibledistance = 1.0;
+    stack.setTransition(moveIn_);
+  }
+  stackLockedUntilMs_ = host::nowMs() + kStackLockMs;
+  if (from == 0 && sel == 1) {
+    timer(stack, kStackSettleMs, [this] {
+      auto* menu = settingspage && settingspage->content
+                       ? dynamic_cast<settings_page_hooks*>(settingspage->content.get())
+                       : nullptr;
+      if (menu) menu->moveToMainMenu();
+    });
+  }
+  if (sel < from && sel >= 1) {
+    const auto& items = stack.itemcontainer->children;
+    const size_t left = static_cast<size_t>(sel) + 1;
+    if (left < items.size()) {
+      std::weak_ptr<object> page = items[left];
+      items[left]->deactivate();
+      items[left]->active = false;
+      timer(stack, kStackSettleMs, [page] {
+        if (auto p = page.lock()) p->removeSelf();
+      });
+    }
+  }
+}
+
+void magazine::buildFeedSelector() {
+  feedselector = magazineview->add(object::create("feed selector"));
+  feedcarousel = feedselector->add(carousel::create("feed carousel"));
+  feedcarousel->setTransition(carousel::transitions().basic_move);
+  feedcarousel->swipespeed = screenWidth / 2;
+  feedcarousel->inertia = 2.5;
+  feedselector->add(object::create("feed page indicator"));
+}
+
+void magazine::buildOverview() {
+  scaleable = magazineview->add(zt::scaleable::create(*this));
+  auto pages = make<article_carousel>(*this);
+  carousel = scaleable->add(std::static_pointer_cast<scrollable>(pages));
+  scrollable& c = *carousel;
+  c.itempad = itempad;
+  c.loaddistance = 30 * screenWidth;
+  c.unloaddistance = 99 * screenWidth;
+  c.visibledistance = 3 * screenWidth;
+  c.contentsize = size2{screenWidth, screenHeight};
+  c.zeroposition = zt::scaleable::zeroPositionFor(zt::scaleable::smallscale);
+}
+
+std::shared_ptr<lazyrequire2> magazine::addFeedToContent(const nlohmann::json& feed, int slot) {
+  (void)feed;  // no lead feed is configured: the page reads the shell's feeds itself
+  auto page = lazyrequire2::create("magazine/articlepage_lead",
+                                   {std::static_pointer_cast<object>(shared_from_this()), std::monostate{}});
+  page->useCache = true;
+  page->allowBypass = false;
+  feedcarousel->add(page, slot);
+  return page;
+}
+
+void magazine::fadeSplashOut() {
+  if (!splash) {
+    takePushData(false);
+    return;
+  }
+  object& s = *splash;
+  s.anim.stop();
+  s.anim.animate(s, {.to = {{s.alpha, 0}},
+                     .time = kSplashFadeMs,
+                     .start = kSplashDelayMs,
+                     .ease = ease::inOutQuad,
+                     .onComplete = [this] {
+                       if (splash) splash->removeSelf();
+                       splash.reset();
+                       takePushData(false);
+                     }});
+}
+
+// ---- Hooks of the built view --------------------------------------------------------------
+
+lead_page_hooks* magazine::builtLeadPage() const {
+  if (!leadpage || !leadpage->content) return nullptr;
+  return dynamic_cast<lead_page_hooks*>(leadpage->content.get());
+}
+
+void magazine::watchFrameRate() {
+  if (!fps) return;
+  fps->updateFps();
+  if (fps->curfps < kLowFrameRate && fps->prevfps < kLowFrameRate && animationsEnabled) {
+    log("--------- DISABLE PARALLAX");
+    animationsEnabled = false;
+  }
+}
+
+void magazine::updatecontent() {
+  if (!viewBuilt_) return;
+  if (lead_page_hooks* lead = builtLeadPage(); lead && !flight.is_null()) lead->showFlight();
+  for (const CarouselSlot& s : slots) {
+    if (!s.page || !s.page->content) continue;
+    if (auto* page = dynamic_cast<articlepage*>(s.page->content.get())) page->updateAll();
+  }
+}
+
+// ---- Jumps --------------------------------------------------------------------------------
+
+void magazine::slotJump(double j) {
+  if (!carousel || !scaleable) return;
+  const double pitch = screenWidth + itempad;
+  const double target = -j * pitch + carousel->zeroposition + 1.7 * screenWidth;
+  carousel->instance->targetposition.x = target;
+  carousel->prepare();
+  carousel->movetox(target);
+  scaleable->open(0);
+}
+
+void magazine::openAirline(const nlohmann::json& record) {
+  if (!viewBuilt_) {
+    log("magazine: openAirline before the magazine view exists");
+    return;
+  }
+  host::platform().analytics->event("Open airline", "Airline", "Airline", 0);
+  const std::string code = text(record, "airline", "");
+  openArticle = code;
+  log("Open airline ", host::printableName(code));
+  slotJump(categories[7] + (flight.is_null() ? 0 : 1));
+}
+
+void magazine::openLeadArticle(int articleindex) {
+  if (!viewBuilt_ || scene::instance().getpointerStealer()) return;
+  const double pitch = screenWidth + itempad;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (static_cast<int>(i) + 1 < articleindex || slots[i].pageindex != articleindex) continue;
+    carousel->movetox(static_cast<double>(i) * -pitch + carousel->zeroposition + 1.7 * screenWidth, true);
+    carousel->prepare();
+    scaleable->open(0);
+    return;
+  }
+}
+
+void magazine::openGallery(const nlohmann::json& article) {
+  if (!viewBuilt_ || scene::instance().getpointerStealer()) return;
+  std::shared_ptr<object> page = createComponent(
+      "magazine/gallerypage",
+      {std::static_pointer_cast<object>(shared_from_this()), std::make_shared<const nlohmann::json>(article)});
+  if (!page) return;
+  settingsstack->add(page);
+  settingsstack->moveto(settingsstack->selected() + 1);
+  scene::instance().stealPointers(*page);
+}
+
+// ---- Back ---------------------------------------------------------------------------------
+
+bool magazine::back() {
+  if (!active) return false;
+  if (object::back()) return true;
+  goHome();
+  return true;
+}
+
+void magazine::goHome(std::optional<bool> allowexit) {
+  if (!scaleable) {
+    scene::instance().closeScene();
+    return;
+  }
+  const int stacked = settingsstack->selected();
+  if (stacked == 0) {
+    settingsstack->moveto(1);
+    return;
+  }
+  if (stacked > 1) {
+    settingsstack->moveto(stacked - 1);
+    return;
+  }
+  if (openAd) {
+    if (openAd.close_btn) {
+      openAd.close_btn->click(0, 0);
+      return;
+    }
+    // An overlay its opener left without a close button must not make back dead.
+    log("magazine: back: the open overlay has no close button; forgetting it");
+    openAd = OpenOverlay{};
+  }
+  // The map overlay, else the web overlay (with its web view).
+  if (closeOverlays()) return;
+  if (scaleable->isopen) {
+    scaleable->reset();
+    return;
+  }
+  const double pitch = screenWidth + itempad;
+  if (carousel->selected() != carousel->zeroposition) {
+    if (std::fabs(carousel->selected() / pitch) > kFarSlots) carousel->movetox(-kFarSlots * screenWidth, true);
+    carousel->movetox(carousel->zeroposition);
+    return;
+  }
+  if (!allowexit) scene::instance().closeScene();
+}
+
+}  // namespace zt

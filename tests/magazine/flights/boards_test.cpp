@@ -1,0 +1,465 @@
+// The departures and arrivals boards in a real section page, fed from the fallback feeds:
+// the panel rules (boarding time, the remark matrix, gates and map keys), rows and
+// panels as built, codeshare rotation, the buttons' calls into the shell, the live
+// refresh, the analytics of a visit, and screenshots at 1080 x 1920.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "framework/core/globals.h"
+#include "framework/core/main.h"
+#include "framework/core/registry.h"
+#include "framework/draw/html_text.h"
+#include "framework/storage/jsonfile.h"
+#include "framework/widgets/scrollable.h"
+#include "magazine/flights/flight_board.h"
+#include "tests/magazine/shell/overview_fixture.h"
+
+// After the shell's header (its text helpers come before the text node's class).
+#include "framework/draw/text.h"
+
+namespace zt {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BoardRules, BoardingIsTwentyMinutesBeforeTheUseTime) {
+  struct Case {
+    const char* use;
+    const char* want;  // nullptr: no line
+  };
+  for (const Case c : {Case{"10:20", "10:00"}, Case{"10:05", "09:45"}, Case{"00:10", "23:50"}, Case{"23:59", "23:39"},
+                       Case{"9:05", nullptr}, Case{"", nullptr}, Case{"ab:cd", nullptr}, Case{"10:20:00", nullptr},
+                       Case{"25:10", nullptr}, Case{"10:75", nullptr}}) {
+    const std::optional<std::string> got = flight_board::boardingTime(c.use);
+    if (c.want) {
+      EXPECT_EQ(got, std::optional<std::string>(c.want)) << c.use;
+    } else {
+      EXPECT_FALSE(got) << c.use;
+    }
+  }
+}
+
+TEST(BoardRules, TheRemarkDecidesTheDeparturesPanel) {
+  struct Case {
+    nlohmann::json record;
+    bool gate, boarding, airlineInfo, cut;
+  };
+  const Case cases[] = {
+      {{{"remark1", "Boarding"}, {"gates", "G5"}}, true, false, false, false},
+      {{{"remark1", "Departed 11:21"}, {"gates", "G5"}}, true, false, false, false},
+      {{{"remark1", "Cancelled"}, {"gates", "G5"}}, false, false, true, true},
+      {{{"gates", "G5"}}, true, true, false, false},
+      {{{"remark1", "Boarding closed"}, {"gates", "G11"}}, true, true, false, false},
+      {{{"remark1", "Gate open"}}, false, true, false, true},
+      {{{"remark1", 7}, {"gates", 5}}, true, true, false, false},  // wrong types: no remark
+  };
+  for (const Case& c : cases) {
+    const flight_board::panel_plan p = flight_board::planPanel(c.record, true);
+    EXPECT_EQ(p.gateBlock, c.gate) << c.record;
+    EXPECT_EQ(p.boardingLine, c.boarding) << c.record;
+    EXPECT_EQ(p.airlineInfo, c.airlineInfo) << c.record;
+    EXPECT_EQ(p.cutBackground, c.cut) << c.record;
+  }
+  // The arrivals panel has none of them.
+  const flight_board::panel_plan a = flight_board::planPanel(cases[3].record, false);
+  EXPECT_FALSE(a.gateBlock || a.boardingLine || a.airlineInfo || a.cutBackground);
+
+  EXPECT_EQ(flight_board::gateNumber({{"gates", "G5"}}), "5");
+  EXPECT_EQ(flight_board::gateNumber({{"gates", "5"}}), "5");
+  EXPECT_FALSE(flight_board::gateNumber({{"gates", "G"}}));
+  EXPECT_FALSE(flight_board::gateNumber({{"gates", nullptr}}));
+  EXPECT_EQ(flight_board::panelDate({{"dateorder", "20261229"}}), "29.12.2026");
+  EXPECT_FALSE(flight_board::panelDate({{"dateorder", "2026122"}}));
+  EXPECT_FALSE(flight_board::panelDate(nlohmann::json::parse(R"({"dateorder": [20261229]})")));
+  EXPECT_FALSE(flight_board::panelDate(nlohmann::json::parse(R"([1, 2])")));
+}
+
+class Board : public testkit::OverviewTest {
+ protected:
+  void makeBoard(int section, const char* lang = "eng") {
+    shell->translations = shell->languageTable(lang);
+    shell->departures.json = jsonfile::open("departures.json").json;
+    shell->arrivals.json = jsonfile::open("arrivals.json").json;
+    shell->maps.json = jsonfile::open("maps.json").json;
+    root = object::create("root");
+    shell->scaleable = root->add(scaleable::create(*shell));
+    overview = shell->scaleable.get();
+    overview->step = nullptr;
+    // Zoomed out while the body is built, as the shell builds it.
+    overview->scale = vec3{scaleable::smallscale, scaleable::smallscale, 1};
+    pageNode = createComponent("magazine/articlepage",
+                               {std::static_pointer_cast<object>(shell), static_cast<double>(section), 0.425});
+    ASSERT_NE(pageNode, nullptr);
+    root->add(pageNode);
+    p = dynamic_cast<articlepage*>(pageNode.get());
+    openScene(root);
+    runMs(1300);
+    board = dynamic_cast<flight_board*>(p->body());
+    ASSERT_NE(board, nullptr);
+  }
+  void enter() {
+    overview->scale = vec3{1, 1, 1};
+    p->bypassStarted();
+    p->scroller->movetoy(-screenHeight, true);
+  }
+  board_row* row(int i) const { return static_cast<board_row*>(board->list.row(i)); }
+  nlohmann::json& shellList() { return shell->departures.json["departures"]; }
+  static std::string textOf(const std::shared_ptr<object>& node) {
+    if (auto* b = dynamic_cast<text_block*>(node.get())) return b->string;
+    if (auto* t = dynamic_cast<class text*>(node.get())) return t->content;
+    return "";
+  }
+  int vibrations() {
+    return static_cast<int>(
+        std::count(host().vibration().calls().begin(), host().vibration().calls().end(), std::string("vibrate: 25")));
+  }
+  bool analytics(const std::string& line) {
+    const auto& c = host().analytics().calls();
+    return std::find(c.begin(), c.end(), line) != c.end();
+  }
+  void openRow(int i) {
+    row(i)->click(0, 0);
+    runMs(600);
+  }
+
+  std::shared_ptr<object> pageNode;
+  articlepage* p = nullptr;
+  flight_board* board = nullptr;
+};
+
+TEST_F(Board, IsMadeWithItsHeaderAndBuildsRowsAtItsFirstEntry) {
+  makeBoard(2);
+  EXPECT_FALSE(board->active);
+  ASSERT_TRUE(board->header);
+  EXPECT_EQ(board->header->owner(), p->scroller->instance.get());
+  EXPECT_EQ(board->header->identifier, "image(headers/header_departure_en.png)");
+  // A language change draws the header again; without it the header stays.
+  shell->translations = shell->languageTable("ees");
+  board->drawHeader(false);
+  EXPECT_EQ(board->header->identifier, "image(headers/header_departure_en.png)");
+  board->drawHeader(true);
+  EXPECT_EQ(board->header->identifier, "image(headers/header_departure.png)");
+  EXPECT_EQ(board->suffix, "");
+  shell->translations = shell->languageTable("eng");
+  EXPECT_EQ(board->list.rowCount(), 0);
+  enter();
+  runMs(1000);
+  EXPECT_TRUE(board->active);
+  EXPECT_EQ(board->list.rowCount(), 26);
+  EXPECT_EQ(board->list.pageCount(), 3);
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128 * 26);
+  EXPECT_FALSE(board->loading);  // faded and gone
+
+  board_row& first = *row(1);
+  EXPECT_EQ(textOf(first.time), "11:15");
+  EXPECT_EQ(textOf(first.city), "Valmora");
+  EXPECT_EQ(textOf(first.airport), "Aldric");
+  EXPECT_EQ(textOf(first.remark), "Departed 11:21");
+  EXPECT_EQ(textOf(first.number[0]), "<b>NV</b> 341");
+  EXPECT_TRUE(first.dot.empty());
+  EXPECT_EQ(first.useTime, "11:15");
+  EXPECT_EQ(row(2)->useTime, "11:42");  // timeorder over scheduled_time
+}
+
+TEST_F(Board, AnEntryWithAnEmptyListHasTheShellRereadItsFeeds) {
+  makeBoard(2);
+  shell->departures.json = nlohmann::json{{"departures", nlohmann::json::array()}};
+  enter();
+  // The stored list read again by the shell builds the rows in the same entry.
+  EXPECT_EQ(board->list.rowCount(), 26);
+  EXPECT_EQ(board->feed.size(), 26U);
+}
+
+TEST_F(Board, ShowsTheLocalRemarkAndPlacesInEstonian) {
+  makeBoard(2, "ees");
+  enter();
+  runMs(1000);
+  EXPECT_EQ(textOf(row(1)->remark), "V\xC3\xA4ljunud 11:21");
+  EXPECT_EQ(board->suffix, "");
+  // A record without the remark of the current language shows none.
+  EXPECT_FALSE(row(4)->remark);
+}
+
+TEST_F(Board, CodeshareNumbersRotateEveryFiveSeconds) {
+  makeBoard(2);
+  enter();
+  runMs(600);                // checks fall 600 ms after each turn, past its 400 ms fade
+  board_row& two = *row(2);  // two partners
+  ASSERT_EQ(two.number.size(), 3U);
+  ASSERT_EQ(two.dot.size(), 3U);
+  EXPECT_TRUE(two.number[0]->visible);
+  EXPECT_FALSE(two.number[1]->visible);
+  for (size_t shown : {size_t{1}, size_t{2}, size_t{0}}) {
+    runMs(5000);
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(two.number[k]->visible, k == shown) << shown << " " << k;
+    EXPECT_EQ(two.dot[shown]->texture_id,
+              shell->shared_active ? shell->shared_active->texture_id : two.dot[shown]->texture_id);
+  }
+  // An empty partner list shows one dot and never rotates.
+  board_row& three = *row(3);
+  EXPECT_EQ(three.dot.size(), 1U);
+  EXPECT_EQ(three.numbers->anim.animations(), 0U);
+}
+
+TEST_F(Board, PanelsFollowTheRemarkAndTheGate) {
+  makeBoard(2);
+  enter();
+  runMs(1000);
+
+  openRow(10);  // "Boarding" at G5
+  board_row& boarding = *row(10);
+  ASSERT_TRUE(boarding.map);
+  EXPECT_EQ(boarding.map->link.mapIndex, "G5");
+  EXPECT_EQ(textOf(boarding.gate), "Gate 5 ");
+  EXPECT_FALSE(boarding.boarding);
+  EXPECT_FALSE(boarding.airlineinfo);
+  EXPECT_EQ(textOf(boarding.date), "29.12.2026");
+  EXPECT_NE(textOf(boarding.serving).find(":</b> " + board->feed[9]["airline_name"].get<std::string>()),
+            std::string::npos);
+  EXPECT_DOUBLE_EQ(boarding.active_bg->height(), 360);
+
+  openRow(2);  // a bare gate "5", departed
+  EXPECT_EQ(row(2)->map->link.mapIndex, "G5");
+  EXPECT_EQ(textOf(row(2)->gate), "Gate 5 ");
+
+  openRow(3);  // cancelled
+  board_row& cancelled = *row(3);
+  EXPECT_FALSE(cancelled.map);
+  EXPECT_FALSE(cancelled.boarding);
+  EXPECT_TRUE(cancelled.airlineinfo);
+  const double b = cancelled.addflight->position.y;
+  EXPECT_DOUBLE_EQ(cancelled.active_bg->height(), 265 + b);
+  EXPECT_DOUBLE_EQ(cancelled.active_bg->top(), -180.5);
+
+  openRow(4);  // no remark, no gate: the boarding line under the operator line
+  EXPECT_EQ(textOf(row(4)->boarding), shell->translations->flight.boarding + ": 11:45");
+  EXPECT_FALSE(row(4)->map);
+
+  openRow(9);  // gate GX has no map key: the button opens the plain plan
+  ASSERT_TRUE(row(9)->map);
+  EXPECT_TRUE(row(9)->map->link.mapIndex.is_null());
+}
+
+TEST_F(Board, ButtonsHandTheRecordToTheShellOnlyOnceThePanelIsShown) {
+  makeBoard(2);
+  enter();
+  runMs(1000);
+  row(5)->click(0, 0);
+  runMs(100);
+  clearLog();
+  row(5)->addflight->click(0, 0);  // still fading in
+  EXPECT_FALSE(logged("addMyFlight"));
+  runMs(500);
+  row(5)->addflight->click(0, 0);
+  EXPECT_TRUE(logged("addMyFlight"));
+  openRow(3);
+  clearLog();
+  row(3)->addflight->click(0, 0);
+  EXPECT_TRUE(logged("openAirline"));
+  // A record that left the feed does nothing.
+  board->feed.erase(board->feed.begin() + 2, board->feed.end());
+  clearLog();
+  row(3)->addflight->click(0, 0);
+  EXPECT_FALSE(logged("openAirline"));
+}
+
+TEST_F(Board, TheRefreshRebuildsOnlyChangedRowsOnScreen) {
+  makeBoard(2);
+  enter();
+  runMs(1000);
+  paged_row* one = row(1);
+  const std::shared_ptr<paged_row> two = board->list.rows[2];  // kept past its removal
+  paged_row* twenty = row(20);
+  const int before = vibrations();
+  shellList()[1]["remark1"] = "Boarding";
+  shellList()[19]["remark1"] = "Boarding";  // row 20 is off screen
+  runMs(4100);
+  EXPECT_EQ(row(1), one);
+  EXPECT_NE(row(2), two.get());
+  EXPECT_TRUE(two->willdelete);
+  EXPECT_EQ(row(20), twenty);
+  EXPECT_EQ(vibrations(), before + 1);
+  EXPECT_EQ(board->feed[1]["remark1"], "Boarding");
+  runMs(1000);
+  EXPECT_EQ(textOf(row(2)->remark), "Boarding");
+
+  // The same content again: nothing.
+  runMs(5000);
+  EXPECT_EQ(vibrations(), before + 1);
+
+  // A shorter list: the missing records build nothing.
+  shellList().erase(shellList().begin() + 3, shellList().end());
+  paged_row* five = row(5);
+  runMs(5000);
+  EXPECT_EQ(row(5), five);
+  EXPECT_EQ(vibrations(), before + 2);
+  // Pages built after that hold rows past the list's end: empty rows whose tap opens nothing.
+  p->scroller->movetoy(-(p->scroller->contentsize.height - screenHeight), true);
+  runMs(1500);
+  ASSERT_TRUE(row(26) && row(26)->built);
+  EXPECT_FALSE(row(26)->time);
+  EXPECT_FALSE(row(26)->city);
+  EXPECT_EQ(textOf(row(26)->number[0]), "<b></b> ");
+  openRow(26);
+  EXPECT_EQ(board->list.activeElement, nullptr);
+  EXPECT_FALSE(row(26)->activestate->visible);
+  EXPECT_EQ(vibrations(), before + 3);  // the tap's own
+
+  // A wrong type in place of the list counts as empty.
+  shell->departures.json["departures"] = "nothing";
+  runMs(5000);
+  EXPECT_EQ(vibrations(), before + 4);
+
+  // Leaving and entering again runs one timer.
+  p->bypassEnded();
+  p->bypassStarted();
+  EXPECT_EQ(board->refreshTimer->anim.animations(), 1U);
+}
+
+TEST_F(Board, AVisitIsCountedOpenAndClosed) {
+  makeBoard(2);
+  host().analytics().clear();
+  p->bypassEnded();  // no entry before
+  EXPECT_TRUE(analytics("analytics: event \"Views\" \"Close\" \"Departures\" 0"));
+  EXPECT_TRUE(analytics("analytics: timing \"Views\" 5000 \"Visit Time\" \"Departures\""));
+  host().analytics().clear();
+  enter();
+  EXPECT_TRUE(analytics("analytics: screen \"Departures\""));
+  EXPECT_TRUE(analytics("analytics: event \"Views\" \"Open\" \"Departures\" 0"));
+  runMs(1600);
+  p->bypassEnded();
+  const auto& c = host().analytics().calls();
+  ASSERT_FALSE(c.empty());
+  EXPECT_EQ(c.back(), "analytics: timing \"Views\" 1600 \"Visit Time\" \"Departures\"");
+  // The rows fade out 500 + 800 ms after leaving; an entry before that keeps them.
+  runMs(1000);
+  p->bypassStarted();
+  EXPECT_EQ(board->bodyNode->alpha, 1);
+  EXPECT_GT(board->list.rowCount(), 0);
+  p->bypassEnded();
+  runMs(1500);
+  EXPECT_FALSE(board->bodyNode);
+  EXPECT_EQ(board->list.pageCount(), 0);
+  p->bypassStarted();
+  runMs(100);
+  EXPECT_EQ(board->list.rowCount(), 26);
+}
+
+TEST_F(Board, TheArrivalsBoardShowsOriginsAndAPlainPanel) {
+  makeBoard(3);
+  enter();
+  runMs(1000);
+  host().analytics().clear();
+  EXPECT_EQ(board->label, std::string("Arrivals"));
+  EXPECT_EQ(board->header->identifier, "image(headers/header_arrival_en.png)");
+  EXPECT_GT(board->list.rowCount(), 0);
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
+  openRow(1);
+  board_row& one = *row(1);
+  EXPECT_FALSE(one.map);
+  EXPECT_FALSE(one.boarding);
+  EXPECT_FALSE(one.airlineinfo);
+  EXPECT_DOUBLE_EQ(one.active_bg->height(), 360);
+  EXPECT_DOUBLE_EQ(row(2)->position.y, 2 * 128.0 + 128);  // pushed by one row
+  // The scroll length stays as built.
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
+}
+
+TEST_F(Board, MalformedRecordsBuildEmptyTextsAndFeedTextsStayOutOfTheMarkup) {
+  makeBoard(2);
+  nlohmann::json& list = shellList();
+  list[0] = nlohmann::json::object();
+  list[1] = 42;
+  list[2] = nlohmann::json::parse(R"({"scheduled_time": 7, "stopovers": "Valmora-Aldric", "shared": {"code": "X"},
+      "dateorder": "2026", "remark1": ["Boarding"], "gates": true, "airline_name": 5, "line": null})");
+  list[3] = nlohmann::json::parse(R"({"scheduled_time": "10:00", "timeorder": "10:30",
+      "stopovers": [{"name_en": "A<b>&B-C<br>D", "name_ee": "x"}], "airline_cust_code": "N<V", "line": "3&4",
+      "airline_name": "Air <i>", "shared": [{"code": "X>", "number": "1", "name": "P&Q"}],
+      "dateorder": "2026<&>9", "gates": "G<5>", "remark1": "Gate <b>"})");
+  enter();
+  runMs(1000);
+
+  board_row& empty = *row(1);
+  ASSERT_TRUE(empty.built);
+  EXPECT_FALSE(empty.time);
+  EXPECT_FALSE(empty.city);
+  EXPECT_FALSE(empty.remark);
+  EXPECT_EQ(textOf(empty.number[0]), "<b></b> ");
+  openRow(1);
+  EXPECT_EQ(board->list.activeElement, &empty);
+  EXPECT_FALSE(empty.date);  // no dateorder
+  EXPECT_FALSE(empty.boarding);
+  EXPECT_FALSE(empty.map);
+  EXPECT_TRUE(empty.addflight);
+
+  ASSERT_TRUE(row(2)->built);  // not even an object
+  openRow(2);
+  EXPECT_EQ(board->list.activeElement, row(2));
+  EXPECT_EQ(textOf(row(2)->serving), "<b>" + shell->translations->flight.serving + ":</b> ");
+
+  board_row& wrong = *row(3);  // every key of another type
+  EXPECT_EQ(textOf(wrong.time), "7");
+  EXPECT_FALSE(wrong.city);
+  EXPECT_FALSE(wrong.remark);
+  EXPECT_EQ(wrong.dot.size(), 1U);
+  EXPECT_EQ(wrong.numbers->anim.animations(), 0U);
+  openRow(3);
+  EXPECT_FALSE(wrong.date);  // four characters
+  EXPECT_FALSE(wrong.map);
+  EXPECT_FALSE(wrong.boarding);  // "7" is no HH:MM
+
+  board_row& marked = *row(4);
+  EXPECT_EQ(textOf(marked.city), "A&lt;b&gt;&amp;B");
+  EXPECT_EQ(textOf(marked.airport), "C&lt;br&gt;D");
+  EXPECT_EQ(textOf(marked.number[0]), "<b>N&lt;V</b> 3&amp;4");
+  EXPECT_EQ(textOf(marked.number[1]), "<b>X&gt;</b> 1");
+  EXPECT_EQ(textOf(marked.remark), "Gate <b>");  // a plain text node, no markup
+  openRow(4);
+  EXPECT_EQ(textOf(marked.date), "&gt;9.&lt;&amp;.2026");
+  EXPECT_EQ(textOf(marked.serving), "<b>" + shell->translations->flight.serving + ":</b> Air &lt;i&gt;, P&amp;Q");
+  EXPECT_EQ(textOf(marked.gate), shell->translations->flight.gate + " &lt;5&gt; ");
+  EXPECT_TRUE(marked.map->link.mapIndex.is_null());
+  EXPECT_EQ(textOf(marked.boarding), shell->translations->flight.boarding + ": 10:10");
+}
+
+// ---- Screenshots at 1080 x 1920 ----
+
+class BoardScreenshot : public Board {
+ protected:
+  void SetUp() override {
+    Board::SetUp();
+    useDevice(1080, 1920);
+  }
+  void TearDown() override {
+    host().sizeChanged(480, 854);
+    Board::TearDown();
+  }
+  void save(const std::string& name) { saveScreenshot(name); }
+};
+
+TEST_F(BoardScreenshot, DeparturesInBothLanguagesAnOpenRowAndArrivals) {
+  makeBoard(2, "eng");
+  enter();
+  runMs(3500);
+  save("board_departures_en.png");
+  openRow(2);
+  runMs(500);
+  save("board_departures_open.png");
+
+  makeBoard(2, "ees");
+  enter();
+  runMs(3500);
+  save("board_departures_ee.png");
+
+  makeBoard(3, "eng");
+  enter();
+  runMs(3500);
+  openRow(1);
+  save("board_arrivals_open.png");
+}
+
+}  // namespace
+}  // namespace zt
