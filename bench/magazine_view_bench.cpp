@@ -27,8 +27,8 @@
 #include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/scrollable.h"
-#include "magazine/section/articlepage_body.h"
 #include "magazine/components.h"
+#include "magazine/section/articlepage_body.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
 

@@ -2,18 +2,17 @@
 
 #include "framework/core/registry.h"
 #include "magazine/directories/airlines.h"
-#include "magazine/section/articlepage.h"
-#include "magazine/section/articlepage_front.h"
-#include "magazine/flights/articlepage_lead.h"
 #include "magazine/directories/calendar_view.h"
 #include "magazine/directories/custom_lists.h"
+#include "magazine/directories/lists.h"
+#include "magazine/directories/parking_calculator.h"
+#include "magazine/flights/articlepage_lead.h"
 #include "magazine/flights/flight_board.h"
+#include "magazine/flights/myflight.h"
+#include "magazine/section/articlepage.h"
+#include "magazine/section/articlepage_front.h"
 #include "magazine/section/gallerypage.h"
 #include "magazine/section/gallerypage_photo.h"
-#include "magazine/directories/lists.h"
-#include "magazine/shell/magazine.h"
-#include "magazine/flights/myflight.h"
-#include "magazine/directories/parking_calculator.h"
 #include "magazine/settings/settingspage.h"
 #include "magazine/settings/settingspage_articletextsize.h"
 #include "magazine/settings/settingspage_feedback.h"
@@ -22,6 +21,7 @@
 #include "magazine/settings/settingspage_language.h"
 #include "magazine/settings/settingspage_main.h"
 #include "magazine/settings/settingspage_titletextsize.h"
+#include "magazine/shell/magazine.h"
 
 namespace zt {
 

@@ -21,10 +21,10 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/widgets/focusable.h"
-#include "magazine/section/articlepage_body.h"
 #include "magazine/directories/directory.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/section/articlepage_body.h"
 #include "magazine/section/paged_rows.h"
+#include "magazine/shell/magazine.h"
 
 namespace zt {
 

@@ -22,8 +22,8 @@
 
 #include "framework/widgets/focusable.h"
 #include "magazine/section/articlepage_body.h"
-#include "magazine/shell/magazine.h"
 #include "magazine/section/paged_rows.h"
+#include "magazine/shell/magazine.h"
 
 namespace zt {
 

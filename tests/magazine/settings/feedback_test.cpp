@@ -18,8 +18,8 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/components.h"
 #include "magazine/settings/settingspage_feedback.h"
-#include "tests/magazine/shell/feeds_fixture.h"
 #include "tests/magazine/settings/settingspage_fixture.h"
+#include "tests/magazine/shell/feeds_fixture.h"
 
 // After the shell's header (its text helpers come before the text node's class).
 #include "framework/draw/text.h"

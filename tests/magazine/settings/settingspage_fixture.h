@@ -13,8 +13,8 @@
 #include "framework/core/globals.h"
 #include "framework/pages/lazyrequire2.h"
 #include "magazine/section/articlepage_body.h"
-#include "magazine/shell/magazine.h"
 #include "magazine/settings/settingspage.h"
+#include "magazine/shell/magazine.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt::testkit {
