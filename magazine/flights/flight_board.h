@@ -1,5 +1,5 @@
 // flight_board: the departures board ("magazine/outgoing", section 2) and the arrivals
-// board ("magazine/incoming", section 3), section bodies on the body contract. Each shows
+// board ("magazine/incoming", section 3), paged bodies (paged_body.h). Each shows
 // its feed's flights as a paged row list: time, destination or origin, status remark and
 // flight numbers (codeshare numbers rotating every 5000 ms); a tapped row opens a panel
 // with the date and operator, on the departures board also the gate with its map button

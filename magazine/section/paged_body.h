@@ -104,6 +104,7 @@ class paged_body_of : public paged_body {
   // Whether something covers the list; the list's taps open nothing then.
   virtual bool overlayOpen() const { return adOverlay.isOpen(); }
 
+  // The list ads the rows' offers buttons open over the page (never open for no_list_ads).
   Ads adOverlay;
 
  protected:
