@@ -128,33 +128,17 @@ paged_rows_config airlines::listConfig() {
   return c;
 }
 
-airlines::airlines(const args& a)
-    : articlepage_body(a), list(listConfig(), paged_rows_hooks{}), adContainer(shell), loaddistance(2 * screenHeight) {
-  active = false;
-  paged_rows_hooks& h = list.hooks;
-  h.makeRow = [](int i, int page, double height) -> std::shared_ptr<paged_row> {
-    return make<airline_row>(i, page, height);
-  };
-  h.panelBackground = [] {
+airlines::airlines(const args& a) : paged_body_of(a, listConfig()) {
+  list.hooks.panelBackground = [] {
     auto bg = rectangle::create(screenWidth, kClosedPanelHeight, Colour{0, 0, 0});
     bg->blend = true;
     bg->alpha = 0.5;
     return bg;
   };
-  h.buildRow = [this](paged_row& r) { buildRow(static_cast<airline_row&>(r)); };
-  h.fillPanel = [this](paged_row& r) { return fillPanel(static_cast<airline_row&>(r)); };
-  h.vibrate = [this] { vibrate(); };
-  h.animationsEnabled = [this] { return shell.animationsEnabled; };
-  h.tapsBlocked = [this] { return adContainer.isOpen(); };
 
   if (!shell.articles.json.is_null()) takeFeed();
   drawHeader(false);
-  pageContainer = add(object::create("page container"));
-  pageContainer->position.y = 48;
-  makeBodyNode();
-  step = [this](double) {
-    if (active) list.step();
-  };
+  buildPage();
 }
 
 airlines::~airlines() = default;
@@ -171,12 +155,7 @@ void airlines::takeFeed() {
   }
 }
 
-void airlines::makeBodyNode() {
-  bodyNode = pageContainer->add(object::create("body"));
-  bodyNode->position.y = -screenHeight / 2 - kRowHeight / 2;
-  list.clear();
-  if (container.scroller) list.attach(*bodyNode, *container.scroller);
-}
+double airlines::bodyTop() const { return -screenHeight / 2 - kRowHeight / 2; }
 
 void airlines::drawHeader(bool allowChange) {
   if (header && !allowChange) return;
@@ -192,10 +171,7 @@ void airlines::timer(double ms, std::function<void()> done) {
 void airlines::bypassStarted() {
   activate();
   anim.stop();  // the fade-out of a recent end, and a retry that brought us here
-  if (bodyNode) {
-    bodyNode->anim.stop();
-    bodyNode->alpha = 1;
-  }
+  showBody();
   showLoadingWheel(kWheelTurnMs, true);
   if (!shell.articles.json.is_null()) {
     if (!directory::sectionList(shell, article)) {
@@ -216,26 +192,22 @@ void airlines::bypassEnded() {
   active = false;
   anim.stop();
   visitEnded(kLabel);
-  if (!bodyNode) return;
-  object* b = bodyNode.get();
-  b->anim.stop();
   // On the page's own animator: while a list ad covers the page the page is hidden, and a
   // hidden node's children are not animated, so a fade of "body" itself would never end.
-  anim.animate(*b, {.to = {{b->alpha, 0}}, .time = 800, .start = 500, .onComplete = [this, b] {
-                      if (adContainer.isOpen()) {
-                        adContainer.closeOnLeaving();
-                        active = false;  // the close shows the body again, but the page is left
-                      }
-                      b->removeSelf();
-                      if (bodyNode.get() == b) bodyNode.reset();
-                      list.clear();
-                    }});
+  fadeBodyOut(
+      [this](object& b) {
+        if (adOverlay.isOpen()) {
+          adOverlay.closeOnLeaving();
+          active = false;  // the close shows the body again, but the page is left
+        }
+        dropBody(b);
+      },
+      this);
 }
 
 void airlines::loadcontent() {
   if (!feed.is_array() || feed.empty()) return;
-  if (!bodyNode) makeBodyNode();
-  for (const std::shared_ptr<object>& pg : bodyNode->children) pg->removeSelf();
+  resetList();
   // From the last to the first, so that a run of unlisted records goes as a whole.
   for (size_t k = feed.size(); k-- > 0;) {
     const nlohmann::json& record = feed[k];
@@ -244,8 +216,6 @@ void airlines::loadcontent() {
     if (!onDisk && !webAddress(record, "url_img")) feed.erase(feed.begin() + static_cast<std::ptrdiff_t>(k));
   }
   const double n = static_cast<double>(feed.size());
-  list.clear();
-  if (container.scroller) list.attach(*bodyNode, *container.scroller);
   list.build(static_cast<int>(feed.size()), std::max(screenHeight, 48 + kRowHeight * n + 160));
 }
 
@@ -311,7 +281,7 @@ void airlines::buildRow(airline_row& r) {
   std::vector<int> ads = directory::matchAds(shell, record, directory::sectionOf(article).headerSuffix);
   if (!ads.empty()) {
     r.adArea = r.add(directory::offers_button::create(
-        shell, std::move(ads), [this](directory::offers_button& b) { adContainer.open(*this, b.ads); }));
+        shell, std::move(ads), [this](directory::offers_button& b) { adOverlay.open(*this, b.ads); }));
     r.adArea->position.x = screenWidth / 2 - kMargin - directory::offers_button::kWidth / 2;
     r.adArea->position.y = kHalfRow - 40;
   }

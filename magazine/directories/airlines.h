@@ -22,7 +22,7 @@
 
 #include "framework/widgets/focusable.h"
 #include "magazine/directories/directory.h"
-#include "magazine/section/articlepage_body.h"
+#include "magazine/section/paged_body.h"
 #include "magazine/section/paged_rows.h"
 #include "magazine/shell/magazine.h"
 
@@ -51,7 +51,7 @@ class airline_row : public paged_row {
   std::shared_ptr<airline_button> web, checkin, map;
 };
 
-class airlines : public articlepage_body {
+class airlines : public paged_body_of<airline_row, directory::ad_overlay> {
  public:
   explicit airlines(const args& a);
   ~airlines() override;
@@ -84,12 +84,6 @@ class airlines : public articlepage_body {
 
   // The record list the rows show (row i shows feed[i - 1]).
   nlohmann::json feed = nlohmann::json::array();
-  std::shared_ptr<quad> header;
-  std::shared_ptr<object> pageContainer, bodyNode;
-  paged_rows list;
-  directory::ad_overlay adContainer;
-  double loaddistance;
-  airline_row* row(int i) const { return static_cast<airline_row*>(list.row(i)); }
 
   static constexpr double kRowHeight = 256;
   // How the airlines lie on the paged rows.
@@ -99,11 +93,11 @@ class airlines : public articlepage_body {
   static constexpr const char* kLabel = "List: airlines";
 
  private:
-  void makeBodyNode();
+  double bodyTop() const override;
   void takeFeed();
   bool holdsRows() const { return list.rowCount() > 0; }
-  void buildRow(airline_row& row);
-  bool fillPanel(airline_row& row);
+  void buildRow(airline_row& row) override;
+  bool fillPanel(airline_row& row) override;
   void fetchPicture(airline_row& row, const std::string& address);
   void addLinkButton(airline_row& row, std::shared_ptr<airline_button>& slot, const char* picture,
                      const std::string& address, double y);

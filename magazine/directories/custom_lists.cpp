@@ -105,17 +105,10 @@ paged_rows_config custom_lists::listConfig() {
 }
 
 custom_lists::custom_lists(const args& a)
-    : articlepage_body(a),
+    : paged_body_of(a, listConfig()),
       section(directory::sectionOf(a.article)),
-      label("List: " + std::string(section.headerSuffix)),
-      list(listConfig(), paged_rows_hooks{}),
-      overlay(shell),
-      loaddistance(2 * screenHeight) {
-  active = false;
+      label("List: " + std::string(section.headerSuffix)) {
   paged_rows_hooks& h = list.hooks;
-  h.makeRow = [](int i, int page, double height) -> std::shared_ptr<paged_row> {
-    return make<tile_row>(i, page, height);
-  };
   h.rowBackground = [] { return rectangle::create(screenWidth, kRowHeight, kEmptyArea); };
   h.panelBackground = [] {
     auto bg = rectangle::create(screenWidth, 600, Colour{0, 0, 0});
@@ -123,22 +116,11 @@ custom_lists::custom_lists(const args& a)
     bg->blend = true;
     return bg;
   };
-  h.buildRow = [this](paged_row& r) { buildTile(static_cast<tile_row&>(r)); };
-  h.fillPanel = [this](paged_row& r) { return fillPanel(static_cast<tile_row&>(r)); };
-  h.vibrate = [this] { vibrate(); };
-  h.animationsEnabled = [this] { return shell.animationsEnabled; };
-  h.tapsBlocked = [this] { return overlay.isOpen(); };
 
   if (const nlohmann::json* src = directory::sectionList(shell, article)) feed = *src;
   drawHeader(false);
-  pageContainer = add(object::create("page container"));
-  pageContainer->position.y = 48;
-  makeBodyNode();
-  retryTimer = add(object::create("retry timer", 0, 0));
+  buildPage("retry timer");
   deepLinkTimer = add(object::create("deep link timer", 0, 0));
-  step = [this](double) {
-    if (active) list.step();
-  };
 }
 
 custom_lists::~custom_lists() {
@@ -150,16 +132,9 @@ custom_lists::~custom_lists() {
 
 bool custom_lists::english() const { return shell.translations && shell.translations->id == "eng"; }
 
-void custom_lists::makeBodyNode() {
-  bodyNode = pageContainer->add(object::create("body"));
+double custom_lists::bodyTop() const {
   // The first tile's top edge stands just under the header at the top of the list.
-  bodyNode->position.y = kHeaderShownHeight / 2 - 854 + 1.5 * 128 + 150 + (854 - screenHeight) / 2 - 37;
-  list.clear();
-  if (container.scroller) list.attach(*bodyNode, *container.scroller);
-}
-
-bool custom_lists::hasRows() const {
-  return std::any_of(list.rows.begin(), list.rows.end(), [](const auto& r) { return r != nullptr; });
+  return kHeaderShownHeight / 2 - 854 + 1.5 * 128 + 150 + (854 - screenHeight) / 2 - 37;
 }
 
 void custom_lists::drawHeader(bool allowChange) {
@@ -173,29 +148,24 @@ void custom_lists::drawHeader(bool allowChange) {
 void custom_lists::bypassStarted() {
   active = true;
   if (leaveTimer_) leaveTimer_->anim.stop();
-  if (bodyNode) {
-    bodyNode->anim.stop();
-    bodyNode->alpha = 1;
-  }
+  showBody();
   showLoadingWheel(kSpinMs, true);
   if (shell.articles.json.is_null()) shell.articles.json = jsonfile::open("articles.json").json;
   if (!shell.articles.json.is_null()) {
     const nlohmann::json* src = directory::sectionList(shell, article);
     if (!src) {
-      object* t = retryTimer.get();
-      t->anim.stop();
-      t->anim.animate(*t, {.to = {{t->timervalue, t->timervalue}}, .time = kRetryMs, .onComplete = [this] {
-                             if (active) bypassStarted();
-                           }});
+      runTimer(kRetryMs, [this] {
+        if (active) bypassStarted();
+      });
       return;
     }
     feed = *src;
     if (article != 6) order();
     // Kept rows read the copy by position: it holds only the entries that have tiles.
-    if (hasRows()) prune();
+    if (anyRowStands()) prune();
     if (feed.empty()) shell.showFeeds();
   }
-  if (!hasRows()) loadcontent();
+  if (!anyRowStands()) loadcontent();
   visitStarted(label);
   hideLoadingWheel();
 }
@@ -212,17 +182,13 @@ void custom_lists::order() {
 
 void custom_lists::bypassEnded() {
   active = false;
-  retryTimer->anim.stop();
+  stopTimer();
   deepLinkTimer->anim.stop();
   shell.openArticle.reset();
   visitEnded(label);
   if (!bodyNode) return;
-  object* b = bodyNode.get();
-  b->anim.stop();
-  b->anim.animate(*b, {.to = {{b->alpha, 0}}, .time = kLeaveFadeMs, .start = kLeaveDelayMs, .onComplete = [this] {
-                         discardBody();
-                       }});
-  if (overlay.isOpen()) {
+  fadeBodyOut([this](object&) { discardBody(); });
+  if (adOverlay.isOpen()) {
     // The body is hidden under its ads, so its own fade stands still: a timer on the page
     // runs the same end.
     if (!leaveTimer_) leaveTimer_ = container.add(object::create("tiles leave timer", 0, 0));
@@ -237,22 +203,17 @@ void custom_lists::bypassEnded() {
 
 void custom_lists::discardBody() {
   if (leaveTimer_) leaveTimer_->anim.stop();
-  if (overlay.isOpen()) overlay.closeOnLeaving();
+  if (adOverlay.isOpen()) adOverlay.closeOnLeaving();
   if (!bodyNode) return;
   bodyNode->anim.stop();
-  bodyNode->removeSelf();
-  bodyNode.reset();
-  list.clear();
+  dropBody(*bodyNode);
 }
 
 // ---- Rows ----
 
 void custom_lists::loadcontent() {
   if (!feed.is_array() || feed.empty()) return;
-  if (!bodyNode) makeBodyNode();
-  for (const std::shared_ptr<object>& pg : bodyNode->children) pg->removeSelf();
-  list.clear();
-  if (container.scroller) list.attach(*bodyNode, *container.scroller);
+  resetList();
   prune();
   const double n = static_cast<double>(feed.size());
   list.build(static_cast<int>(feed.size()), std::max(screenHeight, 48 + kRowHeight * n));
@@ -286,7 +247,7 @@ void custom_lists::deepLink() {
     object* t = deepLinkTimer.get();
     t->anim.stop();
     t->anim.animate(*t, {.to = {{t->timervalue, t->timervalue}}, .time = kDeepLinkMs, .onComplete = [this, i] {
-                           if (auto* r = dynamic_cast<tile_row*>(list.row(i))) openActive(*r, true);
+                           if (tile_row* r = row(i)) openActive(*r, true);
                          }});
     return;
   }
@@ -301,7 +262,7 @@ void custom_lists::openActive(tile_row& row, bool deepLinkOpen) {
   list.openActive(row);
 }
 
-void custom_lists::buildTile(tile_row& r) {
+void custom_lists::buildRow(tile_row& r) {
   if (r.index < 1 || static_cast<size_t>(r.index) > feed.size()) return;
   const size_t pos = static_cast<size_t>(r.index) - 1;
   // IDs given as text are numbers from here on.
@@ -326,7 +287,7 @@ void custom_lists::buildTile(tile_row& r) {
     r.adArea = r.add(directory::offers_button::create(shell, ads, [this, row](directory::offers_button& b) {
       // The tap reaches the tile first: it opens or closes as any tap on it does.
       list.openActive(*row);
-      if (bodyNode) overlay.open(*this, b.ads);
+      if (bodyNode) adOverlay.open(*this, b.ads);
     }));
     r.adArea->position = vec3{screenWidth / 2 - directory::offers_button::kWidth / 2 - 8,
                               kRowHeight / 2 - directory::offers_button::kHeight / 2 - 7, 0};

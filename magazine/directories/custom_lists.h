@@ -25,7 +25,7 @@
 
 #include "framework/widgets/focusable.h"
 #include "magazine/directories/directory.h"
-#include "magazine/section/articlepage_body.h"
+#include "magazine/section/paged_body.h"
 #include "magazine/section/paged_rows.h"
 #include "magazine/shell/magazine.h"
 
@@ -78,7 +78,7 @@ class tile_row : public paged_row {
   std::shared_ptr<quad> panelShadow;
 };
 
-class custom_lists : public articlepage_body {
+class custom_lists : public paged_body_of<tile_row, directory::ad_overlay> {
  public:
   explicit custom_lists(const args& a);
   ~custom_lists() override;
@@ -109,12 +109,8 @@ class custom_lists : public articlepage_body {
   directory::section section;
   std::string label;  // analytics: "List: " + suffix
   nlohmann::json feed = nlohmann::json::array();
-  std::shared_ptr<quad> header;
-  std::shared_ptr<object> pageContainer, bodyNode, retryTimer, deepLinkTimer;
+  std::shared_ptr<object> deepLinkTimer;
   std::string langSuffix;  // "_en" in English
-  paged_rows list;
-  directory::ad_overlay overlay;
-  double loaddistance;
 
   static constexpr double kRowHeight = 256;
   // How the tiles lie on the paged rows.
@@ -122,16 +118,13 @@ class custom_lists : public articlepage_body {
   static constexpr double kRetryMs = 500;
   static constexpr double kDeepLinkMs = 1000;
   static constexpr double kSpinMs = 1500;
-  static constexpr double kLeaveDelayMs = 500;
-  static constexpr double kLeaveFadeMs = 800;
 
  private:
   bool english() const;
-  void makeBodyNode();
-  bool hasRows() const;
-  void buildTile(tile_row& row);
+  double bodyTop() const override;
+  void buildRow(tile_row& row) override;
   void showPicture(tile_row& row, const nlohmann::json& record);
-  bool fillPanel(tile_row& row);
+  bool fillPanel(tile_row& row) override;
   void buildLikes(tile_row& row, const nlohmann::json& record, double top);
   void toggleLike(tile_row& row);
   void setLikesText(tile_row& row, long long count);

@@ -203,14 +203,8 @@ std::shared_ptr<list_link_button> list_link_button::create(const std::string& pi
   return b;
 }
 
-lists_page::lists_page(const args& a)
-    : articlepage_body(a),
-      suffix(directory::sectionOf(a.article).headerSuffix),
-      loaddistance(1.5 * screenHeight),
-      list(paged_rows_config{}, paged_rows_hooks{}),
-      ads(*a.shell) {
-  active = false;
-  paged_rows_config& c = list.config;
+paged_rows_config lists_page::listConfig() {
+  paged_rows_config c;
   c.rowHeight = kRowHeight;
   c.loadFactor = 1.5;
   c.keepOpenPage = true;
@@ -222,34 +216,24 @@ lists_page::lists_page(const args& a)
   c.scrollLength = paged_rows_config::length::accumulate;
   c.push = [](double h) { return h + 2; };
   c.panelY = [](double h) { return h / 2 + kRowHeight / 2 - 7; };
-  paged_rows_hooks& h = list.hooks;
-  h.makeRow = [](int i, int page, double height) -> std::shared_ptr<paged_row> {
-    return make<text_row>(i, page, height);
-  };
-  h.buildRow = [this](paged_row& r) { buildRow(static_cast<text_row&>(r)); };
-  h.fillPanel = [this](paged_row& r) { return fillPanel(static_cast<text_row&>(r)); };
-  h.animationsEnabled = [this] { return shell.animationsEnabled; };
-  h.tapsBlocked = [this] { return overlayOpen(); };
+  return c;
+}
+
+lists_page::lists_page(const args& a)
+    : paged_body_of(a, listConfig()), suffix(directory::sectionOf(a.article).headerSuffix) {
   // The Header's tap vibrates before the list's own tests; the list gives none itself.
+  list.hooks.vibrate = nullptr;
 
   readSection();
   drawHeader(false);
-  pageContainer = add(object::create("page container"));
-  pageContainer->position.y = 48;
-  makeBodyNode();
-  retryTimer = add(object::create("retry timer", 0, 0));
-  step = [this](double) {
-    if (!active) return;
-    list.step();
-    pinHeader();
-  };
+  buildPage("retry timer");
 }
 
 lists_page::~lists_page() = default;
 
 bool lists_page::english() const { return shell.translations && shell.translations->id == "eng"; }
 
-bool lists_page::overlayOpen() const { return ads.isOpen() || calculatorOverlay != nullptr; }
+bool lists_page::overlayOpen() const { return adOverlay.isOpen() || calculatorOverlay != nullptr; }
 
 bool lists_page::readSection() {
   if (!shell.articles.json.is_object()) return false;
@@ -273,12 +257,9 @@ double lists_page::pageheight() const {
   return std::max(screenHeight, 48 + kRowHeight * n + 160);
 }
 
-void lists_page::makeBodyNode() {
-  bodyNode = pageContainer->add(object::create("body"));
+double lists_page::bodyTop() const {
   const double shown = header ? header->height() : kHeaderShownHeight;
-  bodyNode->position.y = shown / 2 - 854 + 342 + (854 - screenHeight) / 2;
-  list.clear();
-  if (container.scroller) list.attach(*bodyNode, *container.scroller);
+  return shown / 2 - 854 + 342 + (854 - screenHeight) / 2;
 }
 
 void lists_page::drawHeader(bool allowChange) {
@@ -288,21 +269,16 @@ void lists_page::drawHeader(bool allowChange) {
 
 void lists_page::bypassStarted() {
   activate();
-  if (bodyNode) {
-    bodyNode->anim.stop();
-    bodyNode->alpha = 1;
-  }
+  showBody();
   // One turn every 800 ms, again and again, until the entry ends.
   showLoadingWheel(800, true);
   readSection();
   if (article == 10) shell.showFeeds();
   if (!feed.is_array()) {
     shell.showFeeds();
-    object* t = retryTimer.get();
-    t->anim.stop();
-    t->anim.animate(*t, {.to = {{t->timervalue, t->timervalue}}, .time = kRetryMs, .onComplete = [this] {
-                           if (active) bypassStarted();
-                         }});
+    runTimer(kRetryMs, [this] {
+      if (active) bypassStarted();
+    });
     return;
   }
   if (feed.empty()) shell.showFeeds();
@@ -313,29 +289,20 @@ void lists_page::bypassStarted() {
 
 void lists_page::bypassEnded() {
   active = false;
-  retryTimer->anim.stop();
+  stopTimer();
   visitEnded(label());
-  if (!bodyNode) return;
-  object* b = bodyNode.get();
-  b->anim.stop();
-  b->anim.animate(*b, {.to = {{b->alpha, 0}}, .time = 800, .start = 500, .onComplete = [this, b] {
-                         b->removeSelf();
-                         if (bodyNode.get() == b) bodyNode.reset();
-                         list.clear();
-                         pinned_.reset();
-                       }});
+  fadeBodyOut([this](object& b) {
+    dropBody(b);
+    pinned_.reset();
+  });
 }
 
 void lists_page::loadcontent() {
   if (!shell.articles.json.is_object()) return;
   readSection();
   if (!feed.is_array()) return;
-  if (!bodyNode) makeBodyNode();
-  // Built again over a list that still stands: the old pages go first.
-  for (const std::shared_ptr<object>& pg : bodyNode->children) pg->removeSelf();
-  list.clear();
+  resetList();
   pinned_.reset();
-  if (container.scroller) list.attach(*bodyNode, *container.scroller);
   list.build(static_cast<int>(feed.size()), pageheight());
 }
 
@@ -364,8 +331,8 @@ void lists_page::buildRow(text_row& r) {
   const std::vector<int> matched = directory::matchAds(shell, entry, suffix);
   const double right = screenWidth / 2 - 10;
   if (!matched.empty()) {
-    auto offers = directory::offers_button::create(shell, matched,
-                                                   [this](directory::offers_button& b) { ads.open(*this, b.ads); });
+    auto offers = directory::offers_button::create(
+        shell, matched, [this](directory::offers_button& b) { adOverlay.open(*this, b.ads); });
     r.adArea = r.add(offers);
     placeRight(*r.adArea, right, 0);
   } else if (idIn(entry, {25, 185})) {
@@ -642,8 +609,8 @@ void lists_page::openActive(text_row& r, bool instant) {
   list.openActive(r, instant);
   // The row that was open and is no longer: its pinned header goes home.
   if (before && before != list.activeElement) {
-    auto* old = static_cast<text_row*>(before);
-    headerHome(*old, old == &r ? 0 : paged_rows::kFadeMs);
+    text_row& old = rowAs(*before);
+    headerHome(old, &old == &r ? 0 : paged_rows::kFadeMs);
   }
   pinned_.reset();
   if (list.activeElement && list.row(list.activeElement->index) == list.activeElement) {
@@ -724,7 +691,7 @@ void lists_page::closeCalculator(magazine& shell, const std::weak_ptr<focusable>
 void lists_page::pinHeader() {
   std::shared_ptr<paged_row> held = pinned_.lock();
   if (!held) return;
-  auto& r = static_cast<text_row&>(*held);
+  text_row& r = rowAs(*held);
   if (list.activeElement != held.get()) {
     // Closed by the list itself (off the screen, or its page unloaded).
     headerHome(r, 0);

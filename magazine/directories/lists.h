@@ -23,7 +23,7 @@
 
 #include "framework/widgets/focusable.h"
 #include "magazine/directories/directory.h"
-#include "magazine/section/articlepage_body.h"
+#include "magazine/section/paged_body.h"
 #include "magazine/section/paged_rows.h"
 #include "magazine/shell/magazine.h"
 
@@ -92,7 +92,7 @@ class text_row : public paged_row {
   double panelHeight = 0;
 };
 
-class lists_page : public articlepage_body {
+class lists_page : public paged_body_of<text_row, directory::ad_overlay> {
  public:
   explicit lists_page(const args& a);
   ~lists_page() override;
@@ -109,32 +109,29 @@ class lists_page : public articlepage_body {
   // Builds the expanded area of an entry with items.
   std::shared_ptr<object> makeCustomContent(nlohmann::json& entry, text_row& row);
   // The overlay reference: a list ad or the parking calculator is over everything.
-  bool overlayOpen() const;
-  text_row* row(int i) const { return static_cast<text_row*>(list.row(i)); }
+  bool overlayOpen() const override;
 
   std::string suffix;  // the section's header suffix
   // The working copy; null until a read finds the articles feed with the section's key.
   nlohmann::json feed;
-  std::shared_ptr<quad> header;
-  std::shared_ptr<object> pageContainer, bodyNode, retryTimer;
   std::shared_ptr<focusable> calculatorOverlay;  // "adContainer" of the calculator
-  double loaddistance;
-  paged_rows list;
-  directory::ad_overlay ads;
 
   static constexpr double kRowHeight = 128;
   static constexpr double kRetryMs = 500;
   static constexpr double kOverlayFadeMs = 400;
   static constexpr double kCalculatorCloseMs = 500;
+  // How the text rows lie on the paged rows.
+  static paged_rows_config listConfig();
 
  private:
   std::string label() const { return "List: " + suffix; }
   bool english() const;
   bool readSection();
   double pageheight() const;
-  void makeBodyNode();
-  void buildRow(text_row& row);
-  bool fillPanel(text_row& row);
+  double bodyTop() const override;
+  void stepped() override { pinHeader(); }
+  void buildRow(text_row& row) override;
+  bool fillPanel(text_row& row) override;
   std::shared_ptr<object> contentText(const std::string& html) const;
   void addContactLines(text_row& row, object& panel, const nlohmann::json& entry, double contentTop);
   // The buttons, made detached: the caller adds and places them.

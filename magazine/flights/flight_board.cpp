@@ -66,14 +66,8 @@ bool isEnglish(const magazine& shell) { return shell.translations && shell.trans
 
 board_map_button::board_map_button() : focusable("map button") {}
 
-flight_board::flight_board(const args& a, kind k)
-    : articlepage_body(a),
-      boardKind(k),
-      label(k == kind::departures ? "Departures" : "Arrivals"),
-      list(paged_rows_config{}, paged_rows_hooks{}),
-      loaddistance(1.8 * screenHeight) {
-  active = false;
-  paged_rows_config& c = list.config;
+paged_rows_config flight_board::listConfig(kind k) {
+  paged_rows_config c;
   if (k == kind::arrivals) {
     c.bottomUp = false;
     c.hideAtStagger = false;
@@ -82,12 +76,12 @@ flight_board::flight_board(const args& a, kind k)
     c.push = [](double) { return kRowHeight; };
     c.panelY = [](double h) { return h / 4 - 10; };
   }
+  return c;
+}
+
+flight_board::flight_board(const args& a, kind k)
+    : paged_body_of(a, listConfig(k)), boardKind(k), label(k == kind::departures ? "Departures" : "Arrivals") {
   paged_rows_hooks& h = list.hooks;
-  h.makeRow = [this](int i, int page, double height) -> std::shared_ptr<paged_row> {
-    auto r = make<board_row>(i, page, height);
-    if (i >= 1 && static_cast<size_t>(i) <= feed.size()) r->record = feed[static_cast<size_t>(i) - 1];
-    return r;
-  };
   h.rowBackground = [this] {
     std::shared_ptr<image_ref> bg = sharedPicture(shell.flight_list_inactive, "content/flight_list_bg.png");
     bg->blackness = kRowShade;
@@ -101,20 +95,14 @@ flight_board::flight_board(const args& a, kind k)
     bg->blackness = kPanelShade;
     return bg;
   };
-  h.buildRow = [this](paged_row& r) { buildRow(static_cast<board_row&>(r)); };
-  h.fillPanel = [this](paged_row& r) { return fillPanel(static_cast<board_row&>(r)); };
-  h.vibrate = [this] { vibrate(); };
-  h.animationsEnabled = [this] { return shell.animationsEnabled; };
 
   if (!source().json.is_null()) feed = currentList();
   drawHeader(false);
-  pageContainer = add(object::create("page container"));
-  pageContainer->position.y = 48;
-  makeBodyNode();
-  refreshTimer = add(object::create("refresh timer", 0, 0));
-  step = [this](double) {
-    if (active) list.step();
-  };
+  buildPage("refresh timer");
+}
+
+void flight_board::rowMade(board_row& r) {
+  if (r.index >= 1 && static_cast<size_t>(r.index) <= feed.size()) r.record = feed[static_cast<size_t>(r.index) - 1];
 }
 
 const FeedRecord& flight_board::source() const {
@@ -137,11 +125,8 @@ double flight_board::pageheight() const {
   return 48 + n * kRowHeight + (boardKind == kind::arrivals ? 160 : 0);
 }
 
-void flight_board::makeBodyNode() {
-  bodyNode = pageContainer->add(object::create("body"));
-  bodyNode->position.y = kHeaderShownHeight / 2 - 854 + 1.5 * kRowHeight + 150 + (854 - screenHeight) / 2;
-  list.clear();
-  if (container.scroller) list.attach(*bodyNode, *container.scroller);
+double flight_board::bodyTop() const {
+  return kHeaderShownHeight / 2 - 854 + 1.5 * kRowHeight + 150 + (854 - screenHeight) / 2;
 }
 
 void flight_board::drawHeader(bool allowChange) {
@@ -154,11 +139,7 @@ void flight_board::drawHeader(bool allowChange) {
 void flight_board::loadcontent() {
   if (source().json.is_null()) return;
   feed = currentList();
-  if (!bodyNode) makeBodyNode();
-  // Built again over a list that still stands: the old pages go first.
-  for (const std::shared_ptr<object>& pg : bodyNode->children) pg->removeSelf();
-  list.clear();
-  if (container.scroller) list.attach(*bodyNode, *container.scroller);
+  resetList();
   list.build(static_cast<int>(feed.size()), pageheight());
 }
 
@@ -168,14 +149,9 @@ void flight_board::bypassStarted() {
   // The wheel turns while the board is entered; the entry runs in one go, so only its
   // fade shows.
   showLoadingWheel(800, false);
-  if (bodyNode) {
-    bodyNode->anim.stop();
-    bodyNode->alpha = 1;
-  }
+  showBody();
   if (feed.empty()) shell.showFeeds();
-  bool noRows = true;
-  for (const auto& r : list.rows) noRows = noRows && !r;
-  if (noRows) loadcontent();
+  if (!anyRowStands()) loadcontent();
   visitStarted(label);
   startRefresh();
   hideLoadingWheel();
@@ -184,21 +160,11 @@ void flight_board::bypassStarted() {
 void flight_board::bypassEnded() {
   active = false;
   visitEnded(label);
-  if (!bodyNode) return;
-  object* b = bodyNode.get();
-  b->anim.stop();
-  b->anim.animate(*b, {.to = {{b->alpha, 0}}, .time = 800, .start = 500, .onComplete = [this, b] {
-                         b->removeSelf();
-                         if (bodyNode.get() == b) bodyNode.reset();
-                         list.clear();
-                       }});
+  fadeBodyOut();
 }
 
 void flight_board::startRefresh() {
-  object* t = refreshTimer.get();
-  t->anim.stop();
-  t->anim.animate(
-      *t, {.to = {{t->timervalue, t->timervalue}}, .time = kRefreshMs, .onComplete = [this] { updatecontent(); }});
+  runTimer(kRefreshMs, [this] { updatecontent(); });
 }
 
 void flight_board::updatecontent() {

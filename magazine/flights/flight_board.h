@@ -1,5 +1,5 @@
 // flight_board: the departures board ("magazine/outgoing", section 2) and the arrivals
-// board ("magazine/incoming", section 3), section bodies on the body contract. Each shows
+// board ("magazine/incoming", section 3), paged bodies (paged_body.h). Each shows
 // its feed's flights as a paged row list: time, destination or origin, status remark and
 // flight numbers (codeshare numbers rotating every 5000 ms); a tapped row opens a panel
 // with the date and operator, on the departures board also the gate with its map button
@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/widgets/focusable.h"
-#include "magazine/section/articlepage_body.h"
+#include "magazine/section/paged_body.h"
 #include "magazine/section/paged_rows.h"
 #include "magazine/shell/magazine.h"
 
@@ -57,7 +57,7 @@ class board_row : public paged_row {
   size_t turnFrom = 0, turnTo = 0;  // the codeshare turn under way
 };
 
-class flight_board : public articlepage_body {
+class flight_board : public paged_body_of<board_row> {
  public:
   enum class kind { departures, arrivals };
 
@@ -87,23 +87,22 @@ class flight_board : public articlepage_body {
   kind boardKind;
   const char* label;  // analytics
   nlohmann::json feed = nlohmann::json::array();
-  std::shared_ptr<quad> header;
-  std::shared_ptr<object> pageContainer, bodyNode, refreshTimer;
   std::string suffix;
-  paged_rows list;
-  double loaddistance;
 
   static constexpr double kRefreshMs = 5000;
   static constexpr double kRotateMs = 5000;
 
  private:
+  // How the board's rows lie on the paged rows.
+  static paged_rows_config listConfig(kind k);
   const FeedRecord& source() const;
   const nlohmann::json& currentList() const;
   double pageheight() const;
-  void makeBodyNode();
+  double bodyTop() const override;
   void startRefresh();
-  void buildRow(board_row& row);
-  bool fillPanel(board_row& row);
+  void rowMade(board_row& row) override;
+  void buildRow(board_row& row) override;
+  bool fillPanel(board_row& row) override;
   void rotateNumbers(board_row& row);
   void turnNumber(board_row& row);
 };

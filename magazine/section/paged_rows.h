@@ -8,6 +8,7 @@
 // A user configures the list with `paged_rows_config` (one value per way the users
 // differ) and `paged_rows_hooks` (what a row and its panel show); the list builds the
 // nodes "page N" under the user's "body" node and runs from the body's per-frame step.
+// The section bodies hold it through paged_body.h, which wires the hooks they share.
 // The list holds the body node and the scroller by raw pointers: both outlive it (the
 // body owns the list, the scroller is an ancestor of the body). Application thread only.
 #pragma once

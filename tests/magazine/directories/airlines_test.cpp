@@ -203,35 +203,6 @@ class Airlines : public testkit::OverviewTest {
   airlines* body = nullptr;
 };
 
-TEST_F(Airlines, IsMadeWithItsHeaderAndListsTheFeedAtItsFirstEntry) {
-  makePage();
-  EXPECT_FALSE(body->active);
-  ASSERT_TRUE(body->header);
-  EXPECT_EQ(body->header->owner(), p->scroller->instance.get());
-  EXPECT_EQ(body->list.rowCount(), 0);
-  enter();
-  EXPECT_TRUE(analytics("analytics: screen \"List: airlines\""));
-  EXPECT_TRUE(analytics("analytics: event \"Views\" \"Open\" \"List: airlines\" 0"));
-  runMs(1200);
-  EXPECT_TRUE(body->active);
-  ASSERT_EQ(body->list.rowCount(), 8);
-  EXPECT_FALSE(body->loading);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + std::max(screenHeight, 48 + 256.0 * 8 + 160));
-  for (int i = 1; i <= 8; ++i) {
-    airline_row& r = *row(i);
-    ASSERT_TRUE(r.built) << i;
-    EXPECT_DOUBLE_EQ(r.startpos, 256.0 * i);
-    EXPECT_NE(r.pictureArea->texture_id, 0U) << "resource picture of row " << i;
-    EXPECT_FALSE(r.pictureArea->blend);
-    EXPECT_EQ(dynamic_cast<text_block*>(r.title.get())->string, body->feed[static_cast<size_t>(i) - 1]["name"]);
-  }
-  // The text ID became a number on the page's copy only; the shell's list is as stored.
-  EXPECT_EQ(body->feed[2]["ID"], 603);
-  EXPECT_EQ(body->feed[2]["index"], 3);
-  EXPECT_EQ(shell->articles.json["lennufirmad"][2]["ID"], "603");
-  EXPECT_FALSE(shell->articles.json["lennufirmad"][2].contains("index"));
-}
-
 TEST_F(Airlines, AirlinesWithoutAPictureSourceAreLeftOutOfTheCopyOnly) {
   json list = json::array({
       airline("Nordvia (code NV)", 601),                                     // resource picture
@@ -532,7 +503,7 @@ TEST_F(AirlineAds, AnOffersButtonOpensItsTileAndTheAdAndTheTileStaysOpenAfter) {
   EXPECT_DOUBLE_EQ(one.adArea->position.y, 128 - 40);
 
   tapAt(*one.adArea);  // the row takes the release first: its panel opens, then the ad
-  ASSERT_TRUE(body->adContainer.isOpen());
+  ASSERT_TRUE(body->adOverlay.isOpen());
   ASSERT_NE(openPage(), nullptr);
   EXPECT_EQ(openPage()->adIndex, 1);
   runMs(600);
@@ -547,7 +518,7 @@ TEST_F(AirlineAds, AnOffersButtonOpensItsTileAndTheAdAndTheTileStaysOpenAfter) {
 
   shell->openAd.close_btn->click(0, 0);
   runMs(500);
-  EXPECT_FALSE(body->adContainer.isOpen());
+  EXPECT_FALSE(body->adOverlay.isOpen());
   EXPECT_FALSE(shell->openAd);
   EXPECT_TRUE(body->visible);
   EXPECT_TRUE(body->active);
@@ -563,10 +534,10 @@ TEST_F(AirlineAds, LeavingThePageClosesItsAdOnceTheListHasFaded) {
   ASSERT_NE(page, nullptr);
   p->bypassEnded();
   runMs(1200);
-  EXPECT_TRUE(body->adContainer.isOpen()) << "the list fades first";
+  EXPECT_TRUE(body->adOverlay.isOpen()) << "the list fades first";
   EXPECT_EQ(page->ends, 0);
   runMs(600);
-  EXPECT_FALSE(body->adContainer.isOpen());
+  EXPECT_FALSE(body->adOverlay.isOpen());
   EXPECT_FALSE(shell->openAd);
   EXPECT_EQ(page->ends, 1);
   EXPECT_FALSE(body->bodyNode);

@@ -175,7 +175,7 @@ class Tiles : public testkit::OverviewTest {
     if (atTop) p->scroller->movetoy(-screenHeight, true);
     p->bypassStarted();
   }
-  tile_row* row(int i) const { return static_cast<tile_row*>(body->list.row(i)); }
+  tile_row* row(int i) const { return body->row(i); }
   void openRow(int i) {
     row(i)->click(0, 0);
     runMs(600);
@@ -611,7 +611,7 @@ TEST_F(Tiles, TheOffersButtonOpensItsTileAndTheAdsOverTheList) {
   tapAt(*r.adArea);
   EXPECT_EQ(vibrations(), buzzes + 2);
   EXPECT_EQ(body->list.activeElement, &r);
-  ASSERT_TRUE(body->overlay.isOpen());
+  ASSERT_TRUE(body->adOverlay.isOpen());
   ASSERT_TRUE(shell->openAd);
   runMs(500);
   EXPECT_FALSE(body->visible);  // covered: hidden and inactive
@@ -620,25 +620,25 @@ TEST_F(Tiles, TheOffersButtonOpensItsTileAndTheAdsOverTheList) {
   row(3)->click(0, 0);
   runMs(600);
   EXPECT_EQ(body->list.activeElement, &r);
-  body->overlay.closeButton()->click(0, 0);
+  body->adOverlay.closeButton()->click(0, 0);
   EXPECT_TRUE(body->visible);
   runMs(500);
-  EXPECT_FALSE(body->overlay.isOpen());
+  EXPECT_FALSE(body->adOverlay.isOpen());
   EXPECT_FALSE(shell->openAd);
   EXPECT_EQ(body->list.activeElement, &r);  // the tile stays open
 
   // The button of the open tile closes the tile as any tap on it does, and opens the ads.
   tapAt(*r.adArea);
   EXPECT_EQ(body->list.activeElement, nullptr);
-  ASSERT_TRUE(body->overlay.isOpen());
+  ASSERT_TRUE(body->adOverlay.isOpen());
 
   // Left with the ads open: they close once the list has faded out.
   runMs(500);
   p->bypassEnded();
   runMs(1000);
-  EXPECT_TRUE(body->overlay.isOpen());
+  EXPECT_TRUE(body->adOverlay.isOpen());
   runMs(800);
-  EXPECT_FALSE(body->overlay.isOpen());
+  EXPECT_FALSE(body->adOverlay.isOpen());
   EXPECT_FALSE(shell->openAd);
 }
 

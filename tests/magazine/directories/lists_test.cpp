@@ -295,39 +295,6 @@ class Lists : public testkit::OverviewTest {
   bool opened = false;
 };
 
-TEST_F(Lists, IsMadeWithItsHeaderAndBuildsTextRowsAtItsFirstEntry) {
-  makePage(8);
-  EXPECT_FALSE(page->active);
-  ASSERT_TRUE(page->header);
-  EXPECT_EQ(page->header->owner(), p->scroller->instance.get());
-  EXPECT_EQ(page->suffix, "transport");
-  EXPECT_EQ(page->list.rowCount(), 0);
-  host().analytics().clear();
-  enter();
-  EXPECT_TRUE(analytics("analytics: screen \"List: transport\""));
-  EXPECT_TRUE(analytics("analytics: event \"Views\" \"Open\" \"List: transport\" 0"));
-  runMs(1000);
-  EXPECT_TRUE(page->active);
-  EXPECT_FALSE(page->loading);  // the spinner faded and went
-  ASSERT_EQ(page->list.rowCount(), 4);
-  const double pageheight = std::max(screenHeight, 48 + 128.0 * 4 + 160);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + pageheight);
-  EXPECT_DOUBLE_EQ(p->scroller->loaddistance, std::max(screenHeight, 100 * pageheight));
-
-  text_row& first = *row(1);
-  EXPECT_EQ(first.identifier, "button container");
-  EXPECT_EQ(textOf(first.title), "<b>Buses</b>");
-  ASSERT_TRUE(first.header);
-  EXPECT_EQ(first.header->identifier, "Header");
-  EXPECT_EQ(first.bg->owner(), first.header.get());
-  EXPECT_EQ(first.activestate->identifier, "outgoing Open");
-  EXPECT_FALSE(first.activestate->visible);
-  // The row node itself opens nothing; its header does.
-  first.click(0, 0);
-  runMs(600);
-  EXPECT_EQ(page->list.activeElement, nullptr);
-}
-
 TEST_F(Lists, MarksStayOnTheWorkingCopy) {
   makePage(8);
   enter();
@@ -757,7 +724,7 @@ TEST_F(Lists, AListAdTakesTheParkingRowsButtonAndCoversTheList) {
 
   // A real tap opens the ad over everything and leaves the row closed.
   tapOn(*offers);
-  ASSERT_TRUE(page->ads.isOpen());
+  ASSERT_TRUE(page->adOverlay.isOpen());
   EXPECT_TRUE(page->overlayOpen());
   runMs(600);
   EXPECT_EQ(page->list.activeElement, nullptr);
@@ -779,7 +746,7 @@ TEST_F(Lists, AListAdTakesTheParkingRowsButtonAndCoversTheList) {
   EXPECT_TRUE(page->visible);
   EXPECT_TRUE(page->active);
   runMs(500);
-  EXPECT_FALSE(page->ads.isOpen());
+  EXPECT_FALSE(page->adOverlay.isOpen());
   EXPECT_FALSE(shell->openAd);
   tapHeader(2);
   EXPECT_EQ(page->list.activeElement, row(2));

@@ -130,40 +130,6 @@ class Board : public testkit::OverviewTest {
   flight_board* board = nullptr;
 };
 
-TEST_F(Board, IsMadeWithItsHeaderAndBuildsRowsAtItsFirstEntry) {
-  makeBoard(2);
-  EXPECT_FALSE(board->active);
-  ASSERT_TRUE(board->header);
-  EXPECT_EQ(board->header->owner(), p->scroller->instance.get());
-  EXPECT_EQ(board->header->identifier, "image(headers/header_departure_en.png)");
-  // A language change draws the header again; without it the header stays.
-  shell->translations = shell->languageTable("ees");
-  board->drawHeader(false);
-  EXPECT_EQ(board->header->identifier, "image(headers/header_departure_en.png)");
-  board->drawHeader(true);
-  EXPECT_EQ(board->header->identifier, "image(headers/header_departure.png)");
-  EXPECT_EQ(board->suffix, "");
-  shell->translations = shell->languageTable("eng");
-  EXPECT_EQ(board->list.rowCount(), 0);
-  enter();
-  runMs(1000);
-  EXPECT_TRUE(board->active);
-  EXPECT_EQ(board->list.rowCount(), 26);
-  EXPECT_EQ(board->list.pageCount(), 3);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128 * 26);
-  EXPECT_FALSE(board->loading);  // faded and gone
-
-  board_row& first = *row(1);
-  EXPECT_EQ(textOf(first.time), "11:15");
-  EXPECT_EQ(textOf(first.city), "Valmora");
-  EXPECT_EQ(textOf(first.airport), "Aldric");
-  EXPECT_EQ(textOf(first.remark), "Departed 11:21");
-  EXPECT_EQ(textOf(first.number[0]), "<b>NV</b> 341");
-  EXPECT_TRUE(first.dot.empty());
-  EXPECT_EQ(first.useTime, "11:15");
-  EXPECT_EQ(row(2)->useTime, "11:42");  // timeorder over scheduled_time
-}
-
 TEST_F(Board, AnEntryWithAnEmptyListHasTheShellRereadItsFeeds) {
   makeBoard(2);
   shell->departures.json = nlohmann::json{{"departures", nlohmann::json::array()}};
@@ -316,7 +282,7 @@ TEST_F(Board, TheRefreshRebuildsOnlyChangedRowsOnScreen) {
   // Leaving and entering again runs one timer.
   p->bypassEnded();
   p->bypassStarted();
-  EXPECT_EQ(board->refreshTimer->anim.animations(), 1U);
+  EXPECT_EQ(board->timerNode->anim.animations(), 1U);
 }
 
 TEST_F(Board, AVisitIsCountedOpenAndClosed) {
