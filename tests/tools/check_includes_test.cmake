@@ -41,6 +41,8 @@ foreach(entry ${cases})
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK} -DFILES=${file} -P ${ROOT}/tools/check_includes.cmake
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
   file(REMOVE ${file})
+  # CMake wraps an error's text at word breaks: match it with the breaks undone.
+  string(REGEX REPLACE "[ \t\r\n]+" " " out "${out}")
   if(expected STREQUAL "fail")
     if(result EQUAL 0)
       message(SEND_ERROR "${name} including \"${include}\" passed the check")
