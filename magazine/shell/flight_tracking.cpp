@@ -1,4 +1,4 @@
-// The tracked flight and push alerts: subscribing and unsubscribing at the backend, the
+// Flight tracking (magazine/shell/flight_tracking.h): subscribing and unsubscribing at the backend, the
 // tracked record and its file "myflight.json", its refresh, the my flight page's slot in
 // the page carousel, the push intake and the alert banner. Application thread only; the
 // downloads and posts run in their loaders' workers and call back between frames.
@@ -13,8 +13,11 @@
 #include "framework/net/http_post.h"
 #include "framework/net/url_json_2.h"
 #include "framework/pages/lazyrequire2.h"
+#include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/feed_rules.h"
+#include "magazine/shell/flight_tracking.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
 #include "platform/fonts.h"
@@ -30,6 +33,8 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kMyFlightFile = "myflight.json";
+constexpr double kMyFlightTimerMs = 10000;
+constexpr double kFlightLifetimeMs = 3600000;
 constexpr double kSlideMs = 400;
 constexpr double kRetryMs = 500;
 constexpr double kResumeMs = 100;
@@ -77,9 +82,8 @@ std::vector<object*> pages(scrollable& carousel) {
   return found;
 }
 
-object* myFlightPage(const std::shared_ptr<scrollable>& carousel) {
-  if (!carousel) return nullptr;
-  auto all = pages(*carousel);
+object* myFlightPage(scrollable& carousel) {
+  auto all = pages(carousel);
   return all.empty() ? nullptr : all.front();
 }
 
@@ -99,25 +103,33 @@ void logAnswer(const char* what, const std::shared_ptr<const json>& answer) {
 
 }  // namespace
 
+flight_tracking::flight_tracking(object& node, flight_tracking_hooks hooks) : node_(node), hooks_(std::move(hooks)) {}
+
+flight_tracking::~flight_tracking() = default;
+
+void flight_tracking::attachTimerNode() { loading_ = node_.add(object::create()); }
+
+void flight_tracking::attachBannerLayer() { alerts_ = node_.add(object::create("Alerts!")); }
+
 // ======== Push intake ========
 
-void magazine::startPushIntake() {
+void flight_tracking::startPushIntake() {
   host::Push* push = host::platform().push;
   push->setArrivalCallback([this](bool openedByUser) { takePushData(openedByUser); });
   // The host's callback points at this root: it goes with it.
   pushArrival_ = std::shared_ptr<void>(nullptr, [push](void*) { push->setArrivalCallback({}); });
   // The director hands the host's pause and resume to the root's hooks.
-  object_base::postPause = [this] {
+  node_.object_base::postPause = [this] {
     postPause();
     return false;
   };
-  object_base::postResume = [this] {
+  node_.object_base::postResume = [this] {
     postResume();
     return false;
   };
 }
 
-void magazine::takePushData(bool useropen) {
+void flight_tracking::takePushData(bool useropen) {
   const std::vector<std::string> payloads = host::platform().push->takePending();
   log("Data size: ", static_cast<double>(payloads.size()));
   for (const std::string& payload : payloads) log(host::printableName(payload));
@@ -126,22 +138,22 @@ void magazine::takePushData(bool useropen) {
     if (!alert || !alert->is_object() || !has(*alert, "alert")) continue;
     (*alert)["openedByUser"] = useropen;
     if (useropen) openMyflight(true);
-    alertsQueue.push_front(std::move(*alert));
+    alertsQueue_.push_front(std::move(*alert));
   }
   initAlertQueue();
 }
 
 // ======== The banner ========
 
-double magazine::fittedTextSize(double measuredWidth, double size, double maxWidth, double fitWidth) {
+double flight_tracking::fittedTextSize(double measuredWidth, double size, double maxWidth, double fitWidth) {
   const double w = 4 + measuredWidth;
   return w > maxWidth ? std::floor(fitWidth / w * size) : size;
 }
 
-void magazine::initAlertQueue() {
-  if (!alerts || alertsQueue.empty() || notification) return;
-  json alert = std::move(alertsQueue.front());
-  alertsQueue.pop_front();
+void flight_tracking::initAlertQueue() {
+  if (!alerts_ || alertsQueue_.empty() || notification_) return;
+  json alert = std::move(alertsQueue_.front());
+  alertsQueue_.pop_front();
   showAlert(alert);
 }
 
@@ -153,21 +165,23 @@ double measured(const std::string& plain, double size, const FontTable& font) {
 
 }  // namespace
 
-void magazine::showAlert(const json& alert) {
+void flight_tracking::showAlert(const json& alert) {
   const json* details = member(alert, "details");
   const std::optional<std::string> flightText = details ? text(*details, "flightText") : std::nullopt;
   if (!flightText) return;  // no flight line: dropped, the next alert waits for the next intake
   const std::string remarkText = details ? text(*details, "remarkText", "") : "";
 
-  auto banner = alerts->add(object::create("Notification: " + *flightText, screenWidth, kBannerHeight));
+  auto banner = alerts_->add(object::create("Notification: " + *flightText, screenWidth, kBannerHeight));
   auto header = banner->add(image::create("content/alert_header.png"));
   const double top = -header->size.height / 2;
   const double bottom = header->size.height / 2;
   // White lines in the light title face (bold runs in the regular one); outside texts
   // go in as plain text.
-  auto line = [this](const std::string& plain, double width, double sizePx) -> std::shared_ptr<object> {
-    auto node = createText(string::markupEscaped(plain), width, -1.0, sizePx,
-                           host::FontPair{font.roboto_light.title.face, font.roboto_regular.title.face});
+  page_kit& kit = hooks_.kit();
+  const FontTable& font = kit.font;
+  auto line = [&kit, &font](const std::string& plain, double width, double sizePx) -> std::shared_ptr<object> {
+    auto node = kit.createText(string::markupEscaped(plain), width, -1.0, sizePx,
+                               host::FontPair{font.roboto_light.title.face, font.roboto_regular.title.face});
     if (node && node->identifier == "Failed text") return nullptr;
     return node;
   };
@@ -211,37 +225,37 @@ void magazine::showAlert(const json& alert) {
                                                 .ease = ease::inOutQuad,
                                                 .onComplete = [this, b] {
                                                   b->removeSelf();
-                                                  if (notification.get() == b) notification.reset();
+                                                  if (notification_.get() == b) notification_.reset();
                                                   initAlertQueue();
                                                 }});
                          }});
   };
-  notification = banner;
+  notification_ = banner;
 }
 
 // ======== The tracked flight ========
 
-void magazine::buildMyFlightFeed() {
-  if (myflightFeed && myflightFeed->feedloader) {
+void flight_tracking::buildMyFlightFeed() {
+  if (myflightFeed_ && myflightFeed_->feedloader) {
     log("cleanup previous loader");
-    myflightFeed->feedloader->removeSelf();
-    myflightFeed->feedloader.reset();
+    myflightFeed_->feedloader->removeSelf();
+    myflightFeed_->feedloader.reset();
   }
   if (!flight.is_object() || !hasIdAndDirection(flight)) {
     // A reply that says the flight is gone carries no identity: the address stays.
-    if (!flight.is_object()) myflightFeed.reset();
+    if (!flight.is_object()) myflightFeed_.reset();
     return;
   }
   // Every value encoded: the device token and the flight's values come from outside.
-  std::string url = domainAddr + "getflight.php?flight_id=" + url_encode(idValue(flight)).value_or("") +
+  std::string url = hooks_.backend() + "getflight.php?flight_id=" + url_encode(idValue(flight)).value_or("") +
                     "&flight_direction=" + url_encode(text(flight, "direction", ""));
   if (const std::optional<std::string> token = deviceToken()) url += "&deviceID=" + url_encode(*token);
-  myflightFeed = FeedRecord{.url = std::move(url), .filename = kMyFlightFile};
+  myflightFeed_ = FeedRecord{.url = std::move(url), .filename = kMyFlightFile};
 }
 
-void magazine::prepareMyFlight() {
+void flight_tracking::prepareMyFlight() {
   if (flight.is_null()) {
-    myflightFeed.reset();
+    myflightFeed_.reset();
     return;
   }
   if (!flight.is_object() || !hasIdAndDirection(flight)) {
@@ -251,23 +265,23 @@ void magazine::prepareMyFlight() {
   buildMyFlightFeed();
 }
 
-void magazine::fetchMyFlight(std::function<void()> complete, std::function<void()> failed) {
+void flight_tracking::fetchMyFlight(std::function<void()> complete, std::function<void()> failed) {
   buildMyFlightFeed();
-  if (flight.is_null() || !myflightFeed) {
+  if (flight.is_null() || !myflightFeed_) {
     if (failed) failed();
     return;
   }
-  updatefeed(
-      *myflightFeed,
+  hooks_.download(
+      *myflightFeed_,
       [this, complete = std::move(complete)] {
         applyMyFlightReply();
         if (complete) complete();
       },
       std::move(failed));
-  if (myflightFeed && myflightFeed->feedloader) myflightFeed->feedloader->accept = isFlightReply;
+  if (myflightFeed_ && myflightFeed_->feedloader) myflightFeed_->feedloader->accept = isFlightReply;
 }
 
-void magazine::applyMyFlightReply() {
+void flight_tracking::applyMyFlightReply() {
   const json previous = flight;
   JsonDocument stored = jsonfile::open(kMyFlightFile);
   flight = stored.json;
@@ -278,16 +292,41 @@ void magazine::applyMyFlightReply() {
     stored.json = flight;
     stored.save();
   }
-  if (lead_page_hooks* lead = builtLeadPage()) lead->showFlight();
+  if (lead_page_hooks* lead = hooks_.leadPage()) lead->showFlight();
   reloadOpenMyFlightPage();
 }
 
-void magazine::updateMyFlight() {
-  if (!myflightFeed) return;
+void flight_tracking::rereadStoredFlight() {
+  flight = jsonfile::open(kMyFlightFile).json;
+  if (const json* stamp = member(flight, "timestamp")) {
+    const std::optional<double> t = timestampMs(stamp);
+    if ((t && host::platform().clock->epochMs() - *t > kFlightLifetimeMs) || member(flight, "error")) {
+      log("REMOVE MY FLIGHT");
+      removeMyFlight();
+    } else if (lead_page_hooks* lead = hooks_.leadPage()) {
+      lead->showFlight();
+    }
+  }
+  armMyFlightTimer();
+}
+
+void flight_tracking::armMyFlightTimer() {
+  // One timer at a time: `loading` carries nothing else.
+  object* node = loading_.get();
+  if (!node) return;
+  node->anim.stop();
+  node->anim.animate(*node, {.to = {{node->timervalue, node->timervalue}},
+                             .time = kMyFlightTimerMs,
+                             .onComplete = [this] { updateMyFlight(); }});
+}
+
+void flight_tracking::updateMyFlight() {
+  if (!myflightFeed_) return;
   fetchMyFlight([this] { armMyFlightTimer(); });
 }
 
-void magazine::addMyFlight(const nlohmann::json& record) {
+void flight_tracking::addMyFlight(const nlohmann::json& record) {
+  scrollable* carousel = hooks_.carousel();
   if (!carousel) {
     log("magazine: addMyFlight before the magazine view exists");
     return;
@@ -298,8 +337,9 @@ void magazine::addMyFlight(const nlohmann::json& record) {
   }
   const std::string direction = text(record, "direction", "");
   const std::optional<std::string> token = deviceToken();
-  add(http_post::create(
-      domainAddr + "flightPost.php",
+  const TextTableRef& translations = hooks_.kit().translations;
+  node_.add(http_post::create(
+      hooks_.backend() + "flightPost.php",
       {{"refer", "zantre_airport"},
        {"deviceID", token},
        {"lang", translations ? translations->id : std::string()},
@@ -320,7 +360,7 @@ void magazine::addMyFlight(const nlohmann::json& record) {
   host::platform().analytics->event("Flights", direction == "A" ? "Arrivals" : "Departures", city, 0);
 
   ++hideStep_;  // a hide still pending from a removal must not hide the page again
-  if (object* page = myFlightPage(carousel)) setShown(*page, true);
+  if (object* page = myFlightPage(*carousel)) setShown(*page, true);
   if (flight.is_null()) {
     const double pitch = screenWidth + carousel->itempad;
     slidePages(pitch);
@@ -334,15 +374,16 @@ void magazine::addMyFlight(const nlohmann::json& record) {
   JsonDocument{.filename = kMyFlightFile, .json = flight}.save();
 
   scrollToMyFlight(direction == "A" ? 1.5 : 0.5);
-  if (lead_page_hooks* lead = builtLeadPage()) lead->showFlight();
+  if (lead_page_hooks* lead = hooks_.leadPage()) lead->showFlight();
 }
 
-void magazine::removeMyFlight() { dropMyFlight(true); }
+void flight_tracking::removeMyFlight() { dropMyFlight(true); }
 
 // Stops tracking. Only the user's removal tells the backend; a record that cannot be
 // tracked is dropped here alone.
-void magazine::dropMyFlight(bool unsubscribe) {
-  object* page = myFlightPage(carousel);
+void flight_tracking::dropMyFlight(bool unsubscribe) {
+  scrollable* carousel = hooks_.carousel();
+  object* page = carousel ? myFlightPage(*carousel) : nullptr;
   if (page && page->visible) {
     const double pitch = screenWidth + carousel->itempad;
     slidePages(-pitch);
@@ -353,26 +394,27 @@ void magazine::dropMyFlight(bool unsubscribe) {
                   if (hide == hideStep_) setShown(*page, false);
                 }});
     carousel->contentsize.width -= pitch;
-    if (scaleable) scaleable->reset();
+    if (zt::scaleable* overview = hooks_.overview()) overview->reset();
   }
   if (unsubscribe) {
-    add(http_post::create(
-        domainAddr + "flightPost.php", {{"refer", "zantre_airport"}, {"deviceID", deviceToken()}, {"hash", "remove"}},
+    node_.add(http_post::create(
+        hooks_.backend() + "flightPost.php",
+        {{"refer", "zantre_airport"}, {"deviceID", deviceToken()}, {"hash", "remove"}},
         [](std::shared_ptr<const json>) { log("REMOVED"); }, [] { log("KATKI"); }));
   }
-  if (myflightFeed && myflightFeed->feedloader) myflightFeed->feedloader->removeSelf();
+  if (myflightFeed_ && myflightFeed_->feedloader) myflightFeed_->feedloader->removeSelf();
   flight = nullptr;
-  myflightFeed.reset();
+  myflightFeed_.reset();
   JsonDocument{.filename = kMyFlightFile}.save();
-  if (lead_page_hooks* lead = builtLeadPage()) lead->removeFlight();
+  if (lead_page_hooks* lead = hooks_.leadPage()) lead->removeFlight();
 }
 
 // Every page one slot along over 400 ms; a page still sliding goes on from where it was
 // going, so a removal and an addition close together leave the slots as they were.
-void magazine::slidePages(double dx) {
+void flight_tracking::slidePages(double dx) {
   const double now = host::nowMs();
   std::vector<std::pair<std::weak_ptr<object>, double>> targets;
-  for (const auto& child : carousel->instance->children) {
+  for (const auto& child : hooks_.carousel()->instance->children) {
     if (child->removalQueued()) continue;
     double from = child->position.x;
     if (now < slideEndsMs_)
@@ -388,41 +430,45 @@ void magazine::slidePages(double dx) {
 
 // The carousel at once at the my flight page (slot 0.5; an arrival's 1.5 lands on it
 // as well after the overview's centring), and the overview open on it.
-void magazine::scrollToMyFlight(double slot) {
+void flight_tracking::scrollToMyFlight(double slot) {
+  scrollable* carousel = hooks_.carousel();
   const double pitch = screenWidth + carousel->itempad;
   carousel->movetox(slot * -pitch + carousel->zeroposition + 1.7 * screenWidth, true);
   carousel->prepare();
-  if (scaleable) scaleable->open(-screenWidth / 2);
+  if (zt::scaleable* overview = hooks_.overview()) overview->open(-screenWidth / 2);
 }
 
 // The my flight page, when it is the overview's open page and its body is built, rebuilds
 // from the new record.
-void magazine::reloadOpenMyFlightPage() {
-  if (!scaleable || !scaleable->openitem) return;
-  const auto* holder = dynamic_cast<const lazyrequire2*>(scaleable->openitem.get());
+void flight_tracking::reloadOpenMyFlightPage() {
+  const zt::scaleable* overview = hooks_.overview();
+  if (!overview || !overview->openitem) return;
+  const auto* holder = dynamic_cast<const lazyrequire2*>(overview->openitem.get());
   const auto* page = holder ? dynamic_cast<const articlepage*>(holder->content.get()) : nullptr;
   if (page && page->article == 1 && page->loadcontent) page->loadcontent();
 }
 
-void magazine::openMyflight(bool useropen) {
-  if (carousel) {
-    if (!flight.is_null() && myflightFeed) fetchMyFlight();
+void flight_tracking::openMyflight(bool useropen) {
+  if (hooks_.carousel()) {
+    if (!flight.is_null() && myflightFeed_) fetchMyFlight();
     scrollToMyFlight(0.5);
     return;
   }
   if (!useropen) return;
   // Once, before the view exists: the retry carries no `useropen`.
-  anim.animate(*this,
-               {.to = {{timervalue, timervalue}}, .time = kRetryMs, .onComplete = [this] { openMyflight(false); }});
+  node_.anim.animate(node_, {.to = {{node_.timervalue, node_.timervalue}}, .time = kRetryMs, .onComplete = [this] {
+                               openMyflight(false);
+                             }});
 }
 
-void magazine::postPause() {}
+void flight_tracking::postPause() {}
 
-void magazine::postResume() {
-  anim.stop();  // the root's timers; the two start-up waits run elsewhere
+void flight_tracking::postResume() {
+  node_.anim.stop();  // the root's timers; the two start-up waits run elsewhere
   takePushData(false);
-  anim.animate(
-      *this, {.to = {{timervalue, timervalue}}, .time = kResumeMs, .onComplete = [this] { updateFeeds(cycle::full); }});
+  node_.anim.animate(node_, {.to = {{node_.timervalue, node_.timervalue}}, .time = kResumeMs, .onComplete = [this] {
+                               hooks_.fullCycle();
+                             }});
 }
 
 }  // namespace zt
