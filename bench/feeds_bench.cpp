@@ -124,12 +124,12 @@ void BM_RefreshCycleWith1MBBoard(benchmark::State& state) {
     while (!done && testkit::realNowMs() < end) {
       timedFrame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      done = !w.downloading() && w.shell->feedUpdates >= w.shell->feedUpdatesAll &&
+      done = !w.downloading() && w.shell->feedUpdates() >= w.shell->feedUpdatesAll() &&
              w.shell->departures.json.contains("departures");
     }
     // A few frames more: the decision runs at the first poll after the last download.
     for (int i = 0; i < 100; ++i) timedFrame();
-    completed = completed && done && w.shell->feedUpdates == 6;
+    completed = completed && done && w.shell->feedUpdates() == 6;
     longestFrameMs = std::max(longestFrameMs, w.driver.longestFrameMs());
   }
   state.counters["longest_frame_ms"] = longestFrameMs;    // wall time

@@ -230,7 +230,7 @@ parking_calculator::parking_calculator(magazine& shell) : focusable("parking cal
     clockActive_.reset();
   };
   focus = [this](double, double) {
-    if (!shell_.errorpage) scene::instance().stealPointers(*this);
+    if (!shell_.errorpage()) scene::instance().stealPointers(*this);
   };
 
   calculator_steps = parking_fees::builtIn();

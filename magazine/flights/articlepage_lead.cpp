@@ -183,7 +183,7 @@ void articlepage_lead::checkBg() {
   nlohmann::json& home = shell_->home.json;
   const std::tm now = flight_times::localNow();
   const std::optional<int> phase =
-      home_feed::dayPhase(home, home_feed::referenceMinutes(home, shell_->internetLost, now));
+      home_feed::dayPhase(home, home_feed::referenceMinutes(home, shell_->internetLost(), now));
   if (!phase || *phase == curBg) return;
   std::shared_ptr<quad> old = mainBg;
   if (old) {
@@ -271,7 +271,7 @@ void articlepage_lead::showWeather(const nlohmann::json& temp, const nlohmann::j
   weather->position.y = clockCentreY() + kWeatherBelowClockPx;
   if (name) {
     nlohmann::json& home = shell_->home.json;
-    const bool night = home_feed::isNight(home, shell_->internetLost, flight_times::localNow());
+    const bool night = home_feed::isNight(home, shell_->internetLost(), flight_times::localNow());
     auto icon = weather->add(image::create(home_feed::weatherIconPath("white", *name, night)));
     icon->scale = vec3{kWeatherIconScale, kWeatherIconScale, 1};
     icon->position.x = -icon->width() / 2;

@@ -32,7 +32,7 @@ settingspage_language::settingspage_language(magazine& shell, settingspage& scre
   scroller->position = vec3{0, title->height() + 45, 0};
   scroller->movethreshold = 10;
 
-  for (const TextTableRef& language : shell.languages) {
+  for (const TextTableRef& language : shell.languages()) {
     if (!language) continue;
     line l;
     l.language = language;

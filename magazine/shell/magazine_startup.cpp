@@ -251,7 +251,7 @@ void magazine::prepare() {
 
 void magazine::loadAll() {
   if (!loadAllPending_) return;
-  if (adfeeds.empty()) {
+  if (!hasAdFeed()) {
     log("No adfeed");
   } else if (!adFeedSettled()) {
     log("Something is messed up");
@@ -269,6 +269,17 @@ void magazine::loadAll() {
     startupWaits_.reset();
   }
   showcontent();
+}
+
+void magazine::storeSetting(const char* key, const nlohmann::json& value) {
+  // Before `prepare` has read the settings, read them here, so a save keeps what is stored.
+  if (settings.filename.empty()) settings = jsonfile::open("settings.json");
+  if (!settings.json.is_object()) {
+    if (!settings.json.is_null()) log("WARNING: settings.json holds no object; starting an empty one");
+    settings.json = nlohmann::json::object();
+  }
+  settings.json[key] = value;
+  settings.save();
 }
 
 }  // namespace zt

@@ -81,7 +81,7 @@ void magazine::createInstructions(std::function<void()> done) {
   instructions = add(overlay);
   // An offline popup that came first stays drawn over the tutorial: it is the one taking
   // the taps meanwhile, and under the tutorial nobody could see what to dismiss.
-  if (errorpage && errorpage->parent == this) add(errorpage);
+  if (errorpage() && errorpage()->parent == this) add(errorpage());
   if (tutorialSeen(settings.json)) {
     overlay->kill();
     return;
@@ -117,7 +117,7 @@ tutorial_overlay::tutorial_overlay(magazine& shell, std::function<void()> done)
 }
 
 void tutorial_overlay::press(double x, double y) {
-  if (shell_.errorpage) return;
+  if (shell_.errorpage()) return;
   focusable::press(x, y);
 }
 

@@ -32,8 +32,8 @@ double placeBelow(quad& node, double top) {
 
 }  // namespace
 
-void magazine::showOfflinePopup() {
-  errorShown = true;
+void feed_store::showOfflinePopup() {
+  errorShown_ = true;
   auto page = focusable::create("Error page");
   page->size = size2{screenWidth, screenHeight};
   focusable* popup = page.get();
@@ -48,8 +48,10 @@ void magazine::showOfflinePopup() {
   const double pictureHeight = picture->size.height;
 
   static const TextTable kNoTexts;
-  const TextTable& t = translations ? *translations : kNoTexts;
+  const TextTable* current = hooks_.texts();
+  const TextTable& t = current ? *current : kNoTexts;
   auto texts = popup->add(object::create("Error texts"));
+  const FontTable& font = hooks_.fonts();
   const host::FontRef light = font.roboto_light.title.face;
   const host::FontRef regular = font.roboto_regular.title.face;
   auto header = texts->add(text::create(t.error.header, 38, light, kWhite));
@@ -75,27 +77,27 @@ void magazine::showOfflinePopup() {
     popup->anim.animate(
         *popup, {.to = {{popup->alpha, 0}}, .time = kFadeOutMs, .ease = ease::inOutQuad, .onComplete = [this, popup] {
                    popup->removeSelf();
-                   if (errorpage.get() == popup) errorpage = nullptr;
+                   if (errorpage_.get() == popup) errorpage_ = nullptr;
                  }});
   };
 
-  errorpage = add(page);
+  errorpage_ = node_.add(page);
   showNoWifi();
 }
 
-void magazine::showNoWifi() {
-  if (no_wifi) return;
+void feed_store::showNoWifi() {
+  if (no_wifi_) return;
   auto icon = image::create("content/no_wifi.png");
   icon->scale = vec3{kIconScale, kIconScale, 1};
   icon->position = vec3{-screenWidth / 2 + kIconMargin + icon->size.width * kIconScale / 2,
                         -screenHeight / 2 + kIconMargin + icon->size.height * kIconScale / 2, 0};
-  no_wifi = add(icon);
+  no_wifi_ = node_.add(icon);
 }
 
-void magazine::removeNoWifi() {
-  if (!no_wifi) return;
-  no_wifi->removeSelf();
-  no_wifi = nullptr;
+void feed_store::removeNoWifi() {
+  if (!no_wifi_) return;
+  no_wifi_->removeSelf();
+  no_wifi_ = nullptr;
 }
 
 }  // namespace zt

@@ -280,7 +280,7 @@ name_and_section terminal_map::placeInfo(const std::string& key) {
   return info;
 }
 
-bool terminal_map::offline() const { return shell_->errorpage != nullptr; }
+bool terminal_map::offline() const { return shell_->errorpage() != nullptr; }
 
 void terminal_map::stopScrolling() {
   scroll->instance->targetposition = vec3{scroll->instance->position.x, scroll->instance->position.y, 0};

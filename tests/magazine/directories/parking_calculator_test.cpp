@@ -348,12 +348,12 @@ TEST_F(Calculator, ItsOwnCloseFadesOutOnceAndItsFocusTakesTheGesture) {
   release(20, 20);
   frame();
   // Not while the offline popup is shown.
-  shell->errorpage = object::create("offline");
+  feed_store::for_tests::setErrorPage(*shell, object::create("offline"));
   play(Gesture::pressAt(20, 20));
   EXPECT_EQ(scene::instance().getpointerStealer(), nullptr);
   release(20, 20);
   frame();
-  shell->errorpage = nullptr;
+  feed_store::for_tests::setErrorPage(*shell, nullptr);
 
   tap(*calc->close->button);
   runMs(200);

@@ -159,13 +159,13 @@ TEST_F(LeadPage, ThePhaseBackgroundCrossFadesIn1500MsAndStaysWhileThePhaseHolds)
 }
 
 TEST_F(LeadPage, OfflineTheDeviceClockDecidesThePhase) {
-  shell->internetLost = true;
+  feed_store::for_tests::setInternetLost(*shell, true);
   const std::optional<int> device = home_feed::dayPhase(shell->home.json, nowMinutes());
   ASSERT_TRUE(device);
   shell->home.json["localtime"] = *device == 1 ? "12:00" : "04:00";  // a stale time of another phase
   build();
   EXPECT_EQ(page->curBg, *device);
-  shell->internetLost = false;
+  feed_store::for_tests::setInternetLost(*shell, false);
   page->checkBg();
   EXPECT_NE(page->curBg, *device);
 }

@@ -73,7 +73,7 @@ class Feedback : public testkit::FeedsTest {
     if (scenario) startBackend(scenario);
     build();
     // A refresh cycle failing meanwhile would cover the form with its offline popup.
-    shell->errorShown = true;
+    feed_store::for_tests::setErrorShown(*shell, true);
     // The stack asks its placeholder once on the way in, and a placeholder younger than
     // 600 ms refuses.
     stepFor(700);

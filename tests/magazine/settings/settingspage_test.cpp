@@ -69,7 +69,7 @@ class Settings : public testkit::FrameworkTest {
     shell->settings = jsonfile::open("settings.json");
     shell->showcontent();
     // Its offline popup would cover the screen; it is not what these tests look at.
-    shell->errorShown = true;
+    feed_store::for_tests::setErrorShown(*shell, true);
     runMs(1400);  // the section pages and their bodies are built
     shell->settingsstack->moveto(0);
     runMs(1500);
@@ -269,11 +269,11 @@ TEST_F(Language, TheLinesShowTheCurrentLanguageInOrange) {
 TEST_F(Language, TheCurrentLineDoesNothing) {
   openLanguagePage();
   const int before = vibrations();
-  const int refreshes = shell->languageRefreshes;
+  const int refreshes = shell->languageRefreshes();
   tapLine(0);
   runMs(300);
   EXPECT_EQ(vibrations(), before);
-  EXPECT_EQ(shell->languageRefreshes, refreshes);
+  EXPECT_EQ(shell->languageRefreshes(), refreshes);
   EXPECT_EQ(documentText("settings.json"), kStoredSettings);
   EXPECT_EQ(body->redraws, 0);
 }
@@ -286,7 +286,7 @@ TEST_F(Language, TheOtherLineSwitchesStoresRetitlesAndRedrawsOnce) {
   EXPECT_EQ(vibrations(), before + 1);
   EXPECT_EQ(shell->translations->id, "eng");
   EXPECT_EQ(jsonfile::open("settings.json").json.value("language", ""), "eng");
-  EXPECT_EQ(page->title->content, shell->languages[1]->settings.language);
+  EXPECT_EQ(page->title->content, shell->languages()[1]->settings.language);
   EXPECT_NE(page->title->content, localTitle);
   EXPECT_TRUE(page->menuitem[1].isset);
   EXPECT_FALSE(page->menuitem[0].isset);
@@ -304,7 +304,7 @@ TEST_F(Language, TheOtherLineSwitchesStoresRetitlesAndRedrawsOnce) {
   runMs(900);
   auto* label = dynamic_cast<class text*>(screen->mainpage->tiles[0]->children[1].get());
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->content, shell->languages[1]->settings.language);
+  EXPECT_EQ(label->content, shell->languages()[1]->settings.language);
 }
 
 TEST_F(Language, TwoSwitchesWithinTheDelayGiveOneRedrawAfterTheSecond) {

@@ -87,12 +87,12 @@ class FeedsTest : public LoaderTest {
     stepUntil([&] { return !shell->loadAllPending(); }, 5000);
     stepUntil([&] { return !downloading(); }, 200000);
     // What the start-up's own cycle showed without a server is not the test's.
-    if (shell->errorpage) shell->errorpage->removeSelf();
-    if (shell->no_wifi) shell->no_wifi->removeSelf();
-    shell->errorpage = nullptr;
-    shell->no_wifi = nullptr;
-    shell->errorShown = false;
-    shell->internetLost = false;
+    if (shell->errorpage()) shell->errorpage()->removeSelf();
+    if (shell->no_wifi()) shell->no_wifi()->removeSelf();
+    feed_store::for_tests::setErrorPage(*shell, nullptr);
+    feed_store::for_tests::setNoWifi(*shell, nullptr);
+    feed_store::for_tests::setErrorShown(*shell, false);
+    feed_store::for_tests::setInternetLost(*shell, false);
     driver.frame();
     clearLog();
   }

@@ -35,10 +35,10 @@ class Feeds : public testkit::FeedsTest {
     const size_t decisions = countLogged("FEEDS ");
     ASSERT_TRUE(stepUntil(
         [&] {
-          return !downloading() && countLogged("FEEDS ") > decisions && shell->feedUpdates >= shell->feedUpdatesAll;
+          return !downloading() && countLogged("FEEDS ") > decisions && shell->feedUpdates() >= shell->feedUpdatesAll();
         },
         60000))
-        << "counts " << shell->feedUpdates << " of " << shell->feedUpdatesAll;
+        << "counts " << shell->feedUpdates() << " of " << shell->feedUpdatesAll();
   }
 
   std::string readDocument(const std::string& name) { return document(name).value_or("(absent)"); }
@@ -87,10 +87,10 @@ TEST_F(Feeds, EachCycleWaitsForItsDownloadsParkingIncluded) {
     if (c.tracked) shell->flight = nlohmann::json{{"id", 4812301}, {"direction", "D"}};
     const size_t parkingBefore = requests("/parking_new.json");
     runCycle(c.cycle);
-    EXPECT_EQ(shell->feedUpdatesAll, c.waitsFor);
-    EXPECT_EQ(shell->feedUpdates, c.waitsFor);
-    EXPECT_FALSE(shell->internetLost);
-    EXPECT_FALSE(shell->errorpage);
+    EXPECT_EQ(shell->feedUpdatesAll(), c.waitsFor);
+    EXPECT_EQ(shell->feedUpdates(), c.waitsFor);
+    EXPECT_FALSE(shell->internetLost());
+    EXPECT_FALSE(shell->errorpage());
     EXPECT_NE(readDocument("departures.json"), "(absent)");
     EXPECT_EQ(requests("/parking_new.json") - parkingBefore, c.cycle == magazine::cycle::full ? 1u : 0u);
     EXPECT_EQ(document("myflight.json").has_value(), c.tracked && c.cycle == magazine::cycle::timer);
@@ -137,10 +137,10 @@ TEST_P(FeedsLastDownload, TheLatestDownloadThatTouchesTheConnectionDecidesIt) {
   }
   build();
   shell->updateFeeds(magazine::cycle::full);
-  EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates >= 5; }, 60000));
+  EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates() >= 5; }, 60000));
   gate->store(true);
-  EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates >= 6; }, 60000));
-  EXPECT_EQ(shell->internetLost, c.lostAfter);
+  EXPECT_TRUE(stepUntil([&] { return shell->feedUpdates() >= 6; }, 60000));
+  EXPECT_EQ(shell->internetLost(), c.lostAfter);
   shell.reset();
   gate->store(true);
 }
@@ -215,10 +215,10 @@ TEST_F(Feeds, WithoutAServerCyclesComeEvery10AndAHalfSecondsAndThePopupShowsOnce
   const double frameMs = host().options().frameMs;
   EXPECT_NEAR(decisions[0] - t0, 500, frameMs * 1.5);
   for (size_t i = 1; i < decisions.size(); ++i) EXPECT_NEAR(decisions[i] - decisions[i - 1], 10500, frameMs * 2.5) << i;
-  EXPECT_TRUE(shell->internetLost);
-  EXPECT_TRUE(shell->errorShown);
-  ASSERT_TRUE(shell->errorpage);
-  EXPECT_TRUE(shell->no_wifi);
+  EXPECT_TRUE(shell->internetLost());
+  EXPECT_TRUE(shell->errorShown());
+  ASSERT_TRUE(shell->errorpage());
+  EXPECT_TRUE(shell->no_wifi());
   EXPECT_GE(countLogged("HOME INTERNET LOST"), 3u);
   size_t popups = 0;
   for (const auto& child : shell->children) popups += child->identifier == "Error page";
@@ -234,28 +234,28 @@ TEST_F(Feeds, TheConnectionComingBackClearsTheLossAndTheIconAndTheNextLossShowsA
   settings.adServer = settings.baseUrl;
   build();
   shell->updateFeeds(magazine::cycle::full);
-  ASSERT_TRUE(stepUntil([&] { return shell->errorpage != nullptr; }, 5000));
-  EXPECT_TRUE(shell->no_wifi);
+  ASSERT_TRUE(stepUntil([&] { return shell->errorpage() != nullptr; }, 5000));
+  EXPECT_TRUE(shell->no_wifi());
 
   startBackend("up", port);
-  ASSERT_TRUE(stepUntil([&] { return !shell->internetLost && !shell->no_wifi && !downloading(); }, 30000));
-  EXPECT_FALSE(shell->errorShown);
+  ASSERT_TRUE(stepUntil([&] { return !shell->internetLost() && !shell->no_wifi() && !downloading(); }, 30000));
+  EXPECT_FALSE(shell->errorShown());
   // The popup stays until OK is pressed.
-  ASSERT_TRUE(shell->errorpage);
+  ASSERT_TRUE(shell->errorpage());
   // Held weakly: a new popup may be made at the freed one's address.
-  const std::weak_ptr<object> first = shell->errorpage;
+  const std::weak_ptr<object> first = shell->errorpage();
   // OK: half of 240 x 96, its bottom 30 above the bottom of the 400 x 300 picture.
   press(240, 427 + 96);
   release(240, 427 + 96);
-  ASSERT_TRUE(stepUntil([&] { return shell->errorpage == nullptr; }, 2000));
+  ASSERT_TRUE(stepUntil([&] { return shell->errorpage() == nullptr; }, 2000));
   frame();  // the removal
   EXPECT_TRUE(first.expired());
 
   backend.reset();
-  ASSERT_TRUE(stepUntil([&] { return shell->errorpage != nullptr; }, 90000));
+  ASSERT_TRUE(stepUntil([&] { return shell->errorpage() != nullptr; }, 90000));
   EXPECT_TRUE(first.expired());
-  EXPECT_TRUE(shell->errorShown);
-  EXPECT_TRUE(shell->no_wifi);
+  EXPECT_TRUE(shell->errorShown());
+  EXPECT_TRUE(shell->no_wifi());
 }
 
 struct FailedDownloadCase {
@@ -336,9 +336,9 @@ TEST_P(FeedsScenario, KeepsWhatFailsStoredAndItsRequestsBounded) {
   shell->updateFeeds(magazine::cycle::full);
   stepFor(70000);
   // A hanging backend fails only at the client's time-out, in real time.
-  if (c.popup) stepUntil([&] { return shell->errorpage != nullptr; }, 200000);
-  EXPECT_EQ(shell->errorpage != nullptr, c.popup);
-  EXPECT_EQ(shell->no_wifi != nullptr, c.popup);
+  if (c.popup) stepUntil([&] { return shell->errorpage() != nullptr; }, 200000);
+  EXPECT_EQ(shell->errorpage() != nullptr, c.popup);
+  EXPECT_EQ(shell->no_wifi() != nullptr, c.popup);
   EXPECT_EQ(readDocument("departures.json") == board, c.keepsBoard);
   EXPECT_EQ(readDocument("parking.json") == R"({"kept": 1})", c.popup || std::string(c.scenario) == "parking-fails");
   EXPECT_LE(requests("/departures.json") - before, c.maxDeparturesRequests);
@@ -368,7 +368,7 @@ TEST_F(Feeds, ABoardWithoutDeparturesStartsAtMostOneRefillEveryTenSeconds) {
     stepFor(250);
   }
   EXPECT_LE(requests("/departures.json") - early, 2u);
-  EXPECT_FALSE(shell->internetLost);
+  EXPECT_FALSE(shell->internetLost());
   EXPECT_TRUE(logged("departures are empty: the last full refresh was less than 10 s ago"));
 }
 
@@ -379,16 +379,16 @@ TEST_F(Feeds, TheFlightLookUpsAddressAndTheTokenNeverShow) {
   build();
   shell->flight = nlohmann::json{{"id", 4812301}, {"direction", "D"}};
   runCycle(magazine::cycle::timer);
-  ASSERT_TRUE(shell->myflightFeed);
-  EXPECT_NE(shell->myflightFeed->url.find("&deviceID=" + token), std::string::npos);
+  ASSERT_TRUE(shell->myflightFeed());
+  EXPECT_NE(shell->myflightFeed()->url.find("&deviceID=" + token), std::string::npos);
   // The tree names its loaders while they run.
-  shell->updatefeed(*shell->myflightFeed);
+  shell->updatefeed(*shell->trackedRecord());
   for (const auto& child : shell->children) {
     EXPECT_EQ(child->identifier.find(token), std::string::npos) << child->identifier;
     EXPECT_EQ(child->identifier.find("getflight"), std::string::npos) << child->identifier;
     for (const auto& inner : child->children) EXPECT_EQ(inner->identifier.find(token), std::string::npos);
   }
-  FeedRecord nameless{.url = shell->myflightFeed->url, .filename = ""};
+  FeedRecord nameless{.url = shell->myflightFeed()->url, .filename = ""};
   shell->updatefeed(nameless);
   FeedRecord other{.url = settings.baseUrl + "x.json?d=" + token, .filename = ""};
   shell->updatefeed(other);
@@ -426,13 +426,13 @@ TEST_F(Feeds, ADroppedFlightRecordTakesItsRunningDownloadWithIt) {
   shell->flight = nlohmann::json{{"id", 1}, {"direction", "D"}};
   shell->updateFeeds(magazine::cycle::timer);
   frame();
-  ASSERT_TRUE(shell->myflightFeed && shell->myflightFeed->feedloader);
+  ASSERT_TRUE(shell->myflightFeed() && shell->myflightFeed()->feedloader);
   shell->flight = nullptr;
-  shell->myflightFeed.reset();
-  ASSERT_TRUE(stepUntil([&] { return !downloading() && shell->feedUpdates >= shell->feedUpdatesAll; }, 20000));
+  flight_tracking::for_tests::dropFlightRecord(*shell);
+  ASSERT_TRUE(stepUntil([&] { return !downloading() && shell->feedUpdates() >= shell->feedUpdatesAll(); }, 20000));
   stepFor(1000);
   EXPECT_FALSE(document("myflight.json").has_value());
-  EXPECT_EQ(shell->feedUpdatesAll, 4);
+  EXPECT_EQ(shell->feedUpdatesAll(), 4);
 }
 
 TEST_F(Feeds, AFullCycleDropsATrackedFlightWithoutDirectionLocally) {
@@ -442,7 +442,7 @@ TEST_F(Feeds, AFullCycleDropsATrackedFlightWithoutDirectionLocally) {
   shell->flight = nlohmann::json{{"id", 1}};
   runCycle(magazine::cycle::full);
   EXPECT_TRUE(shell->flight.is_null());
-  EXPECT_FALSE(shell->myflightFeed);
+  EXPECT_FALSE(shell->myflightFeed());
   EXPECT_FALSE(document("myflight.json").has_value());
   EXPECT_EQ(requests("/getflight.php"), 0u);
 }
@@ -511,18 +511,18 @@ TEST_F(Feeds, EachRereadArmsOneMyFlightTimerThatACycleDoesNotStop) {
   build();
   shell->showFeeds(true);
   shell->showFeeds(true);
-  EXPECT_EQ(shell->loading->anim.animations(), 1u);
+  EXPECT_EQ(shell->loading()->anim.animations(), 1u);
   // A cycle stops the root's timers, not the one on `loading`.
   shell->updateFeeds(magazine::cycle::timer);
-  EXPECT_EQ(shell->loading->anim.animations(), 1u);
+  EXPECT_EQ(shell->loading()->anim.animations(), 1u);
   ASSERT_TRUE(stepUntil([&] { return !downloading() && countLogged("FEEDS ") > 0; }, 20000));
   // Its decision reread the store and armed the timer again; nothing else runs now.
   shell->anim.stop();
   shell->showFeeds(true);
   stepFor(9800);
-  EXPECT_EQ(shell->loading->anim.animations(), 1u);
+  EXPECT_EQ(shell->loading()->anim.animations(), 1u);
   stepFor(400);
-  EXPECT_EQ(shell->loading->anim.animations(), 0u);
+  EXPECT_EQ(shell->loading()->anim.animations(), 0u);
 }
 
 TEST_F(Feeds, AnAdFeedMarksTheAdsWhoseEndHasPassedWheneverItLands) {
@@ -550,9 +550,9 @@ TEST_F(Feeds, AnAdFeedMarksTheAdsWhoseEndHasPassedWheneverItLands) {
   shell->adfeed.json = nullptr;
   shell->startAdFeed();
   EXPECT_FALSE(shell->adFeedSettled());
-  shell->internetLost = true;
+  feed_store::for_tests::setInternetLost(*shell, true);
   EXPECT_TRUE(shell->adFeedSettled());
-  shell->internetLost = false;
+  feed_store::for_tests::setInternetLost(*shell, false);
   ASSERT_TRUE(stepUntil([&] { return shell->adfeed.loaded; }, 20000));
   EXPECT_TRUE(shell->adFeedSettled());
   ASSERT_TRUE(shell->adfeed.json.is_array());
@@ -574,7 +574,7 @@ TEST_F(Feeds, AFailedAdFeedDownloadStillEndsTheWait) {
   shell->startAdFeed();
   ASSERT_TRUE(stepUntil([&] { return shell->adfeed.loaded; }, 10000));
   EXPECT_TRUE(shell->adFeedSettled());
-  shell->adfeeds.clear();
+  feed_store::for_tests::dropAdFeed(*shell);
   EXPECT_TRUE(shell->adFeedSettled());
 }
 
@@ -590,16 +590,14 @@ TEST_F(Feeds, TheRecordsTakeTheirAddressesFromTheSettings) {
       {&shell->parking, {"https://backend.test/api/parking_new.json", "parking.json"}},
       {&shell->maps, {"https://backend.test/api/maps.json", "maps.json"}},
       {&shell->adfeed, {"https://ads.test/apps/airport_ads.json", "adfeed.json"}},
-      {&shell->feedentryfeed, {"", "feedentryfeed.json"}},
   };
   for (const auto& [record, expected] : table) {
     EXPECT_EQ(record->url, expected.first);
     EXPECT_EQ(record->filename, expected.second);
   }
   EXPECT_EQ(shell->articles.filename, "articles.json");
-  ASSERT_EQ(shell->adfeeds.size(), 1u);
-  EXPECT_EQ(shell->adfeeds[0], &shell->adfeed);
-  EXPECT_TRUE(shell->feeds.empty());
+  ASSERT_EQ(feed_store::for_tests::adFeeds(*shell).size(), 1u);
+  EXPECT_EQ(feed_store::for_tests::adFeeds(*shell)[0], &shell->adfeed);
   // Each cycle points the articles at the language in use.
   auto english = std::make_shared<TextTable>(*makeTextTable("eng"));
   shell->translations = english;
@@ -608,9 +606,10 @@ TEST_F(Feeds, TheRecordsTakeTheirAddressesFromTheSettings) {
   shell->translations = makeTextTable("ees");
   shell->updateFeeds(magazine::cycle::timer);
   EXPECT_EQ(shell->articles.url, "https://backend.test/api/articles_new2.json");
-  // Without an address the entry feed fails at once, saying so.
+  // A record without an address fails at once, saying so.
   bool failed = false;
-  shell->updatefeed(shell->feedentryfeed, {}, [&] { failed = true; });
+  FeedRecord noAddress{.url = "", .filename = "feedentryfeed.json"};
+  shell->updatefeed(noAddress, {}, [&] { failed = true; });
   EXPECT_TRUE(failed);
   EXPECT_TRUE(logged("ERROR: feed has no url or filename  feedentryfeed.json"));
 }

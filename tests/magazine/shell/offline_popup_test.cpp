@@ -25,8 +25,8 @@ class OfflinePopup : public testkit::FeedsTest {
   // The popup after the first failed cycle.
   object& lose() {
     shell->updateFeeds(magazine::cycle::full);
-    EXPECT_TRUE(stepUntil([&] { return shell->errorpage != nullptr; }, 5000));
-    return *shell->errorpage;
+    EXPECT_TRUE(stepUntil([&] { return shell->errorpage() != nullptr; }, 5000));
+    return *shell->errorpage();
   }
 
   static object* child(object& node, const std::string& identifier) {
@@ -53,7 +53,7 @@ TEST_F(OfflinePopup, ShowsTheAgeOfTheStoredBoardBelowItsTexts) {
   shell->showFeeds(true);
   object& popup = lose();
   EXPECT_EQ(popup.identifier, "Error page");
-  EXPECT_EQ(shell->children.back().get(), shell->no_wifi.get());
+  EXPECT_EQ(shell->children.back().get(), shell->no_wifi().get());
   const std::vector<text_sprite*> lines = texts(popup);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0]->content, "Network connection");
@@ -100,7 +100,7 @@ TEST_F(OfflinePopup, OkFadesItOutAndNothingBeneathTakesThePress) {
   release(100, 100);
   frame();
   EXPECT_FALSE(beneath);
-  EXPECT_EQ(shell->errorpage.get(), &popup);
+  EXPECT_EQ(shell->errorpage().get(), &popup);
   press(240, 427 + 96);
   release(240, 427 + 96);
   frame();
@@ -111,14 +111,14 @@ TEST_F(OfflinePopup, OkFadesItOutAndNothingBeneathTakesThePress) {
   press(240, 427 + 96);
   release(240, 427 + 96);
   runMs(500);
-  EXPECT_TRUE(shell->errorpage);
+  EXPECT_TRUE(shell->errorpage());
   runMs(150);
-  EXPECT_FALSE(shell->errorpage);
+  EXPECT_FALSE(shell->errorpage());
   // The icon stays until a home download succeeds; the same loss shows no second popup.
-  EXPECT_TRUE(shell->no_wifi);
+  EXPECT_TRUE(shell->no_wifi());
   stepFor(11000);
-  EXPECT_FALSE(shell->errorpage);
-  EXPECT_TRUE(shell->no_wifi);
+  EXPECT_FALSE(shell->errorpage());
+  EXPECT_TRUE(shell->no_wifi());
 }
 
 TEST_F(OfflinePopup, ScreenshotAgainstNoServer) {

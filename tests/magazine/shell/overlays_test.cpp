@@ -383,17 +383,17 @@ TEST_F(Overlays, WhileTheOfflinePopupShowsNeitherTheCloseButtonNorAShopJumps) {
   build();
   terminal_map& shops = open(nullptr);
   tap(shops, "401");
-  shell->errorpage = object::create("Error page");
+  feed_store::for_tests::setErrorPage(*shell, object::create("Error page"));
   tap(shops, "401");
   EXPECT_EQ(shell->terminalMap(), &shops);
   EXPECT_FALSE(shell->openArticle);
   EXPECT_TRUE(placeOf(shops, "401")->bubble) << "the second tap does nothing at all";
-  shell->errorpage.reset();
+  feed_store::for_tests::setErrorPage(*shell, nullptr);
   shell->closeOverlays();
   runMs(500);
 
   terminal_map& map = open("G5");
-  shell->errorpage = object::create("Error page");
+  feed_store::for_tests::setErrorPage(*shell, object::create("Error page"));
   const double x = screenWidth / 2 + map.closeButton->x(), y = screenHeight / 2 + map.closeButton->y();
   press(x, y);
   frame();

@@ -13,13 +13,13 @@ TEST_F(Shell, ItsChildrenStandInTheOrderTheyAreDrawn) {
   auto shell = magazine::create();
   ASSERT_GE(shell->children.size(), 5u);
   EXPECT_EQ(shell->identifier, "magazine");
-  EXPECT_EQ(shell->children[0], shell->loading);
+  EXPECT_EQ(shell->children[0], shell->loading());
   EXPECT_EQ(shell->children[2], shell->content);
   EXPECT_EQ(shell->content->identifier, "content container");
   EXPECT_EQ(shell->children[3], shell->splash);
   EXPECT_EQ(shell->splash->identifier, "splash container");
-  EXPECT_EQ(shell->children[4], shell->alerts);
-  EXPECT_EQ(shell->alerts->identifier, "Alerts!");
+  EXPECT_EQ(shell->children[4], shell->alerts());
+  EXPECT_EQ(shell->alerts()->identifier, "Alerts!");
   EXPECT_EQ(magazine::vibralength, 25);
 }
 

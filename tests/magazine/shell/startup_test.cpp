@@ -147,14 +147,14 @@ TEST_F(Startup, TheWallClockAtConstructionChoosesTheDesign) {
 TEST_F(Startup, TheRootIsBuiltInOrderAndAnnouncesTheOpenToAnalytics) {
   start();
   ASSERT_EQ(shell->children.size(), 5u);
-  EXPECT_EQ(shell->children[0], shell->loading);
+  EXPECT_EQ(shell->children[0], shell->loading());
   EXPECT_EQ(shell->children[1]->identifier, "rectangle(480x854)") << "the black background";
   EXPECT_EQ(shell->children[2], shell->content);
   EXPECT_EQ(shell->children[3], shell->splash);
-  EXPECT_EQ(shell->children[4], shell->alerts);
+  EXPECT_EQ(shell->children[4], shell->alerts());
   EXPECT_EQ(shell->domainAddr, host::platform().settings->baseUrl);
-  EXPECT_FALSE(shell->internetLost);
-  EXPECT_FALSE(shell->errorShown);
+  EXPECT_FALSE(shell->internetLost());
+  EXPECT_FALSE(shell->errorShown());
   EXPECT_NE(shell->fps, nullptr);
   const std::vector<std::string> opened{"analytics: tracker \"ZT-00000000-0\"",
                                         "analytics: screen \"Application frontpage\"",
@@ -317,7 +317,7 @@ TEST_F(Startup, AStoredEnglishSeenSettingsGoStraightOnAfterTheFirstCycleStarted)
   runUntil([&] { return shell->startupPhase() != startup_phase::splash; }, 5000);
   // In the frame the splash ended: the first (full) cycle has started its downloads, and
   // loadAll has run at once, waiting for the ad feed's download.
-  EXPECT_GE(shell->feedUpdatesAll, 5);
+  EXPECT_GE(shell->feedUpdatesAll(), 5);
   EXPECT_NE(shell->adfeed.feedloader, nullptr) << "the ad feed is downloading";
   EXPECT_EQ(shell->startupPhase(), startup_phase::waiting);
   EXPECT_TRUE(logged("Something is messed up"));
@@ -386,9 +386,9 @@ TEST_F(Startup, LoadAllGoesOnOnlyWithoutAnAdFeedOrOnceItsDownloadEndedOrTheConne
     SCOPED_TRACE(c.name);
     clearLog();
     start();
-    if (!c.adRecord) shell->adfeeds.clear();
+    if (!c.adRecord) feed_store::for_tests::dropAdFeed(*shell);
     shell->adfeed.loaded = c.loaded;
-    shell->internetLost = c.lost;
+    feed_store::for_tests::setInternetLost(*shell, c.lost);
     shell->loadAll();
     EXPECT_EQ(shell->startupPhase(), c.phase);
     EXPECT_EQ(shell->loadAllPending(), c.phase != startup_phase::shown);
@@ -414,7 +414,7 @@ TEST_F(Startup, TheStartupWaitPollsEvery500MsAndSurvivesStoppingTheRootsTimers) 
   const auto holder = shell->children.back();
   EXPECT_EQ(holder->identifier, "start-up waits");
   EXPECT_GT(std::find(shell->children.begin(), shell->children.end(), holder) -
-                std::find(shell->children.begin(), shell->children.end(), shell->alerts),
+                std::find(shell->children.begin(), shell->children.end(), shell->alerts()),
             0)
       << "appended after alerts";
   clearLog();
@@ -459,7 +459,7 @@ TEST_F(Startup, AnAdFeedDownloadThatTimesOutEndsTheStartupWait) {
   EXPECT_GT(realMs(), 1400) << "the wait lasted until the time-out";
   EXPECT_LT(realMs(), 4000) << "and not until the ad server answered";
   EXPECT_TRUE(shell->adfeed.loaded);
-  EXPECT_FALSE(shell->internetLost) << "the backend's own feeds arrived";
+  EXPECT_FALSE(shell->internetLost()) << "the backend's own feeds arrived";
   EXPECT_TRUE(logged("Something is messed up"));
   host().http().settings = saved;
   shell.reset();

@@ -275,19 +275,19 @@ class ShellTexts : public testkit::FrameworkTest {
 
 TEST_F(ShellTexts, ConstructionMakesAFreshLocalTableCurrentAndKeepsBothLanguages) {
   auto shell = magazine::create();
-  ASSERT_TRUE(shell->translations && shell->languages[0] && shell->languages[1]);
+  ASSERT_TRUE(shell->translations && shell->languages()[0] && shell->languages()[1]);
   EXPECT_EQ(shell->translations->id, "ees");
-  EXPECT_EQ(shell->languages[0]->id, "ees");
-  EXPECT_EQ(shell->languages[1]->id, "eng");
-  EXPECT_EQ(shell->languages[1]->caption, "English");
-  EXPECT_NE(shell->translations, shell->languages[0]) << "the current table is a third one";
-  EXPECT_EQ(shell->languageTable("ees"), shell->languages[0]);
-  EXPECT_EQ(shell->languageTable("eng"), shell->languages[1]);
-  EXPECT_EQ(shell->languageTable("fin"), shell->languages[0]);
+  EXPECT_EQ(shell->languages()[0]->id, "ees");
+  EXPECT_EQ(shell->languages()[1]->id, "eng");
+  EXPECT_EQ(shell->languages()[1]->caption, "English");
+  EXPECT_NE(shell->translations, shell->languages()[0]) << "the current table is a third one";
+  EXPECT_EQ(shell->languageTable("ees"), shell->languages()[0]);
+  EXPECT_EQ(shell->languageTable("eng"), shell->languages()[1]);
+  EXPECT_EQ(shell->languageTable("fin"), shell->languages()[0]);
   EXPECT_EQ(shell->articles.url, shell->domainAddr + "articles_new2.json");
   EXPECT_EQ(shell->articles.filename, "articles.json");
   EXPECT_FALSE(fs::exists(settingsFile())) << "construction stores nothing";
-  EXPECT_EQ(shell->languageRefreshes, 0);
+  EXPECT_EQ(shell->languageRefreshes(), 0);
 }
 
 TEST_F(ShellTexts, SetLanguageSwitchesTextsAndFeedAndStoresAndRefreshesOnlyWhenSaving) {
@@ -318,7 +318,7 @@ TEST_F(ShellTexts, SetLanguageSwitchesTextsAndFeedAndStoresAndRefreshesOnlyWhenS
     if (c.save) {
       EXPECT_EQ(stored(), (nlohmann::json{{"language", c.lang}}));
     }
-    EXPECT_EQ(shell->languageRefreshes, c.save ? 1 : 0);
+    EXPECT_EQ(shell->languageRefreshes(), c.save ? 1 : 0);
   }
 }
 
@@ -378,7 +378,7 @@ TEST_F(ShellTexts, TheFontTablePairsEachFaceWithItsBoldFaceAndTheSettersStoreThe
   EXPECT_EQ(shell->font.articlesizemodifier, 1.25);
   EXPECT_EQ(shell->font.titlesizemodifier, 0.5);
   EXPECT_EQ(stored(), (nlohmann::json{{"titlesizemodifier", 0.5}, {"articlesizemodifier", 1.25}}));
-  EXPECT_EQ(shell->languageRefreshes, 0) << "text sizes start no refresh";
+  EXPECT_EQ(shell->languageRefreshes(), 0) << "text sizes start no refresh";
 }
 
 // Resources without the thin face, read by a font service of the test's own (the shared

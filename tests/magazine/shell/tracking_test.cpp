@@ -322,16 +322,16 @@ TEST_F(Tracking, RemovalSlidesBackAndHidesThePageEvenWhenTheRootsTimersStopRight
   shell->removeMyFlight();
   shell->anim.stop();  // what a refresh cycle or a resume does to the root's timers
   shell->postResume();
-  EXPECT_EQ(shell->feedUpdatesAll, 0);
+  EXPECT_EQ(shell->feedUpdatesAll(), 0);
   virtualMs(400);
   EXPECT_DOUBLE_EQ(page(4).position.x, x - kPitch);
   EXPECT_FALSE(page(1).visible);
   EXPECT_EQ(LazyChild::of(page(1))->setVisibility, std::optional<bool>(false));
   EXPECT_EQ(shell->carousel->contentsize.width, width - kPitch);
   EXPECT_TRUE(shell->flight.is_null());
-  EXPECT_FALSE(shell->myflightFeed.has_value());
+  EXPECT_FALSE(shell->myflightFeed().has_value());
   EXPECT_FALSE(storedFlight().has_value());
-  EXPECT_GT(shell->feedUpdatesAll, 0) << "the resume started a full refresh cycle 100 ms after it";
+  EXPECT_GT(shell->feedUpdatesAll(), 0) << "the resume started a full refresh cycle 100 ms after it";
   EXPECT_TRUE(logged("Data size: 0")) << "and took the pending push data";
 }
 
@@ -400,8 +400,8 @@ TEST_F(Tracking, TheStoredFlightEndsAnHourPastItsTimeStampOrOnAnErrorWithATimeSt
     EXPECT_EQ(shell->flight.is_null(), c.ends);
     EXPECT_EQ(logged("REMOVE MY FLIGHT"), c.ends);
     EXPECT_EQ(document("myflight.json").has_value(), !c.ends);
-    EXPECT_EQ(shell->loading->anim.animations(), 1u) << "the my-flight timer is armed";
-    shell->loading->anim.stop();
+    EXPECT_EQ(shell->loading()->anim.animations(), 1u) << "the my-flight timer is armed";
+    shell->loading()->anim.stop();
   }
 }
 
@@ -448,14 +448,13 @@ TEST_F(Tracking, ThreePayloadsShowTheLastFirstAndTheNextBanner5500MsAfterTheDism
   };
   for (const char* flight : {"first", "second", "third"}) push.deliver(payload(flight), false);
   // The arrival callback ran once per payload: the first took all three.
-  ASSERT_TRUE(shell->notification);
-  EXPECT_EQ(shell->notification->identifier, "Notification: first");
+  ASSERT_TRUE(shell->notification());
+  EXPECT_EQ(shell->notification()->identifier, "Notification: first");
   EXPECT_TRUE(logged("Data size: 1"));
 
   // Now three at once, as after start-up.
-  shell->notification->removeSelf();
-  shell->notification.reset();
-  shell->alertsQueue.clear();
+  shell->notification()->removeSelf();
+  flight_tracking::for_tests::clearAlerts(*shell);
   for (const char* flight : {"first", "second", "third"}) {
     push.setArrivalCallback({});
     push.deliver(payload(flight), false);
@@ -463,12 +462,12 @@ TEST_F(Tracking, ThreePayloadsShowTheLastFirstAndTheNextBanner5500MsAfterTheDism
   clearLog();
   shell->takePushData(false);
   EXPECT_TRUE(logged("Data size: 3"));
-  ASSERT_TRUE(shell->notification);
-  EXPECT_EQ(shell->notification->identifier, "Notification: third");
-  ASSERT_EQ(shell->alertsQueue.size(), 2u);
-  EXPECT_EQ(shell->alertsQueue.front().value("openedByUser", true), false);
+  ASSERT_TRUE(shell->notification());
+  EXPECT_EQ(shell->notification()->identifier, "Notification: third");
+  ASSERT_EQ(shell->alertsQueue().size(), 2u);
+  EXPECT_EQ(shell->alertsQueue().front().value("openedByUser", true), false);
 
-  object* banner = shell->notification.get();
+  object* banner = shell->notification().get();
   EXPECT_DOUBLE_EQ(banner->position.y, -screenHeight / 2 - 52);
   virtualMs(500);
   EXPECT_DOUBLE_EQ(banner->position.y, -screenHeight / 2 + 52);
@@ -482,12 +481,12 @@ TEST_F(Tracking, ThreePayloadsShowTheLastFirstAndTheNextBanner5500MsAfterTheDism
   release(240, 700);
   while (now() < pressed + 5500 - 16) {
     driver.frame();
-    ASSERT_EQ(shell->notification.get(), banner) << now() - pressed;
+    ASSERT_EQ(shell->notification().get(), banner) << now() - pressed;
   }
   virtualMs(32);
-  ASSERT_TRUE(shell->notification);
-  EXPECT_EQ(shell->notification->identifier, "Notification: second");
-  EXPECT_DOUBLE_EQ(shell->notification->position.y, -screenHeight / 2 - 52 + 0) << "just starting to slide in";
+  ASSERT_TRUE(shell->notification());
+  EXPECT_EQ(shell->notification()->identifier, "Notification: second");
+  EXPECT_DOUBLE_EQ(shell->notification()->position.y, -screenHeight / 2 - 52 + 0) << "just starting to slide in";
 }
 
 TEST_F(Tracking, PayloadsThatAreNoAlertsAreSkippedAndAnAlertWithoutAFlightLineShowsNothing) {
@@ -500,19 +499,19 @@ TEST_F(Tracking, PayloadsThatAreNoAlertsAreSkippedAndAnAlertWithoutAFlightLineSh
   shell->takePushData(false);
   EXPECT_TRUE(logged("Data size: 5"));
   EXPECT_TRUE(logged("not json"));
-  EXPECT_FALSE(shell->notification);
-  EXPECT_EQ(shell->alertsQueue.size(), 1u) << "two alerts were queued, the first shown one dropped";
+  EXPECT_FALSE(shell->notification());
+  EXPECT_EQ(shell->alertsQueue().size(), 1u) << "two alerts were queued, the first shown one dropped";
   shell->initAlertQueue();
-  EXPECT_FALSE(shell->notification);
-  EXPECT_TRUE(shell->alertsQueue.empty());
+  EXPECT_FALSE(shell->notification());
+  EXPECT_TRUE(shell->alertsQueue().empty());
 }
 
 TEST_F(Tracking, AUserOpenedPayloadBeforeTheViewRetriesOnceAfter500Ms) {
   makeShell(std::nullopt);
   host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
   push.deliver(json{{"alert", 1}, {"details", {{"flightText", "BT 101"}}}}.dump(), true);
-  ASSERT_FALSE(shell->alertsQueue.empty() && !shell->notification);
-  EXPECT_EQ(shell->notification->identifier, "Notification: BT 101");
+  ASSERT_FALSE(shell->alertsQueue().empty() && !shell->notification());
+  EXPECT_EQ(shell->notification()->identifier, "Notification: BT 101");
   EXPECT_EQ(shell->anim.animations(), 1u) << "the retry waits on the root";
   virtualMs(480);
   buildStrip(false);  // the view comes just before the retry
@@ -543,7 +542,7 @@ TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreen) {
                     {"time", "12:05"}}
                    .dump(),
                false);
-  ASSERT_TRUE(shell->notification);
+  ASSERT_TRUE(shell->notification());
   virtualMs(600);
   const std::string shot = testkit::binaryDir() + "/tracking_banner.png";
   ASSERT_TRUE(host().screenshot(shot)) << shot;

@@ -106,13 +106,13 @@ TEST_F(Tutorial, AFirstRunAsksForTheLanguageAndTheChoiceIsStoredRefreshedAndShow
     EXPECT_EQ(overlay.tutorials[0]->identifier, "Tutorial Step 0");
     const object* word = child(*overlay.tutorials[0], c.word);
     ASSERT_NE(word, nullptr);
-    EXPECT_EQ(shell->languageRefreshes, 0);
+    EXPECT_EQ(shell->languageRefreshes(), 0);
 
     tap(*word);
     EXPECT_EQ(overlay.tutStep, 1);
     EXPECT_EQ(shell->translations->id, c.lang);
     EXPECT_EQ(stored(), (nlohmann::json{{"language", c.lang}})) << "saved at once";
-    EXPECT_EQ(shell->languageRefreshes, 1) << "a saved switch starts a refresh cycle";
+    EXPECT_EQ(shell->languageRefreshes(), 1) << "a saved switch starts a refresh cycle";
     ASSERT_NE(hints(), nullptr);
     for (int i = 1; i <= hint_step::kPages; ++i) {
       const hint_page& page = *hints()->pages.at(static_cast<size_t>(i));
@@ -150,18 +150,18 @@ TEST_F(Tutorial, ASecondLanguagePressDuringTheFadeIsIgnored) {
   runMs(600);
   EXPECT_EQ(shell->translations->id, "eng");
   EXPECT_EQ(stored(), (nlohmann::json{{"language", "eng"}}));
-  EXPECT_EQ(shell->languageRefreshes, 1);
+  EXPECT_EQ(shell->languageRefreshes(), 1);
   EXPECT_EQ(childrenNamed(overlay, "Tutorial Step 1"), 1) << "no second hint step on top";
 }
 
 TEST_F(Tutorial, WhileTheOfflinePopupStandsTheTutorialTakesNoPress) {
   tutorial_overlay& overlay = open();
   const object* english = child(*overlay.tutorials[0], "English");
-  shell->errorpage = object::create("Error page");
+  feed_store::for_tests::setErrorPage(*shell, object::create("Error page"));
   tap(*english);
   EXPECT_EQ(overlay.tutStep, 0);
-  EXPECT_EQ(shell->languageRefreshes, 0);
-  shell->errorpage = nullptr;
+  EXPECT_EQ(shell->languageRefreshes(), 0);
+  feed_store::for_tests::setErrorPage(*shell, nullptr);
   tap(*english);
   EXPECT_EQ(overlay.tutStep, 1) << "it answers again once the popup is gone";
 }
@@ -175,11 +175,11 @@ TEST_F(Tutorial, AnOfflinePopupShownBeforeTheTutorialStaysDrawnOverIt) {
   popup->size = size2{screenWidth, screenHeight};
   int popupPresses = 0;
   popup->focus = [&popupPresses](double, double) { ++popupPresses; };
-  shell->errorpage = shell->add(popup);
+  feed_store::for_tests::setErrorPage(*shell, shell->add(popup));
   shell->createInstructions([this] { ++doneRuns; });
   frame();
   ASSERT_TRUE(shell->instructions);
-  EXPECT_EQ(shell->children.back(), shell->errorpage) << "the popup is the root's last child, over the tutorial";
+  EXPECT_EQ(shell->children.back(), shell->errorpage()) << "the popup is the root's last child, over the tutorial";
 
   tutorial_overlay& overlay = *shell->instructions;
   const object* english = child(*overlay.tutorials[0], "English");
@@ -187,8 +187,8 @@ TEST_F(Tutorial, AnOfflinePopupShownBeforeTheTutorialStaysDrawnOverIt) {
   tap(*english);
   EXPECT_EQ(popupPresses, 1) << "the popup on top takes the tap";
   EXPECT_EQ(overlay.tutStep, 0);
-  shell->errorpage->removeSelf();
-  shell->errorpage = nullptr;
+  shell->errorpage()->removeSelf();
+  feed_store::for_tests::setErrorPage(*shell, nullptr);
   frame();
   tap(*english);
   EXPECT_EQ(overlay.tutStep, 1) << "with the popup dismissed the language is chosen";
@@ -234,7 +234,7 @@ TEST_F(Tutorial, AStoredLanguageOrTheMagazineViewStartsAtTheHintsAndASeenTutoria
       EXPECT_EQ(overlay.tutStep, c.step);
       EXPECT_NE(overlay.tutorials.at(static_cast<size_t>(c.step)), nullptr);
       EXPECT_EQ(overlay.tutorials.at(static_cast<size_t>(1 - c.step)), nullptr);
-      EXPECT_EQ(shell->languageRefreshes, 0) << "only a choice made in the tutorial refreshes";
+      EXPECT_EQ(shell->languageRefreshes(), 0) << "only a choice made in the tutorial refreshes";
     }
     shell.reset();
   }

@@ -1,9 +1,12 @@
-// The shell's texts, languages, faces and font table.
+// The page kit's texts, languages, faces and font table (magazine/shell/page_kit.h); the
+// drawing helpers are in page_kit_drawing.cpp. Application thread only.
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "framework/core/log.h"
 #include "framework/draw/fonts2.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_kit.h"
 
 namespace zt {
 namespace {
@@ -28,7 +31,11 @@ FontEntry fontEntry(const host::FontRef& face, const host::FontRef& boldface) {
 
 }  // namespace
 
-void magazine::loadFaces() {
+page_kit::page_kit(page_kit_hooks hooks) : hooks_(std::move(hooks)) {}
+
+page_kit::~page_kit() = default;
+
+void page_kit::loadFaces() {
   roboto_thin = loadFace("Roboto-Thin.ttf");
   roboto_light = loadFace("Roboto-Light.ttf");
   roboto_regular = loadFace("Roboto-Regular.ttf");
@@ -49,46 +56,33 @@ void magazine::loadFaces() {
 }
 
 // Two tables of their own for the language page, then a fresh local one as the current.
-void magazine::buildTextTables() {
-  languages[0] = setLanguage("ees", false);
-  languages[1] = setLanguage("eng", false);
+void page_kit::buildTextTables() {
+  languages_[0] = setLanguage("ees", false);
+  languages_[1] = setLanguage("eng", false);
   setLanguage("ees", false);
 }
 
-TextTableRef magazine::languageTable(std::string_view id) const { return id == "eng" ? languages[1] : languages[0]; }
+TextTableRef page_kit::languageTable(std::string_view id) const { return id == "eng" ? languages_[1] : languages_[0]; }
 
-TextTableRef magazine::setLanguage(const std::string& lang, bool save) {
-  if (save) storeSetting("language", lang);
+TextTableRef page_kit::setLanguage(const std::string& lang, bool save) {
+  if (save) hooks_.storeSetting("language", lang);
   translations = makeTextTable(lang);
-  // The stored copy keeps one name in both languages; only the address follows the language.
-  articles.url = domainAddr + (translations->id == "eng" ? "articles_en_new2.json" : "articles_new2.json");
-  if (articles.filename.empty()) articles.filename = "articles.json";
+  hooks_.languageSet(translations->id == "eng");
   if (save) {
-    ++languageRefreshes;
-    updateFeeds(cycle::full);
+    ++languageRefreshes_;
+    hooks_.languageSaved();
   }
   return translations;
 }
 
-void magazine::titleFontSizeChanged(double percent) {
+void page_kit::titleFontSizeChanged(double percent) {
   font.titlesizemodifier = 1 + percent;
-  storeSetting("titlesizemodifier", font.titlesizemodifier);
+  hooks_.storeSetting("titlesizemodifier", font.titlesizemodifier);
 }
 
-void magazine::articleFontSizeChanged(double percent) {
+void page_kit::articleFontSizeChanged(double percent) {
   font.articlesizemodifier = 1 + percent;
-  storeSetting("articlesizemodifier", font.articlesizemodifier);
-}
-
-void magazine::storeSetting(const char* key, const nlohmann::json& value) {
-  // Before `prepare` has read the settings, read them here, so a save keeps what is stored.
-  if (settings.filename.empty()) settings = jsonfile::open("settings.json");
-  if (!settings.json.is_object()) {
-    if (!settings.json.is_null()) log("WARNING: settings.json holds no object; starting an empty one");
-    settings.json = nlohmann::json::object();
-  }
-  settings.json[key] = value;
-  settings.save();
+  hooks_.storeSetting("articlesizemodifier", font.articlesizemodifier);
 }
 
 }  // namespace zt

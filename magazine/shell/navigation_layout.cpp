@@ -1,5 +1,5 @@
-// The page layout of the magazine view: section pages and premium ad pages in the slots of
-// the page carousel.
+// Navigation's page layout (magazine/shell/navigation.h): section pages and premium ad
+// pages in the slots of the page carousel. Application thread only.
 #include <vector>
 
 #include "framework/core/globals.h"
@@ -7,7 +7,7 @@
 #include "framework/core/log.h"
 #include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/scrollable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/navigation.h"
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 
@@ -22,7 +22,7 @@ bool isPremium(const nlohmann::json& record) {
 
 }  // namespace
 
-void magazine::addFeedArticlesToContent() {
+void navigation::addFeedArticlesToContent() {
   if (!carousel || !scaleable) {
     log("magazine: addFeedArticlesToContent before the magazine view exists");
     return;
@@ -34,8 +34,9 @@ void magazine::addFeedArticlesToContent() {
 
   // The ad feed's premium records, by their 1-based index in the feed.
   std::vector<int> premium;
-  if (!adfeeds.empty() && adfeeds.front() && adfeeds.front()->json.is_array()) {
-    nlohmann::json& records = adfeeds.front()->json;
+  nlohmann::json* ads = hooks_.adRecords();
+  if (ads && ads->is_array()) {
+    nlohmann::json& records = *ads;
     for (size_t i = 0; i < records.size(); ++i) {
       if (!records[i].is_object() || !isPremium(records[i])) continue;
       records[i]["adslot"] = static_cast<int>(i) + 1;
@@ -43,9 +44,9 @@ void magazine::addFeedArticlesToContent() {
     }
   }
 
-  const auto shell = std::static_pointer_cast<object>(shared_from_this());
+  const auto shell = std::static_pointer_cast<object>(node_.shared_from_this());
   const double pitch = screenWidth + itempad;
-  const bool tracked = !flight.is_null();
+  const bool tracked = hooks_.tracking();
   double x = -2 * screenWidth - itempad;
   size_t nextPremium = 0;
   int section = 1;
@@ -53,8 +54,7 @@ void magazine::addFeedArticlesToContent() {
     std::shared_ptr<lazyrequire2> page;
     CarouselSlot slot;
     if (s - adstartoffset >= 1 && (s - adstartoffset) % adinterval == 1) {
-      while (nextPremium < premium.size() &&
-             !adExists(adfeeds.front()->json[static_cast<size_t>(premium[nextPremium] - 1)]))
+      while (nextPremium < premium.size() && !hooks_.adExists((*ads)[static_cast<size_t>(premium[nextPremium] - 1)]))
         ++nextPremium;
       if (nextPremium < premium.size()) {
         slot.adIndex = premium[nextPremium++];

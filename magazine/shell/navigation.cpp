@@ -1,5 +1,6 @@
-// The magazine view: its tree, the settings stack, jumps, refreshes, the frame-rate watch
-// and the back ladder. The page layout is in magazine_layout.cpp.
+// Navigation (magazine/shell/navigation.h): the magazine view's tree, the settings stack,
+// jumps, refreshes, the frame-rate watch and the back ladder. The page layout is in
+// navigation_layout.cpp. Application thread only.
 #include <cmath>
 
 #include "framework/core/globals.h"
@@ -16,6 +17,7 @@
 #include "framework/widgets/transition.h"
 #include "magazine/section/articlepage.h"
 #include "magazine/shell/magazine.h"
+#include "magazine/shell/navigation.h"
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
@@ -46,85 +48,42 @@ std::shared_ptr<const TransitionTable> stackTable(std::string name, double showF
 // The page carousel: presses count only on the strip as drawn, whatever the zoom.
 class article_carousel final : public scrollable {
  public:
-  explicit article_carousel(const magazine& shell) : scrollable("article carousel"), shell_(&shell) {}
+  explicit article_carousel(const navigation& view) : scrollable("article carousel"), view_(&view) {}
   bool pressArea(double x, double y) const override {
-    const double s = shell_->scaleable ? shell_->scaleable->scale.y.get() : 1.0;
+    const double s = view_->scaleable ? view_->scaleable->scale.y.get() : 1.0;
     return std::fabs(x) <= screenWidth / 2 && std::fabs(y) <= screenHeight * s / 2;
   }
 
  private:
-  const magazine* shell_;  // the shell root, an ancestor
+  const navigation* view_;  // the shell root's navigation, an ancestor
 };
 
 }  // namespace
 
-void magazine::timer(object& holder, double ms, std::function<void()> done) {
+navigation::navigation(object& node, navigation_hooks hooks) : node_(node), hooks_(std::move(hooks)) {}
+
+navigation::~navigation() = default;
+
+void navigation::attachContent() { content = node_.add(object::create("content container")); }
+
+void navigation::buildView() {
+  buildSettingsStack();
+  buildFeedSelector();
+  buildOverview();
+  leadpage = addFeedToContent(0);
+  addFeedArticlesToContent();
+  feedcarousel->moveto(0, true);
+  viewBuilt_ = true;
+}
+
+void navigation::timer(object& holder, double ms, std::function<void()> done) {
   holder.anim.animate(holder,
                       {.to = {{holder.timervalue, holder.timervalue}}, .time = ms, .onComplete = std::move(done)});
 }
 
 // ---- Building ---------------------------------------------------------------------------
 
-void magazine::showcontent() {
-  if (viewBuilt_) {
-    log("magazine: showcontent called again; the view stands");
-    return;
-  }
-  icons = ShellIcons{};
-  animationsEnabled = true;
-  loadSharedPictures();
-  buildSettingsStack();
-  buildFeedSelector();
-  buildOverview();
-  leadpage = addFeedToContent(nullptr, 0);
-  addFeedArticlesToContent();
-  feedcarousel->moveto(0, true);
-  viewBuilt_ = true;
-  step = [this](double) { watchFrameRate(); };
-  showFeeds(false);
-  fadeSplashOut();
-}
-
-void magazine::loadSharedPictures() {
-  struct Entry {
-    std::shared_ptr<quad>* member;
-    const char* file;
-  };
-  const Entry entries[] = {
-      {&article_shadow, "page_shadow.png"},
-      {&article_mask, "page_mask.png"},
-      {&card_mask, "article_mask.png"},
-      {&loadwheel, "loadwheel.png"},
-      {&lead_shadow, "lead_shadow.png"},
-      {&feed_circle, "page_marker.png"},
-      {&flight_list_inactive, "content/flight_list_bg.png"},
-      {&departure_active, "content/departure_active_bg.png"},
-      {&arrival_active, "content/arrival_active_bg.png"},
-      {&list_shadow, "content/list_shadow.png"},
-      {&list_shadow2, "content/list_shadow2.png"},
-      {&shared_active, "content/shared_active.png"},
-      {&shared_inactive, "content/shared_inactive.png"},
-      {&map_icon, "content/map_icon.png"},
-      {&map_tooltip, "content/map_tooltip.png"},
-      {&map_tooltip_pointer, "content/map_tooltip_pointer.png"},
-      {&add_flight, "content/add_flight.png"},
-      {&list_seperator, "content/seperator.png"},
-      {&ad_offer, "content/offer_bg.png"},
-      {&suggest_active, "content/suggest_active.png"},
-      {&suggest_inactive, "content/suggest_inactive.png"},
-      {&settings_icon_bg, "content/settings_icon_bg.png"},
-      {&custom_mask, "content/custom_mask.png"},
-      {&icons.delete_, "icons/delete.png"},
-      {&icons.notif_off, "icons/notif_off.png"},
-      {&icons.notif_on, "icons/notif_on.png"},
-      {&icons.parking, "icons/parking.png"},
-      {&icons.fb_share, "icons/fb_share.png"},
-      {&icons.transport, "icons/transportation.png"},
-  };
-  for (const Entry& e : entries) *e.member = image::create(e.file);
-}
-
-void magazine::buildSettingsStack() {
+void navigation::buildSettingsStack() {
   moveInSettings_ = stackTable("move in settings", screenHeight - kSettingsPeekPx);
   moveIn_ = stackTable("move in", screenHeight + 20);
   settingsstack = content->add(carousel_vertical::create("settings stack"));
@@ -145,13 +104,13 @@ void magazine::buildSettingsStack() {
   stack.click = [this](double, double y) {
     if (settingsstack->selected() != 1 && y > screenHeight / 2 - kClickStripPx) settingsstack->moveto(1);
   };
-  settingspage =
-      stack.add(lazyrequire2::create("magazine/settingspage", {std::static_pointer_cast<object>(shared_from_this())}));
+  settingspage = stack.add(
+      lazyrequire2::create("magazine/settingspage", {std::static_pointer_cast<object>(node_.shared_from_this())}));
   magazineview = stack.add(object::create("magazine view"));
   stack.moveto(1, true);
 }
 
-void magazine::settingsMoved(int sel) {
+void navigation::settingsMoved(int sel) {
   carousel_vertical& stack = *settingsstack;
   if (sel < 0) sel = 0;
   if (sel == stack.currentlyselected) return;
@@ -187,7 +146,7 @@ void magazine::settingsMoved(int sel) {
   }
 }
 
-void magazine::buildFeedSelector() {
+void navigation::buildFeedSelector() {
   feedselector = magazineview->add(object::create("feed selector"));
   feedcarousel = feedselector->add(carousel::create("feed carousel"));
   feedcarousel->setTransition(carousel::transitions().basic_move);
@@ -196,8 +155,8 @@ void magazine::buildFeedSelector() {
   feedselector->add(object::create("feed page indicator"));
 }
 
-void magazine::buildOverview() {
-  scaleable = magazineview->add(zt::scaleable::create(*this));
+void navigation::buildOverview() {
+  scaleable = magazineview->add(hooks_.makeOverview());
   auto pages = make<article_carousel>(*this);
   carousel = scaleable->add(std::static_pointer_cast<scrollable>(pages));
   scrollable& c = *carousel;
@@ -209,42 +168,24 @@ void magazine::buildOverview() {
   c.zeroposition = zt::scaleable::zeroPositionFor(zt::scaleable::smallscale);
 }
 
-std::shared_ptr<lazyrequire2> magazine::addFeedToContent(const nlohmann::json& feed, int slot) {
-  (void)feed;  // no lead feed is configured: the page reads the shell's feeds itself
+std::shared_ptr<lazyrequire2> navigation::addFeedToContent(int slot) {
+  // No lead feed is configured: the page reads the shell's feeds itself.
   auto page = lazyrequire2::create("magazine/articlepage_lead",
-                                   {std::static_pointer_cast<object>(shared_from_this()), std::monostate{}});
+                                   {std::static_pointer_cast<object>(node_.shared_from_this()), std::monostate{}});
   page->useCache = true;
   page->allowBypass = false;
   feedcarousel->add(page, slot);
   return page;
 }
 
-void magazine::fadeSplashOut() {
-  if (!splash) {
-    takePushData(false);
-    return;
-  }
-  object& s = *splash;
-  s.anim.stop();
-  s.anim.animate(s, {.to = {{s.alpha, 0}},
-                     .time = kSplashFadeMs,
-                     .start = kSplashDelayMs,
-                     .ease = ease::inOutQuad,
-                     .onComplete = [this] {
-                       if (splash) splash->removeSelf();
-                       splash.reset();
-                       takePushData(false);
-                     }});
-}
-
 // ---- Hooks of the built view --------------------------------------------------------------
 
-lead_page_hooks* magazine::builtLeadPage() const {
+lead_page_hooks* navigation::builtLeadPage() const {
   if (!leadpage || !leadpage->content) return nullptr;
   return dynamic_cast<lead_page_hooks*>(leadpage->content.get());
 }
 
-void magazine::watchFrameRate() {
+void navigation::watchFrameRate() {
   if (!fps) return;
   fps->updateFps();
   if (fps->curfps < kLowFrameRate && fps->prevfps < kLowFrameRate && animationsEnabled) {
@@ -253,9 +194,9 @@ void magazine::watchFrameRate() {
   }
 }
 
-void magazine::updatecontent() {
+void navigation::updatecontent() {
   if (!viewBuilt_) return;
-  if (lead_page_hooks* lead = builtLeadPage(); lead && !flight.is_null()) lead->showFlight();
+  if (lead_page_hooks* lead = builtLeadPage(); lead && hooks_.tracking()) lead->showFlight();
   for (const CarouselSlot& s : slots) {
     if (!s.page || !s.page->content) continue;
     if (auto* page = dynamic_cast<articlepage*>(s.page->content.get())) page->updateAll();
@@ -264,7 +205,7 @@ void magazine::updatecontent() {
 
 // ---- Jumps --------------------------------------------------------------------------------
 
-void magazine::slotJump(double j) {
+void navigation::slotJump(double j) {
   if (!carousel || !scaleable) return;
   const double pitch = screenWidth + itempad;
   const double target = -j * pitch + carousel->zeroposition + 1.7 * screenWidth;
@@ -274,7 +215,7 @@ void magazine::slotJump(double j) {
   scaleable->open(0);
 }
 
-void magazine::openAirline(const nlohmann::json& record) {
+void navigation::openAirline(const nlohmann::json& record) {
   if (!viewBuilt_) {
     log("magazine: openAirline before the magazine view exists");
     return;
@@ -283,10 +224,10 @@ void magazine::openAirline(const nlohmann::json& record) {
   const std::string code = text(record, "airline", "");
   openArticle = code;
   log("Open airline ", host::printableName(code));
-  slotJump(categories[7] + (flight.is_null() ? 0 : 1));
+  slotJump(categories[7] + (hooks_.tracking() ? 1 : 0));
 }
 
-void magazine::openLeadArticle(int articleindex) {
+void navigation::openLeadArticle(int articleindex) {
   if (!viewBuilt_ || scene::instance().getpointerStealer()) return;
   const double pitch = screenWidth + itempad;
   for (size_t i = 0; i < slots.size(); ++i) {
@@ -298,11 +239,11 @@ void magazine::openLeadArticle(int articleindex) {
   }
 }
 
-void magazine::openGallery(const nlohmann::json& article) {
+void navigation::openGallery(const nlohmann::json& article) {
   if (!viewBuilt_ || scene::instance().getpointerStealer()) return;
   std::shared_ptr<object> page = createComponent(
       "magazine/gallerypage",
-      {std::static_pointer_cast<object>(shared_from_this()), std::make_shared<const nlohmann::json>(article)});
+      {std::static_pointer_cast<object>(node_.shared_from_this()), std::make_shared<const nlohmann::json>(article)});
   if (!page) return;
   settingsstack->add(page);
   settingsstack->moveto(settingsstack->selected() + 1);
@@ -311,14 +252,7 @@ void magazine::openGallery(const nlohmann::json& article) {
 
 // ---- Back ---------------------------------------------------------------------------------
 
-bool magazine::back() {
-  if (!active) return false;
-  if (object::back()) return true;
-  goHome();
-  return true;
-}
-
-void magazine::goHome(std::optional<bool> allowexit) {
+void navigation::goHome(std::optional<bool> allowexit) {
   if (!scaleable) {
     scene::instance().closeScene();
     return;
@@ -342,7 +276,7 @@ void magazine::goHome(std::optional<bool> allowexit) {
     openAd = OpenOverlay{};
   }
   // The map overlay, else the web overlay (with its web view).
-  if (closeOverlays()) return;
+  if (hooks_.closeOverlays()) return;
   if (scaleable->isopen) {
     scaleable->reset();
     return;

@@ -1,6 +1,8 @@
-// The overlays any page opens through a button: the terminal map (built in
+// The overlays (magazine/shell/overlays.h) any page opens through a button: the terminal map (built in
 // magazine/shell/terminal_map.cpp) and the web overlay "webside", a header with a close button
 // over the host's web view. Both are children of the shell root, one of each at a time.
+// Application thread only.
+#include "magazine/shell/overlays.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
@@ -9,7 +11,6 @@
 #include "framework/draw/image.h"
 #include "framework/draw/rectangle.h"
 #include "framework/widgets/button.h"
-#include "magazine/shell/magazine.h"
 #include "magazine/shell/terminal_map.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
@@ -32,24 +33,28 @@ const OverlayLink& linkOf(object& node) {
 
 }  // namespace
 
-void magazine::showMap(object& node, double, double) { showMap(linkOf(node)); }
-void magazine::showUrl(object& node, double, double) {
+overlays::overlays(object& node, overlays_hooks hooks) : node_(node), hooks_(std::move(hooks)) {}
+
+overlays::~overlays() = default;
+
+void overlays::showMap(object& node, double, double) { showMap(linkOf(node)); }
+void overlays::showUrl(object& node, double, double) {
   OverlayLink link = linkOf(node);
   if (link.identifier.empty()) link.identifier = node.identifier;
   showUrl(link);
 }
 
-terminal_map* magazine::terminalMap() const { return dynamic_cast<terminal_map*>(gate.get()); }
+terminal_map* overlays::terminalMap() const { return dynamic_cast<terminal_map*>(gate.get()); }
 
-void magazine::showMap(const OverlayLink& link) {
+void overlays::showMap(const OverlayLink& link) {
   if (gate) return;
-  auto map = add(terminal_map::create(*this, link.mapIndex));
+  auto map = node_.add(hooks_.makeMap(link.mapIndex));
   gate = map;
   // Drawn every frame from now on (its refresh interval is 0).
   scene::instance().addFboUpdate(map->mask);
 }
 
-void magazine::showUrl(const OverlayLink& link) {
+void overlays::showUrl(const OverlayLink& link) {
   if (webside || !link.urlLink) return;
   const std::string& address = *link.urlLink;
   log("showUrl ", host::printableName(address));
@@ -61,7 +66,7 @@ void magazine::showUrl(const OverlayLink& link) {
   webview = host::platform().webView->createWebView();
   webview->setBlend(true);
 
-  auto overlay = add(focusable::create("webside"));
+  auto overlay = node_.add(focusable::create("webside"));
   webside = overlay;
   overlay->visible = false;
   overlay->alpha = 0;
@@ -101,7 +106,7 @@ void magazine::showUrl(const OverlayLink& link) {
   webview->show();
 }
 
-void magazine::closeWeb(double fadeMs, bool keyboardAtEnd) {
+void overlays::closeWeb(double fadeMs, bool keyboardAtEnd) {
   if (!webside) return;
   std::weak_ptr<object> closing = webside;
   webside->anim.stop();
@@ -124,7 +129,7 @@ void magazine::closeWeb(double fadeMs, bool keyboardAtEnd) {
                                    }});
 }
 
-bool magazine::closeOverlays() {
+bool overlays::closeOverlays() {
   if (terminal_map* map = terminalMap()) {
     map->close(terminal_map::kFadeMs);
     return true;

@@ -1,15 +1,16 @@
-// The shell's drawing helpers: HTML texts, pictures that cover a box, pictures for ads and
-// sections that may arrive later, the cache names of downloaded pictures and the file
-// tests. Application thread; picture downloads run in their loader's worker.
+// The page kit's drawing helpers (magazine/shell/page_kit.h): HTML texts, pictures that cover a box, pictures for ads
+// and sections that may arrive later, the cache names of downloaded pictures and the file tests. Application thread;
+// picture downloads run in their loader's worker.
 #include <cmath>
 
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
 #include "framework/draw/image.h"
+#include "framework/draw/rectangle.h"
 #include "framework/net/loader_support.h"
 #include "framework/net/url_image_2.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_kit.h"
 #include "platform/local_time.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
@@ -78,7 +79,7 @@ void callLoadedLater(photo_container& box, std::shared_ptr<quad> picture, double
 cropped_image::cropped_image(std::shared_ptr<quad> shown)
     : quad("cropped image", shown->size.width, shown->size.height), picture(add(std::move(shown))) {}
 
-std::shared_ptr<text_block> magazine::createText(std::string_view text, double width, const packed_colour_arg& color,
+std::shared_ptr<text_block> page_kit::createText(std::string_view text, double width, const packed_colour_arg& color,
                                                  double fontsize, const FontChoice& faces,
                                                  std::optional<double> noscale) {
   html_text_request request{.width = width, .color = color, .fontsize = fontsize};
@@ -91,14 +92,16 @@ std::shared_ptr<text_block> magazine::createText(std::string_view text, double w
   return layoutHtmlText(text, request);
 }
 
-std::shared_ptr<cropped_image> magazine::createCroppedImage(const CroppedSource& source, double width, double height) {
+std::shared_ptr<cropped_image> page_kit::createCroppedImage(const CroppedSource& source, double width, double height) {
   return croppedImage(source, width, height);
 }
 
-std::shared_ptr<photo_container> magazine::createAdPhoto(int slot, const std::string& member, BoxSize containersize,
+std::shared_ptr<photo_container> page_kit::createAdPhoto(int slot, const std::string& member, BoxSize containersize,
                                                          BoxSize imagesize) {
   auto box = photo_container::create(containersize);
-  const nlohmann::json& feed = adfeed.json;
+  const nlohmann::json* records = hooks_.adRecords();
+  if (!records) return box;
+  const nlohmann::json& feed = *records;
   const int index = getAdIndex(slot);
   if (!feed.is_array() || index < 1 || static_cast<size_t>(index) > feed.size()) return box;
   const std::optional<std::string> address = text(feed[static_cast<size_t>(index) - 1], member);
@@ -125,15 +128,15 @@ std::shared_ptr<photo_container> magazine::createAdPhoto(int slot, const std::st
   return box;
 }
 
-std::shared_ptr<photo_container> magazine::createAdSplash(int slot, BoxSize containersize, BoxSize imagesize) {
+std::shared_ptr<photo_container> page_kit::createAdSplash(int slot, BoxSize containersize, BoxSize imagesize) {
   return createAdPhoto(slot, "splash", containersize, imagesize);
 }
 
-std::shared_ptr<photo_container> magazine::createAdIcon(int slot, BoxSize containersize, BoxSize imagesize) {
+std::shared_ptr<photo_container> page_kit::createAdIcon(int slot, BoxSize containersize, BoxSize imagesize) {
   return createAdSplash(slot, containersize, imagesize);
 }
 
-std::shared_ptr<photo_container> magazine::createPhoto(int n, BoxSize containersize, BoxSize, int) {
+std::shared_ptr<photo_container> page_kit::createPhoto(int n, BoxSize containersize, BoxSize, int) {
   auto box = photo_container::create(containersize);
   const std::string number = numberText(n);
   std::shared_ptr<quad> back =
@@ -153,7 +156,7 @@ std::shared_ptr<photo_container> magazine::createPhoto(int n, BoxSize containers
   return box;
 }
 
-std::optional<documents_path> magazine::makeImagePath(std::string_view address) const {
+std::optional<documents_path> page_kit::makeImagePath(std::string_view address) const {
   std::string name = addressFileName(address);
   if (!isCacheFileName(name) || name.size() > kMaxFileNameBytes) {
     log("ERROR: no cache file name for picture address: \"", host::printableName(address), "\"");
@@ -162,11 +165,11 @@ std::optional<documents_path> magazine::makeImagePath(std::string_view address) 
   return documents_path{std::move(name)};
 }
 
-bool magazine::exists(const std::variant<std::string, documents_path>& path) const { return fileExists(path); }
+bool page_kit::exists(const std::variant<std::string, documents_path>& path) const { return fileExists(path); }
 
-bool magazine::adExists(const nlohmann::json& ad) const { return !boolean(ad, "notAvailable", false); }
+bool page_kit::adExists(const nlohmann::json& ad) const { return !boolean(ad, "notAvailable", false); }
 
-std::string magazine::createTimeSinceString(double timestampSeconds) const {
+std::string page_kit::createTimeSinceString(double timestampSeconds) const {
   const double nowSeconds = host::platform().clock->epochMs() / 1000;
   const double age = std::max(0.0, nowSeconds - timestampSeconds);  // a stamp ahead of the clock is new
   if (!std::isfinite(timestampSeconds) || !std::isfinite(age)) {
@@ -182,6 +185,45 @@ std::string magazine::createTimeSinceString(double timestampSeconds) const {
   }
   const std::tm date = host::localTime(timestampSeconds * 1000);
   return numberText(date.tm_mday) + "." + numberText(date.tm_mon + 1) + "." + numberText(date.tm_year + 1900);
+}
+
+void page_kit::loadSharedPictures() {
+  struct Entry {
+    std::shared_ptr<quad>* member;
+    const char* file;
+  };
+  const Entry entries[] = {
+      {&article_shadow, "page_shadow.png"},
+      {&article_mask, "page_mask.png"},
+      {&card_mask, "article_mask.png"},
+      {&loadwheel, "loadwheel.png"},
+      {&lead_shadow, "lead_shadow.png"},
+      {&feed_circle, "page_marker.png"},
+      {&flight_list_inactive, "content/flight_list_bg.png"},
+      {&departure_active, "content/departure_active_bg.png"},
+      {&arrival_active, "content/arrival_active_bg.png"},
+      {&list_shadow, "content/list_shadow.png"},
+      {&list_shadow2, "content/list_shadow2.png"},
+      {&shared_active, "content/shared_active.png"},
+      {&shared_inactive, "content/shared_inactive.png"},
+      {&map_icon, "content/map_icon.png"},
+      {&map_tooltip, "content/map_tooltip.png"},
+      {&map_tooltip_pointer, "content/map_tooltip_pointer.png"},
+      {&add_flight, "content/add_flight.png"},
+      {&list_seperator, "content/seperator.png"},
+      {&ad_offer, "content/offer_bg.png"},
+      {&suggest_active, "content/suggest_active.png"},
+      {&suggest_inactive, "content/suggest_inactive.png"},
+      {&settings_icon_bg, "content/settings_icon_bg.png"},
+      {&custom_mask, "content/custom_mask.png"},
+      {&icons.delete_, "icons/delete.png"},
+      {&icons.notif_off, "icons/notif_off.png"},
+      {&icons.notif_on, "icons/notif_on.png"},
+      {&icons.parking, "icons/parking.png"},
+      {&icons.fb_share, "icons/fb_share.png"},
+      {&icons.transport, "icons/transportation.png"},
+  };
+  for (const Entry& e : entries) *e.member = image::create(e.file);
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
-// The feed store: the records, their downloads, the refresh cycle, the rereading of the
-// stored files and the ad feed's part of the start-up. The offline popup and the
-// no-connection icon are in offline_popup.cpp, the pure rules in feed_rules.cpp.
+// The feed store (magazine/shell/feed_store.h): the records, their downloads, the refresh
+// cycle, the rereading of the stored files and the ad feed's part of the start-up. The
+// offline popup and the no-connection icon are in offline_popup.cpp, the pure rules in
+// feed_rules.cpp. Application thread; downloads run in their loaders' workers.
 #include <string_view>
 
 #include "framework/core/json_util.h"
@@ -11,6 +12,7 @@
 #include "framework/pages/lazyrequire2.h"
 #include "framework/storage/jsonfile.h"
 #include "magazine/shell/feed_rules.h"
+#include "magazine/shell/feed_store.h"
 #include "magazine/shell/magazine.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
@@ -28,10 +30,6 @@ constexpr double kNextCycleLostMs = 10000;
 constexpr double kShowFeedsGuardMs = 3000;
 // A backend that has no departures must not be asked for a full cycle at every reread.
 constexpr double kRefillSpacingMs = 10000;
-constexpr double kMyFlightTimerMs = 10000;
-constexpr double kFlightLifetimeMs = 3600000;
-
-constexpr const char* kMyflightFile = "myflight.json";
 
 double clockMs() { return host::platform().clock->nowMs(); }
 double wallMs() { return host::platform().clock->epochMs(); }
@@ -98,7 +96,13 @@ class json_handover : public object {
 
 }  // namespace
 
-void magazine::buildFeedRecords() {
+feed_store::feed_store(object& node, feed_store_hooks hooks) : node_(node), hooks_(std::move(hooks)) {
+  buildFeedRecords();
+}
+
+feed_store::~feed_store() = default;
+
+void feed_store::buildFeedRecords() {
   const host::AppSettings& s = *host::platform().settings;
   domainAddr = s.baseUrl;
   departures = record(domainAddr + "departures.json", "departures.json");
@@ -109,36 +113,35 @@ void magazine::buildFeedRecords() {
   articles = record(domainAddr + "articles_new2.json", "articles.json");
   maps = record(domainAddr + "maps.json", "maps.json");
   adfeed = record(s.adServer + "apps/airport_ads.json", "adfeed.json");
-  // No setting names a content API's entry feed, so it has no address; nothing downloads it.
-  feedentryfeed = record("", "feedentryfeed.json");
-  adfeeds = {&adfeed};
-  feeds.clear();
+  adfeeds_ = {&adfeed};
 }
 
-std::array<FeedRecord*, 6> magazine::storedFeeds() {
+std::array<FeedRecord*, 6> feed_store::storedFeeds() {
   return {&departures, &arrivals, &home, &parking, &articles, &maps};
 }
 
-std::string magazine::loggableAddress(const std::string& url) const {
+std::string feed_store::loggableAddress(const std::string& url) const {
   if (url.find("getflight.php") != std::string::npos) return "(the flight look-up)";
   const std::optional<std::string>& token = host::platform().settings->deviceToken;
   if (token && !token->empty() && url.find(*token) != std::string::npos) return "(an address with the device token)";
   return host::printableName(url);
 }
 
-FeedRecord* magazine::recordOf(const url_json_2* loader) {
+FeedRecord* feed_store::recordOf(const url_json_2* loader) {
   if (!loader) return nullptr;
-  for (FeedRecord* r : {&departures, &arrivals, &home, &parking, &articles, &maps, &adfeed, &feedentryfeed})
+  for (FeedRecord* r : {&departures, &arrivals, &home, &parking, &articles, &maps, &adfeed})
     if (r->feedloader.get() == loader) return r;
-  for (FeedRecord* r : adfeeds)
+  for (FeedRecord* r : adfeeds_)
     if (r && r->feedloader.get() == loader) return r;
-  if (myflightFeed && myflightFeed->feedloader.get() == loader) return &*myflightFeed;
+  if (FeedRecord* tracked = hooks_.trackedRecord ? hooks_.trackedRecord() : nullptr;
+      tracked && tracked->feedloader.get() == loader)
+    return tracked;
   return nullptr;
 }
 
 // ---- One download ---------------------------------------------------------------------
 
-void magazine::updatefeed(FeedRecord& feed, std::function<void()> complete, std::function<void()> failed) {
+void feed_store::updatefeed(FeedRecord& feed, std::function<void()> complete, std::function<void()> failed) {
   if (feed.url.empty() || feed.filename.empty()) {
     log("ERROR: feed has no url or filename ", loggableAddress(feed.url), " ", host::printableName(feed.filename));
     if (failed) failed();
@@ -207,92 +210,94 @@ void magazine::updatefeed(FeedRecord& feed, std::function<void()> complete, std:
     if (onFailure) onFailure();
   };
   feed.feedloader = loader;
-  add(loader);
+  node_.add(loader);
 }
 
 // ---- The refresh cycle ------------------------------------------------------------------
 
-void magazine::rootTimer(double ms, std::function<void()> action) {
-  anim.animate(*this, {.to = {{timervalue, timervalue}}, .time = ms, .onComplete = std::move(action)});
+void feed_store::rootTimer(double ms, std::function<void()> action) {
+  node_.anim.animate(node_,
+                     {.to = {{node_.timervalue, node_.timervalue}}, .time = ms, .onComplete = std::move(action)});
 }
 
-void magazine::connectionBack() {
-  internetLost = false;
-  errorShown = false;
+void feed_store::connectionBack() {
+  internetLost_ = false;
+  errorShown_ = false;
 }
 
-void magazine::updateFeeds(cycle start) {
-  const bool english = translations && translations->id == "eng";
+void feed_store::updateFeeds(cycle start) {
+  const TextTable* texts = hooks_.texts();
+  const bool english = texts && texts->id == "eng";
   articles.url = domainAddr + (english ? "articles_en_new2.json" : "articles_new2.json");
   // The start-up waits run on nodes of their own and are spared.
-  anim.stop();
-  feedUpdates = 0;
-  feedUpdatesAll = 0;
-  auto counted = [this] { ++feedUpdates; };
-  if (start == cycle::full || internetLost) {
+  node_.anim.stop();
+  feedUpdates_ = 0;
+  feedUpdatesAll_ = 0;
+  auto counted = [this] { ++feedUpdates_; };
+  if (start == cycle::full || internetLost_) {
     lastFullCycleMs_ = clockMs();
     // Parking is waited for like the others, whichever way it ends.
-    feedUpdatesAll += 3;
+    feedUpdatesAll_ += 3;
     updatefeed(
         parking,
         [this] {
           connectionBack();
-          ++feedUpdates;
+          ++feedUpdates_;
         },
         counted);
     updatefeed(
         articles,
         [this] {
-          ++feedUpdates;
+          ++feedUpdates_;
           connectionBack();
         },
         [this] {
-          ++feedUpdates;
+          ++feedUpdates_;
           log("ARTICLES INTERNET LOST");
-          internetLost = true;
+          internetLost_ = true;
         });
     updatefeed(maps, counted, counted);
-    prepareMyFlight();
+    hooks_.prepareTrackedFlight();
   }
   auto board = [this](FeedRecord& feed, const char* lostLine) {
-    ++feedUpdatesAll;
+    ++feedUpdatesAll_;
     updatefeed(
-        feed, [this] { ++feedUpdates; },
+        feed, [this] { ++feedUpdates_; },
         [this, lostLine] {
-          ++feedUpdates;
+          ++feedUpdates_;
           log(lostLine);
-          internetLost = true;
+          internetLost_ = true;
         });
   };
   board(arrivals, "ARRIVALS INTERNET LOST");
   board(departures, "DEPARTURES INTERNET LOST");
-  if (start == cycle::timer && !flight.is_null()) {
-    ++feedUpdatesAll;
-    fetchMyFlight(counted, counted);
+  if (start == cycle::timer && hooks_.tracking()) {
+    ++feedUpdatesAll_;
+    hooks_.fetchTrackedFlight(counted, counted);
   }
-  ++feedUpdatesAll;
+  ++feedUpdatesAll_;
   updatefeed(
       home,
       [this] {
-        ++feedUpdates;
+        ++feedUpdates_;
         connectionBack();
         removeNoWifi();
       },
       [this] {
         log("HOME INTERNET LOST");
-        ++feedUpdates;
-        internetLost = true;
+        ++feedUpdates_;
+        internetLost_ = true;
       });
   rootTimer(kFirstPollMs, [this] { decideFeeds(); });
 }
 
-void magazine::decideFeeds() {
-  log("FEEDS ", feedUpdates, " ", feedUpdatesAll);
-  if (internetLost && !errorShown && !errorpage) showOfflinePopup();
-  if (internetLost) {
+void feed_store::decideFeeds() {
+  log("FEEDS ", feedUpdates_, " ", feedUpdatesAll_);
+  if (internetLost_ && !errorShown_ && !errorpage_) showOfflinePopup();
+  if (internetLost_) {
     showFeeds(true);
     rootTimer(kNextCycleLostMs, [this] { updateFeeds(); });
-  } else if (feedUpdates >= feedUpdatesAll) {
+  } else if (feedUpdates_ >= feedUpdatesAll_) {
     showFeeds(true);
     rootTimer(kNextCycleMs, [this] { updateFeeds(); });
   } else {
@@ -302,7 +307,7 @@ void magazine::decideFeeds() {
 
 // ---- Rereading the store ----------------------------------------------------------------
 
-void magazine::showFeeds(bool force) {
+void feed_store::showFeeds(bool force) {
   const double now = clockMs();
   if (lastShowFeedsMs_ && now - *lastShowFeedsMs_ < kShowFeedsGuardMs && !force) return;
   lastShowFeedsMs_ = now;
@@ -323,24 +328,13 @@ void magazine::showFeeds(bool force) {
     log("departures are empty: the last full refresh was less than 10 s ago");
   }
   leadPageRefresh();
-
-  flight = jsonfile::open(kMyflightFile).json;
-  if (const json* stamp = member(flight, "timestamp")) {
-    const std::optional<double> t = timestampMs(stamp);
-    if ((t && wallMs() - *t > kFlightLifetimeMs) || member(flight, "error")) {
-      log("REMOVE MY FLIGHT");
-      removeMyFlight();
-    } else if (lead_page_hooks* lead = builtLeadPage()) {
-      lead->showFlight();
-    }
-  }
-  armMyFlightTimer();
+  hooks_.rereadTrackedFlight();
 }
 
-void magazine::leadPageRefresh() {
-  if (!leadpage) return;
+void feed_store::leadPageRefresh() {
+  if (!hooks_.leadPagePlaced()) return;
   log("LEADPAGE SHOW WEATHER");
-  lead_page_hooks* lead = builtLeadPage();
+  lead_page_hooks* lead = hooks_.leadPage();
   if (!lead) return;
   if (const json* weather = member(home.json, "weather")) {
     const json* temp = member(*weather, "temp");
@@ -352,22 +346,16 @@ void magazine::leadPageRefresh() {
   if (emergency || lead->emergency()) lead->emergencyText(emergency);
 }
 
-// ---- The tracked flight's part ----------------------------------------------------------
-
-void magazine::armMyFlightTimer() {
-  // One timer at a time: `loading` carries nothing else.
-  object* node = loading.get();
-  if (!node) return;
-  node->anim.stop();
-  node->anim.animate(*node, {.to = {{node->timervalue, node->timervalue}},
-                             .time = kMyFlightTimerMs,
-                             .onComplete = [this] { updateMyFlight(); }});
+void feed_store::aimArticles(bool english) {
+  // The stored copy keeps one name in both languages; only the address follows the language.
+  articles.url = domainAddr + (english ? "articles_en_new2.json" : "articles_new2.json");
+  if (articles.filename.empty()) articles.filename = "articles.json";
 }
 
 // ---- The ad feed at start-up ------------------------------------------------------------
 
-void magazine::startAdFeed() {
-  for (FeedRecord* ad : adfeeds) {
+void feed_store::startAdFeed() {
+  for (FeedRecord* ad : adfeeds_) {
     if (!ad) continue;
     updatefeed(
         *ad,
@@ -380,14 +368,14 @@ void magazine::startAdFeed() {
   }
 }
 
-void magazine::readAdFeed() {
-  for (FeedRecord* ad : adfeeds)
+void feed_store::readAdFeed() {
+  for (FeedRecord* ad : adfeeds_)
     if (ad) ad->json = jsonfile::open(ad->filename).json;
 }
 
-void magazine::markExpiredAds() {
+void feed_store::markExpiredAds() {
   const double now = wallMs();
-  for (FeedRecord* ad : adfeeds) {
+  for (FeedRecord* ad : adfeeds_) {
     if (!ad || !ad->json.is_array()) continue;
     for (json& entry : ad->json) {
       const std::optional<std::string> end = text(entry, "published_to");
@@ -402,8 +390,12 @@ void magazine::markExpiredAds() {
   }
 }
 
-bool magazine::adFeedSettled() const {
-  return adfeeds.empty() || !adfeeds.front() || adfeeds.front()->loaded || internetLost;
+nlohmann::json* feed_store::adRecords() const {
+  return adfeeds_.empty() || !adfeeds_.front() ? nullptr : &adfeeds_.front()->json;
+}
+
+bool feed_store::adFeedSettled() const {
+  return adfeeds_.empty() || !adfeeds_.front() || adfeeds_.front()->loaded || internetLost_;
 }
 
 }  // namespace zt
