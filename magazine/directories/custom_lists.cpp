@@ -148,12 +148,13 @@ custom_lists::~custom_lists() {
   }
 }
 
-bool custom_lists::english() const { return shell.translations && shell.translations->id == "eng"; }
+bool custom_lists::english() const { return isEnglish(shell.translations); }
 
 void custom_lists::makeBodyNode() {
   bodyNode = pageContainer->add(object::create("body"));
   // The first tile's top edge stands just under the header at the top of the list.
-  bodyNode->position.y = kHeaderShownHeight / 2 - 854 + 1.5 * 128 + 150 + (854 - screenHeight) / 2 - 37;
+  bodyNode->position.y =
+      kHeaderShownHeight / 2 - kDesignHeight + 1.5 * 128 + 150 + (kDesignHeight - screenHeight) / 2 - 37;
   list.clear();
   if (container.scroller) list.attach(*bodyNode, *container.scroller);
 }
@@ -393,18 +394,7 @@ std::optional<std::string> custom_lists::lookForData(std::string_view text, bool
     const std::string_view word = eng ? "phone" : "telefon";
     const size_t at = lower.find(word);
     if (at == std::string::npos) return std::nullopt;
-    size_t i = at + word.size() + 1;
-    std::string number;
-    for (; i < text.size(); ++i) {
-      const char c = text[i];
-      if ((c >= '0' && c <= '9') || c == '+') {
-        number += c;
-      } else if (c != '(' && c != ')' && c != ' ') {
-        break;
-      }
-    }
-    if (number.empty()) return std::nullopt;
-    return number;
+    return directory::phoneNumberAt(text, at + word.size() + 1);
   }
   if (findweb) {
     size_t start = std::string_view::npos;

@@ -80,18 +80,7 @@ std::optional<std::string> phoneNumberIn(std::string_view item, bool english, ke
       rule == keyword_rule::with_space ? (english ? "Phone " : "Telefon ") : (english ? "Phone" : "Telefon");
   const std::size_t at = item.find(keyword);
   if (at == std::string_view::npos) return std::nullopt;
-  std::size_t i = at + keyword.size() + (rule == keyword_rule::skip_one ? 1 : 0);
-  std::string number;
-  for (; i < item.size(); ++i) {
-    const char c = item[i];
-    if ((c >= '0' && c <= '9') || c == '+') {
-      number += c;
-    } else if (c != '(' && c != ')' && c != ' ') {
-      break;
-    }
-  }
-  if (number.empty()) return std::nullopt;
-  return number;
+  return directory::phoneNumberAt(item, at + keyword.size() + (rule == keyword_rule::skip_one ? 1 : 0));
 }
 
 std::optional<std::string> webAddressIn(std::string_view item) {
@@ -247,7 +236,7 @@ lists_page::lists_page(const args& a)
 
 lists_page::~lists_page() = default;
 
-bool lists_page::english() const { return shell.translations && shell.translations->id == "eng"; }
+bool lists_page::english() const { return isEnglish(shell.translations); }
 
 bool lists_page::overlayOpen() const { return ads.isOpen() || calculatorOverlay != nullptr; }
 
@@ -276,7 +265,7 @@ double lists_page::pageheight() const {
 void lists_page::makeBodyNode() {
   bodyNode = pageContainer->add(object::create("body"));
   const double shown = header ? header->height() : kHeaderShownHeight;
-  bodyNode->position.y = shown / 2 - 854 + 342 + (854 - screenHeight) / 2;
+  bodyNode->position.y = shown / 2 - kDesignHeight + 342 + (kDesignHeight - screenHeight) / 2;
   list.clear();
   if (container.scroller) list.attach(*bodyNode, *container.scroller);
 }

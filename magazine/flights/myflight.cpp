@@ -22,10 +22,12 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/focusable.h"
 #include "framework/widgets/scrollable.h"
+#include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
 #include "magazine/section/articlepage.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/sections.h"
 #include "platform/local_time.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
@@ -218,36 +220,12 @@ int utcMinutesNow() {
   return numbers::clampedInt<int>(std::fmod(std::fmod(minutes, 1440) + 1440, 1440));
 }
 
-bool blocksBoardingLine(const nlohmann::json& flight) {
-  const std::optional<std::string> r = text(flight, "remark1");
-  if (!r) return false;
-  return *r == "Boarding" || r->find("Departed") != std::string::npos || r->find("Cancel") != std::string::npos;
-}
-
 std::string noBlanks(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
   return s;
 }
 
-// The gate number after a leading "G", or the text itself; `numericGate` its value.
-std::optional<std::string> gateOf(const nlohmann::json& flight, std::optional<double>& numericGate) {
-  const std::optional<std::string> g = text(flight, "gates");
-  numericGate.reset();
-  if (!g || g->empty()) return std::nullopt;
-  std::string n = *g;
-  if (n.front() == 'G') {
-    n = n.substr(1);
-    char* end = nullptr;
-    const double d = std::strtod(n.c_str(), &end);
-    if (n.empty() || end != n.c_str() + n.size()) return std::nullopt;
-    numericGate = d;
-    return n;
-  }
-  char* end = nullptr;
-  const double d = std::strtod(n.c_str(), &end);
-  if (!n.empty() && end == n.c_str() + n.size()) numericGate = d;
-  return n;
-}
+std::string esc(const std::string& s) { return string::markupEscaped(s); }
 }  // namespace
 
 myflight::myflight(const args& a) : articlepage_body(a, "myflight") {
@@ -263,7 +241,7 @@ myflight::myflight(const args& a) : articlepage_body(a, "myflight") {
 
 void myflight::drawHeader(bool allowChange) {
   if (header_ && !allowChange) return;
-  const bool english = shell.translations && shell.translations->id == "eng";
+  const bool english = isEnglish(shell.translations);
   attachHeader(header_, std::string("headers/header_myflight") + (english ? "_en" : "") + ".png");
 }
 
@@ -328,12 +306,29 @@ void myflight::loadcontent() {
   build();
 }
 
+// What the five block builders share: the record, its language and the running y.
+struct myflight::build_state {
+  const nlohmann::json& f;
+  TextTableRef texts;
+  const TextTable::Flight& tx;
+  bool english;
+  bool departure;
+  double y;
+  std::string city;
+  // The columns of the secondary block's rows (the currency row of the weather block too).
+  double left = -screenWidth / 4 + 10;
+  double right = screenWidth / 4 + 10;
+};
+
 void myflight::build() {
-  const nlohmann::json& f = copy_;
   const TextTableRef texts = shell.translations ? shell.translations : shell.languageTable("ees");
-  const TextTable::Flight& tx = texts->flight;
-  const bool english = texts->id == "eng";
-  const bool departure = text(f, "direction", "") == "D";
+  build_state b{.f = copy_,
+                .texts = texts,
+                .tx = texts->flight,
+                .english = isEnglish(*texts),
+                .departure = flight_record::directionOf(copy_) == flight_record::direction::departure,
+                .y = kTop + kContentTop,
+                .city = {}};
   if (body) body->removeSelf();
   if (hintBox) closeHint();
   hintBox.reset();
@@ -343,20 +338,53 @@ void myflight::build() {
   mapControl.reset();
   body = pageContainer_->add(object::create("body"));
   ++builds;
-  auto esc = [](const std::string& s) { return string::markupEscaped(s); };
-  auto note = [this](const std::string& s) { shownTexts.push_back(s); };
-  double y = kTop + kContentTop;
+  buildMainBlock(b);
+  buildRemarkBlock(b);
+  buildSecondaryBlock(b);
+  buildWeatherBlock(b);
+  buildIconsBlock(b);
 
-  // Main block.
+  if (shell.animationsEnabled) {
+    const std::array<std::pair<object*, double>, 5> fades = {std::pair<object*, double>{mainBlock.get(), 0},
+                                                             {remarkBlock.get(), 200},
+                                                             {secondaryBlock.get(), 300},
+                                                             {weatherBlock.get(), 400},
+                                                             {iconsBlock.get(), 500}};
+    for (const auto& [node, delay] : fades) {
+      if (!node) continue;
+      node->alpha = 0;
+      node->anim.animate(*node, {.to = {{node->alpha, 1}}, .time = 600, .start = delay, .ease = ease::inOutQuad});
+    }
+  }
+}
+
+void myflight::note(const std::string& plain) { shownTexts.push_back(plain); }
+
+void myflight::row(build_state& b, const std::string& l, const std::string& r, const std::string& rColour) {
+  double h = 0;
+  if (!l.empty())
+    if (auto t = addText(*secondaryBlock, l, 20, b.y, "", 2, b.left)) h = t->height();
+  if (!r.empty())
+    if (auto t = addText(*secondaryBlock, r, 20, b.y, rColour, 2, b.right)) h = std::max(h, t->height());
+  b.y += h + 10;
+}
+
+// The destination, the scheduled time, the flight numbers (rotating through the
+// codeshares) and the operators.
+void myflight::buildMainBlock(build_state& b) {
+  const nlohmann::json& f = b.f;
+  const TextTable::Flight& tx = b.tx;
+  double& y = b.y;
   mainBlock = body->add(object::create("Main info"));
-  const auto [city, airport] = cityAndAirport(f, english);
+  const auto [city, airport] = cityAndAirport(f, b.english);
+  b.city = city;
   note(city);
   if (auto t = addText(*mainBlock, "<b>" + esc(city) + "</b>", 42, y)) y += t->height();
   if (!airport.empty()) {
     note(airport);
     if (auto t = addText(*mainBlock, esc(airport), 20, y, "", 0)) y += t->height();
   }
-  if (auto sched = text(f, "scheduled_time")) {
+  if (auto sched = flight_record::timesOf(f).scheduled) {
     note(*sched);
     if (auto t = addText(*mainBlock, esc(*sched), 72, y)) y += t->height();
   }
@@ -404,9 +432,7 @@ void myflight::build() {
       }
     }
     object* block = mainBlock.get();
-    block->anim.animate(*block, {.to = {{block->timervalue, block->timervalue}},
-                                 .time = kRotationMs,
-                                 .onComplete = [this, block] { rotateNumbers(block); }});
+    animator::timer(*block, kRotationMs, [this, block] { rotateNumbers(block); });
   }
   y += numberHeight;
   std::string operated = "<b>" + esc(tx.serving) + ":</b> " + esc(text(f, "airline_name", ""));
@@ -421,13 +447,17 @@ void myflight::build() {
   note(operatedPlain);
   if (auto t = addText(*mainBlock, operated, 20, y, "", 0)) y += t->height();
   y = separator(*mainBlock, y);
+}
 
-  // Remark block.
-  std::optional<double> gateNumber;
-  const std::optional<std::string> gate = gateOf(f, gateNumber);
-  const std::optional<std::string> remark = text(f, english ? "remark1" : "remark2");
-  const double g = gateNumber.value_or(-1);
-  const bool gateBlock = gateNumber && g >= 12 && g != 14 && g != 16 && g != 18;
+// The remark, and the passport note of the gates past the passport check.
+void myflight::buildRemarkBlock(build_state& b) {
+  const nlohmann::json& f = b.f;
+  double& y = b.y;
+  const std::optional<flight_record::gate_reading> gate = flight_record::myflightGate(f);
+  const bool gateNumber = gate && gate->value;
+  const std::optional<std::string> remark = flight_record::remark(f, b.english);
+  const double g = gateNumber ? *gate->value : -1;
+  const bool gateBlock = gateNumber && flight_record::remarkGate(g);
   remarkBlock.reset();
   if (remark || gateBlock) {
     remarkBlock = body->add(object::create("Remark info"));
@@ -435,36 +465,37 @@ void myflight::build() {
       note(*remark);
       if (auto t = addText(*remarkBlock, esc(*remark), 42, y, kYellow)) y += t->height();
     }
-    if (gateNumber && g >= 10 && g <= 15) {
-      note(tx.non_shengen);
-      note(tx.additional_passport);
-      if (auto t = addText(*remarkBlock, esc(tx.non_shengen) + "<br>" + esc(tx.additional_passport), 24, y, kYellow))
+    if (gateNumber && flight_record::nonSchengenGate(g)) {
+      note(b.tx.non_shengen);
+      note(b.tx.additional_passport);
+      if (auto t =
+              addText(*remarkBlock, esc(b.tx.non_shengen) + "<br>" + esc(b.tx.additional_passport), 24, y, kYellow))
         y += t->height();
     }
     y = separator(*remarkBlock, y);
   }
+}
 
-  // Secondary block.
+// Boarding or baggage, the gate or belt with its map, check-in, security, and the flight's
+// length, local arrival and distance.
+void myflight::buildSecondaryBlock(build_state& b) {
+  const nlohmann::json& f = b.f;
+  const TextTable::Flight& tx = b.tx;
+  const bool departure = b.departure;
+  double& y = b.y;
+  const double right = b.right;
   secondaryBlock = body->add(object::create("Secondary info"));
-  const double left = -screenWidth / 4 + 10;
-  const double right = screenWidth / 4 + 10;
-  auto row = [&](const std::string& l, const std::string& r, const std::string& rColour = "") {
-    double h = 0;
-    if (!l.empty())
-      if (auto t = addText(*secondaryBlock, l, 20, y, "", 2, left)) h = t->height();
-    if (!r.empty())
-      if (auto t = addText(*secondaryBlock, r, 20, y, rColour, 2, right)) h = std::max(h, t->height());
-    y += h + 10;
-  };
+  const std::optional<flight_record::gate_reading> gateRead = flight_record::myflightGate(f);
+  const std::optional<std::string> gate = gateRead ? std::optional<std::string>(gateRead->number) : std::nullopt;
   std::string row1;
-  if (!blocksBoardingLine(f)) {
+  if (!flight_record::boardingOver(f)) {
     if (departure) {
-      if (auto b = boardingTime(f)) {
-        row1 = esc(tx.boarding) + ": <b>" + *b + "</b>";
-        note(tx.boarding + ": " + *b);
+      if (auto at = boardingTime(f)) {
+        row1 = esc(tx.boarding) + ": <b>" + *at + "</b>";
+        note(tx.boarding + ": " + *at);
       }
     } else if (auto m = baggageMinutes(f, flight_times::localNow())) {
-      row1 = esc(tx.baggage) + " <b>" + std::to_string(*m) + " min</b>" + (texts->id == "ees" ? " jooksul" : "");
+      row1 = esc(tx.baggage) + " <b>" + std::to_string(*m) + " min</b>" + esc(tx.baggage_within);
       note(tx.baggage + " " + std::to_string(*m) + " min");
     }
   }
@@ -475,11 +506,10 @@ void myflight::build() {
     note(string::uppercase(tx.gate) + " " + *gate);
     const std::string key = text(f, "gates", "");
     if (member(shell.maps.json, key)) link.mapIndex = key;
-  } else if (auto belts = text(f, "belts")) {
-    const std::string belt = (!belts->empty() && belts->front() == 'B') ? belts->substr(1) : *belts;
-    row1Right = esc(string::uppercase(tx.baggage_line)) + " <b>" + esc(belt) + "</b>";
-    note(string::uppercase(tx.baggage_line) + " " + belt);
-    if (member(shell.maps.json, "B" + belt)) link.mapIndex = "B" + belt;
+  } else if (auto belt = flight_record::myflightBelt(f)) {
+    row1Right = esc(string::uppercase(tx.baggage_line)) + " <b>" + esc(*belt) + "</b>";
+    note(string::uppercase(tx.baggage_line) + " " + *belt);
+    if (member(shell.maps.json, flight_record::kBeltLetter + *belt)) link.mapIndex = flight_record::kBeltLetter + *belt;
   }
   if (!row1Right.empty()) {
     mapControl = focusable::create("map control");
@@ -491,15 +521,15 @@ void myflight::build() {
     };
     secondaryBlock->add(mapControl);
   }
-  row(row1, row1Right, kOrange);
+  row(b, row1, row1Right, kOrange);
   if (departure) {
     const std::string state = text(f, "desk_state", "");
     if (state == "CLO") {
       note(string::uppercase(tx.closed));
-      row("Check-in:", esc(string::uppercase(tx.closed)));
+      row(b, esc(tx.checkin) + ":", esc(string::uppercase(tx.closed)));
     } else if (state == "OPE") {
       const std::optional<std::string> desk = text(f, "desk");
-      std::string l = "Check-in:";
+      std::string l = esc(tx.checkin) + ":";
       std::string r = esc(string::uppercase(tx.open));
       note(string::uppercase(tx.open));
       if (desk) {
@@ -507,14 +537,14 @@ void myflight::build() {
         r += "<br>" + esc(deskRange(*desk));
         note(deskRange(*desk));
       }
-      row(l, r);
+      row(b, l, r);
     }
     int hour = 0;
     const int now = localMinutesNow(&hour);
     const bool high = securityHigh(shell.home.json, hm(now));
     const std::string& s = high ? tx.security_status.high : tx.security_status.medium;
     note(s);
-    row(esc(tx.security_line), esc(s));
+    row(b, esc(tx.security_line), esc(s));
   }
   std::string labels;
   std::string values;
@@ -537,10 +567,22 @@ void myflight::build() {
     values += (values.empty() ? "" : "<br>") + esc(km) + " km";
     note(km + " km");
   }
-  row(labels, values);
+  row(b, labels, values);
   y = separator(*secondaryBlock, y);
+}
 
-  // Weather block.
+// The weather at the destination (or at home for an arrival), its clock, and the
+// currency of a departure's destination.
+void myflight::buildWeatherBlock(build_state& b) {
+  const nlohmann::json& f = b.f;
+  const TextTable::Flight& tx = b.tx;
+  const bool departure = b.departure;
+  const bool english = b.english;
+  const std::string& city = b.city;
+  const double left = b.left;
+  const double right = b.right;
+  double& y = b.y;
+
   weatherBlock.reset();
   const nlohmann::json* weather = nullptr;
   std::string weatherCity = city;
@@ -603,14 +645,20 @@ void myflight::build() {
         const std::string unit = text(*cur, "unit", "");
         note(name);
         note("1 EUR - " + *rate + " " + unit);
-        row(esc(tx.currency) + "<br>" + esc(tx.currency_rate), esc(name) + "<br>1 EUR - " + *rate + " " + esc(unit));
+        row(b, esc(tx.currency) + "<br>" + esc(tx.currency_rate), esc(name) + "<br>1 EUR - " + *rate + " " + esc(unit));
       }
     }
     y = separator(*weatherBlock, y);
   }
+}
 
-  // Icons block: its children sit relative to its own position, so the hint box can
-  // slide it as one.
+// The four controls. The block's children sit relative to its own position, so the hint
+// box can slide it as one.
+void myflight::buildIconsBlock(build_state& b) {
+  const nlohmann::json& f = b.f;
+  const TextTable::Flight& tx = b.tx;
+  const bool departure = b.departure;
+  const double y = b.y;
   iconsBlock = body->add(object::create("Icons info"));
   iconsStart_ = y;
   iconsBlock->position = vec3{0, y, 0};
@@ -623,32 +671,17 @@ void myflight::build() {
   if (!notifControl->children.empty()) notifIcon_ = notifControl->children.front();
   notifControl->click = [this](double, double) { toggleNotifications(); };
   parkingControl = control(*iconsBlock, "Parking", departure ? shell.icons.parking : shell.icons.transport,
-                           departure ? tx.parking : "Transport", x2, 50);
+                           departure ? tx.parking : tx.transport, x2, 50);
   parkingControl->click = [this](double, double) { transportJump(); };
   shareControl = control(*iconsBlock, "Facebook share", shell.icons.fb_share, tx.share, x1, 150);
   shareControl->click = [this](double, double) { share(); };
   removeControl = control(*iconsBlock, "Remove", shell.icons.delete_, tx.remove, x2, 150);
   removeControl->click = [this](double, double) { remove(); };
-
-  if (shell.animationsEnabled) {
-    const std::array<std::pair<object*, double>, 5> fades = {std::pair<object*, double>{mainBlock.get(), 0},
-                                                             {remarkBlock.get(), 200},
-                                                             {secondaryBlock.get(), 300},
-                                                             {weatherBlock.get(), 400},
-                                                             {iconsBlock.get(), 500}};
-    for (const auto& [node, delay] : fades) {
-      if (!node) continue;
-      node->alpha = 0;
-      node->anim.animate(*node, {.to = {{node->alpha, 1}}, .time = 600, .start = delay, .ease = ease::inOutQuad});
-    }
-  }
 }
 
 void myflight::rotateNumbers(object* block) {
   if (mainBlock.get() != block || numbers.size() < 2) return;
-  block->anim.animate(*block, {.to = {{block->timervalue, block->timervalue}},
-                               .time = kRotationMs,
-                               .onComplete = [this, block] { rotateNumbers(block); }});
+  animator::timer(*block, kRotationMs, [this, block] { rotateNumbers(block); });
   if (!visible) return;
   const size_t from = shownNumber_;
   const size_t to = (from + 1) % numbers.size();
@@ -690,10 +723,10 @@ void myflight::stepClock() {
 void myflight::rearm() {
   if (pollPending_) return;
   pollPending_ = true;
-  anim.animate(*this, {.to = {{timervalue, 1}}, .time = kPollMs, .ease = ease::inOutQuad, .onComplete = [this] {
-                         pollPending_ = false;
-                         checkforupdates();
-                       }});
+  animator::timer(*this, kPollMs, [this] {
+    pollPending_ = false;
+    checkforupdates();
+  });
 }
 
 bool myflight::checkforupdates() {
@@ -839,9 +872,9 @@ void myflight::showHint(int entry) {
     hintBox->anim.animate(*hintBox, {.to = {{hintBox->alpha, 1}}, .time = 500, .ease = ease::inOutQuad});
   }
   object* box = hintBox.get();
-  box->anim.animate(*box, {.to = {{box->timervalue, box->timervalue}}, .time = 5000, .onComplete = [this, box] {
-                             if (hintBox.get() == box) closeHint();
-                           }});
+  animator::timer(*box, kHintMs, [this, box] {
+    if (hintBox.get() == box) closeHint();
+  });
 }
 
 void myflight::closeHint() {
@@ -868,7 +901,7 @@ void myflight::share() {
   vibrate();
   const host::Platform& p = host::platform();
   if (p.analytics) p.analytics->event("Clicks", "My flight", "Share flight", 0);
-  const bool english = shell.translations && shell.translations->id == "eng";
+  const bool english = isEnglish(shell.translations);
   const std::string city = cityAndAirport(copy_.is_null() ? shell.flight : copy_, english).first;
   const std::optional<std::string> address = p.settings ? shareAddress(*p.settings, english, city) : std::nullopt;
   if (!address) {
@@ -879,8 +912,8 @@ void myflight::share() {
 }
 
 void myflight::transportJump() {
-  const int slot = shell.categories[8];
-  const double s = slot > 0 ? slot + 0.5 : 8.5;
+  const int slot = shell.categories[sections::kTransport];
+  const double s = (slot > 0 ? slot : sections::kTransport) + 0.5;
   if (shell.carousel) {
     const double target = s * -(screenWidth + magazine::itempad) + shell.carousel->zeroposition + 1.7 * screenWidth;
     shell.carousel->prepare();

@@ -212,9 +212,7 @@ void magazine::updatefeed(FeedRecord& feed, std::function<void()> complete, std:
 
 // ---- The refresh cycle ------------------------------------------------------------------
 
-void magazine::rootTimer(double ms, std::function<void()> action) {
-  anim.animate(*this, {.to = {{timervalue, timervalue}}, .time = ms, .onComplete = std::move(action)});
-}
+void magazine::rootTimer(double ms, std::function<void()> action) { animator::timer(*this, ms, std::move(action)); }
 
 void magazine::connectionBack() {
   internetLost = false;
@@ -222,7 +220,7 @@ void magazine::connectionBack() {
 }
 
 void magazine::updateFeeds(cycle start) {
-  const bool english = translations && translations->id == "eng";
+  const bool english = isEnglish(translations);
   articles.url = domainAddr + (english ? "articles_en_new2.json" : "articles_new2.json");
   // The start-up waits run on nodes of their own and are spared.
   anim.stop();

@@ -55,13 +55,13 @@ void magazine::buildTextTables() {
   setLanguage("ees", false);
 }
 
-TextTableRef magazine::languageTable(std::string_view id) const { return id == "eng" ? languages[1] : languages[0]; }
+TextTableRef magazine::languageTable(std::string_view id) const { return isEnglish(id) ? languages[1] : languages[0]; }
 
 TextTableRef magazine::setLanguage(const std::string& lang, bool save) {
   if (save) storeSetting("language", lang);
   translations = makeTextTable(lang);
   // The stored copy keeps one name in both languages; only the address follows the language.
-  articles.url = domainAddr + (translations->id == "eng" ? "articles_en_new2.json" : "articles_new2.json");
+  articles.url = domainAddr + (isEnglish(*translations) ? "articles_en_new2.json" : "articles_new2.json");
   if (articles.filename.empty()) articles.filename = "articles.json";
   if (save) {
     ++languageRefreshes;

@@ -17,6 +17,7 @@
 #include "magazine/section/articlepage.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
 
@@ -59,8 +60,7 @@ class article_carousel final : public scrollable {
 }  // namespace
 
 void magazine::timer(object& holder, double ms, std::function<void()> done) {
-  holder.anim.animate(holder,
-                      {.to = {{holder.timervalue, holder.timervalue}}, .time = ms, .onComplete = std::move(done)});
+  animator::timer(holder, ms, std::move(done));
 }
 
 // ---- Building ---------------------------------------------------------------------------
@@ -283,7 +283,7 @@ void magazine::openAirline(const nlohmann::json& record) {
   const std::string code = text(record, "airline", "");
   openArticle = code;
   log("Open airline ", host::printableName(code));
-  slotJump(categories[7] + (flight.is_null() ? 0 : 1));
+  slotJump(categories[sections::kAirlines] + (flight.is_null() ? 0 : 1));
 }
 
 void magazine::openLeadArticle(int articleindex) {
