@@ -1,3 +1,6 @@
+// Registers every component of the magazine under its path: the shell, the section pages
+// and their bodies, the lead page, the settings screen and its popup pages, the gallery.
+// Called once at start, before the first scene; application thread only.
 #include "magazine/components.h"
 
 #include "framework/core/registry.h"

@@ -22,6 +22,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/sections.h"
 #include "platform/ascii.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -191,7 +192,7 @@ void custom_lists::bypassStarted() {
       return;
     }
     feed = *src;
-    if (article != 6) order();
+    if (article != sections::kServices) order();
     // Kept rows read the copy by position: it holds only the entries that have tiles.
     if (hasRows()) prune();
     if (feed.empty()) shell.showFeeds();
@@ -471,7 +472,7 @@ bool custom_lists::fillPanel(tile_row& r) {
   const nlohmann::json& rec = feed[static_cast<size_t>(r.index) - 1];
   object& panel = *r.activestate;
   const double left = -screenWidth / 2 + kPanelLeft;
-  const bool likes = article == 4 || article == 5;
+  const bool likes = article == sections::kFood || article == sections::kShops;
 
   // Laid out from the panel's top at 0 and moved up by half the height at the end.
   std::vector<std::shared_ptr<object>> parts;
@@ -505,7 +506,8 @@ bool custom_lists::fillPanel(tile_row& r) {
   }
 
   std::shared_ptr<object> textBlock;
-  if (article == 6 && rec.contains("subcontent") && rec["subcontent"].is_array() && !rec["subcontent"].empty()) {
+  if (article == sections::kServices && rec.contains("subcontent") && rec["subcontent"].is_array() &&
+      !rec["subcontent"].empty()) {
     textBlock = makeCustomContent(rec);
     r.text.reset();
   } else {

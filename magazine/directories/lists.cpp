@@ -22,6 +22,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 
@@ -242,7 +243,7 @@ bool lists_page::overlayOpen() const { return ads.isOpen() || calculatorOverlay 
 
 bool lists_page::readSection() {
   if (!shell.articles.json.is_object()) return false;
-  if (article == 10) {
+  if (article == sections::kMaps) {
     const nlohmann::json* transport =
         shell.articles.json.contains("transport") ? &shell.articles.json["transport"] : nullptr;
     feed = lists::builtInMapRecords(transport, english());
@@ -284,7 +285,7 @@ void lists_page::bypassStarted() {
   // One turn every 800 ms, again and again, until the entry ends.
   showLoadingWheel(800, true);
   readSection();
-  if (article == 10) shell.showFeeds();
+  if (article == sections::kMaps) shell.showFeeds();
   if (!feed.is_array()) {
     shell.showFeeds();
     object* t = retryTimer.get();
@@ -452,7 +453,7 @@ bool lists_page::fillPanel(text_row& r) {
   std::optional<nlohmann::json> mapIndex;
   std::optional<std::string> mapUrl;
   double extra = 50;  // the panel's height beyond its content
-  if (article == 10) {
+  if (article == sections::kMaps) {
     const long long id = idOf(entry).value_or(0);
     r.content = panel->add(contentText(content));
     mapIndex = nlohmann::json(id);

@@ -30,6 +30,8 @@ struct AppSettings;
 
 namespace myflight_rules {
 
+// A number, or a text that reads as one in full; nothing otherwise or when not finite.
+std::optional<double> numeric(const nlohmann::json* v);
 // Minutes since midnight of an "HH:MM" text (hours 0-23, minutes 0-59); nothing otherwise.
 std::optional<int> parseHm(std::string_view text);
 // "HH:MM" of minutes since midnight, taken modulo a day.
@@ -100,6 +102,7 @@ class myflight : public articlepage_body {
  private:
   struct build_state;
 
+  static int utcMinute();  // minutes since midnight UTC now
   void takeCopy();
   // One build, block by block, each under the one before.
   void build();

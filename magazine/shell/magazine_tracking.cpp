@@ -17,6 +17,7 @@
 #include "magazine/section/articlepage.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/sections.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
@@ -401,7 +402,7 @@ void magazine::reloadOpenMyFlightPage() {
   if (!scaleable || !scaleable->openitem) return;
   const auto* holder = dynamic_cast<const lazyrequire2*>(scaleable->openitem.get());
   const auto* page = holder ? dynamic_cast<const articlepage*>(holder->content.get()) : nullptr;
-  if (page && page->article == 1 && page->loadcontent) page->loadcontent();
+  if (page && page->article == sections::kMyFlight && page->loadcontent) page->loadcontent();
 }
 
 void magazine::openMyflight(bool useropen) {
