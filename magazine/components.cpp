@@ -1,3 +1,6 @@
+// Registers every component of the magazine under its path: the shell, the section pages
+// and their bodies, the lead page, the settings screen and its popup pages, the gallery.
+// Called once at start, before the first scene; application thread only.
 #include "magazine/components.h"
 
 #include "framework/core/registry.h"
@@ -20,6 +23,7 @@
 #include "magazine/settings/settingspage_information.h"
 #include "magazine/settings/settingspage_language.h"
 #include "magazine/settings/settingspage_main.h"
+#include "magazine/settings/settingspage_parts.h"
 #include "magazine/settings/settingspage_titletextsize.h"
 #include "magazine/shell/magazine.h"
 
@@ -39,13 +43,13 @@ void registerMagazineComponents() {
   registerComponent("magazine/parking_calculator",
                     [](const component_args& a) { return parking_calculator::create(a); });
   registerComponent("magazine/settingspage", settingspage::create);
-  registerComponent("magazine/settingspage_main", settingspage_main::create);
-  registerComponent("magazine/settingspage_language", settingspage_language::create);
-  registerComponent("magazine/settingspage_information", settingspage_information::create);
-  registerComponent("magazine/settingspage_hints", settingspage_hints::create);
-  registerComponent("magazine/settingspage_feedback", settingspage_feedback::create);
-  registerComponent("magazine/settingspage_titletextsize", settingspage_titletextsize::create);
-  registerComponent("magazine/settingspage_articletextsize", settingspage_articletextsize::create);
+  settings_parts::registerPopup<settingspage_main>("magazine/settingspage_main");
+  settings_parts::registerPopup<settingspage_language>("magazine/settingspage_language");
+  settings_parts::registerPopup<settingspage_information>("magazine/settingspage_information");
+  settings_parts::registerPopup<settingspage_hints>("magazine/settingspage_hints");
+  settings_parts::registerPopup<settingspage_feedback>("magazine/settingspage_feedback");
+  settings_parts::registerPopup<settingspage_titletextsize>("magazine/settingspage_titletextsize");
+  settings_parts::registerPopup<settingspage_articletextsize>("magazine/settingspage_articletextsize");
   registerComponent("magazine/gallerypage", gallerypage::create);
   registerComponent("magazine/gallerypage_photo", gallerypage_photo::create);
 }

@@ -1,6 +1,6 @@
 // The tween animator: moves numeric fields to end values over time along an easing curve,
 // then calls `onComplete`. Every node owns one (`anim`); the scene director one for its
-// fades. Timers are tweens of a node's `timervalue` to its present value.
+// fades. Timers are tweens of a node's `timervalue` to its present value (`timer`).
 //
 // Rules callers rely on:
 // - a field ends exactly at its end value; a tween of `time` 0 ends at the next `step`;
@@ -89,6 +89,14 @@ class animator {
   void step();
   // Drops every pending tween, delayed ones included; fields keep their values.
   void stop();
+
+  // A timer on a node: `done` after `ms`, as a tween of the node's `timervalue` to its
+  // present value on the node's own animator, so `node.anim.stop()` drops it and it ends
+  // with the node. It moves no other field, so it takes over none of the node's tweens.
+  template <class Node>
+  static void timer(Node& node, double ms, std::function<void()> done) {
+    node.anim.animate(node, {.to = {{node.timervalue, node.timervalue}}, .time = ms, .onComplete = std::move(done)});
+  }
 
   // Number of pending tweens (delayed ones count).
   size_t animations() const { return tweens_.size(); }

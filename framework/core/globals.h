@@ -19,6 +19,9 @@ struct LayoutOffset {
 
 inline constexpr double kStartScreenWidth = 480;
 inline constexpr double kStartScreenHeight = 854;
+// The logical screen height the page layouts were drawn for; taller screens shift by half
+// the difference, and sizes scale by screenHeight / kDesignHeight.
+inline constexpr double kDesignHeight = 854;
 inline constexpr const char* kAppVersion = "20160322";
 inline constexpr const char* kAppOs = "android";
 

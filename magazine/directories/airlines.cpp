@@ -162,9 +162,7 @@ void airlines::drawHeader(bool allowChange) {
   attachHeader(header, directory::headerPicture(shell, article));
 }
 
-void airlines::timer(double ms, std::function<void()> done) {
-  anim.animate(*this, {.to = {{timervalue, timervalue}}, .time = ms, .onComplete = std::move(done)});
-}
+void airlines::timer(double ms, std::function<void()> done) { animator::timer(*this, ms, std::move(done)); }
 
 // ======== A visit ========
 

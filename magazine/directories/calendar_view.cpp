@@ -40,8 +40,8 @@ std::string twoDigits(int v) {
   return buf.data();
 }
 
-// Layout rows scale with the screen height; 854 is the design height.
-double scaled(double px) { return screenHeight * px / 854; }
+// Layout rows scale with the screen height against the design height.
+double scaled(double px) { return screenHeight * px / kDesignHeight; }
 
 double wheelY() { return scaled(-300); }
 

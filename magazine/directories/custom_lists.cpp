@@ -22,6 +22,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/sections.h"
 #include "platform/ascii.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -130,11 +131,11 @@ custom_lists::~custom_lists() {
   }
 }
 
-bool custom_lists::english() const { return shell.translations && shell.translations->id == "eng"; }
+bool custom_lists::english() const { return isEnglish(shell.translations); }
 
 double custom_lists::bodyTop() const {
   // The first tile's top edge stands just under the header at the top of the list.
-  return kHeaderShownHeight / 2 - 854 + 1.5 * 128 + 150 + (854 - screenHeight) / 2 - 37;
+  return kHeaderShownHeight / 2 - kDesignHeight + 1.5 * 128 + 150 + (kDesignHeight - screenHeight) / 2 - 37;
 }
 
 void custom_lists::drawHeader(bool allowChange) {
@@ -160,7 +161,7 @@ void custom_lists::bypassStarted() {
       return;
     }
     feed = *src;
-    if (article != 6) order();
+    if (article != sections::kServices) order();
     // Kept rows read the copy by position: it holds only the entries that have tiles.
     if (anyRowStands()) prune();
     if (feed.empty()) shell.showFeeds();
@@ -354,18 +355,7 @@ std::optional<std::string> custom_lists::lookForData(std::string_view text, bool
     const std::string_view word = eng ? "phone" : "telefon";
     const size_t at = lower.find(word);
     if (at == std::string::npos) return std::nullopt;
-    size_t i = at + word.size() + 1;
-    std::string number;
-    for (; i < text.size(); ++i) {
-      const char c = text[i];
-      if ((c >= '0' && c <= '9') || c == '+') {
-        number += c;
-      } else if (c != '(' && c != ')' && c != ' ') {
-        break;
-      }
-    }
-    if (number.empty()) return std::nullopt;
-    return number;
+    return directory::phoneNumberAt(text, at + word.size() + 1);
   }
   if (findweb) {
     size_t start = std::string_view::npos;
@@ -442,7 +432,7 @@ bool custom_lists::fillPanel(tile_row& r) {
   const nlohmann::json& rec = feed[static_cast<size_t>(r.index) - 1];
   object& panel = *r.activestate;
   const double left = -screenWidth / 2 + kPanelLeft;
-  const bool likes = article == 4 || article == 5;
+  const bool likes = article == sections::kFood || article == sections::kShops;
 
   // Laid out from the panel's top at 0 and moved up by half the height at the end.
   std::vector<std::shared_ptr<object>> parts;
@@ -476,7 +466,8 @@ bool custom_lists::fillPanel(tile_row& r) {
   }
 
   std::shared_ptr<object> textBlock;
-  if (article == 6 && rec.contains("subcontent") && rec["subcontent"].is_array() && !rec["subcontent"].empty()) {
+  if (article == sections::kServices && rec.contains("subcontent") && rec["subcontent"].is_array() &&
+      !rec["subcontent"].empty()) {
     textBlock = makeCustomContent(rec);
     r.text.reset();
   } else {

@@ -14,6 +14,7 @@
 #include "framework/widgets/button.h"
 #include "magazine/section/list_ad_page.h"
 #include "magazine/shell/magazine.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
 
@@ -24,19 +25,19 @@ namespace zt::directory {
 
 section sectionOf(int index) {
   switch (index) {
-    case 4: return {4, "food", "soogikohad"};
-    case 5: return {5, "shops", "kauplused"};
-    case 6: return {6, "services", "teenused"};
-    case 7: return {7, "airlines", "lennufirmad"};
-    case 8: return {8, "transport", "transport"};
-    case 9: return {9, "passengerinfo", "reisijainfo"};
-    case 10: return {10, "maps", ""};
+    case sections::kFood: return {index, "food", "soogikohad"};
+    case sections::kShops: return {index, "shops", "kauplused"};
+    case sections::kServices: return {index, "services", "teenused"};
+    case sections::kAirlines: return {index, "airlines", "lennufirmad"};
+    case sections::kTransport: return {index, "transport", "transport"};
+    case sections::kPassengerInfo: return {index, "passengerinfo", "reisijainfo"};
+    case sections::kMaps: return {index, "maps", ""};
     default: return {index, "services", "reisijainfo"};
   }
 }
 
 std::string headerPicture(const magazine& shell, int index) {
-  const bool english = shell.translations && shell.translations->id == "eng";
+  const bool english = isEnglish(shell.translations);
   return "headers/header_" + std::string(sectionOf(index).headerSuffix) + (english ? "_en" : "") + ".png";
 }
 
@@ -111,6 +112,20 @@ bool safeName(std::string_view name) {
     if (c == '/' || c == '\\' || c == '\0') return false;
   }
   return true;
+}
+
+std::optional<std::string> phoneNumberAt(std::string_view text, std::size_t from) {
+  std::string number;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c >= '0' && c <= '9') || c == '+') {
+      number += c;
+    } else if (c != '(' && c != ')' && c != ' ') {
+      break;
+    }
+  }
+  if (number.empty()) return std::nullopt;
+  return number;
 }
 
 std::optional<std::string> dialable(std::string_view number) {

@@ -52,6 +52,9 @@ std::string entryText(const nlohmann::json& entry, const char* key);
 // Whether feed text may name a file: one name, no "/", "\\", NUL or "..", 1 to 200 bytes.
 bool safeName(std::string_view name);
 
+// The phone number written in `text` from `from` on: its digits and "+", over "(", ")"
+// and spaces, up to the first other character; nothing when that run holds neither.
+std::optional<std::string> phoneNumberAt(std::string_view text, std::size_t from);
 // What reaches the dialler of a number text: its digits and "+", when every character is
 // one of 0-9 + * # ( ) - and space and a digit is among them; nothing otherwise.
 std::optional<std::string> dialable(std::string_view number);

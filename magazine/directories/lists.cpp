@@ -22,6 +22,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 
@@ -80,18 +81,7 @@ std::optional<std::string> phoneNumberIn(std::string_view item, bool english, ke
       rule == keyword_rule::with_space ? (english ? "Phone " : "Telefon ") : (english ? "Phone" : "Telefon");
   const std::size_t at = item.find(keyword);
   if (at == std::string_view::npos) return std::nullopt;
-  std::size_t i = at + keyword.size() + (rule == keyword_rule::skip_one ? 1 : 0);
-  std::string number;
-  for (; i < item.size(); ++i) {
-    const char c = item[i];
-    if ((c >= '0' && c <= '9') || c == '+') {
-      number += c;
-    } else if (c != '(' && c != ')' && c != ' ') {
-      break;
-    }
-  }
-  if (number.empty()) return std::nullopt;
-  return number;
+  return directory::phoneNumberAt(item, at + keyword.size() + (rule == keyword_rule::skip_one ? 1 : 0));
 }
 
 std::optional<std::string> webAddressIn(std::string_view item) {
@@ -231,13 +221,13 @@ lists_page::lists_page(const args& a)
 
 lists_page::~lists_page() = default;
 
-bool lists_page::english() const { return shell.translations && shell.translations->id == "eng"; }
+bool lists_page::english() const { return isEnglish(shell.translations); }
 
 bool lists_page::overlayOpen() const { return adOverlay.isOpen() || calculatorOverlay != nullptr; }
 
 bool lists_page::readSection() {
   if (!shell.articles.json.is_object()) return false;
-  if (article == 10) {
+  if (article == sections::kMaps) {
     const nlohmann::json* transport =
         shell.articles.json.contains("transport") ? &shell.articles.json["transport"] : nullptr;
     feed = lists::builtInMapRecords(transport, english());
@@ -259,7 +249,7 @@ double lists_page::pageheight() const {
 
 double lists_page::bodyTop() const {
   const double shown = header ? header->height() : kHeaderShownHeight;
-  return shown / 2 - 854 + 342 + (854 - screenHeight) / 2;
+  return shown / 2 - kDesignHeight + 342 + (kDesignHeight - screenHeight) / 2;
 }
 
 void lists_page::drawHeader(bool allowChange) {
@@ -273,7 +263,7 @@ void lists_page::bypassStarted() {
   // One turn every 800 ms, again and again, until the entry ends.
   showLoadingWheel(800, true);
   readSection();
-  if (article == 10) shell.showFeeds();
+  if (article == sections::kMaps) shell.showFeeds();
   if (!feed.is_array()) {
     shell.showFeeds();
     runTimer(kRetryMs, [this] {
@@ -430,7 +420,7 @@ bool lists_page::fillPanel(text_row& r) {
   std::optional<nlohmann::json> mapIndex;
   std::optional<std::string> mapUrl;
   double extra = 50;  // the panel's height beyond its content
-  if (article == 10) {
+  if (article == sections::kMaps) {
     const long long id = idOf(entry).value_or(0);
     r.content = panel->add(contentText(content));
     mapIndex = nlohmann::json(id);

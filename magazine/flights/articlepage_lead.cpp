@@ -18,6 +18,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/scrollable.h"
+#include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
 #include "magazine/flights/home_feed.h"
 #include "magazine/shell/scaleable.h"
@@ -69,18 +70,12 @@ std::optional<std::string> temperatureText(const nlohmann::json& temp) {
   return s;
 }
 
-// A gate or belt value without its letter, as a number when the rest reads as one ("G05"
-// shows 5); anything else whole.
+// A gate or belt value as the summary shows it: a number in its shortest form, a text by
+// the reader's rule.
 std::string placeNumber(const nlohmann::json& value, char letter) {
   if (value.is_number()) return temperatureText(value).value_or("");
   if (!value.is_string()) return {};
-  const auto& s = value.get_ref<const std::string&>();
-  if (s.size() < 2 || s[0] != letter) return s;
-  size_t i = 1;
-  for (size_t j = 1; j < s.size(); ++j)
-    if (s[j] < '0' || s[j] > '9') return s;
-  while (i + 1 < s.size() && s[i] == '0') ++i;
-  return s.substr(i);
+  return flight_record::leadNumber(value.get_ref<const std::string&>(), letter);
 }
 
 // The city part of "City - Airport".
@@ -213,8 +208,7 @@ void articlepage_lead::panBackground() {
   background->anim.animate(
       *background,
       {.to = {{background->position.x, target}}, .time = ms, .ease = ease::inOutQuad, .onComplete = [this] {
-         anim.animate(
-             *this, {.to = {{timervalue, timervalue}}, .time = kPanPauseMs, .onComplete = [this] { panBackground(); }});
+         animator::timer(*this, kPanPauseMs, [this] { panBackground(); });
        }});
 }
 
@@ -356,13 +350,14 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   const TextTableRef texts = shell_->translations;
   if (!texts) return;
   const TextTable& t = *texts;
-  const bool english = t.id == "eng";
-  const double s = screenHeight / 854;
+  const bool english = isEnglish(t);
+  const double s = screenHeight / kDesignHeight;
   const host::FontRef& thin = shell_->font.roboto_thin.title.face;
   const host::FontRef& light = shell_->font.roboto_light.title.face;
   const host::FontRef& regular = shell_->font.roboto_regular.title.face;
   const host::FontPair mixed{light, regular};
-  const std::string direction = text(record, "direction", "");
+  const flight_record::direction direction = flight_record::directionOf(record);
+  const bool departure = direction == flight_record::direction::departure;
 
   flightinfo = addUnderIcon(focusable::create("flightinfo"));
   focusable& info = *flightinfo;
@@ -383,7 +378,7 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   };
 
   markup(kHomeCity, 50 * s, thin, measure(kHomeCity, thin, 50 * s));
-  auto plane = image::create(direction == "D" ? "icons/lead_departure.png" : "icons/lead_arrival.png");
+  auto plane = image::create(departure ? "icons/lead_departure.png" : "icons/lead_arrival.png");
   plane->scale = vec3{s, s, 1};
   place(plane);
 
@@ -399,34 +394,31 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
     markup(l + sep + "<b>" + v + "</b>", 24, mixed, measure(label + sep, light, 24) + measure(value, regular, 24));
   };
   if (const nlohmann::json* gate = member(record, "gates"); gate && !gate->is_null())
-    placeLine(t.flight.gate, " : ", placeNumber(*gate, 'G'));
+    placeLine(t.flight.gate, " : ", placeNumber(*gate, flight_record::kGateLetter));
   else if (const nlohmann::json* belt = member(record, "belts"); belt && !belt->is_null())
-    placeLine(t.flight.baggage_line, ": ", placeNumber(*belt, 'B'));
+    placeLine(t.flight.baggage_line, ": ", placeNumber(*belt, flight_record::kBeltLetter));
 
-  const std::optional<std::string> remark1 = text(record, "remark1");
-  const bool countdownShown = !remark1 || (*remark1 != "Boarding" && remark1->find("Departed") == std::string::npos &&
-                                           remark1->find("Cancel") == std::string::npos);
-  if (countdownShown) {
+  if (!flight_record::boardingOver(record)) {
     const std::tm now = flight_times::localNow();
-    if (direction == "D") {
+    if (departure) {
       if (const std::optional<int> left = flight_times::boardingCountdown(record, now))
         placeLine(t.flight.boarding_starts, ": ", flight_times::countdownText(*left));
     } else if (const std::optional<int> left = flight_times::baggageCountdown(record, now)) {
       const std::string value = std::to_string(*left) + "min";
-      const std::string suffix = t.id == "ees" ? " jooksul" : "";
+      const std::string& suffix = t.flight.baggage_within;
       const std::string l = string::markupEscaped(t.flight.baggage);
       markup(l + ": <b>" + value + "</b>" + suffix, 24, mixed,
              measure(t.flight.baggage + ": ", light, 24) + measure(value, regular, 24) + measure(suffix, light, 24));
     }
   }
 
-  const std::optional<std::string> remark = t.id == "ees" ? text(record, "remark2") : english ? remark1 : std::nullopt;
+  const std::optional<std::string> remark = flight_record::remarkFor(record, t.id);
   if (remark) {
     place(halfScaled(text::create(string::uppercase(*remark), 2 * 36, regular, std::string(kRemarkColour))));
-  } else if (direction == "D" || direction == "A") {
-    const std::optional<std::string> when = text(record, "timeorder");
+  } else if (direction != flight_record::direction::none) {
+    const std::optional<std::string> when = flight_record::timesOf(record).expected;
     if (when) {
-      const std::string line = (direction == "D" ? t.flight.departs : t.flight.arrives) + " " + *when;
+      const std::string line = (departure ? t.flight.departs : t.flight.arrives) + " " + *when;
       markup(string::markupEscaped(line), 36, light, measure(line, light, 36));
     }
   }

@@ -15,6 +15,7 @@
 #include "framework/draw/rectangle.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
+#include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
 #include "magazine/section/articlepage.h"
 #include "magazine/shell/magazine.h"
@@ -51,16 +52,10 @@ std::string textOr(const nlohmann::json& record, const char* key) { return textA
 
 std::string esc(std::string_view s) { return string::markupEscaped(s); }
 
-bool holds(const std::optional<std::string>& text, std::string_view part) {
-  return text && text->find(part) != std::string::npos;
-}
-
 void placeLeft(object& node, double left, double y) {
   node.position.x = left + node.width() / 2;
   node.position.y = y;
 }
-
-bool isEnglish(const magazine& shell) { return shell.translations && shell.translations->id == "eng"; }
 
 }  // namespace
 
@@ -126,11 +121,11 @@ double flight_board::pageheight() const {
 }
 
 double flight_board::bodyTop() const {
-  return kHeaderShownHeight / 2 - 854 + 1.5 * kRowHeight + 150 + (854 - screenHeight) / 2;
+  return kHeaderShownHeight / 2 - kDesignHeight + 1.5 * kRowHeight + 150 + (kDesignHeight - screenHeight) / 2;
 }
 
 void flight_board::drawHeader(bool allowChange) {
-  suffix = isEnglish(shell) ? "_en" : "";
+  suffix = isEnglish(shell.translations) ? "_en" : "";
   if (header && !allowChange) return;
   const std::string name = boardKind == kind::departures ? "headers/header_departure" : "headers/header_arrival";
   attachHeader(header, name + suffix + ".png");
@@ -193,11 +188,10 @@ void flight_board::updatecontent() {
 flight_board::panel_plan flight_board::planPanel(const nlohmann::json& record, bool departuresBoard) {
   panel_plan plan;
   if (!departuresBoard) return plan;
-  const std::optional<std::string> remark = textAt(record, "remark1");
-  const bool cancel = holds(remark, "Cancel");
+  const bool cancel = flight_record::cancelled(record);
   const bool hasGate = gateNumber(record).has_value();
   plan.gateBlock = hasGate && !cancel;
-  plan.boardingLine = !remark || (*remark != "Boarding" && !holds(remark, "Departed") && !cancel);
+  plan.boardingLine = !flight_record::boardingOver(record);
   plan.airlineInfo = cancel;
   plan.cutBackground = !hasGate || cancel;
   return plan;
@@ -212,11 +206,7 @@ std::optional<std::string> flight_board::boardingTime(const std::string& t) {
 }
 
 std::optional<std::string> flight_board::gateNumber(const nlohmann::json& record) {
-  std::optional<std::string> g = textAt(record, "gates");
-  if (!g || g->empty()) return std::nullopt;
-  if ((*g)[0] == 'G') g->erase(0, 1);
-  if (g->empty()) return std::nullopt;
-  return g;
+  return flight_record::boardGate(record);
 }
 
 std::optional<std::string> flight_board::panelDate(const nlohmann::json& record) {
@@ -227,7 +217,7 @@ std::optional<std::string> flight_board::panelDate(const nlohmann::json& record)
 
 void flight_board::buildRow(board_row& r) {
   const nlohmann::json& rec = r.record;
-  const bool eng = isEnglish(shell);
+  const bool eng = isEnglish(shell.translations);
   const double left = -screenWidth / 2;
   const std::string scheduled = textOr(rec, "scheduled_time");
   r.useTime = textAt(rec, "timeorder").value_or(scheduled);
@@ -374,7 +364,7 @@ bool flight_board::fillPanel(board_row& r) {
     auto icon = r.map->add(image::create("content/map_icon.png"));
     r.map->size = size2{icon->size.width, icon->size.height};
     r.map->scale = vec3{0.5, 0.5, 1};
-    const std::string key = "G" + g;
+    const std::string key = flight_record::kGateLetter + g;
     if (shell.maps.json.is_object() && shell.maps.json.contains(key)) r.map->link.mapIndex = key;
     placeLeft(*r.map, left, dateY + 12 + r.map->height() / 2);
     board_map_button* button = r.map.get();

@@ -30,6 +30,8 @@ struct AppSettings;
 
 namespace myflight_rules {
 
+// A number, or a text that reads as one in full; nothing otherwise or when not finite.
+std::optional<double> numeric(const nlohmann::json* v);
 // Minutes since midnight of an "HH:MM" text (hours 0-23, minutes 0-59); nothing otherwise.
 std::optional<int> parseHm(std::string_view text);
 // "HH:MM" of minutes since midnight, taken modulo a day.
@@ -68,6 +70,7 @@ class myflight : public articlepage_body {
   static constexpr double kPollMs = 5000;
   static constexpr double kHintGrowth = 165;
   static constexpr double kRotationMs = 5000;
+  static constexpr double kHintMs = 5000;  // a hint box closes itself after this
 
   explicit myflight(const args& a);
 
@@ -97,8 +100,20 @@ class myflight : public articlepage_body {
   std::vector<std::string> shownTexts;  // the plain texts of the last build, in order
 
  private:
+  struct build_state;
+
+  static int utcMinute();  // minutes since midnight UTC now
   void takeCopy();
+  // One build, block by block, each under the one before.
   void build();
+  void buildMainBlock(build_state& b);
+  void buildRemarkBlock(build_state& b);
+  void buildSecondaryBlock(build_state& b);
+  void buildWeatherBlock(build_state& b);
+  void buildIconsBlock(build_state& b);
+  // A row of the secondary block: a label column and a value column.
+  void row(build_state& b, const std::string& l, const std::string& r, const std::string& rColour = "");
+  void note(const std::string& plain);  // one entry of `shownTexts`
   void rearm();
   void vibrate() const;
   std::shared_ptr<text_block> addText(object& block, const std::string& markup, double fontsize, double y,

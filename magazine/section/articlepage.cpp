@@ -18,6 +18,7 @@
 #include "magazine/section/articlepage_front.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/sections.h"
 
 namespace zt {
 namespace {
@@ -27,12 +28,6 @@ constexpr double kScrollerInertia = 10;
 constexpr double kFrontFadePx = 400;  // the front fades to 0.1 over its first 400 px
 constexpr double kFrontFadeDepth = 0.9;
 
-// A section index 1 to 10 from a component argument, or nothing.
-std::optional<int> sectionIndex(double v) {
-  // Written so that NaN fails too.
-  if (!(v >= 1 && v <= 10)) return std::nullopt;
-  return static_cast<int>(v);
-}
 }  // namespace
 
 std::string articlepage::bodyModule(int index) {
@@ -49,13 +44,13 @@ std::string articlepage::bodyModule(int index) {
       "magazine/lists",
       "magazine/lists",
   };
-  if (index < 1 || index > 10) return "magazine/articlepage_fullbody";
+  if (!sections::isSection(index)) return "magazine/articlepage_fullbody";
   return modules[static_cast<size_t>(index)];
 }
 
 std::shared_ptr<object> articlepage::create(const component_args& args) {
   auto shell = std::dynamic_pointer_cast<magazine>(arg<std::shared_ptr<object>>(args, 0));
-  const std::optional<int> index = sectionIndex(arg<double>(args, 1, -1));
+  const std::optional<int> index = sections::fromArgument(arg<double>(args, 1, -1));
   if (!shell || !index) {
     log("magazine/articlepage: needs the shell root and a section index 1 to 10");
     return nullptr;

@@ -13,6 +13,7 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
 #include "magazine/shell/magazine.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 
 namespace zt {
@@ -22,7 +23,7 @@ std::optional<articlepage_body::args> articlepage_body::unpack(const std::string
   auto* container = dynamic_cast<articlepage*>(arg<std::shared_ptr<object>>(a, 1).get());
   const double article = arg<double>(a, 2, -1);
   // Written so that NaN fails too.
-  if (!shell || !container || !(article >= 1 && article <= 10)) {
+  if (!shell || !container || !sections::fromArgument(article)) {
     log(path, ": needs the shell root, its section page and a section index");
     return std::nullopt;
   }

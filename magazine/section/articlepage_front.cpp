@@ -12,6 +12,7 @@
 #include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
 #include "magazine/shell/magazine.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 
 namespace zt {
@@ -27,16 +28,11 @@ constexpr std::array<bool, 11> kSplitLocal = {false, false, true, true, false, f
 constexpr std::array<bool, 11> kSplitEnglish = {false, false, false, false, false, false,
                                                 false, true,  true,  true,  false};
 
-std::optional<int> sectionIndex(double v) {
-  // Written so that NaN fails too.
-  if (!(v >= 1 && v <= 10)) return std::nullopt;
-  return static_cast<int>(v);
-}
 }  // namespace
 
 std::shared_ptr<object> articlepage_front::create(const component_args& args) {
   auto* shell = dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(args, 0).get());
-  const std::optional<int> index = sectionIndex(arg<double>(args, 1, -1));
+  const std::optional<int> index = sections::fromArgument(arg<double>(args, 1, -1));
   if (!shell || !index) {
     log("magazine/articlepage_front: needs the shell root and a section index 1 to 10");
     return nullptr;
@@ -59,10 +55,10 @@ articlepage_front::articlepage_front(magazine& shell, int articleIndex, double i
 }
 
 std::pair<std::string, std::string> articlepage_front::titleLines(const TextTable& texts, int index) {
-  if (index < 1 || index > 10) return {};
+  if (!sections::isSection(index)) return {};
   const std::string& caption = texts.categories[static_cast<size_t>(index)];
   const auto at = static_cast<size_t>(index);
-  const bool split = (texts.id == "ees" && kSplitLocal[at]) || (texts.id == "eng" && kSplitEnglish[at]);
+  const bool split = (texts.id == "ees" && kSplitLocal[at]) || (isEnglish(texts) && kSplitEnglish[at]);
   const size_t space = caption.find(' ');
   if (!split || space == std::string::npos) return {caption, {}};
   return {caption.substr(0, space), caption.substr(space + 1)};

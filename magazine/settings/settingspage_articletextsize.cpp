@@ -8,15 +8,8 @@ namespace zt {
 namespace {
 
 constexpr double kSampleBelowTopPx = 200;
-const char* const kSample = "Drag slider until you can read this comfortably";
 
 }  // namespace
-
-std::shared_ptr<object> settingspage_articletextsize::create(const component_args& args) {
-  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_articletextsize");
-  if (!a) return nullptr;
-  return make<settingspage_articletextsize>(*a.shell, *a.screen);
-}
 
 settingspage_articletextsize::settingspage_articletextsize(magazine& shell, settingspage& screen)
     : settingspage_textsize(shell, screen, shell.font.articlesizemodifier) {
@@ -25,14 +18,14 @@ settingspage_articletextsize::settingspage_articletextsize(magazine& shell, sett
 
 void settingspage_articletextsize::updateTextSize(double f) {
   anim.stop();
-  settings_parts::timer(*this, kSettleMs, [this, f] { updatebodytext(f); });
+  animator::timer(*this, kSettleMs, [this, f] { updatebodytext(f); });
 }
 
 void settingspage_articletextsize::updatebodytext(double f) {
   if (sample) sample->removeSelf();
   const FontEntry& medium = shell_->font.medium;
   const double width = screenWidth - 2 * kMarginPx;
-  sample = shell_->createText(kSample, width, -1.0, medium.body.size * (1 + f),
+  sample = shell_->createText(shell_->translations->settings.sample_text, width, -1.0, medium.body.size * (1 + f),
                               host::FontPair{medium.body.face, medium.body.boldface}, 1.0);
   ++sampleRenders;
   if (!sample) return;

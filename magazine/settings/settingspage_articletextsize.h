@@ -15,8 +15,6 @@ namespace zt {
 class settingspage_articletextsize : public settingspage_textsize {
  public:
   settingspage_articletextsize(magazine& shell, settingspage& screen);
-  // The component "magazine/settingspage_articletextsize": (shell root, settings screen).
-  static std::shared_ptr<object> create(const component_args& args);
 
   void updateTextSize(double f) override;
   // Renders the sample paragraph at the body size of `medium` times 1 + f.

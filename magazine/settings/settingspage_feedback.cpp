@@ -77,12 +77,6 @@ void feedback_field::reSize(double height) {
 
 // ---- Page -------------------------------------------------------------------------------
 
-std::shared_ptr<object> settingspage_feedback::create(const component_args& args) {
-  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_feedback");
-  if (!a) return nullptr;
-  return make<settingspage_feedback>(*a.shell);
-}
-
 settingspage_feedback::settingspage_feedback(magazine& shell) : object("settingspage"), shell_(&shell) {
   const TextTable& t = *shell.translations;
   const double height = screenHeight - 280;

@@ -45,8 +45,6 @@ class feedback_field : public focusable {
 class settingspage_feedback : public object {
  public:
   explicit settingspage_feedback(magazine& shell);
-  // The component "magazine/settingspage_feedback": (shell root, settings screen).
-  static std::shared_ptr<object> create(const component_args& args);
 
   // The tap handler of every field.
   void fieldClick(feedback_field& field);

@@ -19,12 +19,6 @@ constexpr double kEntryAbovePx = 255;
 
 }  // namespace
 
-std::shared_ptr<object> settingspage_hints::create(const component_args& args) {
-  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_hints");
-  if (!a) return nullptr;
-  return make<settingspage_hints>(*a.shell);
-}
-
 settingspage_hints::settingspage_hints(magazine& shell) : object("settingspage"), shell_(&shell) {
   const TextTable& t = *shell.translations;
   title = add(settings_parts::pageTitle(t.settings.hints, shell.roboto_thin, kTitlePx));

@@ -20,8 +20,6 @@ class text;
 class settingspage_hints : public object {
  public:
   explicit settingspage_hints(magazine& shell);
-  // The component "magazine/settingspage_hints": (shell root, settings screen).
-  static std::shared_ptr<object> create(const component_args& args);
 
   std::shared_ptr<class text> title, subtitle;
   std::shared_ptr<scrollable> scroller;

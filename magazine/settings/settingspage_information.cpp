@@ -43,12 +43,6 @@ const std::string& settingspage_information::aboutText(const std::string& id) {
   return id == "ees" ? kLocalText : kEnglishText;
 }
 
-std::shared_ptr<object> settingspage_information::create(const component_args& args) {
-  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_information");
-  if (!a) return nullptr;
-  return make<settingspage_information>(*a.shell);
-}
-
 settingspage_information::settingspage_information(magazine& shell) : object("settingspage") {
   const double height = screenHeight - 280;
   scroller = add(scrollable::create("settings scroller", screenWidth, height));

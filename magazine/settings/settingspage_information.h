@@ -18,8 +18,6 @@ class text;
 class settingspage_information : public object {
  public:
   explicit settingspage_information(magazine& shell);
-  // The component "magazine/settingspage_information": (shell root, settings screen).
-  static std::shared_ptr<object> create(const component_args& args);
 
   // The About text (markup with line breaks only) for the text table id `id`.
   static const std::string& aboutText(const std::string& id);

@@ -19,12 +19,6 @@ constexpr double kLinePitchPx = 120;
 
 }  // namespace
 
-std::shared_ptr<object> settingspage_language::create(const component_args& args) {
-  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_language");
-  if (!a) return nullptr;
-  return make<settingspage_language>(*a.shell, *a.screen);
-}
-
 settingspage_language::settingspage_language(magazine& shell, settingspage& screen)
     : object("settingspage"), shell_(&shell), screen_(&screen) {
   title = add(settings_parts::pageTitle(shell.translations->settings.language, shell.roboto_thin, kTitlePx));
@@ -73,7 +67,7 @@ void settingspage_language::changeLanguage(const TextTableRef& language) {
   settings_parts::placeTopLeft(*title);
   screen_->languageChanged();
   anim.stop();
-  settings_parts::timer(*this, kRedrawDelayMs, [this] { shell_->updatecontent(); });
+  animator::timer(*this, kRedrawDelayMs, [this] { shell_->updatecontent(); });
 }
 
 }  // namespace zt

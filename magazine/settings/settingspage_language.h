@@ -22,8 +22,6 @@ class text;
 class settingspage_language : public object {
  public:
   settingspage_language(magazine& shell, settingspage& screen);
-  // The component "magazine/settingspage_language": (shell root, settings screen).
-  static std::shared_ptr<object> create(const component_args& args);
 
   // One language line: its caption, its language's texts and whether it is current.
   struct line {

@@ -38,12 +38,6 @@ const std::array<const char*, 4> settingspage_main::kTilePaths = {
     "magazine/settingspage_language", "magazine/settingspage_information", "magazine/settingspage_feedback",
     "magazine/settingspage_hints"};
 
-std::shared_ptr<object> settingspage_main::create(const component_args& args) {
-  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_main");
-  if (!a) return nullptr;
-  return build(*a.shell, *a.screen);
-}
-
 std::shared_ptr<settingspage_main> settingspage_main::build(magazine& shell, settingspage& screen) {
   return make<settingspage_main>(shell, screen);
 }

@@ -21,8 +21,6 @@ class settingspage;
 class settingspage_main : public object {
  public:
   settingspage_main(magazine& shell, settingspage& screen);
-  // The component "magazine/settingspage_main": (shell root, settings screen).
-  static std::shared_ptr<object> create(const component_args& args);
   static std::shared_ptr<settingspage_main> build(magazine& shell, settingspage& screen);
 
   // Replaces the menu container by a new one in the current language.

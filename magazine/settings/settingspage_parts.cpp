@@ -24,10 +24,6 @@ void vibrate() {
   if (host::platform().vibration) host::platform().vibration->vibrate(magazine::vibralength);
 }
 
-void timer(object& node, double ms, std::function<void()> done) {
-  node.anim.animate(node, {.to = {{node.timervalue, node.timervalue}}, .time = ms, .onComplete = std::move(done)});
-}
-
 void fade(object& node, double to, double ms, std::function<void()> done) {
   node.anim.animate(node,
                     {.to = {{node.alpha, to}}, .time = ms, .ease = ease::inOutQuad, .onComplete = std::move(done)});

@@ -1,5 +1,5 @@
 // What the settings screen and its popup pages share: the white page title at the top
-// left, the tap vibration, a timer and an 800 ms cross-fade step on a node's own animator,
+// left, the tap vibration, an 800 ms cross-fade step on a node's own animator,
 // and the popup page factory that reads the two constructor arguments (shell root,
 // settings screen). Application thread only.
 #pragma once
@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "framework/core/registry.h"
 #include "magazine/shell/magazine.h"
@@ -31,9 +32,6 @@ void placeTopLeft(object& node, double margin = kMarginPx);
 // Vibrates for the shell's tap length where the device can.
 void vibrate();
 
-// A tween of `node.timervalue` to itself: `done` after `ms`, dropped by `node.anim.stop()`.
-void timer(object& node, double ms, std::function<void()> done);
-
 // `node.alpha` to `to` over `ms` along inOutQuad on the node's own animator.
 void fade(object& node, double to, double ms, std::function<void()> done = {});
 
@@ -44,6 +42,21 @@ struct PopupArgs {
   explicit operator bool() const { return shell && screen; }
 };
 PopupArgs popupArgs(const component_args& args, const char* path);
+
+// Registers `path` as a popup page of type T, built as T(shell, screen), or T(shell) for a
+// page that does not need the screen, when both arguments are there.
+template <typename T>
+void registerPopup(const char* path) {
+  registerComponent(path, [path](const component_args& args) -> std::shared_ptr<object> {
+    const PopupArgs a = popupArgs(args, path);
+    if (!a) return nullptr;
+    if constexpr (std::is_constructible_v<T, magazine&, settingspage&>) {
+      return make<T>(*a.shell, *a.screen);
+    } else {
+      return make<T>(*a.shell);
+    }
+  });
+}
 
 }  // namespace settings_parts
 }  // namespace zt

@@ -32,8 +32,8 @@ double textsize_bar::range() const { return width() - (knob ? knob->width() : 0)
 settingspage_textsize::settingspage_textsize(magazine& shell, settingspage& screen, double factor)
     : object("settingspage"), shell_(&shell), screen_(&screen) {
   const FontEntry& large = shell.font.large;
-  title = add(text::create("TEKSTI SUURUS", large.title.size * shell.font.titlesizemodifier, large.title.face,
-                           settings_parts::kWhite));
+  title = add(text::create(shell.translations->settings.text_size, large.title.size * shell.font.titlesizemodifier,
+                           large.title.face, settings_parts::kWhite));
   settings_parts::placeTopLeft(*title, kMarginPx);
 
   scroller = add(scrollable::create("settings scroller", screenWidth, screenHeight - title->height() - 50));

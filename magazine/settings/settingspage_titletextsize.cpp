@@ -14,19 +14,13 @@ constexpr double kBelowBarPx = 85;  // from the bar's centre to the top of "Titl
 
 }  // namespace
 
-std::shared_ptr<object> settingspage_titletextsize::create(const component_args& args) {
-  const settings_parts::PopupArgs a = settings_parts::popupArgs(args, "magazine/settingspage_titletextsize");
-  if (!a) return nullptr;
-  return make<settingspage_titletextsize>(*a.shell, *a.screen);
-}
-
 settingspage_titletextsize::settingspage_titletextsize(magazine& shell, settingspage& screen)
     : settingspage_textsize(shell, screen, shell.font.titlesizemodifier) {
   const double m = shell.font.titlesizemodifier;
-  sampleTitle =
-      add(text::create("Title", shell.font.large.title.size * m, shell.font.large.title.face, settings_parts::kWhite));
-  sampleSubtitle = add(
-      text::create("Subtitle", shell.font.medium.title.size * m, shell.font.medium.title.face, settings_parts::kWhite));
+  sampleTitle = add(text::create(shell.translations->settings.sample_title, shell.font.large.title.size * m,
+                                 shell.font.large.title.face, settings_parts::kWhite));
+  sampleSubtitle = add(text::create(shell.translations->settings.sample_subtitle, shell.font.medium.title.size * m,
+                                    shell.font.medium.title.face, settings_parts::kWhite));
   placeSamples();
 }
 

@@ -14,8 +14,6 @@ namespace zt {
 class settingspage_titletextsize : public settingspage_textsize {
  public:
   settingspage_titletextsize(magazine& shell, settingspage& screen);
-  // The component "magazine/settingspage_titletextsize": (shell root, settings screen).
-  static std::shared_ptr<object> create(const component_args& args);
 
   void updateTextSize(double f) override;
 

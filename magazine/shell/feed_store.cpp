@@ -215,10 +215,7 @@ void feed_store::updatefeed(FeedRecord& feed, std::function<void()> complete, st
 
 // ---- The refresh cycle ------------------------------------------------------------------
 
-void feed_store::rootTimer(double ms, std::function<void()> action) {
-  node_.anim.animate(node_,
-                     {.to = {{node_.timervalue, node_.timervalue}}, .time = ms, .onComplete = std::move(action)});
-}
+void feed_store::rootTimer(double ms, std::function<void()> action) { animator::timer(node_, ms, std::move(action)); }
 
 void feed_store::connectionBack() {
   internetLost_ = false;
@@ -227,7 +224,7 @@ void feed_store::connectionBack() {
 
 void feed_store::updateFeeds(cycle start) {
   const TextTable* texts = hooks_.texts();
-  const bool english = texts && texts->id == "eng";
+  const bool english = texts && isEnglish(*texts);
   articles.url = domainAddr + (english ? "articles_en_new2.json" : "articles_new2.json");
   // The start-up waits run on nodes of their own and are spared.
   node_.anim.stop();

@@ -17,6 +17,7 @@
 #include "magazine/shell/flight_tracking.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
 #include "platform/settings.h"
@@ -314,7 +315,7 @@ void flight_tracking::reloadOpenMyFlightPage() {
   if (!overview || !overview->openitem) return;
   const auto* holder = dynamic_cast<const lazyrequire2*>(overview->openitem.get());
   const auto* page = holder ? dynamic_cast<const articlepage*>(holder->content.get()) : nullptr;
-  if (page && page->article == 1 && page->loadcontent) page->loadcontent();
+  if (page && page->article == sections::kMyFlight && page->loadcontent) page->loadcontent();
 }
 
 void flight_tracking::openMyflight(bool useropen) {

@@ -29,8 +29,8 @@ splash_sequence::splash_sequence() : object("sequence") {}
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-// The bottom of the tallest logical screen (854 high): the layers stand on it.
-constexpr double kLayerBottomY = 427;
+// The bottom of the tallest logical screen: the layers stand on it.
+constexpr double kLayerBottomY = kDesignHeight / 2;
 // Layers 2 and 3 are drawn a little larger than 4/3.
 constexpr double kUpperLayerScale = 1.3334;
 
@@ -205,9 +205,7 @@ object& magazine::startupWaits() {
 }
 
 void magazine::waitOnStartupTimer(double ms, std::function<void()> then) {
-  object& holder = startupWaits();
-  holder.anim.animate(holder,
-                      {.to = {{holder.timervalue, holder.timervalue}}, .time = ms, .onComplete = std::move(then)});
+  animator::timer(startupWaits(), ms, std::move(then));
 }
 
 void magazine::initialize() {
@@ -237,7 +235,7 @@ void magazine::prepare() {
   if (auto language = text(settings.json, "language")) setLanguage(*language, false);
   const nlohmann::json* passed = member(settings.json, "tutorialPassed");
   if (!passed || passed->is_null()) settings.json["tutorialPassed"] = 0;
-  const bool english = translations && translations->id == "eng";
+  const bool english = isEnglish(translations);
   host::platform().analytics->event("Application", "Language", english ? "English" : "Eesti", 0);
   readAdFeed();
   updateFeeds(cycle::full);

@@ -195,7 +195,7 @@ std::shared_ptr<object> tutorial_overlay::buildLanguageStep() {
 }
 
 std::shared_ptr<object> tutorial_overlay::buildHintStep() {
-  const std::string suffix = shell_.translations && shell_.translations->id == "eng" ? "_en" : "";
+  const std::string suffix = isEnglish(shell_.translations) ? "_en" : "";
   return make<hint_step>(suffix, [this] { kill(); });
 }
 

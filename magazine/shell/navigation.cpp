@@ -19,6 +19,7 @@
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/navigation.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
 
@@ -77,8 +78,7 @@ void navigation::buildView() {
 }
 
 void navigation::timer(object& holder, double ms, std::function<void()> done) {
-  holder.anim.animate(holder,
-                      {.to = {{holder.timervalue, holder.timervalue}}, .time = ms, .onComplete = std::move(done)});
+  animator::timer(holder, ms, std::move(done));
 }
 
 // ---- Building ---------------------------------------------------------------------------
@@ -224,7 +224,7 @@ void navigation::openAirline(const nlohmann::json& record) {
   const std::string code = text(record, "airline", "");
   openArticle = code;
   log("Open airline ", host::printableName(code));
-  slotJump(categories[7] + (hooks_.tracking() ? 1 : 0));
+  slotJump(categories[sections::kAirlines] + (hooks_.tracking() ? 1 : 0));
 }
 
 void navigation::openLeadArticle(int articleindex) {

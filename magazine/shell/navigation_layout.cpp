@@ -9,12 +9,13 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/shell/navigation.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/sections.h"
 #include "platform/platform.h"
 
 namespace zt {
 namespace {
 
-constexpr int kSections = 10;
+constexpr int kSections = sections::kCount;
 
 bool isPremium(const nlohmann::json& record) {
   return text(record, "url") == "premium" || text(record, "meta") == "premium";
@@ -65,7 +66,7 @@ void navigation::addFeedArticlesToContent() {
       page = lazyrequire2::create("magazine/articlepage",
                                   {shell, static_cast<double>(section), zt::scaleable::smallscale});
       slot.pageindex = section;
-      if (section == 1) {
+      if (section == sections::kMyFlight) {
         if (tracked) {
           x += pitch;
         } else {

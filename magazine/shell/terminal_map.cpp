@@ -17,6 +17,7 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/shell/magazine.h"
+#include "magazine/shell/sections.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 
@@ -34,8 +35,8 @@ constexpr double kMinZoom = 0.4;
 constexpr double kMaxZoom = 2;
 constexpr double kMoveThreshold = 40;
 constexpr double kPinchThreshold = 1500;  // one finger pans no more while two pinch
-constexpr double kViewDistance = 854 * 100;
-constexpr double kSwipeSpeed = 854;
+constexpr double kViewDistance = kDesignHeight * 100;
+constexpr double kSwipeSpeed = kDesignHeight;
 constexpr double kHintShownMs = 2500;
 constexpr double kHintFadeMs = 500;
 constexpr double kHintPinchDelayMs = 200;
@@ -141,10 +142,11 @@ std::shared_ptr<quad> sharedPicture(const std::shared_ptr<quad>& shared, const c
 using name_and_section = terminal_map::name_and_section;
 
 name_and_section lookUp(const magazine& shell, const std::string& key) {
-  const bool english = shell.translations && shell.translations->id == "eng";
-  if (key.size() > 1 && key[0] == 'G') return {(english ? "Gate " : "Värav ") + key.substr(1), 0};
-  if (key.size() > 1 && key[0] == 'B') return {(english ? "Belt " : "Pagasilint ") + key.substr(1), 0};
-  static constexpr std::pair<const char*, int> kSections[] = {{"soogikohad", 4}, {"kauplused", 5}, {"teenused", 6}};
+  const TextTableRef texts = shell.translations ? shell.translations : makeTextTable("ees");
+  if (key.size() > 1 && key[0] == 'G') return {texts->flight.gate + " " + key.substr(1), 0};
+  if (key.size() > 1 && key[0] == 'B') return {texts->flight.belt + " " + key.substr(1), 0};
+  static constexpr std::pair<const char*, int> kSections[] = {
+      {"soogikohad", sections::kFood}, {"kauplused", sections::kShops}, {"teenused", sections::kServices}};
   for (const auto& [member_name, section] : kSections) {
     const nlohmann::json* entries = member(shell.articles.json, member_name);
     if (!entries || !entries->is_array()) continue;
@@ -272,7 +274,8 @@ name_and_section terminal_map::placeInfo(const std::string& key) {
   nlohmann::json& record = *found;
   if (record.contains("name")) {
     const double section = number(record, "location", 0);
-    return {text(record, "name"), section >= 4 && section <= 6 ? static_cast<int>(section) : 0};
+    return {text(record, "name"),
+            section >= sections::kFood && section <= sections::kServices ? static_cast<int>(section) : 0};
   }
   name_and_section info = lookUp(*shell_, key);
   record["name"] = info.name ? nlohmann::json(*info.name) : nlohmann::json();
@@ -348,7 +351,7 @@ void terminal_map::tap(double x, double y) {
       return;
     }
     const int section = placeInfo(p.key).section;
-    const bool hasSlot = section >= 1 && section <= 10 && shell_->categories[static_cast<size_t>(section)] > 0 &&
+    const bool hasSlot = sections::isSection(section) && shell_->categories[static_cast<size_t>(section)] > 0 &&
                          shell_->carousel != nullptr;
     if (!hasSlot) {
       hideBubble(p);

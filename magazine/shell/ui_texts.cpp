@@ -19,6 +19,10 @@ TextTable englishTexts() {
       .feedback = "Feedback",
       .hints = "Hints",
       .hints_sub = "Would you like to see the hints?",
+      .text_size = "TEKSTI SUURUS",
+      .sample_title = "Title",
+      .sample_subtitle = "Subtitle",
+      .sample_text = "Drag slider until you can read this comfortably",
   };
 
   t.time = {
@@ -65,6 +69,10 @@ TextTable englishTexts() {
       .share = "Share",
       .remove = "Remove",
       .security_status = {.low = "Short", .medium = "Medium", .high = "Long"},
+      .checkin = "Check-in",
+      .transport = "Transport",
+      .baggage_within = "",
+      .belt = "Belt",
   };
 
   t.categories = {
@@ -134,6 +142,10 @@ TextTable localTexts() {
       .feedback = "Tagasiside",
       .hints = "Juhised",
       .hints_sub = "Kas te soovite näha juhiseid?",
+      .text_size = "TEKSTI SUURUS",
+      .sample_title = "Title",
+      .sample_subtitle = "Subtitle",
+      .sample_text = "Drag slider until you can read this comfortably",
   };
 
   t.time = {
@@ -180,6 +192,10 @@ TextTable localTexts() {
       .share = "Jaga",
       .remove = "Eemalda",
       .security_status = {.low = "Lühike", .medium = "Keskmine", .high = "Pikk"},
+      .checkin = "Check-in",
+      .transport = "Transport",
+      .baggage_within = " jooksul",
+      .belt = "Pagasilint",
   };
 
   t.categories = {
@@ -238,8 +254,10 @@ TextTable localTexts() {
 }  // namespace
 
 TextTableRef makeTextTable(const std::string& id) {
-  auto t = std::make_shared<TextTable>(id == "eng" ? englishTexts() : localTexts());
+  auto t = std::make_shared<TextTable>(isEnglish(id) ? englishTexts() : localTexts());
   t->id = id;
+  // Another id keeps the local texts but not the word after the countdown.
+  if (id != "ees") t->flight.baggage_within.clear();
   return t;
 }
 

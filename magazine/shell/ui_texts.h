@@ -6,18 +6,21 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zt {
 
 struct TextTable {
   // The language the table was built for: "eng" gives the English texts; "ees" and any
-  // other id the local ones. Pages test it against "eng".
+  // other id the local ones. Pages ask `isEnglish`.
   std::string id;
 
   std::string caption, yes, park_calcu, close, set;
 
   struct Settings {
     std::string caption, language, about, feedback, hints, hints_sub;
+    // The text size pages' title and samples, the same in both languages.
+    std::string text_size, sample_title, sample_subtitle, sample_text;
   } settings;
 
   struct Time {
@@ -36,6 +39,10 @@ struct TextTable {
     struct SecurityStatus {
       std::string low, medium, high;
     } security_status;
+    // The check-in row's label and the transport control's, the same in both languages;
+    // the word after the baggage countdown (local only, and only in a table of "ees").
+    std::string checkin, transport, baggage_within;
+    std::string belt;  // a belt's name on the terminal map
   } flight;
 
   // Section titles by section index; [0] is unused so the index reads as written (1 to 10).
@@ -72,6 +79,12 @@ struct TextTable {
 };
 
 using TextTableRef = std::shared_ptr<const TextTable>;
+
+// Whether a language id, or a table, is the English one; no table reads as the local
+// language.
+inline bool isEnglish(std::string_view languageId) { return languageId == "eng"; }
+inline bool isEnglish(const TextTable& table) { return isEnglish(table.id); }
+inline bool isEnglish(const TextTableRef& table) { return table && isEnglish(*table); }
 
 // A fresh table of the language `id`: English for "eng", the local texts for any other id,
 // which the table keeps as its `id`.

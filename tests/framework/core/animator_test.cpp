@@ -96,6 +96,44 @@ TEST_F(Animator, ATimerToThePresentValueStillTakesItsTime) {
   EXPECT_EQ(fired, 1) << "onComplete runs once";
 }
 
+TEST_F(Animator, ANodesTimerFiresOnceOnItsOwnAnimatorAndLeavesItsOtherTweensAlone) {
+  auto owner = object::create();
+  object& node = *owner;
+  node.timervalue = 3;
+  std::vector<std::string> fired;
+  node.anim.animate(node, {.to = {{node.alpha, 0}}, .time = 200});
+  animator::timer(node, 100, [&] { fired.push_back("short"); });
+  animator::timer(node, 150, [&] { fired.push_back("long"); });
+  EXPECT_EQ(node.anim.animations(), 3u) << "on the node's own animator";
+  EXPECT_EQ(a.animations(), 0u);
+  stepFor(node.anim, 96);
+  EXPECT_TRUE(fired.empty());
+  stepFor(node.anim, 16);
+  EXPECT_EQ(fired, std::vector<std::string>{"short"});
+  stepFor(node.anim, 48);
+  EXPECT_EQ(fired, (std::vector<std::string>{"short", "long"})) << "both timers complete";
+  EXPECT_GT(node.alpha, 0) << "the fade still runs";
+  stepFor(node.anim, 64);
+  EXPECT_EQ(node.alpha, 0);
+  EXPECT_EQ(node.timervalue, 3) << "the timer moves nothing";
+  EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(Animator, StoppingTheNodesAnimatorDropsItsTimer) {
+  auto owner = object::create();
+  int fired = 0;
+  animator::timer(*owner, 50, [&] { ++fired; });
+  stepFor(owner->anim, 32);
+  owner->anim.stop();
+  stepFor(owner->anim, 100);
+  EXPECT_EQ(fired, 0);
+  // A timer of 0 ms fires at the next step, not at once.
+  animator::timer(*owner, 0, [&] { ++fired; });
+  EXPECT_EQ(fired, 0);
+  owner->anim.step();
+  EXPECT_EQ(fired, 1);
+}
+
 TEST_F(Animator, TakesStartValuesWhenTheDelayEndsAndCountsDelayedTweensAsPending) {
   double value = 0;
   a.animate({.to = {{value, 10}}, .time = 100, .start = 200});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,24 @@ class DirectoryShell : public testkit::FrameworkTest {
   }
   std::shared_ptr<magazine> shell;
 };
+
+TEST(DirectoryEntry, APhoneNumberRunsFromItsStartOverBracketsAndSpaces) {
+  struct Case {
+    const char* text;
+    std::size_t from;
+    std::optional<std::string> number;
+  };
+  const Case cases[] = {
+      {"Telefon: +372 (605) 8888, faks 1", 8, "+3726058888"},
+      {"Telefon: +372 605", 7, std::nullopt},  // starts on the colon
+      {"Phone 5551-234", 6, "5551"},           // a dash ends the run
+      {"Phone (  ) x1", 6, std::nullopt},      // brackets and spaces alone are no number
+      {"Phone 12", 8, std::nullopt},           // from the end
+      {"Phone 12", 80, std::nullopt},          // from beyond it
+      {"++", 0, "++"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(directory::phoneNumberAt(c.text, c.from), c.number) << c.text;
+}
 
 TEST_F(DirectoryShell, SectionsNameTheirHeaderAndList) {
   struct Case {

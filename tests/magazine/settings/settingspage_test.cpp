@@ -17,11 +17,13 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/components.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/settings/settingspage_articletextsize.h"
 #include "magazine/settings/settingspage_feedback.h"
 #include "magazine/settings/settingspage_hints.h"
 #include "magazine/settings/settingspage_information.h"
 #include "magazine/settings/settingspage_language.h"
 #include "magazine/settings/settingspage_main.h"
+#include "magazine/settings/settingspage_titletextsize.h"
 #include "magazine/shell/magazine_tutorial.h"
 #include "platform/settings.h"
 #include "tests/magazine/settings/settingspage_fixture.h"
@@ -134,6 +136,35 @@ TEST_F(Settings, EachTileOpensItsPageAndTheCloseButtonBringsTheMenuBack) {
     EXPECT_EQ(screen->openedPage, nullptr);
     EXPECT_TRUE(page.expired()) << "the page is removed at the end of the fade";
     EXPECT_TRUE(menuUsable());
+  }
+}
+
+TEST_F(Settings, EveryPopupPathBuildsItsPageOnlyWithTheShellAndTheScreen) {
+  build();
+  struct Case {
+    const char* path;
+    bool (*is)(object*);
+  };
+  const Case cases[] = {
+      {"magazine/settingspage_main", [](object* p) { return dynamic_cast<settingspage_main*>(p) != nullptr; }},
+      {"magazine/settingspage_language", [](object* p) { return dynamic_cast<settingspage_language*>(p) != nullptr; }},
+      {"magazine/settingspage_information",
+       [](object* p) { return dynamic_cast<settingspage_information*>(p) != nullptr; }},
+      {"magazine/settingspage_hints", [](object* p) { return dynamic_cast<settingspage_hints*>(p) != nullptr; }},
+      {"magazine/settingspage_feedback", [](object* p) { return dynamic_cast<settingspage_feedback*>(p) != nullptr; }},
+      {"magazine/settingspage_titletextsize",
+       [](object* p) { return dynamic_cast<settingspage_titletextsize*>(p) != nullptr; }},
+      {"magazine/settingspage_articletextsize",
+       [](object* p) { return dynamic_cast<settingspage_articletextsize*>(p) != nullptr; }},
+  };
+  const std::shared_ptr<object> root = shell;
+  const auto settings = std::static_pointer_cast<object>(screen->shared_from_this());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::shared_ptr<object> page = createComponent(c.path, {root, settings});
+    EXPECT_TRUE(page && c.is(page.get()));
+    EXPECT_EQ(createComponent(c.path, {root}), nullptr) << "no screen, no page";
+    EXPECT_EQ(createComponent(c.path, {settings, settings}), nullptr) << "the first is not the shell";
   }
 }
 
