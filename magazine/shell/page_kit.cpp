@@ -62,7 +62,9 @@ void page_kit::buildTextTables() {
   setLanguage("ees", false);
 }
 
-TextTableRef page_kit::languageTable(std::string_view id) const { return isEnglish(id) ? languages_[1] : languages_[0]; }
+TextTableRef page_kit::languageTable(std::string_view id) const {
+  return isEnglish(id) ? languages_[1] : languages_[0];
+}
 
 TextTableRef page_kit::setLanguage(const std::string& lang, bool save) {
   if (save) hooks_.storeSetting("language", lang);
