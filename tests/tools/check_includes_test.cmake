@@ -41,6 +41,7 @@ foreach(entry ${cases})
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK} -DFILES=${file} -P ${ROOT}/tools/check_includes.cmake
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
   file(REMOVE ${file})
+  string(REGEX REPLACE "[ \n]+" " " out "${out}")  # cmake wraps long messages
   if(expected STREQUAL "fail")
     if(result EQUAL 0)
       message(SEND_ERROR "${name} including \"${include}\" passed the check")
