@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "framework/core/globals.h"
 #include "tests/testkit/framework_test.h"
