@@ -33,7 +33,7 @@ class LeakCheckAtEnd : public ::testing::Environment {
 std::string binaryDir() { return ZT_BUILD_DIR; }
 
 std::string testOutputPath(const std::string& name) {
-  expectTier("screenshot", "writing screenshots", "its suite or test name holds \"Screenshot\"");
+  expectTier("screenshot", "writing screenshots", "give its suite or test a name holding \"Screenshot\"");
   const std::filesystem::path folder = std::filesystem::path(ZT_BUILD_DIR) / "test-output";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);

@@ -15,7 +15,7 @@ ProgramRun runProgram(const std::string& binary, const std::filesystem::path& fo
                       const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::optional<std::string>>>& env) {
   if (std::filesystem::path(binary).filename() == "airport")
-    expectTier("scenario", "running the airport binary", "its suite name ends in \"Cli\"");
+    expectTier("scenario", "running the airport binary", "put it in a suite whose name ends in \"Cli\"");
   const std::filesystem::path out = folder / "output.txt";
   const pid_t pid = ::fork();
   if (pid == 0) {
