@@ -1,6 +1,7 @@
 # `make run`: install what is missing, build, start the app (a window when a display
 # answers, else a headless run of the demo script that writes screenshots under out/).
-# `make test`: install, build, run every test. `make test SANITIZE=1`: the same under
+# `make test`: install, build, run every test; `make test TIER=unit` runs one tier of
+# tests/CMakeLists.txt (unit, page, screenshot or scenario). `make test SANITIZE=1`: the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, in build-san/. `make test TSAN=1`:
 # under ThreadSanitizer in build-tsan/ (local runs only; CI does not run it).
 # `make fuzz`: installs clang and libFuzzer, builds the fuzz targets of fuzz/ in build-fuzz/
@@ -11,6 +12,8 @@ TSAN ?= 0
 JOBS ?= $(shell nproc)
 # WERROR=1 (CI): every warning of our own code is an error.
 WERROR ?= 0
+TIER ?=
+CTEST_TIER := $(if $(TIER),-L '^$(TIER)$$')
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-san
@@ -48,7 +51,7 @@ test: build
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1:suppressions=$(CURDIR)/tools/tsan.supp} && \
-	  if ctest -j $(JOBS) --output-on-failure --timeout 300; then exit 0; fi; \
+	  if ctest -j $(JOBS) $(CTEST_TIER) --output-on-failure --timeout 300; then exit 0; fi; \
 	  if [ "$(SANITIZE)" != 1 ] || [ ! -s Testing/Temporary/LastTestsFailed.log ]; then exit 1; fi; \
 	  echo "retried: $$(cut -d: -f2- Testing/Temporary/LastTestsFailed.log | paste -sd ' ' -)"; \
 	  ctest --rerun-failed -j $(JOBS) --output-on-failure --timeout 300

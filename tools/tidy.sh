@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the committed clang-tidy checks (.clang-tidy) over the application and host sources
 # (platform, framework, magazine, ads, host) as build/compile_commands.json compiles them;
-# any finding fails the run. CI runs it after the normal build. Usage: tools/tidy.sh
+# any finding fails the run. CI runs it once the normal build is configured (the compile
+# database is all it needs), before any compiling. Usage: tools/tidy.sh
 # [build folder]; JOBS sets the parallel runs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 jobs=${JOBS:-$(nproc)}
 if [[ ! -f "$build/compile_commands.json" ]]; then
-  echo "tidy: no $build/compile_commands.json; configure and build first" >&2
+  echo "tidy: no $build/compile_commands.json; configure first" >&2
   exit 1
 fi
 # Sources in the database under these folders (a regular expression on the path).

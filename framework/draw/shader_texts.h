@@ -1,6 +1,8 @@
-// The shader texts of the project, embedded at build time from the files under
-// framework/draw/shaders/, magazine/shaders/ and ads/shaders/ (GLSL ES 1.00, each with a
-// default precision). Any thread.
+// The shader texts of the project, embedded at build time by cmake/embed_shaders.cmake from
+// the files under framework/<part>/shaders/, magazine/shaders/ and ads/shaders/ (GLSL ES
+// 1.00, each with a default precision). A framework shader's key is its file name
+// ("rectangle.vert"), another's its top folder and file name ("ads/image.frag"); a key taken
+// twice fails the build. Any thread.
 #pragma once
 
 #include <string_view>
@@ -8,9 +10,9 @@
 
 namespace zt {
 
-// The text of the shader file `name` ("rectangle.vert"), or nullptr.
-const char* shaderText(std::string_view name);
-// Every embedded shader file name.
+// The text of the shader of key `key` ("rectangle.vert", "ads/image.frag"), or nullptr.
+const char* shaderText(std::string_view key);
+// Every embedded shader's key.
 std::vector<std::string_view> shaderNames();
 
 }  // namespace zt

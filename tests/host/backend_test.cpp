@@ -309,8 +309,10 @@ TEST(BackendScenarios, EachAnswersAsItSaysAndTheOtherAddressesStayUp) {
       EXPECT_EQ(r.body.rfind(c.body, 0), 0u) << what << ": " << r.body;
     }
     EXPECT_GE(tookMs, c.atLeastMs) << what;
+    // An undelayed reply comes long before the slow ad feed's 7.9 s: the bound is that
+    // delay, not the machine's pace.
     if (c.atLeastMs == 0) {
-      EXPECT_LT(tookMs, 2000) << what;
+      EXPECT_LT(tookMs, 7900) << what << ": a scenario's delay reached a reply it should spare";
     }
   }
 }

@@ -202,7 +202,10 @@ TEST_F(ConfigTest, EpochMillisecondsAreWholeAndWithinTheFourDigitYears) {
   }
 }
 
-TEST_F(ConfigTest, TheBinaryRefusesABadConfigurationAtStartAndTakesAGoodOne) {
+// The tests that start the airport binary: the scenario tier.
+class ConfigCli : public ConfigTest {};
+
+TEST_F(ConfigCli, TheBinaryRefusesABadConfigurationAtStartAndTakesAGoodOne) {
   std::ofstream(dir_ / "s.txt") << "wait 16\n";
   write("bad.json", R"({"trackerid": "AB-12345678-9"})");
   write("http.json", R"({"baseUrl": "http://a.test/"})");
@@ -247,7 +250,7 @@ TEST_F(ConfigTest, TheBinaryRefusesABadConfigurationAtStartAndTakesAGoodOne) {
   }
 }
 
-TEST_F(ConfigTest, TheEpochOptionSetsTheWallClockInTheLocalTimeOfTz) {
+TEST_F(ConfigCli, TheEpochOptionSetsTheWallClockInTheLocalTimeOfTz) {
   std::ofstream(dir_ / "s.txt") << "wait 16\n";
   struct Case {
     std::string tz, shown;
@@ -265,7 +268,7 @@ TEST_F(ConfigTest, TheEpochOptionSetsTheWallClockInTheLocalTimeOfTz) {
 }
 
 // Only a lower bound: a loaded machine may take longer, never shorter.
-TEST_F(ConfigTest, RealtimeMakesEachFrameLastItsVirtualStep) {
+TEST_F(ConfigCli, RealtimeMakesEachFrameLastItsVirtualStep) {
   std::ofstream(dir_ / "s.txt") << "frames 25\n";
   const auto start = std::chrono::steady_clock::now();
   const auto [status, output] = airport(

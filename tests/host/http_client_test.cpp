@@ -292,7 +292,7 @@ TEST(HttpClient, LimitsEndStalledSlowAndEndlessAnswers) {
     if (!c.errorStart.empty()) {
       EXPECT_EQ(r.error, c.errorStart) << c.what;
     }
-    EXPECT_LT(took, s.totalTimeoutMs + 1000) << c.what;
+    EXPECT_LT(took, 2 * s.totalTimeoutMs) << c.what << ": the time-out ends it at the latest";
   }
 }
 

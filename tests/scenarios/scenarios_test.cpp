@@ -105,12 +105,17 @@ TEST_P(Scenario, PlaysToItsEndWithEveryCheckHolding) {
   EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// A missing or empty folder would instantiate no runs and pass with nothing played.
+TEST(ScenarioFolder, HoldsScripts) {
+  ASSERT_TRUE(fs::is_directory(ZT_SCENARIO_FOLDER)) << ZT_SCENARIO_FOLDER;
+  EXPECT_FALSE(scenarioFiles().empty()) << "no .txt scripts in " << ZT_SCENARIO_FOLDER;
+}
+
 INSTANTIATE_TEST_SUITE_P(Passenger, Scenario, ::testing::ValuesIn(scenarioFiles()),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                            std::string name = param.param.substr(0, param.param.rfind('.'));
                            std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                            return name;
                          });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scenario);
 
 }  // namespace

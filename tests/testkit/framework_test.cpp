@@ -13,6 +13,7 @@
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
 #include "host/app_session.h"
+#include "tests/testkit/tier.h"
 
 namespace zt::testkit {
 
@@ -30,6 +31,14 @@ class LeakCheckAtEnd : public ::testing::Environment {
 #endif
 
 std::string binaryDir() { return ZT_BUILD_DIR; }
+
+std::string testOutputPath(const std::string& name) {
+  expectTier("screenshot", "writing screenshots", "give its suite or test a name holding \"Screenshot\"");
+  const std::filesystem::path folder = std::filesystem::path(ZT_BUILD_DIR) / "test-output";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return (folder / name).string();
+}
 
 namespace {
 
@@ -97,7 +106,7 @@ void FrameworkTest::useDevice(int widthPx, int heightPx) {
 }
 
 void FrameworkTest::saveScreenshot(const std::string& name) {
-  EXPECT_TRUE(host().screenshot((std::filesystem::current_path() / name).string()));
+  EXPECT_TRUE(host().screenshot(testOutputPath(name)));
   const std::vector<uint8_t> px = surfacePixels();
   std::set<uint32_t> colours;
   for (size_t i = 0; i + 3 < px.size(); i += 4 * 97) {

@@ -20,6 +20,11 @@ class Gesture;
 // The build folder: its "resources" are the app's.
 std::string binaryDir();
 
+// Where a test's screenshot `name` goes: <build>/test-output/, made when missing, the one
+// folder screenshots land in. Fails the test when ctest runs it in a tier other than
+// screenshot (its name must hold "Screenshot").
+std::string testOutputPath(const std::string& name);
+
 // The binary's host: a 480 x 854 device, 16 ms frames, documents in a fresh temporary folder.
 host::HeadlessHost& headless();
 
@@ -39,7 +44,7 @@ class FrameworkTest : public ::testing::Test {
   // Makes the device w x h pixels (a screenshot's size): the host's surface, the logical
   // screen's height and the fit. The next test's SetUp goes back to 480 x 854.
   void useDevice(int widthPx, int heightPx);
-  // Writes the surface to `name` in the working folder and fails the test when the write
+  // Writes the surface to testOutputPath(name) and fails the test when the write
   // fails or the picture holds fewer than nine colours (a blank or failed draw).
   void saveScreenshot(const std::string& name);
   // Opens `root` as the only scene.

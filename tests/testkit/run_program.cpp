@@ -7,11 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/testkit/tier.h"
+
 namespace zt::testkit {
 
 ProgramRun runProgram(const std::string& binary, const std::filesystem::path& folder,
                       const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::optional<std::string>>>& env) {
+  if (std::filesystem::path(binary).filename() == "airport")
+    expectTier("scenario", "running the airport binary", "put it in a suite whose name ends in \"Cli\"");
   const std::filesystem::path out = folder / "output.txt";
   const pid_t pid = ::fork();
   if (pid == 0) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,9 @@ TEST(Shaders, EveryEmbeddedShaderIsValidGlslEs100) {
     const std::string text = shaderText(name);
     EXPECT_EQ(text.find("#version 100"), text.find_first_not_of(" \n")) << "the version comes first";
     EXPECT_NE(text.find("precision mediump float;"), std::string::npos);
-    const auto path = dir / std::string(name);
+    std::string file(name);  // "ads/image.frag": one file in the scratch folder
+    std::replace(file.begin(), file.end(), '/', '_');
+    const auto path = dir / file;
     std::ofstream(path) << text;
     const std::string command = "glslangValidator " + path.string() + " > " + path.string() + ".log 2>&1";
     const int status = std::system(command.c_str());

@@ -391,7 +391,7 @@ TEST_F(Carousel, CoverflowScreenshotOfFivePictures) {
   EXPECT_TRUE(near(pixel(40, 427), {0, 0, 191})) << "picture 2 at d = -0.5, alpha 0.75";
   EXPECT_TRUE(near(pixel(440, 427), {191, 191, 0})) << "picture 3 at d = 0.5, alpha 0.75";
   EXPECT_TRUE(near(pixel(240, 427), {0, 0, 0})) << "the gap between them";
-  EXPECT_TRUE(host().screenshot((std::filesystem::current_path() / "carousel_coverflow.png").string()));
+  EXPECT_TRUE(host().screenshot(testkit::testOutputPath("carousel_coverflow.png")));
 }
 
 }  // namespace

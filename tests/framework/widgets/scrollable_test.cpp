@@ -413,7 +413,7 @@ TEST_F(Scrollable, IntersectsScreenTestsTheBoxAgainstFourScreensAroundTheCentreB
   EXPECT_TRUE(list->intersectsScreen(*box));
 }
 
-TEST_F(Scrollable, ALongListOfPictureRowsDrawsTheRowsUnderTheScreenMidScroll) {
+TEST_F(Scrollable, ALongListOfPictureRowsDrawsTheRowsUnderTheScreenMidScrollInAScreenshot) {
   const std::array<std::array<uint8_t, 3>, 3> colours = {{{230, 40, 40}, {40, 200, 60}, {50, 70, 220}}};
   for (size_t i = 0; i < colours.size(); ++i)
     writeResource("row" + std::to_string(i) + ".png",
@@ -441,8 +441,7 @@ TEST_F(Scrollable, ALongListOfPictureRowsDrawsTheRowsUnderTheScreenMidScroll) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], colours[rowIndex % 3][k], 2);
   }
   EXPECT_FALSE(list->instance->children.front()->visible) << "row 0 is far above the screen";
-  const auto out = std::filesystem::temp_directory_path() / "scrollable_rows_mid_scroll.png";
-  EXPECT_TRUE(host().screenshot(out.string()));
+  EXPECT_TRUE(host().screenshot(testkit::testOutputPath("scrollable_rows_mid_scroll.png")));
 }
 
 }  // namespace

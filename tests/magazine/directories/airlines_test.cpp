@@ -23,6 +23,7 @@
 #include "tests/magazine/shell/overview_fixture.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/net/test_server.h"
+#include "tests/testkit/screenshot.h"
 
 namespace zt {
 namespace {
@@ -603,17 +604,7 @@ TEST_F(AirlinesInTheView, OpenAirlineToALaterPageOpensThatAirline) {
 
 // ---- Screenshot at 1080 x 1920 ----
 
-class AirlinesScreenshot : public Airlines {
- protected:
-  void SetUp() override {
-    Airlines::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    Airlines::TearDown();
-  }
-};
+using AirlinesScreenshot = testkit::PhoneScreenshot<Airlines>;
 
 TEST_F(AirlinesScreenshot, SectionSevenWithAnOpenAirline) {
   makePage();

@@ -19,6 +19,7 @@
 #include "platform/local_time.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/gesture.h"
+#include "tests/testkit/screenshot.h"
 
 // After the shell's header (its JSON text helper comes before the text node's class).
 #include "framework/draw/text.h"
@@ -417,22 +418,7 @@ TEST_F(Picker, BothComponentsNeedTheShellRoot) {
   }
 }
 
-class PickerScreenshot : public Picker {
- protected:
-  void SetUp() override {
-    Picker::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    Picker::TearDown();
-  }
-  std::array<int, 3> rgb(double x, double y) {
-    const auto p = pixel(static_cast<int>(x / layoutScale.x + layoutOffset.x),
-                         static_cast<int>(y / layoutScale.y + layoutOffset.y));
-    return {p[0], p[1], p[2]};
-  }
-};
+using PickerScreenshot = testkit::PhoneScreenshot<Picker>;
 
 TEST_F(PickerScreenshot, MarchTwentyTwentySix) {
   useZone(kFixedZone);
@@ -442,18 +428,18 @@ TEST_F(PickerScreenshot, MarchTwentyTwentySix) {
   saveScreenshot("calendar_march_2026.png");
   // The orange mark beside the number 10 it lies under.
   const object& ten = *picker->dayAreas[10];
-  const auto mark = rgb(sx(ten) + 14, sy(ten));
+  const auto mark = rgbAt(sx(ten) + 14, sy(ten));
   EXPECT_GT(mark[0], 200);
   EXPECT_LT(mark[2], 80);
   // The dark backdrop between the grid and the wheels, and the orange Set button.
-  const auto backdrop = rgb(20, sy(*picker->header) + 30);
+  const auto backdrop = rgbAt(20, sy(*picker->header) + 30);
   EXPECT_LT(backdrop[0] + backdrop[1] + backdrop[2], 90);
-  const auto setPixel = rgb(sx(*picker->setButton) - 80, sy(*picker->setButton));
+  const auto setPixel = rgbAt(sx(*picker->setButton) - 80, sy(*picker->setButton));
   EXPECT_GT(setPixel[0], 200);
   // Something white in the wheels' centred values.
   bool white = false;
   for (double dx = -40; dx <= 40 && !white; dx += 2) {
-    const auto p = rgb(sx(*picker->hours) + dx, sy(*picker->hours));
+    const auto p = rgbAt(sx(*picker->hours) + dx, sy(*picker->hours));
     white = p[0] > 220 && p[1] > 220 && p[2] > 220;
   }
   EXPECT_TRUE(white) << "the hour shows";

@@ -25,6 +25,7 @@
 #include "tests/magazine/directories/list_ad_stand_in.h"
 #include "tests/magazine/shell/overview_fixture.h"
 #include "tests/testkit/net/raw_server.h"
+#include "tests/testkit/screenshot.h"
 
 namespace zt {
 namespace {
@@ -644,18 +645,7 @@ TEST_F(Tiles, TheOffersButtonOpensItsTileAndTheAdsOverTheList) {
 
 // ---- Screenshots at 1080 x 1920 ----
 
-class TileScreenshot : public Tiles {
- protected:
-  void SetUp() override {
-    Tiles::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    Tiles::TearDown();
-  }
-  void save(const std::string& name) { saveScreenshot(name); }
-};
+using TileScreenshot = testkit::PhoneScreenshot<Tiles>;
 
 TEST_F(TileScreenshot, FoodListAndAnOpenTile) {
   makePage(4);

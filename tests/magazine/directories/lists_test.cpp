@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "tests/magazine/directories/list_ad_stand_in.h"
 #include "tests/magazine/shell/overview_fixture.h"
+#include "tests/testkit/screenshot.h"
 
 // After the shell's headers: their text helpers are declared before the text node's class.
 #include "framework/draw/text.h"
@@ -824,18 +825,7 @@ TEST_F(Lists, AVisitIsCountedAndTheRowsOutliveAShortLeave) {
 
 // ---- Screenshots at 1080 x 1920 ----
 
-class ListsScreenshot : public Lists {
- protected:
-  void SetUp() override {
-    Lists::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    Lists::TearDown();
-  }
-  void save(const std::string& name) { saveScreenshot(name); }
-};
+using ListsScreenshot = testkit::PhoneScreenshot<Lists>;
 
 TEST_F(ListsScreenshot, TransportWithAnOpenRowAndTheMaps) {
   makePage(8, "eng");

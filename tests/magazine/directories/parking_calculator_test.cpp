@@ -23,6 +23,7 @@
 #include "platform/local_time.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/gesture.h"
+#include "tests/testkit/screenshot.h"
 
 // After the shell's header (its JSON text helper comes before the text node's class).
 #include "framework/draw/text.h"
@@ -366,22 +367,7 @@ TEST_F(Calculator, ItsOwnCloseFadesOutOnceAndItsFocusTakesTheGesture) {
   EXPECT_EQ(calc->owner(), nullptr) << "removed at the end of the fade";
 }
 
-class CalculatorScreenshot : public Calculator {
- protected:
-  void SetUp() override {
-    Calculator::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    Calculator::TearDown();
-  }
-  std::array<int, 3> rgb(double x, double y) {
-    const auto p = pixel(static_cast<int>(x / layoutScale.x + layoutOffset.x),
-                         static_cast<int>(y / layoutScale.y + layoutOffset.y));
-    return {p[0], p[1], p[2]};
-  }
-};
+using CalculatorScreenshot = testkit::PhoneScreenshot<Calculator>;
 
 TEST_F(CalculatorScreenshot, WithAFee) {
   open("eng");
@@ -390,15 +376,15 @@ TEST_F(CalculatorScreenshot, WithAFee) {
   ASSERT_EQ(calc->fee->value->content, "20 €");
   saveScreenshot("parking_calculator_fee.png");
   // The selected car park's orange picture, the dark backdrop, and white in the fee text.
-  const auto lot = rgb(sx(*calc->shortTerm) - 44, sy(*calc->shortTerm) + 12);
+  const auto lot = rgbAt(sx(*calc->shortTerm) - 44, sy(*calc->shortTerm) + 12);
   EXPECT_GT(lot[0], 180);
   EXPECT_LT(lot[2], 100);
-  const auto backdrop = rgb(6, sy(*calc->fee) + 40);
+  const auto backdrop = rgbAt(6, sy(*calc->fee) + 40);
   EXPECT_LT(backdrop[0] + backdrop[1] + backdrop[2], 60);
   const object& value = *calc->fee->value;
   bool white = false;
   for (double dx = -value.width() / 2; dx <= value.width() / 2 && !white; dx += 1) {
-    const auto p = rgb(sx(value) + dx, sy(value));
+    const auto p = rgbAt(sx(value) + dx, sy(value));
     white = p[0] > 220 && p[1] > 220 && p[2] > 220;
   }
   EXPECT_TRUE(white) << "the fee shows";
@@ -406,7 +392,7 @@ TEST_F(CalculatorScreenshot, WithAFee) {
   const object& title = *calc->timeends->title;
   bool yellow = false;
   for (double dx = -title.width() / 2; dx <= title.width() / 2 && !yellow; dx += 1) {
-    const auto p = rgb(sx(title) + dx, sy(title));
+    const auto p = rgbAt(sx(title) + dx, sy(title));
     yellow = p[0] > 200 && p[1] > 160 && p[2] < 80;
   }
   EXPECT_TRUE(yellow);

@@ -31,6 +31,7 @@
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 #include "tests/testkit/framework_test.h"
+#include "tests/testkit/screenshot.h"
 
 namespace zt {
 namespace {
@@ -443,18 +444,9 @@ TEST_F(LeadInView, TheSettingsIconTogglesTheSettingsStack) {
   EXPECT_EQ(shell->settingsstack->currentlyselected, 1);
 }
 
-class LeadScreenshot : public LeadInView {
+class LeadScreenshot : public testkit::PhoneScreenshot<LeadInView> {
  protected:
-  void SetUp() override {
-    LeadInView::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    LeadInView::TearDown();
-  }
   std::array<int, 4> centrePixel() { return pixel(540, 700); }
-  void save(const std::string& name) { EXPECT_TRUE(host().screenshot((fs::current_path() / name).string())); }
 };
 
 TEST_F(LeadScreenshot, ByDayAndByNightWithAndWithoutATrackedFlight) {

@@ -12,10 +12,12 @@
 #include "framework/core/main.h"
 #include "framework/core/registry.h"
 #include "framework/draw/html_text.h"
+#include "framework/draw/image.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/flights/flight_board.h"
 #include "tests/magazine/shell/overview_fixture.h"
+#include "tests/testkit/screenshot.h"
 
 // After the shell's header (its text helpers come before the text node's class).
 #include "framework/draw/text.h"
@@ -150,6 +152,10 @@ TEST_F(Board, ShowsTheLocalRemarkAndPlacesInEstonian) {
 }
 
 TEST_F(Board, CodeshareNumbersRotateEveryFiveSeconds) {
+  // The shell's shared dots, as its view loads them: the turns hand their textures on.
+  shell->shared_active = image::create("content/shared_active.png");
+  shell->shared_inactive = image::create("content/shared_inactive.png");
+  ASSERT_NE(shell->shared_active->texture_id, shell->shared_inactive->texture_id);
   makeBoard(2);
   enter();
   runMs(600);                // checks fall 600 ms after each turn, past its 400 ms fade
@@ -161,8 +167,9 @@ TEST_F(Board, CodeshareNumbersRotateEveryFiveSeconds) {
   for (size_t shown : {size_t{1}, size_t{2}, size_t{0}}) {
     runMs(5000);
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(two.number[k]->visible, k == shown) << shown << " " << k;
-    EXPECT_EQ(two.dot[shown]->texture_id,
-              shell->shared_active ? shell->shared_active->texture_id : two.dot[shown]->texture_id);
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(two.dot[k]->texture_id, (k == shown ? shell->shared_active : shell->shared_inactive)->texture_id)
+          << shown << " " << k;
   }
   // An empty partner list shows one dot and never rotates.
   board_row& three = *row(3);
@@ -393,18 +400,7 @@ TEST_F(Board, MalformedRecordsBuildEmptyTextsAndFeedTextsStayOutOfTheMarkup) {
 
 // ---- Screenshots at 1080 x 1920 ----
 
-class BoardScreenshot : public Board {
- protected:
-  void SetUp() override {
-    Board::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    Board::TearDown();
-  }
-  void save(const std::string& name) { saveScreenshot(name); }
-};
+using BoardScreenshot = testkit::PhoneScreenshot<Board>;
 
 TEST_F(BoardScreenshot, DeparturesInBothLanguagesAnOpenRowAndArrivals) {
   makeBoard(2, "eng");

@@ -16,6 +16,7 @@
 #include "magazine/flights/articlepage_lead.h"
 #include "magazine/flights/myflight.h"
 #include "tests/magazine/flights/flight_pages_fixture.h"
+#include "tests/testkit/screenshot.h"
 
 namespace zt {
 namespace {
@@ -27,25 +28,8 @@ using testkit::kMorningMs;
 using testkit::kZone;
 constexpr double kTwelveHoursMs = 12 * 3600000.0;
 
-class FlightScreenshots : public testkit::FlightPagesTest {
+class FlightScreenshots : public testkit::PhoneScreenshot<testkit::FlightPagesTest> {
  protected:
-  void SetUp() override {
-    FlightPagesTest::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    FlightPagesTest::TearDown();
-  }
-  // Writes the picture and checks that it is no blank or near-blank surface.
-  void save(const std::string& name) {
-    EXPECT_TRUE(host().screenshot((fs::current_path() / name).string()));
-    const std::vector<uint8_t> px = surfacePixels();
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < px.size(); i += 4 * 97)
-      colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
-    EXPECT_GT(colours.size(), 8U) << name;
-  }
   // The lead page once it is built and its cross-fade has ended.
   articlepage_lead& lead() {
     EXPECT_TRUE(stepUntil([&] { return shell->builtLeadPage() != nullptr; }, 3000));

@@ -551,7 +551,7 @@ TEST_F(MyFlightPage, Screenshot) {
   runMs(1000);
   p->scroller->movetoy(-screenHeight * 1.2);
   runMs(1000);
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "myflight_departure.png").string()));
+  EXPECT_TRUE(host().screenshot(testkit::testOutputPath("myflight_departure.png")));
 }
 
 }  // namespace

@@ -642,7 +642,7 @@ TEST_F(GalleryScreenshot, AZoomedPhotoFillsTheWidthInTheLargeSize) {
     EXPECT_LT(black[0] + black[1] + black[2], 30) << "black above and below the photo";
   }
   EXPECT_DOUBLE_EQ(g.overlay->alpha, 0) << "the overlay has faded out";
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "gallery_zoomed.png").string()));
+  EXPECT_TRUE(host().screenshot(testkit::testOutputPath("gallery_zoomed.png")));
 }
 
 }  // namespace

@@ -66,7 +66,11 @@ TEST_F(PagedRows, PagesHoldTenRowsAndLoadByTheirAnchorDistance) {
     make(c.n);
     EXPECT_EQ(list->pageCount(), c.pages) << c.n;
     if (c.pages > 0) {
-      EXPECT_EQ(list->page(c.pages)->children.size(), c.pages == 1 ? size_t(c.lastPageRows) : 0U);
+      // Only page 1 loads at the build; a later page waits for its anchor distance.
+      paged_page& last = *list->page(c.pages);
+      EXPECT_EQ(last.children.size(), c.pages == 1 ? size_t(c.lastPageRows) : 0U) << c.n;
+      if (c.pages > 1) list->loadPage(c.pages);
+      EXPECT_EQ(last.children.size(), size_t(c.lastPageRows)) << c.n << " once loaded";
     }
   }
   make(30);

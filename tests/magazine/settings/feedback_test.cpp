@@ -20,6 +20,7 @@
 #include "magazine/settings/settingspage_feedback.h"
 #include "tests/magazine/settings/settingspage_fixture.h"
 #include "tests/magazine/shell/feeds_fixture.h"
+#include "tests/testkit/screenshot.h"
 
 // After the shell's header (its text helpers come before the text node's class).
 #include "framework/draw/text.h"
@@ -329,22 +330,7 @@ TEST_F(Feedback, ClosingThePageDuringAPostDropsTheReplyAndTheKeyboard) {
 
 // ---- Screenshot -----------------------------------------------------------------------------
 
-class FeedbackScreenshot : public Feedback {
- protected:
-  void SetUp() override {
-    Feedback::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    Feedback::TearDown();
-  }
-  std::array<int, 3> at(double x, double y) {
-    const auto p = pixel(static_cast<int>(x / layoutScale.x + layoutOffset.x),
-                         static_cast<int>(y / layoutScale.y + layoutOffset.y));
-    return {p[0], p[1], p[2]};
-  }
-};
+using FeedbackScreenshot = testkit::PhoneScreenshot<Feedback>;
 
 TEST_F(FeedbackScreenshot, TheFormWithTheKeyboardUp) {
   open(nullptr);
@@ -355,12 +341,12 @@ TEST_F(FeedbackScreenshot, TheFormWithTheKeyboardUp) {
   stepFor(600);
   ASSERT_TRUE(keyboardShown());
   const auto [bx, by] = screenPoint(*form->sendButton);
-  const auto button = at(bx - 60, by);
+  const auto button = rgbAt(bx - 60, by);
   EXPECT_GT(button[0], 200) << "the send button's accent";
   EXPECT_LT(button[2], 100);
   const auto [fx, fy] = screenPoint(*form->fields[kName]);
-  const auto field = at(fx + 150, fy);
-  const auto page = at(fx + 215, fy);  // beside the field: the popup's navy
+  const auto field = rgbAt(fx + 150, fy);
+  const auto page = rgbAt(fx + 215, fy);  // beside the field: the popup's navy
   EXPECT_GT(field[0], page[0] + 20) << "the field's translucent middle is lighter than the page";
   saveScreenshot("feedback_keyboard_up.png");
 }

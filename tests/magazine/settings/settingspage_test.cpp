@@ -27,6 +27,7 @@
 #include "magazine/shell/magazine_tutorial.h"
 #include "platform/settings.h"
 #include "tests/magazine/settings/settingspage_fixture.h"
+#include "tests/testkit/screenshot.h"
 
 // After the shell's header (its text helpers come before the text node's class).
 #include "framework/draw/text.h"
@@ -383,16 +384,8 @@ TEST_F(Settings, TheHintsRerunSavesNothingUntilTheTutorialCloses) {
 
 // ---- Screenshot -----------------------------------------------------------------------------
 
-class SettingsScreenshot : public Language {
+class SettingsScreenshot : public testkit::PhoneScreenshot<Language> {
  protected:
-  void SetUp() override {
-    Language::SetUp();
-    useDevice(1080, 1920);
-  }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    Language::TearDown();
-  }
   // How many surface pixels inside the node's box are close to `want`.
   int pixelsNear(const object& node, std::array<int, 3> want) {
     const std::vector<uint8_t> px = surfacePixels();

@@ -130,7 +130,7 @@ TEST_F(OfflinePopup, ScreenshotAgainstNoServer) {
   shell->showFeeds(true);
   lose();
   frame();
-  const std::string path = testkit::binaryDir() + "/offline_popup.png";
+  const std::string path = testkit::testOutputPath("offline_popup.png");
   ASSERT_TRUE(host().screenshot(path));
   std::printf("screenshot: %s\n", path.c_str());
   // The icon's corner at (10, 10), 48 px square; the popup's picture lights the centre

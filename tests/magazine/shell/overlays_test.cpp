@@ -505,9 +505,7 @@ TEST_F(WebOverlay, TheShareFlowEndsWhenThePageLeavesTheSocialNetwork) {
 // ---- Screenshots ----------------------------------------------------------------------------
 
 TEST_F(Overlays, ScreenshotsOfTheMapWithAPinAndWithAGateBubbleAndOfTheWebHeader) {
-  const auto save = [this](const std::string& name) {
-    EXPECT_TRUE(host().screenshot((fs::current_path() / name).string()));
-  };
+  const auto save = [this](const std::string& name) { EXPECT_TRUE(host().screenshot(testkit::testOutputPath(name))); };
   build(true);
   open("G5");
   runMs(3100);

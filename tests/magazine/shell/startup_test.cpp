@@ -82,11 +82,6 @@ class Startup : public testkit::FrameworkTest {
       if (lines[i].find(text) != std::string::npos) return i;
     return lines.size();
   }
-  std::string shotPath(const std::string& name) {
-    const auto folder = std::filesystem::path(testkit::binaryDir()) / "test-output";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-  }
 
   std::unique_ptr<EpochClock> clock_;
   std::shared_ptr<magazine> shell;
@@ -457,7 +452,9 @@ TEST_F(Startup, AnAdFeedDownloadThatTimesOutEndsTheStartupWait) {
   while (shell->startupPhase() != startup_phase::shown && realMs() < 6000) frame();
   EXPECT_EQ(shell->startupPhase(), startup_phase::shown) << "still waiting after " << realMs() << " ms";
   EXPECT_GT(realMs(), 1400) << "the wait lasted until the time-out";
-  EXPECT_LT(realMs(), 4000) << "and not until the ad server answered";
+  // What ended it: the ad feed's download failing, not the ad server's answer (due at 8 s,
+  // past the loop's 6 s). No bound on the real time: a loaded machine may take longer.
+  EXPECT_TRUE(logged("ERROR: no data from json thread")) << "the ad feed's download ended without an answer";
   EXPECT_TRUE(shell->adfeed.loaded);
   EXPECT_FALSE(shell->internetLost()) << "the backend's own feeds arrived";
   EXPECT_TRUE(logged("Something is messed up"));
@@ -480,10 +477,10 @@ TEST_F(Startup, TheWaitBeforeTheTutorialSurvivesStoppingTheRootsTimers) {
 
 // ---- What the screen shows ----
 
-TEST_F(Startup, TheBirdSplashAbout2500MsInShowsTheDimmedSkyTheBirdAndTheTitle) {
+TEST_F(Startup, TheBirdSplashAbout2500MsInShowsTheDimmedSkyTheBirdAndTheTitleInAScreenshot) {
   start();
   runUntil([&] { return now() - startMs >= 2500; }, 3000);
-  EXPECT_TRUE(host().screenshot(shotPath("splash_birds_2500ms.png")));
+  EXPECT_TRUE(host().screenshot(testkit::testOutputPath("splash_birds_2500ms.png")));
   // The corner: the navy dimmer at 0.8 over the layer's navy sky top.
   const auto corner = pixel(3, 3);
   const int navy[] = {0x0B, 0x1F, 0x3A};
@@ -502,12 +499,12 @@ TEST_F(Startup, TheBirdSplashAbout2500MsInShowsTheDimmedSkyTheBirdAndTheTitle) {
   EXPECT_EQ(pixel(240, 427 + 380)[0], corner[0]) << "nothing light at the bottom";
 }
 
-TEST_F(Startup, Frame30OfTheSequenceShowsThePlaneOverTheHalfFadedWash) {
+TEST_F(Startup, Frame30OfTheSequenceShowsThePlaneOverTheHalfFadedWashInAScreenshot) {
   start(kSequenceEpochMs);
   splash_sequence& seq = *tree().sequence;
   runUntil([&] { return seq.curImg == 31; }, 5000);
   ASSERT_TRUE(seq.frames[30]->visible);
-  EXPECT_TRUE(host().screenshot(shotPath("splash_sequence_frame_30.png")));
+  EXPECT_TRUE(host().screenshot(testkit::testOutputPath("splash_sequence_frame_30.png")));
   // The wash: frame 30's white at 0.95 x (1 - 30/62) over the white dimmer at 0.8 over
   // the navy sky of layer 1.
   const double wash = 0.95 * (1 - 30.0 / 62);

@@ -409,7 +409,7 @@ TEST_F(MissingFace, IsLoggedAndTheDefaultFaceStandsInSoTheShellStillStands) {
   EXPECT_EQ(shell->translations->id, "ees") << "construction went on past the face";
 }
 
-TEST_F(ShellTexts, TheFourFacesDrawTheLocalWordsEachWithMoreInkThanTheLighterOne) {
+TEST_F(ShellTexts, TheFourFacesDrawTheLocalWordsEachWithMoreInkThanTheLighterOneInAScreenshot) {
   auto shell = magazine::create();
   const host::FontRef faces[] = {shell->roboto_thin, shell->roboto_light, shell->roboto_regular, shell->roboto_medium};
   const char* words[] = {"Määra", "Pühapäev", "Internetiühendus"};
@@ -426,7 +426,7 @@ TEST_F(ShellTexts, TheFourFacesDrawTheLocalWordsEachWithMoreInkThanTheLighterOne
   openScene(root);
   frame();
   const auto pixels = surfacePixels();
-  EXPECT_TRUE(host().screenshot((fs::current_path() / "texts_faces.png").string()));
+  EXPECT_TRUE(host().screenshot(testkit::testOutputPath("texts_faces.png")));
 
   // The ink of each row: the sum of the red channel over its band of the screen.
   auto ink = [&pixels](int row) {

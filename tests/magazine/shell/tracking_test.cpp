@@ -17,6 +17,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/strings.h"
+#include "framework/draw/html_text.h"
 #include "framework/widgets/scrollable.h"
 #include "host/common/phone_standins.h"
 #include "host/devserver/backend.h"
@@ -532,7 +533,7 @@ TEST_F(Tracking, BannerLinesShrinkToTheirBoxes) {
         << c.measured << " at " << c.size;
 }
 
-TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreen) {
+TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreenInAScreenshot) {
   EXPECT_EQ(string::markupEscaped("<b>A&B</b> > 1"), "&lt;b&gt;A&amp;B&lt;/b&gt; &gt; 1");
   makeShell(std::nullopt);
   if (shell->splash) shell->splash->visible = false;  // the banner over the plain background
@@ -543,8 +544,13 @@ TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreen) {
                    .dump(),
                false);
   ASSERT_TRUE(shell->notification());
+  // The outside texts reach the layout as plain text: the tags show, nothing turns bold.
+  std::vector<std::string> lines;
+  for (const auto& child : shell->notification()->children)
+    if (const auto* line = dynamic_cast<const text_block*>(child.get())) lines.push_back(line->string);
+  EXPECT_EQ(lines, (std::vector<std::string>{"&lt;b&gt;NV 101&lt;/b&gt; Valmora", "Gate open", "12:05"}));
   virtualMs(600);
-  const std::string shot = testkit::binaryDir() + "/tracking_banner.png";
+  const std::string shot = testkit::testOutputPath("tracking_banner.png");
   ASSERT_TRUE(host().screenshot(shot)) << shot;
   // The banner covers the top 100 px; below it the black background.
   const auto inside = pixel(20, 50);

@@ -412,7 +412,7 @@ TEST_F(Tutorial, TheSplashIsHiddenAtOnceFadesBehindAndShowsAgainOnAnEarlyClose) 
 // ---- Screenshots ----
 
 // The shipped art, to compare the screen with.
-class TutorialScreens : public Tutorial {
+class TutorialScreenshots : public Tutorial {
  protected:
   // Checks screen pixels under `picture`, drawn unturned at scale 1 with its top left
   // corner at (left, top), over its rows above `rows`: wherever a 3 x 3 patch of the art is
@@ -442,7 +442,7 @@ class TutorialScreens : public Tutorial {
     EXPECT_GT(compared, 10) << "the art has enough solid patches to compare";
   }
   void shoot(const std::string& name) {
-    const std::string path = (fs::current_path() / name).string();
+    const std::string path = testkit::testOutputPath(name);
     ASSERT_TRUE(host().screenshot(path));
     EXPECT_TRUE(fs::exists(path));
   }
@@ -461,7 +461,7 @@ class TutorialScreens : public Tutorial {
   int screenY(double logicalY) const { return static_cast<int>(std::lround(screenHeight / 2 + logicalY)); }
 };
 
-TEST_F(TutorialScreens, TheLanguageStepShowsBothQuestionsAndBothWordsOnTheSettingsBackground) {
+TEST_F(TutorialScreenshots, TheLanguageStepShowsBothQuestionsAndBothWordsOnTheSettingsBackground) {
   tutorial_overlay& overlay = open();
   runMs(500);
   shoot("tutorial_language.png");
@@ -481,7 +481,7 @@ TEST_F(TutorialScreens, TheLanguageStepShowsBothQuestionsAndBothWordsOnTheSettin
   EXPECT_EQ(whiteIn(screenY(english.top() - 70), screenY(english.top() - 10), 280), 0);
 }
 
-TEST_F(TutorialScreens, HintPagesOneAndThreeShowTheirArt) {
+TEST_F(TutorialScreenshots, HintPagesOneAndThreeShowTheirArt) {
   struct Case {
     const char* settings;
     const char* suffix;

@@ -26,6 +26,7 @@
 #include "magazine/shell/scaleable.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/run_program.h"
+#include "tests/testkit/screenshot.h"
 
 namespace zt {
 namespace {
@@ -549,11 +550,10 @@ TEST(ViewCli, TheBackKeyEndsTheAirportWithStatusZero) {
 
 // ---- Screenshots at 1080 x 1920 ---------------------------------------------------------------
 
-class ViewScreenshot : public View {
+class ViewScreenshot : public testkit::PhoneScreenshot<View> {
  protected:
   void SetUp() override {
-    View::SetUp();
-    useDevice(1080, 1920);
+    PhoneScreenshot::SetUp();
     registerMagazineComponents();
     registerTestAdPages();
     registerComponent("magazine/articlepage_lead", [](const component_args&) {
@@ -562,23 +562,14 @@ class ViewScreenshot : public View {
       return page;
     });
   }
-  void TearDown() override {
-    host().sizeChanged(480, 854);
-    View::TearDown();
-  }
-  // RGB of the logical point (x, y) on the 1080 x 1920 surface.
-  std::array<int, 3> at(double x, double y) {
-    const auto p = pixel(static_cast<int>(x / layoutScale.x + layoutOffset.x),
-                         static_cast<int>(y / layoutScale.y + layoutOffset.y));
-    return {p[0], p[1], p[2]};
-  }
+  // Plain colour blocks: fewer colours than the kit's blank-picture check asks for.
+  void save(const std::string& name) { EXPECT_TRUE(host().screenshot(testkit::testOutputPath(name))); }
   static bool near(std::array<int, 3> got, Colour want) {
     const std::array<double, 3> w{want.red, want.green, want.blue};
     for (size_t i = 0; i < 3; ++i)
       if (std::abs(got[i] - w[i] * 255) > 6) return false;
     return true;
   }
-  void save(const std::string& name) { EXPECT_TRUE(host().screenshot((fs::current_path() / name).string())); }
   // The screen x of slot k's card centre, zoomed out, with the strip at carousel x `cx`.
   double cardX(int k, double cx) const {
     const double s = zt::scaleable::smallscale;
@@ -590,7 +581,7 @@ class ViewScreenshot : public View {
 TEST_F(ViewScreenshot, TheStripZoomedOutWithPremiumPagesAtSlotsFourSixAndEight) {
   build(premiumFeed(3));
   runMs(1500);
-  EXPECT_TRUE(near(at(240, 100), kLeadColour)) << "the lead page above the strip";
+  EXPECT_TRUE(near(rgbAt(240, 100), kLeadColour)) << "the lead page above the strip";
   const double P = pitch();
   for (int k : {4, 6, 8}) {
     // Centre the strip on slot k.
@@ -598,8 +589,8 @@ TEST_F(ViewScreenshot, TheStripZoomedOutWithPremiumPagesAtSlotsFourSixAndEight) 
     shell->carousel->movetox(cx, true);
     runMs(700);
     SCOPED_TRACE("slot " + std::to_string(k));
-    EXPECT_TRUE(near(at(cardX(k, cx), stripY()), kAdColour));
-    EXPECT_FALSE(near(at(cardX(k + 1, cx), stripY()), kAdColour)) << "a section between premium pages";
+    EXPECT_TRUE(near(rgbAt(cardX(k, cx), stripY()), kAdColour));
+    EXPECT_FALSE(near(rgbAt(cardX(k + 1, cx), stripY()), kAdColour)) << "a section between premium pages";
     save("view_strip_slot" + std::to_string(k) + ".png");
   }
   (void)P;
@@ -611,8 +602,8 @@ TEST_F(ViewScreenshot, TheSettingsStackAtItemZero) {
   runMs(700);
   shell->settingsstack->moveto(0);
   runMs(1500);
-  EXPECT_TRUE(near(at(240, 300), kSettingsColour)) << "the settings screen";
-  EXPECT_TRUE(near(at(240, screenHeight - 40), kLeadColour)) << "the view's top strip waits at the bottom";
+  EXPECT_TRUE(near(rgbAt(240, 300), kSettingsColour)) << "the settings screen";
+  EXPECT_TRUE(near(rgbAt(240, screenHeight - 40), kLeadColour)) << "the view's top strip waits at the bottom";
   save("view_settings.png");
 }
 
@@ -629,9 +620,9 @@ TEST_F(ViewScreenshot, SectionTwoZoomedOpen) {
   EXPECT_EQ(shell->scaleable->openitem.get(), &page) << "section 2 is the open page";
   ASSERT_TRUE(page.sourcecontainer);
   EXPECT_TRUE(page.sourcecontainer->dobypassFbo) << "drawn live while open and centred";
-  EXPECT_TRUE(near(at(240, 427), kBodyColour)) << "the body fills the screen, the front scrolled away";
-  EXPECT_TRUE(near(at(20, 20), kBodyColour));
-  EXPECT_TRUE(near(at(460, 830), kBodyColour));
+  EXPECT_TRUE(near(rgbAt(240, 427), kBodyColour)) << "the body fills the screen, the front scrolled away";
+  EXPECT_TRUE(near(rgbAt(20, 20), kBodyColour));
+  EXPECT_TRUE(near(rgbAt(460, 830), kBodyColour));
   save("view_section2_open.png");
 }
 
