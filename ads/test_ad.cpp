@@ -12,8 +12,8 @@ namespace {
 // 0.5) and, above it, the picture named by "picture" (default "ad.png").
 std::shared_ptr<object> buildTestAd() {
   JsonDocument parameters = jsonfile::open("settings.json");
-  const double grey = number(parameters.json, "background", 0.5);
-  const std::string picture = text(parameters.json, "picture", "ad.png");
+  const double grey = jsonv::number(parameters.json, "background", 0.5);
+  const std::string picture = jsonv::text(parameters.json, "picture", "ad.png");
   auto root = object::create("test ad");
   root->add(rectangle::create(-1, -1, {grey, grey, grey}));
   root->add(image::create(picture));

@@ -37,11 +37,11 @@ class OneDocument final : public zt::host::Files {
 
 void readFields(const zt::json& j) {
   for (const char* key : {"id", "title", "url", "items", "time", "enabled", ""}) {
-    (void)zt::member(j, key);
-    (void)zt::text(j, key);
-    (void)zt::text(j, key, "fallback");
-    (void)zt::number(j, key, 0);
-    (void)zt::boolean(j, key, false);
+    (void)zt::jsonv::member(j, key);
+    (void)zt::jsonv::text(j, key);
+    (void)zt::jsonv::text(j, key, "fallback");
+    (void)zt::jsonv::number(j, key, 0);
+    (void)zt::jsonv::boolean(j, key, false);
   }
 }
 
@@ -60,15 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readFields(j);
   if (j.is_object()) {
     for (const auto& [key, value] : j.items()) {
-      (void)zt::text(j, key);
+      (void)zt::jsonv::text(j, key);
       readFields(value);
     }
   } else if (j.is_array()) {
     for (const auto& value : j) readFields(value);
   }
-  zt::print_r(j, "doc");
+  zt::jsonv::print_r(j, "doc");
   const std::string dumped = j.dump();
-  const zt::json copy = zt::shallowCopy(j);
-  if (!zt::recursive_compare(&j, &copy)) __builtin_trap();
+  const zt::json copy = zt::jsonv::shallowCopy(j);
+  if (!zt::jsonv::recursive_compare(&j, &copy)) __builtin_trap();
   return dumped.empty() ? 1 : 0;
 }

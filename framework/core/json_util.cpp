@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zt {
+namespace zt::jsonv {
 namespace {
 // Whether the arrays and objects of `text`, read as JSON, nest deeper than `maxDepth`. One
 // pass with no allocation, before the parse: nlohmann's parser callback sees the depth too,
@@ -120,4 +120,4 @@ bool recursive_compare(const json* a, const json* b) {
   return *a == *b;
 }
 
-}  // namespace zt
+}  // namespace zt::jsonv

@@ -1,8 +1,9 @@
 // Reading outside JSON (feeds, ad records, stored documents) without ever throwing: the one
 // decode every outside document goes through (parseJson, with its depth limit), and
 // accessors where a missing key, JSON null and a wrong type all read as absent. Also the
-// debugging helpers print_r and recursive_compare. Include only where JSON is handled:
-// nlohmann is heavy. Any thread.
+// debugging helpers print_r and recursive_compare, all in `zt::jsonv` (`jsonv::text(j, "gate")`)
+// so they never meet the drawables' names. Include only where JSON is handled: nlohmann is
+// heavy. Any thread.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,8 @@
 namespace zt {
 
 using json = nlohmann::json;
+
+namespace jsonv {
 
 // The deepest nesting of arrays and objects a document from outside may have: `[]` is 1
 // level, `[[]]` 2. Copying, dumping, comparing and printing a document recurse once per
@@ -46,4 +49,5 @@ void print_r(const json& value, const std::string& prefix = "");
 // Deep equality; nullptr is an absent value, which equals only another absent value.
 bool recursive_compare(const json* a, const json* b);
 
+}  // namespace jsonv
 }  // namespace zt

@@ -62,7 +62,7 @@ std::string addressFileName(std::string_view url) {
 }
 
 std::shared_ptr<const json> decodeJsonBody(std::string_view body) {
-  std::optional<json> value = parseJson(body);
+  std::optional<json> value = jsonv::parseJson(body);
   if (!value || value->is_null()) return nullptr;
   try {
     return std::make_shared<const json>(std::move(*value));

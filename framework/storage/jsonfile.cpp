@@ -20,7 +20,7 @@ bool nameAllowed(std::string_view filename) {
 // A document nested too deep reads as one that is not JSON.
 nlohmann::json decode(const std::optional<std::string>& data) {
   if (!data || data->empty()) return nullptr;
-  std::optional<nlohmann::json> value = parseJson(*data);
+  std::optional<nlohmann::json> value = jsonv::parseJson(*data);
   return value ? std::move(*value) : nullptr;
 }
 

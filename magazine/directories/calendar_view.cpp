@@ -11,6 +11,7 @@
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
 #include "framework/core/strings.h"
+#include "framework/draw/text.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/carousel_timepicker.h"
 #include "framework/widgets/circle.h"
@@ -18,9 +19,6 @@
 #include "platform/local_time.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
-
-// After the shell's header (its JSON text helper comes before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {
@@ -261,7 +259,7 @@ void calendar_view::stepMonth(int delta) {
     ++shownYear;
   }
   const easing curve = delta < 0 ? ease::linear : ease::outQuad;
-  class text* h = header.get();
+  text* h = header.get();
   header->anim.animate(*header,
                        {.to = {{header->alpha, 0}}, .time = kFadeMs, .ease = curve, .onComplete = [this, h, curve] {
                           showHeader();

@@ -16,11 +16,12 @@
 
 #include "framework/core/registry.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"  // before the text node's class: its JSON text helper shares the name
+#include "magazine/shell/magazine.h"
 
 namespace zt {
 
 class carousel_timepicker;
+class text;
 
 class calendar_view : public focusable {
  public:
@@ -85,7 +86,7 @@ class calendar_view : public focusable {
   std::shared_ptr<object> hoursHolder, minutesHolder;
   std::shared_ptr<focusable> hoursArea, minutesArea;
   std::shared_ptr<quad> mark;  // "selected date"
-  std::shared_ptr<class text> header;
+  std::shared_ptr<text> header;
   std::shared_ptr<focusable> previous, next, setButton;
   std::shared_ptr<object> grid;  // the shown month's numbers
   // The press areas of the shown month's days ([0] unused), and every number of the grid.

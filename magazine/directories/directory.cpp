@@ -11,15 +11,13 @@
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
 #include "framework/draw/rectangle.h"
+#include "framework/draw/text.h"
 #include "framework/widgets/button.h"
 #include "magazine/section/list_ad_page.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/sections.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
-
-// After the shell's header: its text helpers are declared before the text node's class.
-#include "framework/draw/text.h"
 
 namespace zt::directory {
 
@@ -192,7 +190,7 @@ std::vector<int> matchAds(const magazine& shell, const nlohmann::json& entry, st
   int index = 0;
   for (const nlohmann::json& ad : feed) {
     ++index;
-    const std::optional<std::string> url = text(ad, "url");
+    const std::optional<std::string> url = jsonv::text(ad, "url");
     if (!url || !ad.is_object() || !shell.adExists(ad)) continue;
     if ((!byId.empty() && namesAlone(*url, byId)) || (!byImg.empty() && namesAlone(*url, byImg)))
       found.push_back(index);

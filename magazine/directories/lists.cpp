@@ -19,15 +19,13 @@
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
 #include "framework/draw/rectangle.h"
+#include "framework/draw/text.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
 #include "magazine/shell/sections.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
-
-// After the shell's header: its text helpers are declared before the text node's class.
-#include "framework/draw/text.h"
 
 namespace zt {
 
@@ -143,7 +141,7 @@ std::optional<long long> idOf(const nlohmann::json& entry) { return directory::e
 
 // Whether this copy's content has been re-wrapped already.
 bool wrappedMark(const nlohmann::json& entry) {
-  const nlohmann::json* m = entry.is_object() ? member(entry, "wrapped") : nullptr;
+  const nlohmann::json* m = entry.is_object() ? jsonv::member(entry, "wrapped") : nullptr;
   return m && m->is_boolean() && m->get<bool>();
 }
 
@@ -337,7 +335,7 @@ void lists_page::buildRow(text_row& r) {
     pic->size = size2{width / 0.95, directory::offers_button::kHeight};
     pic->scale = vec3{0.95, 1, 1};
     b->add(pic);
-    b->add(make<class text>(caption, 18, light, Colour{1, 1, 1}));
+    b->add(make<text>(caption, 18, light, Colour{1, 1, 1}));
     focusable* raw = b.get();
     b->click = [this, raw](double, double) { openCalculator(*raw); };
     r.adArea = b;

@@ -19,6 +19,7 @@
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
 #include "framework/draw/rectangle.h"
+#include "framework/draw/text.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/directories/calendar_view.h"
@@ -26,9 +27,6 @@
 #include "platform/local_time.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
-
-// After the shell's header (its JSON text helper comes before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt {
 
@@ -56,8 +54,8 @@ std::optional<double> finite(const nlohmann::json& v) {
 
 std::optional<fee_list::day_rate> dayRate(const nlohmann::json& price, double limit) {
   if (!price.is_object()) return std::nullopt;
-  const nlohmann::json* multi = member(price, "days_multi");
-  const nlohmann::json* add = member(price, "add");
+  const nlohmann::json* multi = jsonv::member(price, "days_multi");
+  const nlohmann::json* add = jsonv::member(price, "add");
   if (!multi || !add) return std::nullopt;
   const auto m = finite(*multi);
   const auto a = finite(*add);
@@ -67,7 +65,7 @@ std::optional<fee_list::day_rate> dayRate(const nlohmann::json& price, double li
 
 // One list of the feed, or nothing with `defect` set.
 std::optional<fee_list> readList(const nlohmann::json& feed, const char* key, std::string& defect) {
-  const nlohmann::json* list = member(feed, key);
+  const nlohmann::json* list = jsonv::member(feed, key);
   if (!list || !list->is_array()) {
     defect = std::string("\"") + key + "\" is missing";
     return std::nullopt;

@@ -16,13 +16,14 @@
 
 #include "framework/core/registry.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"  // before the text node's class: its JSON text helper shares the name
+#include "magazine/shell/magazine.h"
 
 namespace zt {
 
 class calendar_view;
 class scrollable;
 struct TextTable;
+class text;
 
 // One car park's fee steps: the priced steps in increasing order of limit (minutes), then
 // the two day-rate steps at the limit of the last priced one: `whole` for a duration that
@@ -73,7 +74,7 @@ class parking_row : public focusable {
 
   double timestamp = 0;   // whole seconds since the epoch
   bool clockSet = false;  // set through the picker: the active clock shows
-  std::shared_ptr<class text> title, clock, weekday, date;
+  std::shared_ptr<text> title, clock, weekday, date;
   std::shared_ptr<quad> clockIcon, clockActiveIcon;
 };
 
@@ -82,7 +83,7 @@ class fee_block : public object {
  public:
   explicit fee_block(std::string ident) : object(std::move(ident), 480, 120) {}
   static std::shared_ptr<fee_block> create(std::string ident) { return make<fee_block>(std::move(ident)); }
-  std::shared_ptr<class text> title, value;
+  std::shared_ptr<text> title, value;
 };
 
 class time_block : public fee_block {
@@ -105,7 +106,7 @@ class lot_button : public focusable {
   explicit lot_button(std::string ident) : focusable(std::move(ident)) {}
   static std::shared_ptr<lot_button> create(std::string ident) { return make<lot_button>(std::move(ident)); }
   std::shared_ptr<quad> activePicture, inactivePicture;
-  std::vector<std::shared_ptr<class text>> captions;
+  std::vector<std::shared_ptr<text>> captions;
 };
 
 class parking_calculator : public focusable, public parking_calculator_hooks {

@@ -92,7 +92,7 @@ double measure(std::string_view text, const host::FontRef& face, double size) {
 void centre(text_block& t, double width) { t.position.x = (t.width() - width) / 2; }
 
 // A text line rendered at twice its size, shown at half scale like the other texts.
-std::shared_ptr<class text> halfScaled(std::shared_ptr<class text> line) {
+std::shared_ptr<text> halfScaled(std::shared_ptr<text> line) {
   line->scale = vec3{0.5, 0.5, 1};
   return line;
 }
@@ -136,14 +136,14 @@ articlepage_lead::articlepage_lead(magazine& shell)
 
   panBackground();
 
-  if (std::optional<std::string> e = text(shell_->articles.json, "emergency")) emergencyText(e);
+  if (std::optional<std::string> e = jsonv::text(shell_->articles.json, "emergency")) emergencyText(e);
 
   buildClock();
   if (!shell_->flight.is_null()) showFlight();
 
   if (const nlohmann::json* w = home_feed::weather(shell_->home.json)) {
-    const nlohmann::json* temp = member(*w, "temp");
-    const nlohmann::json* code = member(*w, "code");
+    const nlohmann::json* temp = jsonv::member(*w, "temp");
+    const nlohmann::json* code = jsonv::member(*w, "code");
     if (temp && code) showWeather(*temp, *code);
   }
 
@@ -313,11 +313,11 @@ void articlepage_lead::emergencyText(const std::optional<std::string>& message) 
 
 void articlepage_lead::startPass(bool first) {
   if (!tickerText) return;
-  class text& line = *tickerText;
+  text& line = *tickerText;
   const double w = line.width();
   line.position.x = (first ? kTickerLead : screenWidth / 2 + kTickerLead) + w / 2;
   // A pass of 0 ms or less (or no number) would restart every frame.
-  const double speed = number(shell_->articles.json, "emergencyspeed", kDefaultPassMs);
+  const double speed = jsonv::number(shell_->articles.json, "emergencyspeed", kDefaultPassMs);
   tickerPassMs = std::isfinite(speed) && speed > 0 ? speed : kDefaultPassMs;
   line.anim.animate(line, {.to = {{line.position.x, -screenWidth / 2 - w / 2}},
                            .time = tickerPassMs,
@@ -337,7 +337,7 @@ void articlepage_lead::showFlight() {
     flightinfo->removeSelf();
     flightinfo.reset();
   }
-  const nlohmann::json* stopovers = member(record, "stopovers");
+  const nlohmann::json* stopovers = jsonv::member(record, "stopovers");
   if (!stopovers || !stopovers->is_array() || stopovers->empty()) {
     shell_->removeMyFlight();
     return;
@@ -382,9 +382,9 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   plane->scale = vec3{s, s, 1};
   place(plane);
 
-  const nlohmann::json& stop = (*member(record, "stopovers"))[0];
-  std::optional<std::string> name = text(stop, english ? "name_en" : "name_ee");
-  if (!name) name = text(stop, english ? "name_ee" : "name_en");
+  const nlohmann::json& stop = (*jsonv::member(record, "stopovers"))[0];
+  std::optional<std::string> name = jsonv::text(stop, english ? "name_en" : "name_ee");
+  if (!name) name = jsonv::text(stop, english ? "name_ee" : "name_en");
   if (name) place(halfScaled(text::create(cityOf(*name), 2 * 60 * s, thin, std::string(kWhiteText))));
 
   // The gate, or else the belt.
@@ -393,9 +393,9 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
     const std::string v = string::markupEscaped(value);
     markup(l + sep + "<b>" + v + "</b>", 24, mixed, measure(label + sep, light, 24) + measure(value, regular, 24));
   };
-  if (const nlohmann::json* gate = member(record, "gates"); gate && !gate->is_null())
+  if (const nlohmann::json* gate = jsonv::member(record, "gates"); gate && !gate->is_null())
     placeLine(t.flight.gate, " : ", placeNumber(*gate, flight_record::kGateLetter));
-  else if (const nlohmann::json* belt = member(record, "belts"); belt && !belt->is_null())
+  else if (const nlohmann::json* belt = jsonv::member(record, "belts"); belt && !belt->is_null())
     placeLine(t.flight.baggage_line, ": ", placeNumber(*belt, flight_record::kBeltLetter));
 
   if (!flight_record::boardingOver(record)) {
@@ -438,8 +438,8 @@ void articlepage_lead::removeFlight() {
   flightinfo->removeSelf();
   flightinfo.reset();
   if (const nlohmann::json* w = home_feed::weather(shell_->home.json)) {
-    const nlohmann::json* temp = member(*w, "temp");
-    const nlohmann::json* code = member(*w, "code");
+    const nlohmann::json* temp = jsonv::member(*w, "temp");
+    const nlohmann::json* code = jsonv::member(*w, "code");
     if (temp && code) showWeather(*temp, *code);
   }
 }

@@ -41,7 +41,7 @@ class articlepage_lead : public focusable, public lead_page_hooks {
   std::shared_ptr<quad> mainBg;             // the background picture now shown
   std::shared_ptr<quad> logo;               // hidden while the ticker shows
   std::shared_ptr<object> emergencyTicker;  // "emergency", or nothing
-  std::shared_ptr<class text> tickerText;   // its one line
+  std::shared_ptr<text> tickerText;         // its one line
   double tickerPassMs = 0;                  // the length of the pass running now
   std::shared_ptr<focusable> flightinfo;    // the flight summary, or nothing
   std::shared_ptr<object> weather;          // "weather container", or nothing

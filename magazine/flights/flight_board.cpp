@@ -13,6 +13,7 @@
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
 #include "framework/draw/rectangle.h"
+#include "framework/draw/text.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/flights/flight_record.h"
@@ -21,9 +22,6 @@
 #include "magazine/shell/magazine.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
-
-// After the shell's header: its text helpers are declared before the text node's class.
-#include "framework/draw/text.h"
 
 namespace zt {
 
@@ -246,7 +244,7 @@ void flight_board::buildRow(board_row& r) {
   if (eng) remark = textAt(rec, "remark1");
   if (remark && !remark->empty()) {
     if (boardKind == kind::departures) {
-      r.remark = r.add(make<class text>(*remark, 20, shell.font.roboto_light.title.face, kAmber));
+      r.remark = r.add(make<text>(*remark, 20, shell.font.roboto_light.title.face, kAmber));
     } else {
       r.remark =
           r.add(shell.createText(esc(*remark), 180, std::string("#FFC800"), 20, shell.font.roboto_light.title.face));

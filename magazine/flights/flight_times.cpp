@@ -21,7 +21,7 @@ int wrapDay(int minutes) { return ((minutes % kDayMinutes) + kDayMinutes) % kDay
 
 // The calendar day of `dateorder` as a local time at midnight, or nothing.
 std::optional<std::tm> flightDay(const nlohmann::json& record) {
-  const std::optional<std::string> date = text(record, "dateorder");
+  const std::optional<std::string> date = jsonv::text(record, "dateorder");
   if (!date || date->size() < 8) return std::nullopt;
   for (size_t i = 0; i < 8; ++i)
     if (!isDigit((*date)[i])) return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<ClockTime> parseClock(std::string_view text) {
 }
 
 std::optional<ClockTime> clockOf(const nlohmann::json& record, std::string_view key) {
-  const std::optional<std::string> t = text(record, key);
+  const std::optional<std::string> t = jsonv::text(record, key);
   if (!t) return std::nullopt;
   return parseClock(*t);
 }
@@ -136,7 +136,7 @@ std::optional<std::string> flightTimeText(const nlohmann::json& record) {
 }
 
 std::optional<double> offsetSeconds(const nlohmann::json& record, std::string_view key) {
-  const nlohmann::json* v = member(record, key);
+  const nlohmann::json* v = jsonv::member(record, key);
   if (!v || !v->is_number()) return std::nullopt;
   const double s = v->get<double>();
   if (!std::isfinite(s) || std::fabs(s) > kDayMinutes * kSecondsPerMinute) return std::nullopt;
@@ -160,11 +160,11 @@ std::string clockAt(double epochMs, double timezoneOffsetSeconds, std::optional<
 }
 
 bool securityQueueLong(const nlohmann::json& home, std::string_view now) {
-  const nlohmann::json* windows = member(home, "security");
+  const nlohmann::json* windows = jsonv::member(home, "security");
   if (!windows || !windows->is_array()) return false;
   for (const nlohmann::json& w : *windows) {
-    const std::optional<std::string> start = text(w, "start");
-    const std::optional<std::string> end = text(w, "end");
+    const std::optional<std::string> start = jsonv::text(w, "start");
+    const std::optional<std::string> end = jsonv::text(w, "end");
     if (start && end && *start<now&& * end> now) return true;
   }
   return false;

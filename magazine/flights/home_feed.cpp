@@ -21,7 +21,7 @@ constexpr std::array<NamedPhase, 4> kPhases = {{{"twi18", 1}, {"twi12", 2}, {"tw
 }  // namespace
 
 const nlohmann::json* weather(const nlohmann::json& home) {
-  const nlohmann::json* w = member(home, "weather");
+  const nlohmann::json* w = jsonv::member(home, "weather");
   return w && w->is_object() ? w : nullptr;
 }
 
@@ -30,7 +30,7 @@ std::optional<flight_times::ClockTime> localtime(const nlohmann::json& home) {
 }
 
 double timezoneOffset(nlohmann::json& home) {
-  const nlohmann::json* v = member(home, "timezoneOffset");
+  const nlohmann::json* v = jsonv::member(home, "timezoneOffset");
   if (v && v->is_number()) {
     const double s = v->get<double>();
     if (std::isfinite(s)) return s;
@@ -40,9 +40,9 @@ double timezoneOffset(nlohmann::json& home) {
 }
 
 std::optional<PhaseWindow> window(const nlohmann::json& home, std::string_view name) {
-  const nlohmann::json* cycle = member(home, "cycle");
+  const nlohmann::json* cycle = jsonv::member(home, "cycle");
   if (!cycle) return std::nullopt;
-  const nlohmann::json* w = member(*cycle, name);
+  const nlohmann::json* w = jsonv::member(*cycle, name);
   if (!w) return std::nullopt;
   const std::optional<flight_times::ClockTime> start = flight_times::clockOf(*w, "start");
   const std::optional<flight_times::ClockTime> end = flight_times::clockOf(*w, "end");
@@ -65,7 +65,7 @@ int referenceMinutes(const nlohmann::json& home, bool internetLost, const std::t
 }
 
 std::optional<int> dayPhase(const nlohmann::json& home, int minutes) {
-  const nlohmann::json* cycle = member(home, "cycle");
+  const nlohmann::json* cycle = jsonv::member(home, "cycle");
   if (!cycle || !cycle->is_object()) return std::nullopt;
   for (const NamedPhase& p : kPhases)
     if (const std::optional<PhaseWindow> w = window(home, p.name); w && holds(*w, minutes)) return p.background;

@@ -45,12 +45,12 @@ constexpr const char* kVisitLabel = "My flight";
 // every download.
 bool sameFlight(const nlohmann::json& a, const nlohmann::json& b) {
   if (!a.is_object() || !b.is_object() || (!a.contains("timestamp") && !b.contains("timestamp")))
-    return recursive_compare(&a, &b);
+    return jsonv::recursive_compare(&a, &b);
   nlohmann::json x = a;
   nlohmann::json y = b;
   x.erase("timestamp");
   y.erase("timestamp");
-  return recursive_compare(&x, &y);
+  return jsonv::recursive_compare(&x, &y);
 }
 }  // namespace
 
@@ -68,7 +68,7 @@ myflight::myflight(const args& a) : articlepage_body(a, "myflight") {
   pageContainer_->add(backdrop);
   body = pageContainer_->add(object::create("body"));
   drawHeader(false);
-  if (member(shell.departures.json, "active") && !shell.flight.is_null()) takeCopy();
+  if (jsonv::member(shell.departures.json, "active") && !shell.flight.is_null()) takeCopy();
 }
 
 void myflight::drawHeader(bool allowChange) {
@@ -247,7 +247,7 @@ void myflight::toggleNotifications() {
   // The flight went while the page was still on screen: there is nothing to subscribe to.
   if (shell.flight.is_null() || copy_.is_null() || !notifControl) return;
   if (notifIcon_ && notifIcon_->anim.animations() > 0) return;
-  const nlohmann::json* ns = member(copy_, "notif_status");
+  const nlohmann::json* ns = jsonv::member(copy_, "notif_status");
   const bool wasOn = ns && numeric(ns).value_or(1) != 0;
   if (ns) showHint(wasOn ? 2 : 1);
   const std::shared_ptr<quad>& next = wasOn ? shell.icons.notif_off : shell.icons.notif_on;
@@ -282,9 +282,10 @@ void myflight::postSubscription(bool on) {
   if (on) {
     const std::string os = p.app ? p.app->osName() : "";
     form.push_back({"lang", shell.translations ? shell.translations->id : std::string("ees")});
-    const nlohmann::json* id = member(shell.flight, "id");
-    form.push_back({"flightID", id && id->is_number() ? form_value(id->dump()) : form_value(text(shell.flight, "id"))});
-    form.push_back({"direction", text(shell.flight, "direction")});
+    const nlohmann::json* id = jsonv::member(shell.flight, "id");
+    form.push_back(
+        {"flightID", id && id->is_number() ? form_value(id->dump()) : form_value(jsonv::text(shell.flight, "id"))});
+    form.push_back({"direction", jsonv::text(shell.flight, "direction")});
     form.push_back({"deviceType", (os == "linux" || os == "Linux") ? "android" : "ios"});
   }
   form.push_back({"hash", on ? "add" : "remove"});

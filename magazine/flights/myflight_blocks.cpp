@@ -130,13 +130,13 @@ void myflight::buildMainBlock(build_state& b) {
     note(*sched);
     if (auto t = addText(*mainBlock, esc(*sched), 72, y)) y += t->height();
   }
-  const std::string code = text(f, "airline_cust_code", "");
-  const std::string line = noBlanks(text(f, "line", ""));
+  const std::string code = jsonv::text(f, "airline_cust_code", "");
+  const std::string line = noBlanks(jsonv::text(f, "line", ""));
   note(code + " " + line);
   numbers.clear();
   dots_.clear();
   shownNumber_ = 0;
-  const nlohmann::json* sharedList = member(f, "shared");
+  const nlohmann::json* sharedList = jsonv::member(f, "shared");
   const bool rotating = sharedList && sharedList->is_array() && !sharedList->empty();
   if (rotating) {
     // One dot per codeshare (the flight's own number included), 13 px apart, centred.
@@ -166,8 +166,9 @@ void myflight::buildMainBlock(build_state& b) {
   }
   if (rotating) {
     for (const nlohmann::json& s : *sharedList) {
-      if (auto t = addText(*mainBlock,
-                           "<b>" + esc(noBlanks(text(s, "code", ""))) + "</b> " + esc(text(s, "number", "")), 25, y)) {
+      if (auto t = addText(
+              *mainBlock,
+              "<b>" + esc(noBlanks(jsonv::text(s, "code", ""))) + "</b> " + esc(jsonv::text(s, "number", "")), 25, y)) {
         t->visible = false;
         t->alpha = 0;
         numbers.push_back(t);
@@ -177,13 +178,13 @@ void myflight::buildMainBlock(build_state& b) {
     animator::timer(*block, kRotationMs, [this, block] { rotateNumbers(block); });
   }
   y += numberHeight;
-  std::string operated = "<b>" + esc(tx.serving) + ":</b> " + esc(text(f, "airline_name", ""));
-  std::string operatedPlain = tx.serving + ": " + text(f, "airline_name", "");
-  if (const nlohmann::json* shared = member(f, "shared"); shared && shared->is_array()) {
+  std::string operated = "<b>" + esc(tx.serving) + ":</b> " + esc(jsonv::text(f, "airline_name", ""));
+  std::string operatedPlain = tx.serving + ": " + jsonv::text(f, "airline_name", "");
+  if (const nlohmann::json* shared = jsonv::member(f, "shared"); shared && shared->is_array()) {
     for (const nlohmann::json& s : *shared) {
-      operated += ", " + esc(text(s, "name", ""));
-      operatedPlain += ", " + text(s, "name", "");
-      note(noBlanks(text(s, "code", "")) + " " + text(s, "number", ""));
+      operated += ", " + esc(jsonv::text(s, "name", ""));
+      operatedPlain += ", " + jsonv::text(s, "name", "");
+      note(noBlanks(jsonv::text(s, "code", "")) + " " + jsonv::text(s, "number", ""));
     }
   }
   note(operatedPlain);
@@ -246,12 +247,13 @@ void myflight::buildSecondaryBlock(build_state& b) {
   if (gate) {
     row1Right = esc(string::uppercase(tx.gate)) + " <b>" + esc(*gate) + "</b>";
     note(string::uppercase(tx.gate) + " " + *gate);
-    const std::string key = text(f, "gates", "");
-    if (member(shell.maps.json, key)) link.mapIndex = key;
+    const std::string key = jsonv::text(f, "gates", "");
+    if (jsonv::member(shell.maps.json, key)) link.mapIndex = key;
   } else if (auto belt = flight_record::myflightBelt(f)) {
     row1Right = esc(string::uppercase(tx.baggage_line)) + " <b>" + esc(*belt) + "</b>";
     note(string::uppercase(tx.baggage_line) + " " + *belt);
-    if (member(shell.maps.json, flight_record::kBeltLetter + *belt)) link.mapIndex = flight_record::kBeltLetter + *belt;
+    if (jsonv::member(shell.maps.json, flight_record::kBeltLetter + *belt))
+      link.mapIndex = flight_record::kBeltLetter + *belt;
   }
   if (!row1Right.empty()) {
     mapControl = focusable::create("map control");
@@ -265,12 +267,12 @@ void myflight::buildSecondaryBlock(build_state& b) {
   }
   row(b, row1, row1Right, kOrange);
   if (departure) {
-    const std::string state = text(f, "desk_state", "");
+    const std::string state = jsonv::text(f, "desk_state", "");
     if (state == "CLO") {
       note(string::uppercase(tx.closed));
       row(b, esc(tx.checkin) + ":", esc(string::uppercase(tx.closed)));
     } else if (state == "OPE") {
-      const std::optional<std::string> desk = text(f, "desk");
+      const std::optional<std::string> desk = jsonv::text(f, "desk");
       std::string l = esc(tx.checkin) + ":";
       std::string r = esc(string::uppercase(tx.open));
       note(string::uppercase(tx.open));
@@ -302,7 +304,7 @@ void myflight::buildSecondaryBlock(build_state& b) {
       note(*la);
     }
   }
-  if (const nlohmann::json* d = member(f, "distance");
+  if (const nlohmann::json* d = jsonv::member(f, "distance");
       d && (d->is_number() || d->is_string()) && !(d->is_string() && *d == "Unknown")) {
     const std::string km = d->is_string() ? d->get<std::string>() : d->dump();
     labels += (labels.empty() ? "" : "<br>") + esc(tx.estimated_distance) + ":";
@@ -329,12 +331,12 @@ void myflight::buildWeatherBlock(build_state& b) {
   const nlohmann::json* weather = nullptr;
   std::string weatherCity = city;
   if (departure) {
-    weather = member(f, "weather");
-    const std::optional<std::string> tempText = weather ? text(*weather, "temp") : std::nullopt;
-    const nlohmann::json* temp = weather ? member(*weather, "temp") : nullptr;
+    weather = jsonv::member(f, "weather");
+    const std::optional<std::string> tempText = weather ? jsonv::text(*weather, "temp") : std::nullopt;
+    const nlohmann::json* temp = weather ? jsonv::member(*weather, "temp") : nullptr;
     if (!temp || (tempText && *tempText == "null")) weather = nullptr;
   } else {
-    weather = member(shell.home.json, "weather");
+    weather = jsonv::member(shell.home.json, "weather");
     weatherCity = "Rirared";
   }
   if (weather && weather->is_object()) {
@@ -343,7 +345,7 @@ void myflight::buildWeatherBlock(build_state& b) {
     if (auto t = addText(*weatherBlock, esc(tx.destination_weather) + ": " + esc(weatherCity), 24, y)) y += t->height();
     int hour = 0;
     localMinutesNow(&hour);
-    if (const nlohmann::json* c = member(*weather, "code")) {
+    if (const nlohmann::json* c = jsonv::member(*weather, "code")) {
       if (auto pic = weatherPicture(*c, hour)) {
         auto icon = image::create(*pic);
         icon->position = vec3{left, y + 60, 0};
@@ -352,7 +354,7 @@ void myflight::buildWeatherBlock(build_state& b) {
     }
     // The home feed's weather may come without a temperature, and either may have the
     // wrong type: the row goes, the block stays.
-    const nlohmann::json* temp = member(*weather, "temp");
+    const nlohmann::json* temp = jsonv::member(*weather, "temp");
     std::optional<std::string> tempValue;
     if (temp && temp->is_string()) tempValue = temp->get<std::string>();
     if (temp && temp->is_number()) tempValue = temp->dump();
@@ -362,7 +364,7 @@ void myflight::buildWeatherBlock(build_state& b) {
       if (auto t = addText(*weatherBlock, esc(*tempValue) + "°", 78, y, "", 2, right)) h = t->height();
     }
     double zone = 0;
-    if (const nlohmann::json* tz = member(shell.home.json, "timezoneOffset"); tz && tz->is_number()) {
+    if (const nlohmann::json* tz = jsonv::member(shell.home.json, "timezoneOffset"); tz && tz->is_number()) {
       zone = tz->get<double>();
     } else {
       zone = 7200;
@@ -380,11 +382,11 @@ void myflight::buildWeatherBlock(build_state& b) {
       weatherBlock->step = [this](double) { stepClock(); };
     }
     y += std::max(h, 120.0);
-    if (const nlohmann::json* cur = departure ? member(f, "currency") : nullptr) {
-      const nlohmann::json* given = member(*cur, "rate");
+    if (const nlohmann::json* cur = departure ? jsonv::member(f, "currency") : nullptr) {
+      const nlohmann::json* given = jsonv::member(*cur, "rate");
       if (auto rate = given ? rateText(*given) : std::nullopt) {
-        const std::string name = text(*cur, english ? "name_en" : "name_ee", "");
-        const std::string unit = text(*cur, "unit", "");
+        const std::string name = jsonv::text(*cur, english ? "name_en" : "name_ee", "");
+        const std::string unit = jsonv::text(*cur, "unit", "");
         note(name);
         note("1 EUR - " + *rate + " " + unit);
         row(b, esc(tx.currency) + "<br>" + esc(tx.currency_rate), esc(name) + "<br>1 EUR - " + *rate + " " + esc(unit));
@@ -406,7 +408,7 @@ void myflight::buildIconsBlock(build_state& b) {
   iconsBlock->position = vec3{0, y, 0};
   const double x1 = -screenWidth / 4;
   const double x2 = screenWidth / 4;
-  const nlohmann::json* ns = member(f, "notif_status");
+  const nlohmann::json* ns = jsonv::member(f, "notif_status");
   const bool on = ns && numeric(ns).value_or(1) != 0;
   notifControl = control(*iconsBlock, "Notifications", on ? shell.icons.notif_on : shell.icons.notif_off,
                          tx.notifications, x1, 50);

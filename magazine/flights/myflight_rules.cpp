@@ -25,7 +25,7 @@ constexpr int kDay = 24 * 60;
 long wrapDay(long minutes) { return ((minutes % kDay) + kDay) % kDay; }
 
 std::optional<int> hmOf(const nlohmann::json& flight, std::string_view key) {
-  const std::optional<std::string> t = text(flight, key);
+  const std::optional<std::string> t = jsonv::text(flight, key);
   return t ? parseHm(*t) : std::nullopt;
 }
 }  // namespace
@@ -76,7 +76,7 @@ std::optional<int> baggageMinutes(const nlohmann::json& flight, const std::tm& n
 std::optional<std::string> flightTime(const nlohmann::json& flight) { return flight_times::flightTimeText(flight); }
 
 std::optional<double> knownOffset(const nlohmann::json& flight) {
-  const nlohmann::json* v = member(flight, "timeoffset");
+  const nlohmann::json* v = jsonv::member(flight, "timeoffset");
   if (!v || (v->is_string() && v->get_ref<const std::string&>() == "Unknown")) return std::nullopt;
   return numeric(v);
 }
@@ -141,9 +141,9 @@ std::optional<std::string> weatherPicture(const nlohmann::json& code, int localH
 }
 
 std::pair<std::string, std::string> cityAndAirport(const nlohmann::json& flight, bool english) {
-  const nlohmann::json* stops = member(flight, "stopovers");
+  const nlohmann::json* stops = jsonv::member(flight, "stopovers");
   if (!stops || !stops->is_array() || stops->empty()) return {};
-  const std::string name = text((*stops)[0], english ? "name_en" : "name_ee", "");
+  const std::string name = jsonv::text((*stops)[0], english ? "name_en" : "name_ee", "");
   const size_t dash = name.find('-');
   if (dash == std::string::npos) return {name, {}};
   return {name.substr(0, dash), name.substr(dash + 1)};

@@ -26,8 +26,8 @@ constexpr int kBuiltAtOnce = 2;     // photo pages built with the gallery
 constexpr double kSliderAlpha = 2;  // full strength while the overlay stands at one half
 
 size_t photoCount(const json& article) {
-  const json* media = member(article, "media");
-  const json* list = media ? member(*media, "photos") : nullptr;
+  const json* media = jsonv::member(article, "media");
+  const json* list = media ? jsonv::member(*media, "photos") : nullptr;
   return list && list->is_array() ? list->size() : 0;
 }
 

@@ -56,13 +56,13 @@ double clampedToScreen(double centre, double extent, double screen) {
 }  // namespace
 
 std::optional<std::string> gallerypage_photo::photoAddress(const json& article, int number, double widthPx) {
-  const json* media = member(article, "media");
-  const json* photos = media ? member(*media, "photos") : nullptr;
+  const json* media = jsonv::member(article, "media");
+  const json* photos = media ? jsonv::member(*media, "photos") : nullptr;
   if (!photos || !photos->is_array() || number < 1 || static_cast<size_t>(number) > photos->size()) return std::nullopt;
   const json& entry = (*photos)[static_cast<size_t>(number) - 1];
   std::optional<std::string> widest;
   for (const photo_size& s : kPhotoSizes) {
-    std::optional<std::string> address = text(entry, s.key);
+    std::optional<std::string> address = jsonv::text(entry, s.key);
     if (!address || address->empty()) continue;
     if (s.widthPx > widthPx) return address;
     widest = std::move(address);

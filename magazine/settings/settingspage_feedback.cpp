@@ -9,6 +9,7 @@
 #include "framework/device/keyboard.h"
 #include "framework/draw/image.h"
 #include "framework/draw/rectangle.h"
+#include "framework/draw/text.h"
 #include "framework/net/https_request.h"
 #include "framework/net/loader_support.h"
 #include "framework/net/url_encode.h"
@@ -17,9 +18,6 @@
 #include "magazine/settings/settingspage_parts.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
-
-// After the shell's header: its JSON helper `text()` must come before the text sprite.
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {

@@ -58,12 +58,12 @@ class settingspage_feedback : public object {
 
   std::shared_ptr<scrollable> scroller;
   std::shared_ptr<quad> header;
-  std::shared_ptr<class text> title;
+  std::shared_ptr<text> title;
   std::shared_ptr<text_block> intro;
   std::array<std::shared_ptr<feedback_field>, 3> fields;  // name, e-mail, content
   std::shared_ptr<focusable> sendButton;
-  std::shared_ptr<class text> sendLabel;
-  std::shared_ptr<class text> thanks;
+  std::shared_ptr<text> sendLabel;
+  std::shared_ptr<text> thanks;
 
   feedback_field* focused = nullptr;  // the field being edited
   std::string prevText;

@@ -21,7 +21,7 @@ class settingspage_hints : public object {
  public:
   explicit settingspage_hints(magazine& shell);
 
-  std::shared_ptr<class text> title, subtitle;
+  std::shared_ptr<text> title, subtitle;
   std::shared_ptr<scrollable> scroller;
   std::vector<std::shared_ptr<focusable>> menuitem;  // the `yes` entry
 

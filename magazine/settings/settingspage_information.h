@@ -24,7 +24,7 @@ class settingspage_information : public object {
 
   std::shared_ptr<scrollable> scroller;
   std::shared_ptr<quad> header;
-  std::shared_ptr<class text> title;
+  std::shared_ptr<text> title;
   std::shared_ptr<text_block> body;
 };
 

@@ -26,7 +26,7 @@ class settingspage_language : public object {
   // One language line: its caption, its language's texts and whether it is current.
   struct line {
     std::shared_ptr<focusable> node;  // "title"
-    std::shared_ptr<class text> label;
+    std::shared_ptr<text> label;
     TextTableRef language;
     bool isset = false;
   };
@@ -34,7 +34,7 @@ class settingspage_language : public object {
   // Switches to `language` unless it is current already.
   void changeLanguage(const TextTableRef& language);
 
-  std::shared_ptr<class text> title;
+  std::shared_ptr<text> title;
   std::shared_ptr<scrollable> scroller;
   std::vector<line> menuitem;
 

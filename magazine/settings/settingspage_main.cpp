@@ -5,12 +5,10 @@
 #include "framework/core/globals.h"
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
+#include "framework/draw/text.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/settings/settingspage.h"
 #include "magazine/settings/settingspage_parts.h"
-
-// After the shell's header: its JSON helper `text()` must come before the text sprite.
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {

@@ -2,15 +2,13 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
+#include "framework/draw/text.h"
 #include "magazine/settings/settingspage.h"
 #include "platform/platform.h"
 
-// After the shell's header: its JSON helper `text()` must come before the text sprite.
-#include "framework/draw/text.h"
-
 namespace zt::settings_parts {
 
-std::shared_ptr<class text> pageTitle(const std::string& content, const host::FontRef& face, double size) {
+std::shared_ptr<text> pageTitle(const std::string& content, const host::FontRef& face, double size) {
   auto t = text::create(content, size, face, kWhite);
   placeTopLeft(*t);
   return t;

@@ -26,7 +26,7 @@ inline const Colour kOrange{1, 126.0 / 255, 0};
 
 // A one-line text in `face` at `size`, white, its top left corner `margin` from the
 // screen's; `place` puts an existing one there again after a new render.
-std::shared_ptr<class text> pageTitle(const std::string& content, const host::FontRef& face, double size);
+std::shared_ptr<text> pageTitle(const std::string& content, const host::FontRef& face, double size);
 void placeTopLeft(object& node, double margin = kMarginPx);
 
 // Vibrates for the shell's tap length where the device can.

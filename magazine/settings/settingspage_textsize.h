@@ -42,7 +42,7 @@ class settingspage_textsize : public object {
   // The fraction the knob stands for now.
   double fraction() const;
 
-  std::shared_ptr<class text> title;
+  std::shared_ptr<text> title;
   std::shared_ptr<scrollable> scroller;
   std::shared_ptr<textsize_bar> scrollbar;
 

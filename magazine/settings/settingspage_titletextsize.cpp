@@ -1,11 +1,9 @@
 #include "magazine/settings/settingspage_titletextsize.h"
 
 #include "framework/core/globals.h"
+#include "framework/draw/text.h"
 #include "magazine/settings/settingspage.h"
 #include "magazine/settings/settingspage_parts.h"
-
-// After the shell's header: its JSON helper `text()` must come before the text sprite.
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {

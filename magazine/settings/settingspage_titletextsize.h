@@ -11,13 +11,15 @@
 
 namespace zt {
 
+class text;
+
 class settingspage_titletextsize : public settingspage_textsize {
  public:
   settingspage_titletextsize(magazine& shell, settingspage& screen);
 
   void updateTextSize(double f) override;
 
-  std::shared_ptr<class text> sampleTitle, sampleSubtitle;
+  std::shared_ptr<text> sampleTitle, sampleSubtitle;
 
  protected:
   void store(double f) override;

@@ -47,7 +47,7 @@ std::string contentAgeLine(const TextTable& texts, double timestampMs, double no
 
 std::optional<std::string> departuresAgeLine(const TextTable& texts, const nlohmann::json& departures, double nowMs) {
   if (!departures.is_object()) return std::nullopt;
-  const std::optional<double> ts = timestampMs(member(departures, "timestamp"));
+  const std::optional<double> ts = timestampMs(jsonv::member(departures, "timestamp"));
   if (!ts) return std::nullopt;
   return contentAgeLine(texts, *ts, nowMs);
 }

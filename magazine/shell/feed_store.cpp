@@ -42,7 +42,7 @@ FeedRecord record(std::string url, std::string filename) {
 }
 
 bool emptyDepartures(const json& feed) {
-  const json* list = member(feed, "departures");
+  const json* list = jsonv::member(feed, "departures");
   return !list || !list->is_array() || list->empty();
 }
 
@@ -333,13 +333,13 @@ void feed_store::leadPageRefresh() {
   log("LEADPAGE SHOW WEATHER");
   lead_page_hooks* lead = hooks_.leadPage();
   if (!lead) return;
-  if (const json* weather = member(home.json, "weather")) {
-    const json* temp = member(*weather, "temp");
-    const json* code = member(*weather, "code");
+  if (const json* weather = jsonv::member(home.json, "weather")) {
+    const json* temp = jsonv::member(*weather, "temp");
+    const json* code = jsonv::member(*weather, "code");
     lead->showWeather(temp ? *temp : json(), code ? *code : json());
   }
   lead->checkBg();
-  const std::optional<std::string> emergency = text(articles.json, "emergency");
+  const std::optional<std::string> emergency = jsonv::text(articles.json, "emergency");
   if (emergency || lead->emergency()) lead->emergencyText(emergency);
 }
 
@@ -375,12 +375,12 @@ void feed_store::markExpiredAds() {
   for (FeedRecord* ad : adfeeds_) {
     if (!ad || !ad->json.is_array()) continue;
     for (json& entry : ad->json) {
-      const std::optional<std::string> end = text(entry, "published_to");
+      const std::optional<std::string> end = jsonv::text(entry, "published_to");
       if (!end) continue;
       const std::optional<double> endMs = publicationEndMs(*end);
       if (!endMs || now <= *endMs) continue;
       entry["notAvailable"] = true;
-      const json* id = member(entry, "id");
+      const json* id = jsonv::member(entry, "id");
       log("Remove ad ", id ? (id->is_string() ? host::printableName(id->get_ref<const std::string&>()) : id->dump())
                            : std::string("nil"));
     }

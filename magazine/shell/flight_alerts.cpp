@@ -29,7 +29,7 @@ constexpr double kBannerHeight = 100;
 constexpr double kBannerOffset = 52;  // half the banner and a little: just off the screen
 
 bool has(const json& j, const char* key) {
-  const json* m = member(j, key);
+  const json* m = jsonv::member(j, key);
   return m && !m->is_null();
 }
 
@@ -58,7 +58,7 @@ void flight_tracking::takePushData(bool useropen) {
   log("Data size: ", static_cast<double>(payloads.size()));
   for (const std::string& payload : payloads) log(host::printableName(payload));
   for (const std::string& payload : payloads) {
-    std::optional<json> alert = parseJson(payload);
+    std::optional<json> alert = jsonv::parseJson(payload);
     if (!alert || !alert->is_object() || !has(*alert, "alert")) continue;
     (*alert)["openedByUser"] = useropen;
     if (useropen) openMyflight(true);
@@ -90,10 +90,10 @@ double measured(const std::string& plain, double size, const FontTable& font) {
 }  // namespace
 
 void flight_tracking::showAlert(const json& alert) {
-  const json* details = member(alert, "details");
-  const std::optional<std::string> flightText = details ? text(*details, "flightText") : std::nullopt;
+  const json* details = jsonv::member(alert, "details");
+  const std::optional<std::string> flightText = details ? jsonv::text(*details, "flightText") : std::nullopt;
   if (!flightText) return;  // no flight line: dropped, the next alert waits for the next intake
-  const std::string remarkText = details ? text(*details, "remarkText", "") : "";
+  const std::string remarkText = details ? jsonv::text(*details, "remarkText", "") : "";
 
   auto banner = alerts_->add(object::create("Notification: " + *flightText, screenWidth, kBannerHeight));
   auto header = banner->add(image::create("content/alert_header.png"));
@@ -126,7 +126,7 @@ void flight_tracking::showAlert(const json& alert) {
   } else if (auto flightLine = place(*flightText, 34, 340, 360)) {
     banner->add(flightLine);
   }
-  if (const std::optional<std::string> time = text(alert, "time")) {
+  if (const std::optional<std::string> time = jsonv::text(alert, "time")) {
     if (auto timeLine = line(*time, 4 + measured(*time, 16, font), 16)) {
       timeLine->position =
           vec3{screenWidth / 2 - 10 - timeLine->size.width / 2, top + 10 + timeLine->size.height / 2, 0};

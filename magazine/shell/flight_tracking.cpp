@@ -36,20 +36,20 @@ constexpr double kRetryMs = 500;
 constexpr double kResumeMs = 100;
 
 bool has(const json& j, const char* key) {
-  const json* m = member(j, key);
+  const json* m = jsonv::member(j, key);
   return m && !m->is_null();
 }
 
 // The flight's identity as the backend takes it: a number or a text; anything else none.
 form_value idValue(const json& f) {
-  const json* id = member(f, "id");
+  const json* id = jsonv::member(f, "id");
   if (id && id->is_string()) return id->get<std::string>();
   if (id && id->is_number()) return id->get<double>();
   return {};
 }
 
 bool hasIdAndDirection(const json& f) {
-  return !std::holds_alternative<std::monostate>(idValue(f).value) && text(f, "direction").has_value();
+  return !std::holds_alternative<std::monostate>(idValue(f).value) && jsonv::text(f, "direction").has_value();
 }
 
 // What may replace "myflight.json": the flight itself, or the backend's word that it
@@ -118,7 +118,7 @@ void flight_tracking::buildMyFlightFeed() {
   }
   // Every value encoded: the device token and the flight's values come from outside.
   std::string url = hooks_.backend() + "getflight.php?flight_id=" + url_encode(idValue(flight)).value_or("") +
-                    "&flight_direction=" + url_encode(text(flight, "direction", ""));
+                    "&flight_direction=" + url_encode(jsonv::text(flight, "direction", ""));
   if (const std::optional<std::string> token = deviceToken()) url += "&deviceID=" + url_encode(*token);
   myflightFeed_ = FeedRecord{.url = std::move(url), .filename = kMyFlightFile};
 }
@@ -156,7 +156,7 @@ void flight_tracking::applyMyFlightReply() {
   JsonDocument stored = jsonfile::open(kMyFlightFile);
   flight = stored.json;
   // The user's choice of notifications outlives a reply that does not say it.
-  const json* status = member(previous, "notif_status");
+  const json* status = jsonv::member(previous, "notif_status");
   if (flight.is_object() && !flight.contains("notif_status") && status) {
     flight["notif_status"] = *status;
     stored.json = flight;
@@ -168,9 +168,9 @@ void flight_tracking::applyMyFlightReply() {
 
 void flight_tracking::rereadStoredFlight() {
   flight = jsonfile::open(kMyFlightFile).json;
-  if (const json* stamp = member(flight, "timestamp")) {
+  if (const json* stamp = jsonv::member(flight, "timestamp")) {
     const std::optional<double> t = timestampMs(stamp);
-    if ((t && host::platform().clock->epochMs() - *t > kFlightLifetimeMs) || member(flight, "error")) {
+    if ((t && host::platform().clock->epochMs() - *t > kFlightLifetimeMs) || jsonv::member(flight, "error")) {
       log("REMOVE MY FLIGHT");
       removeMyFlight();
     } else if (lead_page_hooks* lead = hooks_.leadPage()) {
@@ -205,7 +205,7 @@ void flight_tracking::addMyFlight(const nlohmann::json& record) {
     log("magazine: addMyFlight without a flight's id and direction");
     return;
   }
-  const std::string direction = text(record, "direction", "");
+  const std::string direction = jsonv::text(record, "direction", "");
   const std::optional<std::string> token = deviceToken();
   const TextTableRef& translations = hooks_.kit().translations;
   node_.add(http_post::create(
@@ -224,8 +224,9 @@ void flight_tracking::addMyFlight(const nlohmann::json& record) {
       [](std::shared_ptr<const json> answer) { logAnswer("ADDED", answer); }, [] { log("KATKI"); }));
 
   std::string city;
-  if (const json* stopovers = member(record, "stopovers"); stopovers && stopovers->is_array() && !stopovers->empty())
-    city = text((*stopovers)[0], "name_en", "");
+  if (const json* stopovers = jsonv::member(record, "stopovers");
+      stopovers && stopovers->is_array() && !stopovers->empty())
+    city = jsonv::text((*stopovers)[0], "name_en", "");
   city = city.substr(0, city.find('-'));
   host::platform().analytics->event("Flights", direction == "A" ? "Arrivals" : "Departures", city, 0);
 

@@ -176,7 +176,7 @@ void splash_container::stepSequence() {
 // ======== The shell's start-up ========
 
 tutorial_state tutorialStateOf(const nlohmann::json& settings) {
-  const nlohmann::json* passed = member(settings, "tutorialPassed");
+  const nlohmann::json* passed = jsonv::member(settings, "tutorialPassed");
   if (!passed || passed->is_null()) return tutorial_state::due;
   if (passed->is_number() && passed->get<double>() == 0) return tutorial_state::due;
   return tutorial_state::seen;
@@ -232,8 +232,8 @@ void magazine::prepare() {
   prepared_ = true;
   settings = openObject("settings.json");
   articleLikes = openObject("articleLikes.json");
-  if (auto language = text(settings.json, "language")) setLanguage(*language, false);
-  const nlohmann::json* passed = member(settings.json, "tutorialPassed");
+  if (auto language = jsonv::text(settings.json, "language")) setLanguage(*language, false);
+  const nlohmann::json* passed = jsonv::member(settings.json, "tutorialPassed");
   if (!passed || passed->is_null()) settings.json["tutorialPassed"] = 0;
   const bool english = isEnglish(translations);
   host::platform().analytics->event("Application", "Language", english ? "English" : "Eesti", 0);

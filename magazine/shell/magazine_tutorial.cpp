@@ -2,7 +2,6 @@
 // root, the language step, the eight hint pages with their swipes, and the close that
 // stores `tutorialPassed` and hands back to whoever opened it. The splash, while it still
 // stands, is hidden behind the tutorial and fades out on its own timer.
-// The shell's header first: its JSON helpers' `text()` must come before any text sprite.
 #include "magazine/shell/magazine.h"
 
 #include <numbers>
@@ -37,13 +36,13 @@ constexpr double kDotAlphaOff = 0.4;
 
 // Only the number 0, or no value, leaves the tutorial due; anything else counts as seen.
 bool tutorialSeen(const nlohmann::json& settings) {
-  const nlohmann::json* passed = member(settings, "tutorialPassed");
+  const nlohmann::json* passed = jsonv::member(settings, "tutorialPassed");
   if (!passed || passed->is_null()) return false;
   return !(passed->is_number() && passed->get<double>() == 0);
 }
 
 bool languageStored(const nlohmann::json& settings) {
-  const std::optional<std::string> lang = text(settings, "language");
+  const std::optional<std::string> lang = jsonv::text(settings, "language");
   return lang && !lang->empty();
 }
 

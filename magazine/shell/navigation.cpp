@@ -221,7 +221,7 @@ void navigation::openAirline(const nlohmann::json& record) {
     return;
   }
   host::platform().analytics->event("Open airline", "Airline", "Airline", 0);
-  const std::string code = text(record, "airline", "");
+  const std::string code = jsonv::text(record, "airline", "");
   openArticle = code;
   log("Open airline ", host::printableName(code));
   slotJump(categories[sections::kAirlines] + (hooks_.tracking() ? 1 : 0));

@@ -18,7 +18,7 @@ namespace {
 constexpr int kSections = sections::kCount;
 
 bool isPremium(const nlohmann::json& record) {
-  return text(record, "url") == "premium" || text(record, "meta") == "premium";
+  return jsonv::text(record, "url") == "premium" || jsonv::text(record, "meta") == "premium";
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // What the passenger sees of a lost connection: the offline popup "Error page" (once per
 // loss, with the age of the stored departures) and the small no-connection icon.
-// The shell's header first: its JSON helpers' `text()` then comes before the text
-// sprite's class, which GCC's -Wshadow otherwise reports.
 #include "magazine/shell/magazine.h"
 
 #include "framework/core/globals.h"

@@ -104,7 +104,7 @@ std::shared_ptr<photo_container> page_kit::createAdPhoto(int slot, const std::st
   const nlohmann::json& feed = *records;
   const int index = getAdIndex(slot);
   if (!feed.is_array() || index < 1 || static_cast<size_t>(index) > feed.size()) return box;
-  const std::optional<std::string> address = text(feed[static_cast<size_t>(index) - 1], member);
+  const std::optional<std::string> address = jsonv::text(feed[static_cast<size_t>(index) - 1], member);
   if (!address) return box;
   const std::optional<documents_path> path = makeImagePath(*address);
   auto holder = box->add(object::create("image container"));
@@ -167,7 +167,7 @@ std::optional<documents_path> page_kit::makeImagePath(std::string_view address) 
 
 bool page_kit::exists(const std::variant<std::string, documents_path>& path) const { return fileExists(path); }
 
-bool page_kit::adExists(const nlohmann::json& ad) const { return !boolean(ad, "notAvailable", false); }
+bool page_kit::adExists(const nlohmann::json& ad) const { return !jsonv::boolean(ad, "notAvailable", false); }
 
 std::string page_kit::createTimeSinceString(double timestampSeconds) const {
   const double nowSeconds = host::platform().clock->epochMs() / 1000;

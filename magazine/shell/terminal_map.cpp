@@ -148,13 +148,13 @@ name_and_section lookUp(const magazine& shell, const std::string& key) {
   static constexpr std::pair<const char*, int> kSections[] = {
       {"soogikohad", sections::kFood}, {"kauplused", sections::kShops}, {"teenused", sections::kServices}};
   for (const auto& [member_name, section] : kSections) {
-    const nlohmann::json* entries = member(shell.articles.json, member_name);
+    const nlohmann::json* entries = jsonv::member(shell.articles.json, member_name);
     if (!entries || !entries->is_array()) continue;
     for (const nlohmann::json& entry : *entries) {
       // A place may be keyed by an entry's picture name: that key names the entry in
       // either language.
-      if (asKeyText(member(entry, "img")) != key && asKeyText(member(entry, "ID")) != key) continue;
-      return {text(entry, "name"), section};
+      if (asKeyText(jsonv::member(entry, "img")) != key && asKeyText(jsonv::member(entry, "ID")) != key) continue;
+      return {jsonv::text(entry, "name"), section};
     }
   }
   return {};
@@ -189,15 +189,15 @@ terminal_map::terminal_map(magazine& shell, const nlohmann::json& mapIndex)
     plan = inner->add(std::static_pointer_cast<quad>(button::create(std::string("map.png"))));
 
   const nlohmann::json& feed = shell.maps.json;
-  const nlohmann::json* pinned = key && feed.is_object() ? member(feed, *key) : nullptr;
+  const nlohmann::json* pinned = key && feed.is_object() ? jsonv::member(feed, *key) : nullptr;
   double pinX = 0, pinY = 0, pinW = 0, pinH = 0;
   if (pinned && pinned->is_object()) {
     pin = inner->add(sharedPicture(shell.map_icon, "content/map_icon.png"));
     pin->scale = vec3{0.75, 0.75, 1};
     pinW = pin->width();
     pinH = pin->height();
-    pinX = number(*pinned, "posX", 0);
-    pinY = number(*pinned, "posY", 0);
+    pinX = jsonv::number(*pinned, "posX", 0);
+    pinY = jsonv::number(*pinned, "posY", 0);
     pin->position = vec3{pinX + pinW - 240, pinY + 2 * pinH - 427, 0};
   } else if (index != "parking" && index != "bus") {
     placesMode = true;
@@ -256,10 +256,10 @@ void terminal_map::buildPlaces() {
   // The record names its file once the feed store has made it.
   const std::string& filename = shell_->maps.filename.empty() ? kMapsFile : shell_->maps.filename;
   for (std::string& key : placeOrder(feed, filename)) {
-    const nlohmann::json* where = member(feed, key);
+    const nlohmann::json* where = jsonv::member(feed, key);
     if (!where || !where->is_object()) continue;
     auto node = inner->add(object::create("tooltip " + key, kPlaceSide, kPlaceSide));
-    node->position = vec3{number(*where, "posX", 0) - 240 + 54, number(*where, "posY", 0) + 171 - 427, 0};
+    node->position = vec3{jsonv::number(*where, "posX", 0) - 240 + 54, jsonv::number(*where, "posY", 0) + 171 - 427, 0};
     places.push_back({std::move(key), std::move(node), nullptr, false});
   }
 }
@@ -273,8 +273,8 @@ name_and_section terminal_map::placeInfo(const std::string& key) {
   if (found == feed.end() || !found->is_object()) return lookUp(*shell_, key);
   nlohmann::json& record = *found;
   if (record.contains("name")) {
-    const double section = number(record, "location", 0);
-    return {text(record, "name"),
+    const double section = jsonv::number(record, "location", 0);
+    return {jsonv::text(record, "name"),
             section >= sections::kFood && section <= sections::kServices ? static_cast<int>(section) : 0};
   }
   name_and_section info = lookUp(*shell_, key);

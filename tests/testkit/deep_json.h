@@ -25,10 +25,10 @@ inline std::string nestedJson(int levels, bool mixed) {
 // Copies, compares, dumps and prints `doc`: each overflows the stack on a document nested
 // far too deep.
 inline void useEveryWay(const json& doc) {
-  const json copy = shallowCopy(doc);
-  EXPECT_TRUE(recursive_compare(&copy, &doc));
+  const json copy = jsonv::shallowCopy(doc);
+  EXPECT_TRUE(jsonv::recursive_compare(&copy, &doc));
   EXPECT_FALSE(doc.dump().empty());
-  print_r(doc, "deep: ");
+  jsonv::print_r(doc, "deep: ");
 }
 
 }  // namespace zt::testkit

@@ -89,9 +89,9 @@ TEST_F(OutsideDocuments, EveryJsonLoaderRefusesADocumentNestedPastTheLimitAsOneT
   };
   const Depth depths[] = {
       {"100,000 nested arrays", testkit::nestedJson(100000, false), false},
-      {"one level past the limit", testkit::nestedJson(kMaxJsonDepth + 1, true), false},
-      {"at the limit", testkit::nestedJson(kMaxJsonDepth, true), true},
-      {"one level under the limit", testkit::nestedJson(kMaxJsonDepth - 1, true), true},
+      {"one level past the limit", testkit::nestedJson(jsonv::kMaxJsonDepth + 1, true), false},
+      {"at the limit", testkit::nestedJson(jsonv::kMaxJsonDepth, true), true},
+      {"one level under the limit", testkit::nestedJson(jsonv::kMaxJsonDepth - 1, true), true},
   };
   TestServer server;
   for (size_t i = 0; i < std::size(depths); ++i) server.reply("/d" + std::to_string(i), Reply{.body = depths[i].body});

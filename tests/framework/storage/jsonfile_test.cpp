@@ -144,9 +144,9 @@ TEST_F(Jsonfile, ADocumentNestedPastTheLimitReadsAsNothingFromEveryFolderAndTheF
   };
   const Depth depths[] = {
       {"100,000 nested arrays", testkit::nestedJson(100000, false), false},
-      {"one level past the limit", testkit::nestedJson(kMaxJsonDepth + 1, true), false},
-      {"at the limit", testkit::nestedJson(kMaxJsonDepth, true), true},
-      {"one level under the limit", testkit::nestedJson(kMaxJsonDepth - 1, true), true},
+      {"one level past the limit", testkit::nestedJson(jsonv::kMaxJsonDepth + 1, true), false},
+      {"at the limit", testkit::nestedJson(jsonv::kMaxJsonDepth, true), true},
+      {"one level under the limit", testkit::nestedJson(jsonv::kMaxJsonDepth - 1, true), true},
   };
   enum class From { documents, resources, package, backup };
   const std::pair<From, const char*> sources[] = {{From::documents, "documents"},

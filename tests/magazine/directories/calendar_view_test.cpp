@@ -13,6 +13,7 @@
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
 #include "framework/draw/rectangle.h"
+#include "framework/draw/text.h"
 #include "framework/widgets/carousel_timepicker.h"
 #include "magazine/components.h"
 #include "magazine/shell/magazine.h"
@@ -20,9 +21,6 @@
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/gesture.h"
 #include "tests/testkit/screenshot.h"
-
-// After the shell's header (its JSON text helper comes before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {
@@ -190,7 +188,7 @@ class Picker : public testkit::FrameworkTest {
     runMs(1500);
   }
   static std::string itemText(const carousel_timepicker& wheel, int item) {
-    return static_cast<const class text&>(*wheel.itemcontainer->children[static_cast<size_t>(item)]).content;
+    return static_cast<const text&>(*wheel.itemcontainer->children[static_cast<size_t>(item)]).content;
   }
   bool markOnDay(int day) const {
     const auto* area = picker->dayAreas[static_cast<size_t>(day)].get();

@@ -12,6 +12,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/scene.h"
+#include "framework/draw/text.h"
 #include "framework/widgets/focusable.h"
 #include "magazine/directories/directory.h"
 #include "magazine/section/list_ad_page.h"
@@ -19,16 +20,13 @@
 #include "tests/magazine/directories/list_ad_stand_in.h"
 #include "tests/testkit/framework_test.h"
 
-// After the shell's header (its text helpers come before the text node's class).
-#include "framework/draw/text.h"
-
 namespace zt {
 namespace {
 
 using testkit::list_ad_stand_in;
 
 std::string labelOf(const directory::offers_button& b) {
-  const auto* t = dynamic_cast<const class text*>(b.label.get());
+  const auto* t = dynamic_cast<const text*>(b.label.get());
   return t ? t->content : std::string("(no text)");
 }
 

@@ -36,7 +36,7 @@ class list_ad_stand_in : public object, public list_ad_page {
       : object("adpage", screenWidth, screenHeight), shell(*a.shell), adIndex(a.adIndex), ads(a.ads) {
     const nlohmann::json& feed = shell.adfeed.json;
     if (feed.is_array() && adIndex >= 1 && static_cast<size_t>(adIndex) <= feed.size())
-      label = "Ads: " + zt::text(feed[static_cast<size_t>(adIndex) - 1], "name", "");
+      label = "Ads: " + zt::jsonv::text(feed[static_cast<size_t>(adIndex) - 1], "name", "");
     // A card whose colour tells the ads apart in a picture.
     auto card = add(rectangle::create(screenWidth - 80, screenHeight / 2, Colour{0.2 * adIndex, 0.6, 0.3}));
     card->blend = true;

@@ -17,6 +17,7 @@
 #include "framework/core/scene.h"
 #include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
+#include "framework/draw/text.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
@@ -27,9 +28,6 @@
 #include "tests/magazine/directories/list_ad_stand_in.h"
 #include "tests/magazine/shell/overview_fixture.h"
 #include "tests/testkit/screenshot.h"
-
-// After the shell's headers: their text helpers are declared before the text node's class.
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {
@@ -717,7 +715,7 @@ TEST_F(Lists, AListAdTakesTheParkingRowsButtonAndCoversTheList) {
   auto* offers = dynamic_cast<directory::offers_button*>(parking.adArea.get());
   ASSERT_NE(offers, nullptr);
   EXPECT_EQ(offers->ads, std::vector<int>{1});
-  auto* label = dynamic_cast<class text*>(offers->label.get());
+  auto* label = dynamic_cast<text*>(offers->label.get());
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->content, "1 " + shell->translations->list.offer);
   // An ended ad, or one of another section, gives no button.

@@ -14,6 +14,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
+#include "framework/draw/text.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/carousel_timepicker.h"
 #include "framework/widgets/scrollable.h"
@@ -24,9 +25,6 @@
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/gesture.h"
 #include "tests/testkit/screenshot.h"
-
-// After the shell's header (its JSON text helper comes before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {

@@ -45,7 +45,7 @@ std::string clockIn(int minutes) { return flight_times::formatClock(nowMinutes()
 // Every text a subtree shows: the markup of its text blocks and the lines of its text nodes.
 void collectTexts(const object& node, std::vector<std::string>& out) {
   if (const auto* block = dynamic_cast<const text_block*>(&node)) out.push_back(block->string);
-  if (const auto* line = dynamic_cast<const class text*>(&node)) out.push_back(line->content);
+  if (const auto* line = dynamic_cast<const text*>(&node)) out.push_back(line->content);
   for (const auto& child : node.children) collectTexts(*child, out);
 }
 std::vector<std::string> textsOf(const object* node) {

@@ -13,14 +13,12 @@
 #include "framework/core/registry.h"
 #include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
+#include "framework/draw/text.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/flights/flight_board.h"
 #include "tests/magazine/shell/overview_fixture.h"
 #include "tests/testkit/screenshot.h"
-
-// After the shell's header (its text helpers come before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {
@@ -111,7 +109,7 @@ class Board : public testkit::OverviewTest {
   nlohmann::json& shellList() { return shell->departures.json["departures"]; }
   static std::string textOf(const std::shared_ptr<object>& node) {
     if (auto* b = dynamic_cast<text_block*>(node.get())) return b->string;
-    if (auto* t = dynamic_cast<class text*>(node.get())) return t->content;
+    if (auto* t = dynamic_cast<text*>(node.get())) return t->content;
     return "";
   }
   int vibrations() {

@@ -25,6 +25,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/draw/html_text.h"
+#include "framework/draw/text.h"
 #include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/components.h"
@@ -33,9 +34,6 @@
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 #include "tests/magazine/shell/feeds_fixture.h"
-
-// After the shell's header (its text helpers come before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt::testkit {
 
@@ -276,7 +274,7 @@ class FlightPagesTest : public FeedsTest {
   // Every text of a subtree: the markup of its text blocks and the lines of its text nodes.
   static void collectTexts(const object& node, std::vector<std::string>& out) {
     if (const auto* block = dynamic_cast<const text_block*>(&node)) out.push_back(block->string);
-    if (const auto* line = dynamic_cast<const class text*>(&node)) out.push_back(line->content);
+    if (const auto* line = dynamic_cast<const text*>(&node)) out.push_back(line->content);
     for (const auto& child : node.children) collectTexts(*child, out);
   }
   static bool shows(const myflight& page, const std::string& text) {

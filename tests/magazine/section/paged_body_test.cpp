@@ -16,6 +16,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/scene.h"
 #include "framework/draw/html_text.h"
+#include "framework/draw/text.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/directories/airlines.h"
@@ -25,9 +26,6 @@
 #include "magazine/section/paged_body.h"
 #include "tests/magazine/shell/overview_fixture.h"
 
-// After the shell's header (its text helpers come before the text node's class).
-#include "framework/draw/text.h"
-
 namespace zt {
 namespace {
 
@@ -35,7 +33,7 @@ class PagedBody;
 
 std::string textOf(const std::shared_ptr<object>& node) {
   if (auto* b = dynamic_cast<text_block*>(node.get())) return b->string;
-  if (auto* t = dynamic_cast<class text*>(node.get())) return t->content;
+  if (auto* t = dynamic_cast<text*>(node.get())) return t->content;
   return "";
 }
 

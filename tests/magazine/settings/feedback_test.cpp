@@ -13,6 +13,7 @@
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
 #include "framework/core/scene.h"
+#include "framework/draw/text.h"
 #include "framework/net/https_request.h"
 #include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/scrollable.h"
@@ -21,9 +22,6 @@
 #include "tests/magazine/settings/settingspage_fixture.h"
 #include "tests/magazine/shell/feeds_fixture.h"
 #include "tests/testkit/screenshot.h"
-
-// After the shell's header (its text helpers come before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {

@@ -12,6 +12,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/scene.h"
 #include "framework/device/fps2.h"
+#include "framework/draw/text.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/scrollable.h"
@@ -28,9 +29,6 @@
 #include "platform/settings.h"
 #include "tests/magazine/settings/settingspage_fixture.h"
 #include "tests/testkit/screenshot.h"
-
-// After the shell's header (its text helpers come before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {
@@ -334,7 +332,7 @@ TEST_F(Language, TheOtherLineSwitchesStoresRetitlesAndRedrawsOnce) {
   // The menu behind was rebuilt in English and shows it once the popup closes.
   scene::instance().back();
   runMs(900);
-  auto* label = dynamic_cast<class text*>(screen->mainpage->tiles[0]->children[1].get());
+  auto* label = dynamic_cast<text*>(screen->mainpage->tiles[0]->children[1].get());
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->content, shell->languages()[1]->settings.language);
 }
@@ -420,7 +418,7 @@ TEST_F(SettingsScreenshot, TheLanguagePageWithEnglishChosen) {
   scene::instance().back();
   runMs(900);
   for (const auto& tile : screen->mainpage->tiles) {
-    auto* label = dynamic_cast<class text*>(tile->children[1].get());
+    auto* label = dynamic_cast<text*>(tile->children[1].get());
     ASSERT_NE(label, nullptr);
     EXPECT_GT(pixelsNear(*label, {255, 255, 255}), 20) << label->content;
   }

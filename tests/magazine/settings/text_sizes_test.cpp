@@ -8,6 +8,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/scene.h"
+#include "framework/draw/text.h"
 #include "framework/storage/jsonfile.h"
 #include "magazine/components.h"
 #include "magazine/settings/settingspage.h"
@@ -15,9 +16,6 @@
 #include "magazine/settings/settingspage_main.h"
 #include "magazine/settings/settingspage_titletextsize.h"
 #include "tests/magazine/settings/settingspage_fixture.h"
-
-// After the shell's header (its text helpers come before the text node's class).
-#include "framework/draw/text.h"
 
 namespace zt {
 namespace {

@@ -6,17 +6,12 @@
 #include <algorithm>
 #include <string>
 
-// The shell's header before the text sprite's: its JSON helper `text()` hides the class,
-// which is named below as `class text`.
-#include "tests/magazine/shell/feeds_fixture.h"
-
 #include "framework/draw/text.h"
 #include "framework/widgets/focusable.h"
+#include "tests/magazine/shell/feeds_fixture.h"
 
 namespace zt {
 namespace {
-
-using text_sprite = class text;
 
 class OfflinePopup : public testkit::FeedsTest {
  protected:
@@ -35,11 +30,11 @@ class OfflinePopup : public testkit::FeedsTest {
     return nullptr;
   }
 
-  static std::vector<text_sprite*> texts(object& popup) {
-    std::vector<text_sprite*> out;
+  static std::vector<text*> texts(object& popup) {
+    std::vector<text*> out;
     if (object* group = child(popup, "Error texts"))
       for (const auto& c : group->children)
-        if (auto* t = dynamic_cast<text_sprite*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<text*>(c.get())) out.push_back(t);
     return out;
   }
 };
@@ -54,7 +49,7 @@ TEST_F(OfflinePopup, ShowsTheAgeOfTheStoredBoardBelowItsTexts) {
   object& popup = lose();
   EXPECT_EQ(popup.identifier, "Error page");
   EXPECT_EQ(shell->children.back().get(), shell->no_wifi().get());
-  const std::vector<text_sprite*> lines = texts(popup);
+  const std::vector<text*> lines = texts(popup);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0]->content, "Network connection");
   EXPECT_EQ(lines[1]->content, "LOST!");
@@ -63,8 +58,8 @@ TEST_F(OfflinePopup, ShowsTheAgeOfTheStoredBoardBelowItsTexts) {
   EXPECT_EQ(lines[0]->fontsize, 38);
   EXPECT_EQ(lines[1]->fontsize, 42);
   EXPECT_EQ(lines[3]->fontsize, 28);
-  auto top = [](const text_sprite& t) { return t.position.y - t.size.height / 2; };
-  auto bottom = [](const text_sprite& t) { return t.position.y + t.size.height / 2; };
+  auto top = [](const text& t) { return t.position.y - t.size.height / 2; };
+  auto bottom = [](const text& t) { return t.position.y + t.size.height / 2; };
   EXPECT_DOUBLE_EQ(top(*lines[0]), -150 + 60);  // 60 below the 300 high picture's top
   EXPECT_DOUBLE_EQ(top(*lines[1]), bottom(*lines[0]) - 5);
   EXPECT_DOUBLE_EQ(top(*lines[2]), bottom(*lines[1]) + 15);
@@ -81,10 +76,10 @@ TEST_F(OfflinePopup, WithoutAUsableTimestampTheTextsSitLowerAndNoAgeShows) {
     useEnglishTexts();
     shell->showFeeds(true);
     object& popup = lose();
-    const std::vector<text_sprite*> lines = texts(popup);
+    const std::vector<text*> lines = texts(popup);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(child(popup, "Error texts")->position.y, 70);
-    for (const text_sprite* t : lines) EXPECT_EQ(t->content.find("nan"), std::string::npos);
+    for (const text* t : lines) EXPECT_EQ(t->content.find("nan"), std::string::npos);
     shell.reset();
   }
 }

@@ -2,10 +2,6 @@
 // and the font table, drawn with real GL and read back.
 #include <gtest/gtest.h>
 
-// Before the text drawable: the JSON helper `text` declared after the class would hide its
-// constructor.
-#include "magazine/shell/magazine.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +15,7 @@
 #include "framework/draw/rectangle.h"
 #include "framework/draw/text.h"
 #include "host/common/freetype_fonts.h"
+#include "magazine/shell/magazine.h"
 #include "platform/platform.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/framework_test.h"

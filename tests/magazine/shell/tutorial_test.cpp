@@ -4,9 +4,6 @@
 // pixels are checked against the shipped art.
 #include <gtest/gtest.h>
 
-// Before any text drawable: the JSON helper `text` declared after the class would hide it.
-#include "magazine/shell/magazine.h"
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "framework/core/globals.h"
+#include "magazine/shell/magazine.h"
 #include "magazine/shell/magazine_tutorial.h"
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
@@ -228,7 +226,7 @@ TEST_F(Tutorial, AStoredLanguageOrTheMagazineViewStartsAtTheHintsAndASeenTutoria
       runMs(600);
       EXPECT_EQ(doneRuns, 1);
       EXPECT_EQ(shell->instructions, nullptr);
-      EXPECT_EQ(number(stored(), "tutorialPassed", -1), 1);
+      EXPECT_EQ(jsonv::number(stored(), "tutorialPassed", -1), 1);
     } else {
       EXPECT_FALSE(overlay.closing());
       EXPECT_EQ(overlay.tutStep, c.step);
@@ -350,7 +348,7 @@ TEST_F(Tutorial, SwipesTurnPagesOneAtATimeAndTheLastPageClosesOnANextSwipe) {
   runMs(600);
   EXPECT_EQ(doneRuns, 1);
   EXPECT_EQ(shell->instructions, nullptr);
-  EXPECT_EQ(number(stored(), "tutorialPassed", -1), 1);
+  EXPECT_EQ(jsonv::number(stored(), "tutorialPassed", -1), 1);
 }
 
 // ---- Closing ----
@@ -362,8 +360,8 @@ TEST_F(Tutorial, ClosingTwiceWithinTheFadeRunsDoneOnceAndStoresTheTutorialAsSeen
   const focusable& close = *hints()->close;
   std::weak_ptr<object> gone = shell->instructions;
   tap(close);
-  EXPECT_EQ(number(stored(), "tutorialPassed", -1), 1) << "saved at once";
-  EXPECT_EQ(text(stored(), "language", ""), "eng") << "the other keys stay";
+  EXPECT_EQ(jsonv::number(stored(), "tutorialPassed", -1), 1) << "saved at once";
+  EXPECT_EQ(jsonv::text(stored(), "language", ""), "eng") << "the other keys stay";
   runMs(200);
   tap(close);
   runMs(200);
