@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/animator.h"
 #include "framework/core/log.h"
 #include "framework/draw/image.h"
 #include "platform/numbers.h"
@@ -47,12 +48,10 @@ void addStrip(text_block& node, const strip_plan& plan, int k) {
 // Each strip's timer is a tween of the node's own `timervalue`, so removing the node stops
 // the rest; the hook holds the node by a raw pointer (the node's animator owns the hook).
 void scheduleStrip(text_block* node, const std::shared_ptr<const strip_plan>& plan, int k) {
-  node->anim.animate(
-      *node,
-      {.to = {{node->timervalue, node->timervalue}}, .time = kTextStripIntervalMs, .onComplete = [node, plan, k] {
-         addStrip(*node, *plan, k);
-         if (k + 1 < plan->count) scheduleStrip(node, plan, k + 1);
-       }});
+  animator::timer(*node, kTextStripIntervalMs, [node, plan, k] {
+    addStrip(*node, *plan, k);
+    if (k + 1 < plan->count) scheduleStrip(node, plan, k + 1);
+  });
 }
 
 }  // namespace

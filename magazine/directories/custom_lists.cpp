@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
@@ -195,10 +196,9 @@ void custom_lists::bypassEnded() {
     if (!leaveTimer_) leaveTimer_ = container.add(object::create("tiles leave timer", 0, 0));
     object* t = leaveTimer_.get();
     t->anim.stop();
-    t->anim.animate(
-        *t, {.to = {{t->timervalue, t->timervalue}}, .time = kLeaveDelayMs + kLeaveFadeMs, .onComplete = [this] {
-               if (!active) discardBody();
-             }});
+    animator::timer(*t, kLeaveDelayMs + kLeaveFadeMs, [this] {
+      if (!active) discardBody();
+    });
   }
 }
 
@@ -247,9 +247,9 @@ void custom_lists::deepLink() {
     shell.openArticle.reset();
     object* t = deepLinkTimer.get();
     t->anim.stop();
-    t->anim.animate(*t, {.to = {{t->timervalue, t->timervalue}}, .time = kDeepLinkMs, .onComplete = [this, i] {
-                           if (tile_row* r = row(i)) openActive(*r, true);
-                         }});
+    animator::timer(*t, kDeepLinkMs, [this, i] {
+      if (tile_row* r = row(i)) openActive(*r, true);
+    });
     return;
   }
 }

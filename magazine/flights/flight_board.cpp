@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/strings.h"
@@ -288,10 +289,10 @@ void flight_board::buildRow(board_row& r) {
 void flight_board::rotateNumbers(board_row& r) {
   object* n = r.numbers.get();
   board_row* row = &r;
-  n->anim.animate(*n, {.to = {{n->timervalue, n->timervalue}}, .time = kRotateMs, .onComplete = [this, row] {
-                         if (row->visible) turnNumber(*row);
-                         rotateNumbers(*row);
-                       }});
+  animator::timer(*n, kRotateMs, [this, row] {
+    if (row->visible) turnNumber(*row);
+    rotateNumbers(*row);
+  });
 }
 
 void flight_board::turnNumber(board_row& r) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/draw/fbo_object.h"
@@ -162,11 +163,11 @@ void articlepage::startVisit() {
 
 void articlepage::endVisit() {
   anim.stop();
-  anim.animate(*this, {.to = {{timervalue, timervalue}}, .time = kCloseDelayMs, .onComplete = [this] {
-                         scroller->minY = 0;
-                         open_ = false;
-                         active = false;
-                       }});
+  animator::timer(*this, kCloseDelayMs, [this] {
+    scroller->minY = 0;
+    open_ = false;
+    active = false;
+  });
   front->bypassEnded();
   if (articlepage_body* b = body()) b->bypassEnded();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
@@ -103,10 +104,9 @@ void gallerypage::touched() {
     gallerypage_photo* page = photo(n);
     if (!page || !page->resetphoto) continue;
     // The timer is the page's own: a page dropped before it ends takes it along.
-    page->anim.animate(*page,
-                       {.to = {{page->timervalue, page->timervalue}}, .time = kResetDelayMs, .onComplete = [page] {
-                          if (scene::instance().getpointerStealer() != page) page->resetphoto();
-                        }});
+    animator::timer(*page, kResetDelayMs, [page] {
+      if (scene::instance().getpointerStealer() != page) page->resetphoto();
+    });
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/core/animator.h"
 #include "framework/core/frame_time.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
@@ -86,10 +87,9 @@ std::shared_ptr<photo_container> createGalleryPhoto(magazine& shell, const json&
     // A stored photo stands there at once; its hook comes on the next frame, after the
     // caller has set it.
     auto picture = box->add(shell.createCroppedImage(*path, imagesize.width, imagesize.height));
-    box->anim.animate(*box,
-                      {.to = {{box->timervalue, box->timervalue}}, .time = 0, .onComplete = [box = box.get(), picture] {
-                         if (auto hook = box->loaded) hook(picture);
-                       }});
+    animator::timer(*box, 0, [box = box.get(), picture] {
+      if (auto hook = box->loaded) hook(picture);
+    });
     return box;
   }
   // The loader is a child of the box, so the raw pointers outlive its callback.

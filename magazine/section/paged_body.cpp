@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/animator.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
 
@@ -73,7 +74,7 @@ void paged_body::runTimer(double ms, std::function<void()> done) {
   object* t = timerNode.get();
   assert(t && "runTimer needs the timer node: name it in buildPage");
   t->anim.stop();
-  t->anim.animate(*t, {.to = {{t->timervalue, t->timervalue}}, .time = ms, .onComplete = std::move(done)});
+  animator::timer(*t, ms, std::move(done));
 }
 
 void paged_body::stopTimer() {

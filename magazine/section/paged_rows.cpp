@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/widgets/scrollable.h"
 
@@ -178,9 +179,7 @@ std::pair<std::shared_ptr<paged_row>, std::optional<int>> paged_rows::addItem(in
     }
   }
   paged_row* raw = r.get();
-  r->anim.animate(*r, {.to = {{r->timervalue, r->timervalue}}, .time = kStaggerMs * k, .onComplete = [this, raw] {
-                         finishRow(*raw);
-                       }});
+  animator::timer(*r, kStaggerMs * k, [this, raw] { finishRow(*raw); });
   return {r, place};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/strings.h"
@@ -143,16 +144,16 @@ void flight_tracking::showAlert(const json& alert) {
   // moves or waits to go is ignored.
   b->absolutePress = [this, b](double, double) {
     if (b->anim.animations() > 0) return;
-    b->anim.animate(*b, {.to = {{b->timervalue, b->timervalue}}, .time = kBannerStayMs, .onComplete = [this, b] {
-                           b->anim.animate(*b, {.to = {{b->position.y, -screenHeight / 2 - kBannerOffset}},
-                                                .time = kBannerSlideMs,
-                                                .ease = ease::inOutQuad,
-                                                .onComplete = [this, b] {
-                                                  b->removeSelf();
-                                                  if (notification_.get() == b) notification_.reset();
-                                                  initAlertQueue();
-                                                }});
-                         }});
+    animator::timer(*b, kBannerStayMs, [this, b] {
+      b->anim.animate(*b, {.to = {{b->position.y, -screenHeight / 2 - kBannerOffset}},
+                           .time = kBannerSlideMs,
+                           .ease = ease::inOutQuad,
+                           .onComplete = [this, b] {
+                             b->removeSelf();
+                             if (notification_.get() == b) notification_.reset();
+                             initAlertQueue();
+                           }});
+    });
   };
   notification_ = banner;
 }

@@ -5,6 +5,7 @@
 // loaders' workers and call back between frames.
 #include <string>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/net/http_post.h"
@@ -185,9 +186,7 @@ void flight_tracking::armMyFlightTimer() {
   object* node = loading_.get();
   if (!node) return;
   node->anim.stop();
-  node->anim.animate(*node, {.to = {{node->timervalue, node->timervalue}},
-                             .time = kMyFlightTimerMs,
-                             .onComplete = [this] { updateMyFlight(); }});
+  animator::timer(*node, kMyFlightTimerMs, [this] { updateMyFlight(); });
 }
 
 void flight_tracking::updateMyFlight() {
@@ -260,10 +259,9 @@ void flight_tracking::dropMyFlight(bool unsubscribe) {
     slidePages(-pitch);
     // On the page, not the root: a refresh or resume right after must not leave it showing.
     const unsigned hide = ++hideStep_;
-    page->anim.animate(
-        *page, {.to = {{page->timervalue, page->timervalue}}, .time = kSlideMs, .onComplete = [this, page, hide] {
-                  if (hide == hideStep_) setShown(*page, false);
-                }});
+    animator::timer(*page, kSlideMs, [this, page, hide] {
+      if (hide == hideStep_) setShown(*page, false);
+    });
     carousel->contentsize.width -= pitch;
     if (zt::scaleable* overview = hooks_.overview()) overview->reset();
   }
@@ -327,9 +325,7 @@ void flight_tracking::openMyflight(bool useropen) {
   }
   if (!useropen) return;
   // Once, before the view exists: the retry carries no `useropen`.
-  node_.anim.animate(node_, {.to = {{node_.timervalue, node_.timervalue}}, .time = kRetryMs, .onComplete = [this] {
-                               openMyflight(false);
-                             }});
+  animator::timer(node_, kRetryMs, [this] { openMyflight(false); });
 }
 
 void flight_tracking::postPause() {}
@@ -337,9 +333,7 @@ void flight_tracking::postPause() {}
 void flight_tracking::postResume() {
   node_.anim.stop();  // the root's timers; the two start-up waits run elsewhere
   takePushData(false);
-  node_.anim.animate(node_, {.to = {{node_.timervalue, node_.timervalue}}, .time = kResumeMs, .onComplete = [this] {
-                               hooks_.fullCycle();
-                             }});
+  animator::timer(node_, kResumeMs, [this] { hooks_.fullCycle(); });
 }
 
 }  // namespace zt

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/draw/image.h"
@@ -106,8 +107,7 @@ void splash_container::makeMovement() {
     layer.anim.animate(
         layer, {.to = {{layer.position.x, x}}, .time = towardRightEdge ? fullMs : fullMs / 2, .ease = ease::inQuad});
   }
-  anim.animate(*this,
-               {.to = {{timervalue, timervalue}}, .time = kPanReaimMs, .onComplete = [this] { makeMovement(); }});
+  animator::timer(*this, kPanReaimMs, [this] { makeMovement(); });
 }
 
 void splash_container::start(std::function<void()> done) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
@@ -337,8 +338,7 @@ void hint_step::previousPage(double speed) {
   prev.title->anim.stop();
   prev.title->visible = true;
   tween(*prev.title, {{prev.title->position.x, 0}, {prev.title->alpha, 1}}, kPageMs);
-  anim.animate(*this,
-               {.to = {{timervalue, timervalue}}, .time = kBackUnblockMs, .onComplete = [this] { moving = false; }});
+  animator::timer(*this, kBackUnblockMs, [this] { moving = false; });
 
   if (now.gesture) {
     now.gesture->anim.stop();

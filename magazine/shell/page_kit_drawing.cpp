@@ -3,6 +3,7 @@
 // picture downloads run in their loader's worker.
 #include <cmath>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
@@ -67,11 +68,9 @@ std::shared_ptr<cropped_image> croppedImage(const CroppedSource& source, double 
 // Calls the container's hook `delayMs` later by a timer of its own (removing it stops the
 // timer); the hook is read when the timer ends, so a caller may set it after the call.
 void callLoadedLater(photo_container& box, std::shared_ptr<quad> picture, double delayMs) {
-  box.anim.animate(box, {.to = {{box.timervalue, box.timervalue}},
-                         .time = delayMs,
-                         .onComplete = [box = &box, picture = std::move(picture)] {
-                           if (auto hook = box->loaded) hook(picture);
-                         }});
+  animator::timer(box, delayMs, [box = &box, picture = std::move(picture)] {
+    if (auto hook = box->loaded) hook(picture);
+  });
 }
 
 }  // namespace
@@ -142,17 +141,14 @@ std::shared_ptr<photo_container> page_kit::createPhoto(int n, BoxSize containers
   std::shared_ptr<quad> back =
       box->add(croppedImage("articles/article_back_" + number + ".png", containersize.width, containersize.height));
   // The title comes on the next frame, then the hook.
-  box->anim.animate(
-      *box, {.to = {{box->timervalue, box->timervalue}},
-             .time = 0,
-             .onComplete = [box = box.get(), back, containersize, number] {
-               const double s = containersize.width / screenWidth * 0.5;
-               auto title = box->add(image::create("articles/article_" + number + ".png"));
-               title->scale = vec3{s, s, 1};
-               const double shownWidth = title->size.width * s, shownHeight = title->size.height * s;
-               title->position = vec3{(-screenWidth / 2 + shownWidth / 2) * s + 29, 16 * s + shownHeight / 2, 0};
-               if (auto hook = box->loaded) hook(back);
-             }});
+  animator::timer(*box, 0, [box = box.get(), back, containersize, number] {
+    const double s = containersize.width / screenWidth * 0.5;
+    auto title = box->add(image::create("articles/article_" + number + ".png"));
+    title->scale = vec3{s, s, 1};
+    const double shownWidth = title->size.width * s, shownHeight = title->size.height * s;
+    title->position = vec3{(-screenWidth / 2 + shownWidth / 2) * s + 29, 16 * s + shownHeight / 2, 0};
+    if (auto hook = box->loaded) hook(back);
+  });
   return box;
 }
 

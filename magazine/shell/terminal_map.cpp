@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
@@ -330,9 +331,7 @@ void terminal_map::pinchMove(double distance) {
 
 void terminal_map::pinchEnd() {
   pinching = false;
-  anim.animate(*this, {.to = {{timervalue, timervalue}}, .time = kThresholdBackMs, .onComplete = [this] {
-                         scroll->movethreshold = kMoveThreshold;
-                       }});
+  animator::timer(*this, kThresholdBackMs, [this] { scroll->movethreshold = kMoveThreshold; });
 }
 
 // ---- Taps ---------------------------------------------------------------------------------
