@@ -2,9 +2,11 @@
 
 #include <GLES2/gl2.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -139,6 +141,13 @@ void FrameworkTest::advanceMs(double ms) {
   // The host's clock advances only by frames; without callbacks set a frame draws nothing.
   const double end = now() + ms;
   while (now() < end) host().frame();
+}
+
+void FrameworkTest::awaitWorkers(double limitSeconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+  while (host().workers().running() > 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  host().workers().reap();
 }
 
 void FrameworkTest::tapAt(double x, double y) {

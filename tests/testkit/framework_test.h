@@ -55,6 +55,9 @@ class FrameworkTest : public ::testing::Test {
   double now() const { return host::nowMs(); }
   // Advances the virtual clock without drawing.
   void advanceMs(double ms);
+  // Waits, in wall time and at most `limitSeconds`, for the host's workers to end, then
+  // reaps them: a teardown's downloads must not reach the next test's server or folder.
+  void awaitWorkers(double limitSeconds);
 
   // Touch events at logical coordinates (the fit maps device pixels; here the surface is
   // the logical screen at scale 1 unless a test fits another).

@@ -123,10 +123,7 @@ class Airlines : public testkit::OverviewTest {
     // Downloads end before the server and the documents folder of the next test.
     root.reset();
     scene::destroyInstance();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (host().workers().running() > 0 && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    host().workers().reap();
+    awaitWorkers(10);
     OverviewTest::TearDown();
   }
 
@@ -556,10 +553,7 @@ class AirlinesInTheView : public testkit::FrameworkTest {
   void TearDown() override {
     scene::destroyInstance();
     shell.reset();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (host().workers().running() > 0 && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    host().workers().reap();
+    awaitWorkers(10);
     FrameworkTest::TearDown();
   }
   std::shared_ptr<magazine> shell;

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
@@ -73,10 +71,7 @@ class PagedBody : public testkit::OverviewTest, public ::testing::WithParamInter
     // Picture downloads end before the next test's documents folder.
     root.reset();
     scene::destroyInstance();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (host().workers().running() > 0 && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    host().workers().reap();
+    awaitWorkers(10);
     OverviewTest::TearDown();
   }
 
