@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -103,6 +104,10 @@ class feed_store {
     // The start-up without an ad feed record.
     static void dropAdFeed(feed_store& s) { s.adfeeds_.clear(); }
     static const std::vector<FeedRecord*>& adFeeds(const feed_store& s) { return s.adfeeds_; }
+    // A record's content as if a download had just landed, without one.
+    static void setContent(FeedRecord& record, nlohmann::json content) { record.json = std::move(content); }
+    // The backend's base address, which the host's settings give in the app.
+    static void setBackend(feed_store& s, std::string address) { s.domainAddr = std::move(address); }
   };
 
  private:

@@ -92,6 +92,9 @@ class flight_tracking {
       t.notification_.reset();
       t.alertsQueue_.clear();
     }
+    // A tracked flight in place without the subscription and the record that
+    // `addMyFlight` makes.
+    static void track(flight_tracking& t, nlohmann::json record) { t.flight = std::move(record); }
     // The tracked flight's record gone, as when tracking ends.
     static void dropFlightRecord(flight_tracking& t) { t.myflightFeed_.reset(); }
   };

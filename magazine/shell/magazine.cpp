@@ -21,6 +21,14 @@ namespace zt {
 
 std::shared_ptr<magazine> magazine::create() { return make<magazine>(); }
 
+shell_parts magazine::parts() { return {*this, *this, *this, *this, *this, *this, articleLikes}; }
+
+std::optional<shell_parts> shellParts(const std::shared_ptr<object>& root) {
+  auto* shell = dynamic_cast<magazine*>(root.get());
+  if (shell == nullptr) return std::nullopt;
+  return shell->parts();
+}
+
 namespace {
 constexpr double kSplashDelayMs = 1000;
 constexpr double kSplashFadeMs = 300;

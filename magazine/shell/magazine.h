@@ -49,7 +49,9 @@
 #include "magazine/shell/flight_tracking.h"
 #include "magazine/shell/navigation.h"
 #include "magazine/shell/overlays.h"
+#include "magazine/shell/page_hooks.h"
 #include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
 #include "magazine/shell/ui_texts.h"
 #include "platform/bitmaps.h"
 #include "platform/fonts.h"
@@ -69,37 +71,6 @@ enum class startup_phase { splash, preparing, tutorial, waiting, shown };
 // stores as 0 in memory) makes the hints tutorial due; any other value counts as seen.
 enum class tutorial_state { due, seen };
 tutorial_state tutorialStateOf(const nlohmann::json& settings);
-
-// What the shell calls on the built lead page ("magazine/articlepage_lead").
-class lead_page_hooks {
- public:
-  virtual ~lead_page_hooks() = default;
-  virtual void showWeather(const nlohmann::json& temp, const nlohmann::json& code) = 0;
-  virtual void checkBg() = 0;
-  // Nothing removes the ticker.
-  virtual void emergencyText(const std::optional<std::string>& text) = 0;
-  virtual void showFlight() = 0;
-  virtual void removeFlight() = 0;
-  // Whether the page shows an emergency ticker now.
-  virtual bool emergency() const = 0;
-};
-
-// What the shell calls on the built settings screen ("magazine/settingspage").
-class settings_page_hooks {
- public:
-  virtual ~settings_page_hooks() = default;
-  // Closes an open popup page and shows the main menu.
-  virtual void moveToMainMenu() = 0;
-};
-
-// What an opener reaches of the parking calculator ("magazine/parking_calculator", whose
-// root is a `focusable` deriving from this too): the close button of its `close` block,
-// whose `click` the opener may replace. Null when the calculator has none.
-class parking_calculator_hooks {
- public:
-  virtual ~parking_calculator_hooks() = default;
-  virtual std::shared_ptr<focusable> closeButton() const = 0;
-};
 
 class magazine : public object,
                  public page_kit,
@@ -134,6 +105,9 @@ class magazine : public object,
   // The flight tracking's hooks, not the director's hook objects of the same names.
   using flight_tracking::postPause;
   using flight_tracking::postResume;
+
+  // What pages reach of the shell (magazine/shell/shell_parts.h).
+  shell_parts parts();
 
   // ======== Magazine view ========
   // Builds the view on the topics once `loadAll` goes ahead; does nothing once built.

@@ -123,7 +123,7 @@ class page_kit : public SharedPictures {
   // The length in ms of the vibration pages give on taps.
   static constexpr int vibralength = 25;
 
-  // The current table; tests may put one of their own in place.
+  // The current table: `setLanguage` changes it; pages read it.
   TextTableRef translations;
   // [0] the local table, [1] the English one; `languageTable` finds them by id.
   const std::array<TextTableRef, 2>& languages() const { return languages_; }
@@ -163,6 +163,12 @@ class page_kit : public SharedPictures {
   bool adExists(const nlohmann::json& ad) const;
   int getAdIndex(int slot) const { return slot; }
   std::string createTimeSinceString(double timestampSeconds) const;
+
+  // Test seam only: a table of the test's own made current, with nothing else that
+  // `setLanguage` does.
+  struct for_tests {
+    static void useTexts(page_kit& kit, TextTableRef table) { kit.translations = std::move(table); }
+  };
 
  protected:
   // The root's construction: the faces, then the tables (both after the settings exist).
