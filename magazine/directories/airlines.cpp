@@ -7,6 +7,9 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
+#include "framework/core/documents_path.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/strings.h"
@@ -18,6 +21,10 @@
 #include "framework/net/url_image_2.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/page_kit.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
 #include "platform/web_view.h"
@@ -136,7 +143,7 @@ airlines::airlines(const args& a) : paged_body_of(a, listConfig()) {
     return bg;
   };
 
-  if (!shell.articles.json.is_null()) takeFeed();
+  if (!shell.feeds.articles.json.is_null()) takeFeed();
   drawHeader(false);
   buildPage();
 }
@@ -171,7 +178,7 @@ void airlines::bypassStarted() {
   anim.stop();  // the fade-out of a recent end, and a retry that brought us here
   showBody();
   showLoadingWheel(kWheelTurnMs, true);
-  if (!shell.articles.json.is_null()) {
+  if (!shell.feeds.articles.json.is_null()) {
     if (!directory::sectionList(shell, article)) {
       timer(kRetryMs, [this] { bypassStarted(); });
       return;
@@ -179,7 +186,7 @@ void airlines::bypassStarted() {
     // Rows still standing show the copy they were built from.
     if (!holdsRows()) takeFeed();
   }
-  if (!feed.is_array() || feed.empty()) shell.showFeeds();
+  if (!feed.is_array() || feed.empty()) shell.feeds.showFeeds();
   if (!holdsRows()) loadcontent();
   visitStarted(kLabel);
   serveDeepLink();
@@ -210,7 +217,7 @@ void airlines::loadcontent() {
   for (size_t k = feed.size(); k-- > 0;) {
     const nlohmann::json& record = feed[k];
     const std::optional<std::string> picture = resourcePicture(record);
-    const bool onDisk = picture && shell.exists(*picture);
+    const bool onDisk = picture && shell.kit.exists(*picture);
     if (!onDisk && !webAddress(record, "url_img")) feed.erase(feed.begin() + static_cast<std::ptrdiff_t>(k));
   }
   const double n = static_cast<double>(feed.size());
@@ -220,9 +227,9 @@ void airlines::loadcontent() {
 // ======== Deep link ========
 
 void airlines::serveDeepLink() {
-  if (!shell.openArticle) return;
-  const std::string code = *shell.openArticle;
-  shell.openArticle.reset();
+  if (!shell.nav.openArticle) return;
+  const std::string code = *shell.nav.openArticle;
+  shell.nav.openArticle.reset();
   int target = 0;
   for (size_t k = 0; k < feed.size() && target == 0; ++k) {
     if (namesCode(directory::entryText(feed[k], "name"), code)) target = static_cast<int>(k) + 1;
@@ -256,7 +263,7 @@ void airlines::buildRow(airline_row& r) {
   if (std::optional<long long> id = directory::entryId(record)) record["ID"] = *id;
 
   const std::optional<std::string> picture = resourcePicture(record);
-  if (picture && shell.exists(*picture)) {
+  if (picture && shell.kit.exists(*picture)) {
     r.pictureArea = r.add(image::create(*picture));
     r.pictureArea->blend = false;
   } else {
@@ -265,14 +272,14 @@ void airlines::buildRow(airline_row& r) {
   }
   r.bg = r.pictureArea;
 
-  std::shared_ptr<quad> mask = sharedPicture(shell.custom_mask, "content/custom_mask.png");
+  std::shared_ptr<quad> mask = sharedPicture(shell.kit.custom_mask, "content/custom_mask.png");
   // The shared mask picture is white; under the white title it is drawn dark.
   if (auto* ref = dynamic_cast<image_ref*>(mask.get())) ref->blackness = kMaskShade;
   r.mask = r.add(mask);
   r.mask->size = size2{screenWidth, kMaskHeight};
   r.mask->alpha = 0.9;
   r.mask->position.y = kHalfRow - kMaskHeight / 2;
-  r.shadow = r.add(sharedPicture(shell.list_shadow, "content/list_shadow.png"));
+  r.shadow = r.add(sharedPicture(shell.kit.list_shadow, "content/list_shadow.png"));
   r.shadow->size.width = screenWidth;
   r.shadow->position.y = kHalfRow + r.shadow->size.height / 2;
 
@@ -285,8 +292,8 @@ void airlines::buildRow(airline_row& r) {
   }
 
   const double width = r.adArea ? 270 : 400;
-  r.title = r.add(
-      shell.createText(directory::entryText(record, "name"), width, -1.0, 26, shell.font.roboto_regular.title.face));
+  r.title = r.add(shell.kit.createText(directory::entryText(record, "name"), width, -1.0, 26,
+                                       shell.kit.font.roboto_regular.title.face));
   r.title->position.x = -screenWidth / 2 + kMargin + r.title->width() / 2;
   r.title->position.y = kHalfRow - kMaskHeight / 2;
 }
@@ -304,7 +311,7 @@ void airlines::fetchPicture(airline_row& r, const std::string& address) {
       address,
       [this, area, row, name](bool, const std::optional<std::string>& stored) {
         const documents_path path{name};
-        if (!stored || !shell.exists(path)) return;  // no picture this time; the next build asks again
+        if (!stored || !shell.kit.exists(path)) return;  // no picture this time; the next build asks again
         std::shared_ptr<quad> pic = area->add(image::create(path));
         pic->alpha = 0;
         pic->anim.animate(*pic, {.to = {{pic->alpha, 1}}, .time = kPictureFadeMs, .ease = ease::inOutQuad});
@@ -326,7 +333,7 @@ void airlines::addLinkButton(airline_row& r, std::shared_ptr<airline_button>& sl
   slot->click = [this, button, panel](double x, double y) {
     if (panel->alpha != 1) return;  // only on a panel fully shown
     vibrate();
-    shell.showUrl(*button, x, y);
+    shell.overlay.showUrl(*button, x, y);
   };
 }
 
@@ -346,17 +353,17 @@ bool airlines::fillPanel(airline_row& r) {
   const std::string opening = directory::entryText(record, "opening");
   double o = 0;
   if (!opening.empty()) {
-    r.opening = panel.add(shell.createText(
+    r.opening = panel.add(shell.kit.createText(
         opening, 250, -1.0, 22,
-        host::FontPair{shell.font.roboto_light.title.face, shell.font.roboto_regular.title.face}, 1.0));
+        host::FontPair{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_regular.title.face}, 1.0));
     o = r.opening->height();
     auto line = rectangle::create(400, 2, Colour{1, 1, 1});
     line->blend = false;
     r.line = panel.add(line);
   }
-  r.description = panel.add(
-      shell.createText(directory::entryText(record, "content"), 300, -1.0, 18,
-                       host::FontPair{shell.font.roboto_light.title.face, shell.font.roboto_medium.title.face}));
+  r.description = panel.add(shell.kit.createText(
+      directory::entryText(record, "content"), 300, -1.0, 18,
+      host::FontPair{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_medium.title.face}));
   const double c = r.description->height();
   const std::optional<std::string> web = webAddress(record, "url");
   const std::optional<std::string> checkin = webAddress(record, "checkin");
@@ -380,13 +387,13 @@ bool airlines::fillPanel(airline_row& r) {
     r.map->link.mapIndex = record.contains("ID") ? record["ID"] : nlohmann::json();
     placeRight(*r.map, right, top + 16 + o / 2 - r.map->height() / 2);
     airline_button* map = r.map.get();
-    r.map->click = [this, map](double x, double y) { shell.showMap(*map, x, y); };
+    r.map->click = [this, map](double x, double y) { shell.overlay.showMap(*map, x, y); };
   }
   placeLeft(*r.description, left, textTop);
   if (web) addLinkButton(r, r.web, "icons/www.png", *web, textTop);
   if (checkin) addLinkButton(r, r.checkin, "icons/checkin.png", *checkin, r.web ? r.web->bottom() + 6 : textTop);
 
-  r.panelShadow = panel.add(sharedPicture(shell.list_shadow, "content/list_shadow.png"));
+  r.panelShadow = panel.add(sharedPicture(shell.kit.list_shadow, "content/list_shadow.png"));
   r.panelShadow->size.width = screenWidth;
   r.panelShadow->position.y = h / 2 + r.panelShadow->size.height / 2;
   return true;

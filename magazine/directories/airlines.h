@@ -24,7 +24,8 @@
 #include "magazine/directories/directory.h"
 #include "magazine/section/paged_body.h"
 #include "magazine/section/paged_rows.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 

@@ -15,7 +15,9 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/carousel_timepicker.h"
 #include "framework/widgets/circle.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 #include "platform/local_time.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
@@ -93,7 +95,7 @@ double calendar_view::rowY(int row) { return scaled(-30 + 50.0 * (row - 1)); }
 // ---- Building ----
 
 std::shared_ptr<object> calendar_view::create(const component_args& args) {
-  auto shell = std::dynamic_pointer_cast<magazine>(arg<std::shared_ptr<object>>(args, 0));
+  auto shell = shellParts(arg<std::shared_ptr<object>>(args, 0));
   if (!shell) {
     log("magazine/calendar_view: needs the shell root");
     return nullptr;
@@ -104,7 +106,7 @@ std::shared_ptr<object> calendar_view::create(const component_args& args) {
   return create(*shell, chosen);
 }
 
-calendar_view::calendar_view(magazine& shell, std::optional<double> previouslyChosen)
+calendar_view::calendar_view(const shell_parts& shell, std::optional<double> previouslyChosen)
     : focusable("Reminder system"), shell_(shell) {
   size = size2{screenWidth, screenHeight};
   position.y = kOffsetY;
@@ -117,13 +119,13 @@ calendar_view::calendar_view(magazine& shell, std::optional<double> previouslyCh
 
   hours = buildWheel("carousel hours", -95, true, hoursHolder, hoursArea);
   minutes = buildWheel("carousel minutes", 95, false, minutesHolder, minutesArea);
-  auto colon = add(text::create(":", 100, shell_.roboto_light, std::string(kWhite)));
+  auto colon = add(text::create(":", 100, shell_.kit.roboto_light, std::string(kWhite)));
   colon->position = vec3{0, wheelY() - 8, 0};
   const std::tm now = nowLocal();
   moveWheels(now.tm_hour, now.tm_min);
 
-  const TextTable& texts = *shell_.translations;
-  header = add(text::create("", 24, shell_.roboto_medium, std::string(kWhite)));
+  const TextTable& texts = *shell_.kit.translations;
+  header = add(text::create("", 24, shell_.kit.roboto_medium, std::string(kWhite)));
   header->position.y = scaled(-130);
   showHeader();
   previous = add(button::create("timepicker/calendar_left.png"));
@@ -135,7 +137,7 @@ calendar_view::calendar_view(magazine& shell, std::optional<double> previouslyCh
   for (int c = 1; c <= 7; ++c) {
     const std::string& name = texts.calendar.days[static_cast<size_t>(c)];
     const std::string initial = name.substr(0, name.empty() ? 0 : utf8::sequenceLength(name, 0));
-    auto t = add(text::create(initial, 24, shell_.roboto_medium, std::string(c >= 6 ? kWeekend : kWhite)));
+    auto t = add(text::create(initial, 24, shell_.kit.roboto_medium, std::string(c >= 6 ? kWeekend : kWhite)));
     t->position = vec3{columnX(c), -screenHeight / 10.675, 0};
   }
   mark = add(circle::create("selected date", 40, 40, std::string(kMarkColour)));
@@ -153,7 +155,7 @@ calendar_view::calendar_view(magazine& shell, std::optional<double> previouslyCh
 
   setButton = add(button::create("timepicker/set.png"));
   setButton->position.y = screenHeight / 2 - kOffsetY - 50;
-  setButton->add(text::create(string::uppercase(texts.set), 21, shell_.roboto_regular, std::string(kWhite)));
+  setButton->add(text::create(string::uppercase(texts.set), 21, shell_.kit.roboto_regular, std::string(kWhite)));
   setButton->click = [this](double, double) { set(); };
 }
 
@@ -175,7 +177,7 @@ std::shared_ptr<carousel_timepicker> calendar_view::buildWheel(const std::string
   const int items = hourWheel ? kHourItems : kMinuteItems;
   for (int k = 0; k < items; ++k) {
     const int value = hourWheel ? hourOfItem(k) : minuteOfItem(k);
-    wheel->add(text::create(twoDigits(value), 104, shell_.roboto_light, std::string(kWhite)));
+    wheel->add(text::create(twoDigits(value), 104, shell_.kit.roboto_light, std::string(kWhite)));
   }
   object* h = holder.get();
   // The wheel turns only in a gesture that starts on its press area.
@@ -193,7 +195,7 @@ void calendar_view::moveWheels(int hour, int minute) {
 }
 
 void calendar_view::showHeader() {
-  const TextTable& texts = *shell_.translations;
+  const TextTable& texts = *shell_.kit.translations;
   std::array<char, 16> year{};
   std::snprintf(year.data(), year.size(), "%04d", shownYear);
   header->settext(string::uppercase(texts.calendar.months[static_cast<size_t>(shownMonth)]) + " " + year.data());
@@ -204,7 +206,7 @@ void calendar_view::createCalendar(int year, int month, int /*day*/) {
   dayAreas = {};
   cells = monthGrid(year, month);
   for (const day_cell& c : cells) {
-    auto number = text::create(std::to_string(c.day), kNumberSize, shell_.roboto_regular, std::string(kWhite));
+    auto number = text::create(std::to_string(c.day), kNumberSize, shell_.kit.roboto_regular, std::string(kWhite));
     const vec3 at{columnX(c.column), rowY(c.row), 0};
     if (c.filler) {
       number->alpha = 0.25;

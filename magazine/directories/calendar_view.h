@@ -16,7 +16,7 @@
 
 #include "framework/core/registry.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -52,8 +52,8 @@ class calendar_view : public focusable {
   static int minuteOfItem(int item) { return 5 * ((((item + 11) % 12) + 12) % 12); }
 
   // `previouslyChosen`: seconds since the epoch, or nothing for the present.
-  calendar_view(magazine& shell, std::optional<double> previouslyChosen);
-  static std::shared_ptr<calendar_view> create(magazine& shell, std::optional<double> previouslyChosen) {
+  calendar_view(const shell_parts& shell, std::optional<double> previouslyChosen);
+  static std::shared_ptr<calendar_view> create(const shell_parts& shell, std::optional<double> previouslyChosen) {
     return make<calendar_view>(shell, previouslyChosen);
   }
   // The component: (shell root, seconds or nothing).
@@ -105,7 +105,7 @@ class calendar_view : public focusable {
   void showHeader();
   void stepMonth(int delta);
 
-  magazine& shell_;
+  shell_parts shell_;
 };
 
 }  // namespace zt

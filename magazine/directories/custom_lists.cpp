@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/animator.h"
+#include "framework/core/documents_path.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
@@ -23,7 +26,12 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/ui_texts.h"
 #include "platform/ascii.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -132,7 +140,7 @@ custom_lists::~custom_lists() {
   }
 }
 
-bool custom_lists::english() const { return isEnglish(shell.translations); }
+bool custom_lists::english() const { return isEnglish(shell.kit.translations); }
 
 double custom_lists::bodyTop() const {
   // The first tile's top edge stands just under the header at the top of the list.
@@ -152,8 +160,8 @@ void custom_lists::bypassStarted() {
   if (leaveTimer_) leaveTimer_->anim.stop();
   showBody();
   showLoadingWheel(kSpinMs, true);
-  if (shell.articles.json.is_null()) shell.articles.json = jsonfile::open("articles.json").json;
-  if (!shell.articles.json.is_null()) {
+  if (shell.feeds.articles.json.is_null()) shell.feeds.articles.json = jsonfile::open("articles.json").json;
+  if (!shell.feeds.articles.json.is_null()) {
     const nlohmann::json* src = directory::sectionList(shell, article);
     if (!src) {
       runTimer(kRetryMs, [this] {
@@ -165,7 +173,7 @@ void custom_lists::bypassStarted() {
     if (article != sections::kServices) order();
     // Kept rows read the copy by position: it holds only the entries that have tiles.
     if (anyRowStands()) prune();
-    if (feed.empty()) shell.showFeeds();
+    if (feed.empty()) shell.feeds.showFeeds();
   }
   if (!anyRowStands()) loadcontent();
   visitStarted(label);
@@ -186,7 +194,7 @@ void custom_lists::bypassEnded() {
   active = false;
   stopTimer();
   deepLinkTimer->anim.stop();
-  shell.openArticle.reset();
+  shell.nav.openArticle.reset();
   visitEnded(label);
   if (!bodyNode) return;
   fadeBodyOut([this](object&) { discardBody(); });
@@ -230,21 +238,21 @@ void custom_lists::prune() {
     file += "/";
     file += name;
     file += ".jpg";
-    const bool resource = directory::safeName(name) && shell.exists(file);
+    const bool resource = directory::safeName(name) && shell.kit.exists(file);
     if (resource || !directory::entryText(e, "url_img").empty()) kept.push_back(e);
   }
   feed = std::move(kept);
 }
 
 void custom_lists::deepLink() {
-  if (!shell.openArticle) return;
-  const std::string& target = *shell.openArticle;
+  if (!shell.nav.openArticle) return;
+  const std::string& target = *shell.nav.openArticle;
   for (size_t k = 0; k < feed.size(); ++k) {
     const nlohmann::json& e = feed[k];
     if (idText(e) != target && directory::entryText(e, "img") != target) continue;
     const int i = static_cast<int>(k) + 1;
     if (container.scroller) container.scroller->movetoy(-(kRowHeight * i) + kRowHeight - screenHeight);
-    shell.openArticle.reset();
+    shell.nav.openArticle.reset();
     object* t = deepLinkTimer.get();
     t->anim.stop();
     animator::timer(*t, kDeepLinkMs, [this, i] {
@@ -273,12 +281,12 @@ void custom_lists::buildRow(tile_row& r) {
   const nlohmann::json& rec = feed[pos];
   showPicture(r, rec);
 
-  r.mask = r.add(sharedPicture(shell.custom_mask, "content/custom_mask.png"));
+  r.mask = r.add(sharedPicture(shell.kit.custom_mask, "content/custom_mask.png"));
   r.mask->size = size2{screenWidth, kMaskHeight};
   r.mask->position.y = kRowHeight / 2 - kMaskHeight / 2;
   r.mask->alpha = 0.9;
   if (auto* ref = dynamic_cast<image_ref*>(r.mask.get())) ref->blackness = 0.12;
-  r.shadow = r.add(sharedPicture(shell.list_shadow, "content/list_shadow.png"));
+  r.shadow = r.add(sharedPicture(shell.kit.list_shadow, "content/list_shadow.png"));
   r.shadow->size = size2{screenWidth, 20};
   r.shadow->position.y = kRowHeight / 2 + 10;
 
@@ -293,8 +301,8 @@ void custom_lists::buildRow(tile_row& r) {
     r.adArea->position = vec3{screenWidth / 2 - directory::offers_button::kWidth / 2 - 8,
                               kRowHeight / 2 - directory::offers_button::kHeight / 2 - 7, 0};
   }
-  const host::FontPair faces{shell.font.roboto_regular.title.face, shell.font.roboto_regular.title.face};
-  r.city = r.add(shell.createText(directory::entryText(rec, "name"), r.adArea ? 270 : 400, -1.0, 26, faces));
+  const host::FontPair faces{shell.kit.font.roboto_regular.title.face, shell.kit.font.roboto_regular.title.face};
+  r.city = r.add(shell.kit.createText(directory::entryText(rec, "name"), r.adArea ? 270 : 400, -1.0, 26, faces));
   placeLeft(*r.city, -screenWidth / 2 + 20, kRowHeight / 2 - kMaskHeight / 2 - r.city->height() / 2);
 }
 
@@ -310,7 +318,7 @@ void custom_lists::showPicture(tile_row& r, const nlohmann::json& rec) {
   if (!r.bg) return;
   const std::string name = pictureName(rec);
   const std::string resource = std::string(section.headerSuffix) + "/" + name + ".jpg";
-  if (directory::safeName(name) && shell.exists(resource)) {
+  if (directory::safeName(name) && shell.kit.exists(resource)) {
     auto pic = r.bg->add(image::create(resource));
     pic->size = size2{screenWidth, kRowHeight};
     r.picture = pic;
@@ -332,7 +340,7 @@ void custom_lists::showPicture(tile_row& r, const nlohmann::json& rec) {
     pic->alpha = 0;
     pic->anim.animate(*pic, {.to = {{pic->alpha, 1}}, .time = kPictureFadeMs, .ease = ease::inOutQuad});
   };
-  if (shell.exists(path)) {
+  if (shell.kit.exists(path)) {
     put(r, path, false);
     return;
   }
@@ -341,7 +349,7 @@ void custom_lists::showPicture(tile_row& r, const nlohmann::json& rec) {
   r.bg->add(url_image_2::create(
       address,
       [this, row, path, put](bool, const std::optional<std::string>& file) {
-        if (!file || !shell.exists(path)) return;
+        if (!file || !shell.kit.exists(path)) return;
         put(*row, path, true);
       },
       r.cacheName));
@@ -388,14 +396,14 @@ std::optional<std::string> custom_lists::lookForData(std::string_view text, bool
 
 std::shared_ptr<object> custom_lists::makeCustomContent(const nlohmann::json& record) {
   auto block = object::create("custom content", 380, 0);
-  const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_medium.title.face};
+  const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_medium.title.face};
   const std::optional<long long> id = directory::entryId(record);
   const bool labelled = id && (*id == 107 || *id == 109 || *id == 110 || *id == 112);
   std::vector<std::shared_ptr<text_block>> parts;
   std::vector<double> gaps;
   const std::string content = directory::entryText(record, "content");
   if (!content.empty()) {
-    parts.push_back(shell.createText(content, 380, -1.0, 18, faces));
+    parts.push_back(shell.kit.createText(content, 380, -1.0, 18, faces));
     gaps.push_back(20);
   }
   if (record.is_object() && record.contains("subcontent") && record["subcontent"].is_array()) {
@@ -410,7 +418,7 @@ std::shared_ptr<object> custom_lists::makeCustomContent(const nlohmann::json& re
         item.insert(0, "<b>");
         item += "</b>";
       }
-      parts.push_back(shell.createText(item, 380, -1.0, 18, faces));
+      parts.push_back(shell.kit.createText(item, 380, -1.0, 18, faces));
       gaps.push_back(labelled ? (isLabel ? -20 : 0) : 20);
     }
   }
@@ -442,8 +450,8 @@ bool custom_lists::fillPanel(tile_row& r) {
   r.opening.reset();
   r.mapArea.reset();
   if (!opening.empty()) {
-    const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_regular.title.face};
-    r.opening = shell.createText(opening, 250, -1.0, 20, faces);
+    const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_regular.title.face};
+    r.opening = shell.kit.createText(opening, 250, -1.0, 20, faces);
     placeLeft(*r.opening, left, y);
     parts.push_back(r.opening);
     openingHeight = r.opening->height();
@@ -459,7 +467,7 @@ bool custom_lists::fillPanel(tile_row& r) {
     }
     r.mapArea->position = vec3{screenWidth / 2 - kPanelLeft - r.mapArea->width() / 2, r.opening->position.y, 0};
     tile_map_button* map = r.mapArea.get();
-    r.mapArea->click = [this, map](double x, double yy) { shell.showMap(*map, x, yy); };
+    r.mapArea->click = [this, map](double x, double yy) { shell.overlay.showMap(*map, x, yy); };
     parts.push_back(r.mapArea);
     parts.push_back(separator(y + openingHeight + 10));
     y += 1.5 * openingHeight - 20 + 30;
@@ -471,8 +479,8 @@ bool custom_lists::fillPanel(tile_row& r) {
     textBlock = makeCustomContent(rec);
     r.text.reset();
   } else {
-    const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_medium.title.face};
-    r.text = shell.createText(directory::entryText(rec, "content"), 380, -1.0, 18, faces);
+    const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_medium.title.face};
+    r.text = shell.kit.createText(directory::entryText(rec, "content"), 380, -1.0, 18, faces);
     textBlock = r.text;
   }
   // The empty text's placeholder is screen sized and draws nothing: it takes no room.
@@ -508,7 +516,7 @@ bool custom_lists::fillPanel(tile_row& r) {
           log("ERROR: web button refused: not an http or https address");
           return;
         }
-        shell.showUrl(*b, 0, 0);
+        shell.overlay.showUrl(*b, 0, 0);
       };
       r.extraInfo->add(r.www);
     }
@@ -543,7 +551,7 @@ bool custom_lists::fillPanel(tile_row& r) {
   double h = textHeight + (likes ? 200 : 100);
   if (!opening.empty()) h += 1.5 * openingHeight - 20;
   if (contact) h += 150;
-  r.panelShadow = sharedPicture(shell.list_shadow, "content/list_shadow.png");
+  r.panelShadow = sharedPicture(shell.kit.list_shadow, "content/list_shadow.png");
   r.panelShadow->size = size2{screenWidth, 20};
   r.panelShadow->position.y = h + 10;
   parts.push_back(r.panelShadow);
@@ -593,17 +601,17 @@ void custom_lists::setLikesText(tile_row& r, long long count) {
   if (r.people) r.people->removeSelf();
   if (r.peopleAll) r.peopleAll->removeSelf();
   const double left = -screenWidth / 2 + kPanelLeft;
-  const host::FontRef light = shell.font.roboto_light.title.face;
-  r.people = r.suggest->add(shell.createText(std::to_string(count), 120, -1.0, 30, light));
+  const host::FontRef light = shell.kit.font.roboto_light.title.face;
+  r.people = r.suggest->add(shell.kit.createText(std::to_string(count), 120, -1.0, 30, light));
   r.people->position.y = 0;
   double numberWidth = r.people->width();
   if (auto* fonts = host::platform().fonts) numberWidth = fonts->measure(std::to_string(count), light, 30).width;
   r.people->position.x = left + r.people->width() / 2;
-  const std::string labelText = shell.translations ? shell.translations->list.people_recommend : std::string();
+  const std::string labelText = shell.kit.translations ? shell.kit.translations->list.people_recommend : std::string();
   double width = 200;
   if (auto* fonts = host::platform().fonts) width = fonts->measure(labelText, light, 20).width + 8;
   if (!labelText.empty()) {
-    r.peopleAll = r.suggest->add(shell.createText(string::markupEscaped(labelText), width, -1.0, 20, light));
+    r.peopleAll = r.suggest->add(shell.kit.createText(string::markupEscaped(labelText), width, -1.0, 20, light));
     r.peopleAll->position = vec3{left + numberWidth + 12 + r.peopleAll->width() / 2, 2, 0};
   }
 }
@@ -649,7 +657,7 @@ void custom_lists::toggleLike(tile_row& r) {
   const std::string id = directory::entryText(rec, "img").empty() ? idText(rec) : directory::entryText(rec, "img");
   const form_table body{{"refer", "zantre_airport"}, {"articleID", id}, {"count", t.liked ? 1 : -1}};
   like_toggle* toggle = r.initSuggest.get();
-  toggle->add(http_post::create(shell.domainAddr + "postLike.php", body,
+  toggle->add(http_post::create(shell.feeds.domainAddr + "postLike.php", body,
                                 [this, pos, id, toggle](const std::shared_ptr<const nlohmann::json>& answer) {
                                   if (!answer || !answer->is_object() || !answer->contains("likes")) return;
                                   const nlohmann::json& v = (*answer)["likes"];
@@ -668,9 +676,9 @@ void custom_lists::writeRecord(size_t pos, const char* key, const nlohmann::json
   if (pos >= feed.size() || !feed[pos].is_object()) return;
   const std::string id = idText(feed[pos]);
   feed[pos][key] = value;
-  if (!shell.articles.json.is_object()) return;
-  auto it = shell.articles.json.find(std::string(section.feedKey));
-  if (it == shell.articles.json.end() || !it->is_array()) return;
+  if (!shell.feeds.articles.json.is_object()) return;
+  auto it = shell.feeds.articles.json.find(std::string(section.feedKey));
+  if (it == shell.feeds.articles.json.end() || !it->is_array()) return;
   for (nlohmann::json& e : *it) {
     if (e.is_object() && idText(e) == id) {
       e[key] = value;

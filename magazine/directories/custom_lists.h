@@ -23,11 +23,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/draw/html_text.h"
 #include "framework/widgets/focusable.h"
 #include "magazine/directories/directory.h"
 #include "magazine/section/paged_body.h"
 #include "magazine/section/paged_rows.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
@@ -14,8 +16,12 @@
 #include "framework/draw/text.h"
 #include "framework/widgets/button.h"
 #include "magazine/section/list_ad_page.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
 
@@ -34,14 +40,14 @@ section sectionOf(int index) {
   }
 }
 
-std::string headerPicture(const magazine& shell, int index) {
-  const bool english = isEnglish(shell.translations);
+std::string headerPicture(const shell_parts& shell, int index) {
+  const bool english = isEnglish(shell.kit.translations);
   return "headers/header_" + std::string(sectionOf(index).headerSuffix) + (english ? "_en" : "") + ".png";
 }
 
-const nlohmann::json* sectionList(const magazine& shell, int index) {
+const nlohmann::json* sectionList(const shell_parts& shell, int index) {
   const section s = sectionOf(index);
-  const nlohmann::json& feed = shell.articles.json;
+  const nlohmann::json& feed = shell.feeds.articles.json;
   if (s.feedKey.empty() || !feed.is_object()) return nullptr;
   auto it = feed.find(std::string(s.feedKey));
   if (it == feed.end() || !it->is_array()) return nullptr;
@@ -174,14 +180,14 @@ bool namesAlone(std::string_view address, std::string_view needle) {
 }
 
 void vibrate() {
-  if (host::Vibration* v = host::platform().vibration) v->vibrate(magazine::vibralength);
+  if (host::Vibration* v = host::platform().vibration) v->vibrate(page_kit::vibralength);
 }
 
 }  // namespace
 
-std::vector<int> matchAds(const magazine& shell, const nlohmann::json& entry, std::string_view suffix) {
+std::vector<int> matchAds(const shell_parts& shell, const nlohmann::json& entry, std::string_view suffix) {
   std::vector<int> found;
-  const nlohmann::json& feed = shell.adfeed.json;
+  const nlohmann::json& feed = shell.feeds.adfeed.json;
   if (!feed.is_array()) return found;
   const std::string id = entryIdText(entry);
   const std::string img = entryText(entry, "img");
@@ -191,20 +197,20 @@ std::vector<int> matchAds(const magazine& shell, const nlohmann::json& entry, st
   for (const nlohmann::json& ad : feed) {
     ++index;
     const std::optional<std::string> url = jsonv::text(ad, "url");
-    if (!url || !ad.is_object() || !shell.adExists(ad)) continue;
+    if (!url || !ad.is_object() || !shell.kit.adExists(ad)) continue;
     if ((!byId.empty() && namesAlone(*url, byId)) || (!byImg.empty() && namesAlone(*url, byImg)))
       found.push_back(index);
   }
   return found;
 }
 
-bool hasAds(const magazine& shell, const nlohmann::json& entry, std::string_view suffix) {
+bool hasAds(const shell_parts& shell, const nlohmann::json& entry, std::string_view suffix) {
   return !matchAds(shell, entry, suffix).empty();
 }
 
-std::string offersText(const magazine& shell, std::size_t count) {
+std::string offersText(const shell_parts& shell, std::size_t count) {
   static const TextTableRef fallback = makeTextTable("ees");
-  const TextTable& t = shell.translations ? *shell.translations : *fallback;
+  const TextTable& t = shell.kit.translations ? *shell.kit.translations : *fallback;
   return std::to_string(count) + " " + (count == 1 ? t.list.offer : t.list.offers);
 }
 
@@ -212,19 +218,19 @@ std::string offersText(const magazine& shell, std::size_t count) {
 
 offers_button::offers_button() : focusable("Ad area") { size = {kWidth, kHeight}; }
 
-std::shared_ptr<offers_button> offers_button::create(magazine& shell, std::vector<int> ads,
+std::shared_ptr<offers_button> offers_button::create(const shell_parts& shell, std::vector<int> ads,
                                                      std::function<void(offers_button&)> tapped) {
   auto b = make<offers_button>();
   b->ads = std::move(ads);
   // The shared picture once the view has loaded it; a button made before that has its own.
-  if (shell.ad_offer)
-    b->picture = b->add(image_ref::create(*shell.ad_offer));
+  if (shell.kit.ad_offer)
+    b->picture = b->add(image_ref::create(*shell.kit.ad_offer));
   else
     b->picture = b->add(image::create(std::string("content/offer_bg.png")));
   b->picture->size = size2{kWidth, kHeight};
   b->picture->scale.x = kPictureScaleX;
-  b->label = b->add(
-      text::create(offersText(shell, b->ads.size()), kTextSize, shell.font.roboto_light.title.face, Colour{1, 1, 1}));
+  b->label = b->add(text::create(offersText(shell, b->ads.size()), kTextSize, shell.kit.font.roboto_light.title.face,
+                                 Colour{1, 1, 1}));
   b->click = [raw = b.get(), tapped = std::move(tapped)](double, double) {
     scene::instance().stealPointers(*raw);
     vibrate();
@@ -235,7 +241,7 @@ std::shared_ptr<offers_button> offers_button::create(magazine& shell, std::vecto
 
 // ---- Overlay ------------------------------------------------------------------------------
 
-ad_overlay::ad_overlay(magazine& shell) : shell_(shell), shellAlive_(shell.weak_from_this()) {}
+ad_overlay::ad_overlay(const shell_parts& shell) : shell_(shell), shellAlive_(shell.root.weak_from_this()) {}
 
 ad_overlay::~ad_overlay() {
   // While the shell itself goes, its tree and `openAd` go with it.
@@ -247,8 +253,8 @@ ad_overlay::~ad_overlay() {
 }
 
 list_ad_page* ad_overlay::openPage() const {
-  if (!shell_.openAd || !closeBtn_ || shell_.openAd.close_btn != closeBtn_) return nullptr;
-  return list_ad_page::of(shell_.openAd.page.get());
+  if (!shell_.nav.openAd || !closeBtn_ || shell_.nav.openAd.close_btn != closeBtn_) return nullptr;
+  return list_ad_page::of(shell_.nav.openAd.page.get());
 }
 
 std::shared_ptr<object> ad_overlay::master() const {
@@ -269,7 +275,7 @@ void ad_overlay::open(object& body, const std::vector<int>& ads) {
   if (container_ || ads.empty()) return;
   body_ = std::static_pointer_cast<object>(body.weak_from_this().lock());
 
-  container_ = shell_.add(focusable::create("adContainer"));
+  container_ = shell_.root.add(focusable::create("adContainer"));
   container_->focus = [raw = container_.get()](double, double) { scene::instance().stealPointers(*raw); };
   auto dim = container_->add(rectangle::create(screenWidth, screenHeight, Colour{0, 0, 0}));
   dim->blend = true;
@@ -287,7 +293,7 @@ void ad_overlay::open(object& body, const std::vector<int>& ads) {
     hooks->close_btn = closeBtn_;
   }
   // Without an ad page the "ads" node stands in, so that the back key still closes.
-  shell_.openAd = OpenOverlay{page ? page : holder, closeBtn_};
+  shell_.nav.openAd = OpenOverlay{page ? page : holder, closeBtn_};
 
   phase_ = phase::opening;
   container_->alpha = 0;
@@ -304,7 +310,7 @@ void ad_overlay::open(object& body, const std::vector<int>& ads) {
 }
 
 void ad_overlay::close() {
-  if (!shell_.openAd || !container_ || phase_ == phase::closing) return;
+  if (!shell_.nav.openAd || !container_ || phase_ == phase::closing) return;
   phase_ = phase::closing;
   scene::instance().stealPointers(*closeBtn_);
   vibrate();
@@ -329,7 +335,7 @@ void ad_overlay::closeOnLeaving() {
 }
 
 void ad_overlay::finish() {
-  if (closeBtn_ && shell_.openAd.close_btn == closeBtn_) shell_.openAd = OpenOverlay{};
+  if (closeBtn_ && shell_.nav.openAd.close_btn == closeBtn_) shell_.nav.openAd = OpenOverlay{};
   if (container_) container_->removeSelf();
   container_.reset();
   closeBtn_.reset();

@@ -16,10 +16,10 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/widgets/focusable.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
-class magazine;
 class list_ad_page;
 
 namespace directory {
@@ -34,11 +34,11 @@ struct section {
 section sectionOf(int index);
 
 // "headers/header_" + suffix + ".png", with "_en" before ".png" while the language is "eng".
-std::string headerPicture(const magazine& shell, int index);
+std::string headerPicture(const shell_parts& shell, int index);
 
 // The section's list in the articles feed in hand, or nullptr when the feed or the key is
 // absent or the key holds no list.
-const nlohmann::json* sectionList(const magazine& shell, int index);
+const nlohmann::json* sectionList(const shell_parts& shell, int index);
 
 // `ID` as a number: a number, or text holding a decimal integer; nothing otherwise.
 std::optional<long long> entryId(const nlohmann::json& entry);
@@ -67,12 +67,12 @@ void dial(std::string_view number);
 // before the suffix is the start or not a letter or digit, the one after the ID or img the
 // end or not a letter or digit (so entry 25 does not take the ad of entry 250, and
 // "workshops/12" does not name "shops/12"). Bytes of non-ASCII characters count as letters.
-std::vector<int> matchAds(const magazine& shell, const nlohmann::json& entry, std::string_view suffix);
+std::vector<int> matchAds(const shell_parts& shell, const nlohmann::json& entry, std::string_view suffix);
 // Whether the entry has list ads, for putting tiles with offers first: the same match, so
 // an expired ad promotes nothing and `img` counts in both languages.
-bool hasAds(const magazine& shell, const nlohmann::json& entry, std::string_view suffix);
+bool hasAds(const shell_parts& shell, const nlohmann::json& entry, std::string_view suffix);
 // "2 offers", "1 offer" in the current language (the `list` group of the texts).
-std::string offersText(const magazine& shell, std::size_t count);
+std::string offersText(const shell_parts& shell, std::size_t count);
 
 // The offers button "Ad area", 150 x 82: the shared `ad_offer` picture drawn over the box
 // at x scale 0.95 with the offers text (size 18, the light title face, white) centred on
@@ -82,7 +82,7 @@ std::string offersText(const magazine& shell, std::size_t count);
 class offers_button : public focusable {
  public:
   offers_button();
-  static std::shared_ptr<offers_button> create(magazine& shell, std::vector<int> ads,
+  static std::shared_ptr<offers_button> create(const shell_parts& shell, std::vector<int> ads,
                                                std::function<void(offers_button&)> tapped);
   std::vector<int> ads;  // the row ad list
   std::shared_ptr<quad> picture;
@@ -103,7 +103,7 @@ class offers_button : public focusable {
 // logs the unknown path once). The body owns it; destroying it takes the overlay away.
 class ad_overlay {
  public:
-  explicit ad_overlay(magazine& shell);
+  explicit ad_overlay(const shell_parts& shell);
   ~ad_overlay();
   ad_overlay(const ad_overlay&) = delete;
   ad_overlay& operator=(const ad_overlay&) = delete;
@@ -135,7 +135,7 @@ class ad_overlay {
   // Takes the overlay away: removed after the frame, `openAd` cleared when it is ours.
   void finish();
 
-  magazine& shell_;
+  shell_parts shell_;
   std::weak_ptr<object_base> shellAlive_;  // expired while the shell is being destroyed
   std::weak_ptr<object> body_;
   std::shared_ptr<focusable> container_;

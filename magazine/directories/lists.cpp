@@ -11,7 +11,10 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/globals.h"
+#include "framework/core/json_util.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
 #include "framework/core/strings.h"
@@ -23,7 +26,15 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/page_hooks.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 
@@ -219,15 +230,15 @@ lists_page::lists_page(const args& a)
 
 lists_page::~lists_page() = default;
 
-bool lists_page::english() const { return isEnglish(shell.translations); }
+bool lists_page::english() const { return isEnglish(shell.kit.translations); }
 
 bool lists_page::overlayOpen() const { return adOverlay.isOpen() || calculatorOverlay != nullptr; }
 
 bool lists_page::readSection() {
-  if (!shell.articles.json.is_object()) return false;
+  if (!shell.feeds.articles.json.is_object()) return false;
   if (article == sections::kMaps) {
     const nlohmann::json* transport =
-        shell.articles.json.contains("transport") ? &shell.articles.json["transport"] : nullptr;
+        shell.feeds.articles.json.contains("transport") ? &shell.feeds.articles.json["transport"] : nullptr;
     feed = lists::builtInMapRecords(transport, english());
     return true;
   }
@@ -261,15 +272,15 @@ void lists_page::bypassStarted() {
   // One turn every 800 ms, again and again, until the entry ends.
   showLoadingWheel(800, true);
   readSection();
-  if (article == sections::kMaps) shell.showFeeds();
+  if (article == sections::kMaps) shell.feeds.showFeeds();
   if (!feed.is_array()) {
-    shell.showFeeds();
+    shell.feeds.showFeeds();
     runTimer(kRetryMs, [this] {
       if (active) bypassStarted();
     });
     return;
   }
-  if (feed.empty()) shell.showFeeds();
+  if (feed.empty()) shell.feeds.showFeeds();
   if (list.rowCount() == 0) loadcontent();
   visitStarted(label());
   hideLoadingWheel();
@@ -286,7 +297,7 @@ void lists_page::bypassEnded() {
 }
 
 void lists_page::loadcontent() {
-  if (!shell.articles.json.is_object()) return;
+  if (!shell.feeds.articles.json.is_object()) return;
   readSection();
   if (!feed.is_array()) return;
   resetList();
@@ -306,7 +317,7 @@ void lists_page::buildRow(text_row& r) {
 
   r.header = r.add(focusable::create("Header"));
   r.header->size = size2{screenWidth, kRowHeight};
-  std::shared_ptr<image_ref> bg = sharedPicture(shell.flight_list_inactive, "content/flight_list_bg.png");
+  std::shared_ptr<image_ref> bg = sharedPicture(shell.kit.flight_list_inactive, "content/flight_list_bg.png");
   bg->blackness = kRowShade;
   bg->size = size2{screenWidth, kRowHeight};
   r.bg = r.header->add(bg);
@@ -324,14 +335,14 @@ void lists_page::buildRow(text_row& r) {
     r.adArea = r.add(offers);
     placeRight(*r.adArea, right, 0);
   } else if (idIn(entry, {25, 185})) {
-    const host::FontRef light = shell.font.roboto_light.title.face;
-    const std::string caption = shell.translations ? shell.translations->park_calcu : std::string();
+    const host::FontRef light = shell.kit.font.roboto_light.title.face;
+    const std::string caption = shell.kit.translations ? shell.kit.translations->park_calcu : std::string();
     double textWidth = 150;
     if (auto* fonts = host::platform().fonts) textWidth = fonts->measure(caption, light, 18).width;
     auto b = r.add(focusable::create("Ad area"));
     const double width = textWidth + 40;
     b->size = size2{width, directory::offers_button::kHeight};
-    std::shared_ptr<image_ref> pic = sharedPicture(shell.ad_offer, "content/offer_bg.png");
+    std::shared_ptr<image_ref> pic = sharedPicture(shell.kit.ad_offer, "content/offer_bg.png");
     pic->size = size2{width / 0.95, directory::offers_button::kHeight};
     pic->scale = vec3{0.95, 1, 1};
     b->add(pic);
@@ -344,14 +355,14 @@ void lists_page::buildRow(text_row& r) {
   }
 
   const double titleWidth = r.adArea ? 300 : 380;
-  const host::FontPair faces{shell.font.roboto_regular.title.face, shell.font.roboto_regular.title.face};
-  r.title = r.header->add(shell.createText(directory::entryText(entry, "name"), titleWidth, -1.0, 26, faces));
+  const host::FontPair faces{shell.kit.font.roboto_regular.title.face, shell.kit.font.roboto_regular.title.face};
+  r.title = r.header->add(shell.kit.createText(directory::entryText(entry, "name"), titleWidth, -1.0, 26, faces));
   placeLeft(*r.title, -screenWidth / 2 + kTitleLeft, 0);
 }
 
 std::shared_ptr<object> lists_page::contentText(const std::string& html) const {
-  const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_medium.title.face};
-  return shell.createText(html, 380, -1.0, 18, faces, 1.0);
+  const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_medium.title.face};
+  return shell.kit.createText(html, 380, -1.0, 18, faces, 1.0);
 }
 
 std::shared_ptr<list_link_button> lists_page::mapButton(const nlohmann::json& mapIndex,
@@ -362,9 +373,9 @@ std::shared_ptr<list_link_button> lists_page::mapButton(const nlohmann::json& ma
   list_link_button* raw = b.get();
   if (url) {
     b->link.urlLink = *url;
-    b->click = [this, raw](double x, double y) { shell.showUrl(*raw, x, y); };
+    b->click = [this, raw](double x, double y) { shell.overlay.showUrl(*raw, x, y); };
   } else {
-    b->click = [this, raw](double x, double y) { shell.showMap(*raw, x, y); };
+    b->click = [this, raw](double x, double y) { shell.overlay.showMap(*raw, x, y); };
   }
   return b;
 }
@@ -386,7 +397,7 @@ std::shared_ptr<list_link_button> lists_page::webButton(const std::string& addre
   list_link_button* raw = b.get();
   b->click = [this, raw](double x, double y) {
     vibrate();
-    shell.showUrl(*raw, x, y);
+    shell.overlay.showUrl(*raw, x, y);
   };
   return b;
 }
@@ -468,12 +479,12 @@ bool lists_page::fillPanel(text_row& r) {
     auto info = panel->add(object::create("extraInfo", screenWidth, 75 * static_cast<double>(n) + 50));
     info->position.y = top + blockCentre;
     r.extraInfo = info;
-    const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_medium.title.face};
+    const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_medium.title.face};
     std::size_t j = 0;
     const auto line = [&](const std::vector<std::string>& texts, std::size_t k, bool web) {
       const double y = 75 * static_cast<double>(j);
       const std::string& caption = texts[k + (eng ? 1 : 0)];
-      auto t = info->add(shell.createText(esc(caption), 300, -1.0, 20, faces));
+      auto t = info->add(shell.kit.createText(esc(caption), 300, -1.0, 20, faces));
       placeLeft(*t, -screenWidth / 2 + 50, y - 10);
       std::shared_ptr<list_link_button> b = info->add(web ? webButton(texts[k + 2]) : callButton(texts[k + 2]));
       placeRight(*b, screenWidth / 2 - 50, y);
@@ -492,7 +503,7 @@ bool lists_page::fillPanel(text_row& r) {
     placeRight(*r.map, screenWidth / 2 - 40, top + contentTop + 30);
   }
   bg->size = size2{screenWidth, h};
-  auto shadow = panel->add(sharedPicture(shell.list_shadow, "content/list_shadow.png"));
+  auto shadow = panel->add(sharedPicture(shell.kit.list_shadow, "content/list_shadow.png"));
   shadow->position.y = h / 2 + shadow->height() / 2;
   panel->size = size2{screenWidth, h};
   panel->position.y = h / 2 + kRowHeight / 2 - 7;
@@ -534,7 +545,7 @@ std::shared_ptr<object> lists_page::makeCustomContent(nlohmann::json& entry, tex
   }
   const std::vector<std::string> items = itemsOf(entry);
   const auto separator = [&]() {
-    auto s = sharedPicture(shell.list_seperator, "content/seperator.png");
+    auto s = sharedPicture(shell.kit.list_seperator, "content/seperator.png");
     s->size = size2{380, s->size.height};
     put(s, y);
     y += s->height();
@@ -624,7 +635,7 @@ void lists_page::openCalculator(focusable& button) {
   vibrate();
   if (overlayOpen()) return;
   std::shared_ptr<object> made =
-      createComponent("magazine/parking_calculator", {std::static_pointer_cast<object>(shell.shared_from_this())});
+      createComponent("magazine/parking_calculator", {std::static_pointer_cast<object>(shell.root.shared_from_this())});
   auto* calc = dynamic_cast<focusable*>(made.get());
   auto* hooks = dynamic_cast<parking_calculator_hooks*>(made.get());
   std::shared_ptr<focusable> close = hooks ? hooks->closeButton() : nullptr;
@@ -633,7 +644,7 @@ void lists_page::openCalculator(focusable& button) {
     return;
   }
   auto overlay = focusable::create("adContainer");
-  shell.add(overlay);
+  shell.root.add(overlay);
   calculatorOverlay = overlay;
   focusable* o = overlay.get();
   overlay->focus = [o](double, double) {
@@ -646,13 +657,13 @@ void lists_page::openCalculator(focusable& button) {
   // beneath it, and its close (or the back key) must still work then.
   close->click = [&shell = shell, o = std::weak_ptr<focusable>(overlay), c = std::weak_ptr<object>(made),
                   me = weak_from_this()](double, double) { closeCalculator(shell, o, c, me); };
-  shell.openAd = OpenOverlay{made, close};
+  shell.nav.openAd = OpenOverlay{made, close};
   calculator_ = made;
   overlay->alpha = 0;
   overlay->anim.animate(*overlay, {.to = {{overlay->alpha, 1}}, .time = kOverlayFadeMs, .ease = ease::inOutQuad});
 }
 
-void lists_page::closeCalculator(magazine& shell, const std::weak_ptr<focusable>& overlay,
+void lists_page::closeCalculator(const shell_parts& shell, const std::weak_ptr<focusable>& overlay,
                                  const std::weak_ptr<object>& calculator, const std::weak_ptr<object_base>& page) {
   std::shared_ptr<focusable> o = overlay.lock();
   if (!o || o->alpha != 1) return;
@@ -663,7 +674,7 @@ void lists_page::closeCalculator(magazine& shell, const std::weak_ptr<focusable>
                            .onComplete = [&shell, raw, calculator, page] {
                              raw->removeSelf();
                              std::shared_ptr<object> calc = calculator.lock();
-                             if (calc && shell.openAd.page == calc) shell.openAd = OpenOverlay{};
+                             if (calc && shell.nav.openAd.page == calc) shell.nav.openAd = OpenOverlay{};
                              // The page may have been unloaded while the calculator showed.
                              std::shared_ptr<object_base> alive = page.lock();
                              auto* self = dynamic_cast<lists_page*>(alive.get());

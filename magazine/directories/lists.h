@@ -21,11 +21,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/draw/html_text.h"
 #include "framework/widgets/focusable.h"
 #include "magazine/directories/directory.h"
 #include "magazine/section/paged_body.h"
 #include "magazine/section/paged_rows.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -141,7 +143,7 @@ class lists_page : public paged_body_of<text_row, directory::ad_overlay> {
   void openCalculator(focusable& button);
   // The calculator's close: nothing until the overlay is fully shown, then a fade, its
   // removal and `openAd` cleared; the page is told when it still exists.
-  static void closeCalculator(magazine& shell, const std::weak_ptr<focusable>& overlay,
+  static void closeCalculator(const shell_parts& shell, const std::weak_ptr<focusable>& overlay,
                               const std::weak_ptr<object>& calculator, const std::weak_ptr<object_base>& page);
   void pinHeader();
   void headerHome(text_row& row, double ms);

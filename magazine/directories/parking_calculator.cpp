@@ -23,7 +23,11 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/directories/calendar_view.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
+#include "platform/fonts.h"
 #include "platform/local_time.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
@@ -208,7 +212,7 @@ std::string twoDigits(int v) {
 }  // namespace
 
 std::shared_ptr<object> parking_calculator::create(const component_args& args) {
-  auto shell = std::dynamic_pointer_cast<magazine>(arg<std::shared_ptr<object>>(args, 0));
+  auto shell = shellParts(arg<std::shared_ptr<object>>(args, 0));
   if (!shell) {
     log("magazine/parking_calculator: needs the shell root");
     return nullptr;
@@ -216,9 +220,9 @@ std::shared_ptr<object> parking_calculator::create(const component_args& args) {
   return create(*shell);
 }
 
-parking_calculator::parking_calculator(magazine& shell) : focusable("parking calculator"), shell_(shell) {
+parking_calculator::parking_calculator(const shell_parts& shell) : focusable("parking calculator"), shell_(shell) {
   size = size2{screenWidth, screenHeight};
-  const TextTable& texts = *shell_.translations;
+  const TextTable& texts = *shell_.kit.translations;
   lotActive_ = image::create("content/lot_active.png");
   lotInactive_ = image::create("content/lot_inactive.png");
   clockActive_ = image::create("icons/clock_active.png");
@@ -228,13 +232,13 @@ parking_calculator::parking_calculator(magazine& shell) : focusable("parking cal
     clockActive_.reset();
   };
   focus = [this](double, double) {
-    if (!shell_.errorpage()) scene::instance().stealPointers(*this);
+    if (!shell_.feeds.errorpage()) scene::instance().stealPointers(*this);
   };
 
   calculator_steps = parking_fees::builtIn();
-  if (!shell_.parking.json.is_null()) {
+  if (!shell_.feeds.parking.json.is_null()) {
     std::string defect;
-    if (std::optional<fee_table> feed = parking_fees::fromFeed(shell_.parking.json, defect)) {
+    if (std::optional<fee_table> feed = parking_fees::fromFeed(shell_.feeds.parking.json, defect)) {
       calculator_steps = std::move(*feed);
       builtInTable = false;
     } else {
@@ -265,7 +269,7 @@ parking_calculator::parking_calculator(magazine& shell) : focusable("parking cal
                    const host::FontRef& face, const std::string& value) {
     body->add(b);
     b->position.y = y + kBlockHeight / 2;
-    b->title = b->add(text::create(string::uppercase(caption), 22, shell_.roboto_medium, std::string(kBlockTitle)));
+    b->title = b->add(text::create(string::uppercase(caption), 22, shell_.kit.roboto_medium, std::string(kBlockTitle)));
     b->title->position.y = -kBlockHeight / 2 + 22;
     alignLeft(*b->title, -screenWidth / 2 + kMargin);
     b->value = b->add(text::create(value, valueSize, face, std::string(kWhite)));
@@ -274,27 +278,27 @@ parking_calculator::parking_calculator(magazine& shell) : focusable("parking cal
     y += kBlockHeight;
   };
   fee = fee_block::create("fee");
-  block(fee, p.parking_fee, 72, shell_.roboto_light, parking_fees::feeText(0));
+  block(fee, p.parking_fee, 72, shell_.kit.roboto_light, parking_fees::feeText(0));
   time = time_block::create("time");
-  block(time, p.parking_time, 48, shell_.roboto_thin, parking_fees::durationText(texts, {}));
+  block(time, p.parking_time, 48, shell_.kit.roboto_thin, parking_fees::durationText(texts, {}));
 
   close = body->add(close_block::create());
   close->position.y = y + 20 + close->size.height / 2;
   close->button = close->add(button::create("content/close_calculator.png"));
-  close->button->add(text::create(string::uppercase(texts.close), 21, shell_.roboto_regular, std::string(kWhite)));
+  close->button->add(text::create(string::uppercase(texts.close), 21, shell_.kit.roboto_regular, std::string(kWhite)));
   close->button->click = [this](double, double) { closeOwn(); };
 }
 
 void parking_calculator::shadowUnder(object& body, double y) {
-  if (!shell_.list_shadow2) return;
-  auto shadow = body.add(image_ref::create(*shell_.list_shadow2));
+  if (!shell_.kit.list_shadow2) return;
+  auto shadow = body.add(image_ref::create(*shell_.kit.list_shadow2));
   shadow->position.y = y + shadow->size.height / 2;
 }
 
 void parking_calculator::buildHeader(object& body, double top) {
-  const TextTable& texts = *shell_.translations;
+  const TextTable& texts = *shell_.kit.translations;
   const double centre = top + kHeaderHeight / 2;
-  auto title = body.add(text::create(texts.park_calcu, 40, shell_.roboto_light, std::string(kWhite)));
+  auto title = body.add(text::create(texts.park_calcu, 40, shell_.kit.roboto_light, std::string(kWhite)));
   title->position.y = centre - 50;
   auto lot = [&](bool isShort) {
     auto b = body.add(lot_button::create(isShort ? "short term" : "long term"));
@@ -307,7 +311,7 @@ void parking_calculator::buildHeader(object& body, double top) {
     const TextTable::ParkingCalculator::Lot& entry = texts.parking_calculator.lots[isShort ? 1 : 2];
     double lineY = -21;
     for (const std::string& line : {entry.name, entry.areas}) {
-      auto t = b->add(text::create(string::uppercase(line), 20, shell_.roboto_medium, std::string(kWhite)));
+      auto t = b->add(text::create(string::uppercase(line), 20, shell_.kit.roboto_medium, std::string(kWhite)));
       t->position.y = lineY;
       b->captions.push_back(t);
       lineY += 26;
@@ -328,12 +332,12 @@ std::shared_ptr<parking_row> parking_calculator::buildRow(object& body, const st
   row->size = size2{screenWidth, kRowHeight};
   row->position.y = top + kRowHeight / 2;
   row->timestamp = std::floor(host::platform().clock->epochMs() / 1000);
-  row->title = row->add(text::create(string::uppercase(caption), 22, shell_.roboto_medium, std::string(kRowTitle)));
+  row->title = row->add(text::create(string::uppercase(caption), 22, shell_.kit.roboto_medium, std::string(kRowTitle)));
   row->title->position.y = -kRowHeight / 2 + 24;
   alignLeft(*row->title, -screenWidth / 2 + kMargin);
-  row->clock = row->add(text::create("", 54, shell_.roboto_thin, std::string(kWhite)));
-  row->weekday = row->add(text::create("", 26, shell_.roboto_regular, std::string(kWhite)));
-  row->date = row->add(text::create("", 21, shell_.roboto_light, std::string(kWhite)));
+  row->clock = row->add(text::create("", 54, shell_.kit.roboto_thin, std::string(kWhite)));
+  row->weekday = row->add(text::create("", 26, shell_.kit.roboto_regular, std::string(kWhite)));
+  row->date = row->add(text::create("", 21, shell_.kit.roboto_light, std::string(kWhite)));
   row->clockIcon = row->add(image::create("icons/clock.png"));
   row->clockActiveIcon = row->add(image_ref::create(*clockActive_));
   for (const auto& icon : {row->clockIcon, row->clockActiveIcon}) {
@@ -349,7 +353,7 @@ std::shared_ptr<parking_row> parking_calculator::buildRow(object& body, const st
 }
 
 void parking_calculator::showRowTime(parking_row& row) {
-  const TextTable& texts = *shell_.translations;
+  const TextTable& texts = *shell_.kit.translations;
   const std::tm t = host::localTime(row.timestamp * 1000);
   row.clock->settext(twoDigits(t.tm_hour) + ":" + twoDigits(t.tm_min));
   row.clock->position.y = 18;
@@ -383,7 +387,7 @@ void parking_calculator::countTime() {
   time->days = d.days;
   time->hours = d.hours;
   time->minutes = d.minutes;
-  time->value->settext(parking_fees::durationText(*shell_.translations, d));
+  time->value->settext(parking_fees::durationText(*shell_.kit.translations, d));
   alignLeft(*time->value, -screenWidth / 2 + kMargin);
 }
 

@@ -16,7 +16,9 @@
 
 #include "framework/core/registry.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_hooks.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 
 namespace zt {
 
@@ -114,8 +116,10 @@ class parking_calculator : public focusable, public parking_calculator_hooks {
   static constexpr double kFadeMs = 500;
   static constexpr double kMinContentHeight = 780;
 
-  explicit parking_calculator(magazine& shell);
-  static std::shared_ptr<parking_calculator> create(magazine& shell) { return make<parking_calculator>(shell); }
+  explicit parking_calculator(const shell_parts& shell);
+  static std::shared_ptr<parking_calculator> create(const shell_parts& shell) {
+    return make<parking_calculator>(shell);
+  }
   // The component: (shell root).
   static std::shared_ptr<object> create(const component_args& args);
 
@@ -150,7 +154,7 @@ class parking_calculator : public focusable, public parking_calculator_hooks {
   void closeOwn();
   void shadowUnder(object& body, double y);
 
-  magazine& shell_;
+  shell_parts shell_;
   // Loaded once, drawn by reference.
   std::shared_ptr<quad> lotActive_, lotInactive_, clockActive_;
 };

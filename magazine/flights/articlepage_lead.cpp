@@ -21,7 +21,14 @@
 #include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
 #include "magazine/flights/home_feed.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/flight_tracking.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
+#include "platform/fonts.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
 
@@ -101,7 +108,7 @@ long long epochMinute(double epochMs) { return static_cast<long long>(std::floor
 }  // namespace
 
 std::shared_ptr<object> articlepage_lead::create(const component_args& args) {
-  auto* shell = dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(args, 0).get());
+  auto shell = shellParts(arg<std::shared_ptr<object>>(args, 0));
   if (!shell) {
     log("magazine/articlepage_lead: needs the shell root");
     return nullptr;
@@ -111,9 +118,9 @@ std::shared_ptr<object> articlepage_lead::create(const component_args& args) {
 
 double articlepage_lead::logoY() { return -screenHeight / 2 + scaleable::smallscale * screenHeight + 40; }
 
-articlepage_lead::articlepage_lead(magazine& shell)
+articlepage_lead::articlepage_lead(const shell_parts& shell)
     : focusable("articlepage_lead"),
-      shell_(&shell),
+      shell_(shell),
       random_(static_cast<unsigned>(numbers::clampedInt(std::fmod(host::nowMs(), 1e9)) + 1)) {
   size = size2{screenWidth, screenHeight};
 
@@ -123,8 +130,8 @@ articlepage_lead::articlepage_lead(magazine& shell)
   background->size = size2{mainBg->width(), mainBg->height()};
   curBg = home_feed::kNoPhase;
 
-  if (shell_->lead_shadow) {
-    auto shadow = add(image_ref::create(*shell_->lead_shadow));
+  if (shell_.kit.lead_shadow) {
+    auto shadow = add(image_ref::create(*shell_.kit.lead_shadow));
     if (shadow->size.width > 0 && shadow->size.height > 0)
       shadow->scale = vec3{screenWidth / shadow->size.width, screenHeight / shadow->size.height, 1};
   }
@@ -136,12 +143,12 @@ articlepage_lead::articlepage_lead(magazine& shell)
 
   panBackground();
 
-  if (std::optional<std::string> e = jsonv::text(shell_->articles.json, "emergency")) emergencyText(e);
+  if (std::optional<std::string> e = jsonv::text(shell_.feeds.articles.json, "emergency")) emergencyText(e);
 
   buildClock();
-  if (!shell_->flight.is_null()) showFlight();
+  if (!shell_.tracking.flight.is_null()) showFlight();
 
-  if (const nlohmann::json* w = home_feed::weather(shell_->home.json)) {
+  if (const nlohmann::json* w = home_feed::weather(shell_.feeds.home.json)) {
     const nlohmann::json* temp = jsonv::member(*w, "temp");
     const nlohmann::json* code = jsonv::member(*w, "code");
     if (temp && code) showWeather(*temp, *code);
@@ -152,7 +159,7 @@ articlepage_lead::articlepage_lead(magazine& shell)
   settingsIcon->position =
       vec3{-screenWidth / 2 + settingsIcon->width() / 2, -screenHeight / 2 + settingsIcon->height() / 2, 0};
   settingsIcon->click = [this](double, double) {
-    carousel_vertical* stack = shell_->settingsstack.get();
+    carousel_vertical* stack = shell_.nav.settingsstack.get();
     if (!stack) return;
     stack->moveto(stack->currentlyselected == 1 ? 0 : 1);
   };
@@ -160,7 +167,7 @@ articlepage_lead::articlepage_lead(magazine& shell)
   step = [this](double) { stepClock(); };
   fbostep = [this](double) {
     if (std::shared_ptr<fbo_object> cache = fboparent.lock())
-      cache->updateInterval = shell_->scaleable && shell_->scaleable->isopen ? kOpenUpdateMs : 0;
+      cache->updateInterval = shell_.nav.scaleable && shell_.nav.scaleable->isopen ? kOpenUpdateMs : 0;
   };
 }
 
@@ -175,10 +182,10 @@ std::shared_ptr<T> articlepage_lead::addUnderIcon(std::shared_ptr<T> node) {
 // ---- Background ------------------------------------------------------------------------
 
 void articlepage_lead::checkBg() {
-  nlohmann::json& home = shell_->home.json;
+  nlohmann::json& home = shell_.feeds.home.json;
   const std::tm now = flight_times::localNow();
   const std::optional<int> phase =
-      home_feed::dayPhase(home, home_feed::referenceMinutes(home, shell_->internetLost(), now));
+      home_feed::dayPhase(home, home_feed::referenceMinutes(home, shell_.feeds.internetLost(), now));
   if (!phase || *phase == curBg) return;
   std::shared_ptr<quad> old = mainBg;
   if (old) {
@@ -222,10 +229,10 @@ void articlepage_lead::buildClock() {
   const double epochMs = host::platform().clock->epochMs();
   const std::string hhmm = flight_times::formatClock(flight_times::clockOf(flight_times::localAt(epochMs)).minutes());
   if (time) time->removeSelf();
-  const bool small = !shell_->flight.is_null();
+  const bool small = !shell_.tracking.flight.is_null();
   const double fontsize = small ? kSmallClockSize : kLargeClockSize;
-  const host::FontRef& face = shell_->font.roboto_thin.title.face;
-  time = addUnderIcon(shell_->createText(hhmm, screenWidth, kWhite, fontsize, face, kDoubled));
+  const host::FontRef& face = shell_.kit.font.roboto_thin.title.face;
+  time = addUnderIcon(shell_.kit.createText(hhmm, screenWidth, kWhite, fontsize, face, kDoubled));
   const double w = measure(hhmm, face, fontsize);
   if (small)
     time->position.x = time->width() - kSmallClockRightPx - w;
@@ -238,14 +245,14 @@ void articlepage_lead::buildClock() {
 
 void articlepage_lead::stepClock() {
   if (clockMinute_ && *clockMinute_ == epochMinute(host::platform().clock->epochMs())) return;
-  if (!shell_->flight.is_null() && !flightinfo) showFlight();
+  if (!shell_.tracking.flight.is_null() && !flightinfo) showFlight();
   buildClock();
 }
 
 // ---- Home weather ----------------------------------------------------------------------
 
 void articlepage_lead::showWeather(const nlohmann::json& temp, const nlohmann::json& code) {
-  if (!shell_->flight.is_null()) return;
+  if (!shell_.tracking.flight.is_null()) return;
   const std::optional<std::string> t = temperatureText(temp);
   const std::optional<std::string> name = home_feed::weatherCodeName(code);
   if (!t || code.is_null() || code.is_discarded()) return;
@@ -264,17 +271,18 @@ void articlepage_lead::showWeather(const nlohmann::json& temp, const nlohmann::j
   weatherCode = codeShown;
   weather->position.y = clockCentreY() + kWeatherBelowClockPx;
   if (name) {
-    nlohmann::json& home = shell_->home.json;
-    const bool night = home_feed::isNight(home, shell_->internetLost(), flight_times::localNow());
+    nlohmann::json& home = shell_.feeds.home.json;
+    const bool night = home_feed::isNight(home, shell_.feeds.internetLost(), flight_times::localNow());
     auto icon = weather->add(image::create(home_feed::weatherIconPath("white", *name, night)));
     icon->scale = vec3{kWeatherIconScale, kWeatherIconScale, 1};
     icon->position.x = -icon->width() / 2;
   }
-  const host::FontRef& light = shell_->font.roboto_light.title.face;
-  auto temperature = weather->add(shell_->createText(string::markupEscaped(*t + "°"), kWeatherTextWidth, kWhite,
-                                                     kTemperatureSize, light, kDoubled));
+  const host::FontRef& light = shell_.kit.font.roboto_light.title.face;
+  auto temperature = weather->add(shell_.kit.createText(string::markupEscaped(*t + "°"), kWeatherTextWidth, kWhite,
+                                                        kTemperatureSize, light, kDoubled));
   temperature->position = vec3{temperature->width() / 2 + kWeatherGapPx, -temperature->height() / 2 + kWeatherGapPx, 0};
-  auto city = weather->add(shell_->createText(kHomeCity, kWeatherTextWidth, kWhite, kWeatherCitySize, light, kDoubled));
+  auto city =
+      weather->add(shell_.kit.createText(kHomeCity, kWeatherTextWidth, kWhite, kWeatherCitySize, light, kDoubled));
   city->position = vec3{city->width() / 2 + kWeatherGapPx, city->height() / 2 + kWeatherGapPx, 0};
   if (!first) {
     weather->alpha = 0;
@@ -307,7 +315,7 @@ void articlepage_lead::emergencyText(const std::optional<std::string>& message) 
   bar->alpha = kTickerAlpha;
   emergencyTicker->size = size2{screenWidth, bar->height()};
   tickerText = emergencyTicker->add(
-      text::create(*message, kTickerTextSize, shell_->font.roboto_light.title.face, std::string(kWhiteText)));
+      text::create(*message, kTickerTextSize, shell_.kit.font.roboto_light.title.face, std::string(kWhiteText)));
   startPass(true);
 }
 
@@ -317,7 +325,7 @@ void articlepage_lead::startPass(bool first) {
   const double w = line.width();
   line.position.x = (first ? kTickerLead : screenWidth / 2 + kTickerLead) + w / 2;
   // A pass of 0 ms or less (or no number) would restart every frame.
-  const double speed = jsonv::number(shell_->articles.json, "emergencyspeed", kDefaultPassMs);
+  const double speed = jsonv::number(shell_.feeds.articles.json, "emergencyspeed", kDefaultPassMs);
   tickerPassMs = std::isfinite(speed) && speed > 0 ? speed : kDefaultPassMs;
   line.anim.animate(line, {.to = {{line.position.x, -screenWidth / 2 - w / 2}},
                            .time = tickerPassMs,
@@ -327,7 +335,7 @@ void articlepage_lead::startPass(bool first) {
 // ---- Flight summary --------------------------------------------------------------------
 
 void articlepage_lead::showFlight() {
-  const nlohmann::json& record = shell_->flight;
+  const nlohmann::json& record = shell_.tracking.flight;
   if (record.is_null()) return;
   if (weather) {
     weather->removeSelf();
@@ -339,7 +347,7 @@ void articlepage_lead::showFlight() {
   }
   const nlohmann::json* stopovers = jsonv::member(record, "stopovers");
   if (!stopovers || !stopovers->is_array() || stopovers->empty()) {
-    shell_->removeMyFlight();
+    shell_.tracking.removeMyFlight();
     return;
   }
   clockMinute_.reset();
@@ -347,14 +355,14 @@ void articlepage_lead::showFlight() {
 }
 
 void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
-  const TextTableRef texts = shell_->translations;
+  const TextTableRef texts = shell_.kit.translations;
   if (!texts) return;
   const TextTable& t = *texts;
   const bool english = isEnglish(t);
   const double s = screenHeight / kDesignHeight;
-  const host::FontRef& thin = shell_->font.roboto_thin.title.face;
-  const host::FontRef& light = shell_->font.roboto_light.title.face;
-  const host::FontRef& regular = shell_->font.roboto_regular.title.face;
+  const host::FontRef& thin = shell_.kit.font.roboto_thin.title.face;
+  const host::FontRef& light = shell_.kit.font.roboto_light.title.face;
+  const host::FontRef& regular = shell_.kit.font.roboto_regular.title.face;
   const host::FontPair mixed{light, regular};
   const flight_record::direction direction = flight_record::directionOf(record);
   const bool departure = direction == flight_record::direction::departure;
@@ -371,7 +379,7 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   };
   // A markup line; `width` is the width of its plain text, for centring.
   auto markup = [&](const std::string& html, double fontsize, const FontChoice& face, double width) {
-    std::shared_ptr<text_block> line = shell_->createText(
+    std::shared_ptr<text_block> line = shell_.kit.createText(
         html, screenWidth, kWhite, fontsize, face, fontsize > 24 ? std::optional<double>(kDoubled) : std::nullopt);
     centre(*line, width);
     place(line);
@@ -424,11 +432,11 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   }
 
   info.click = [this](double, double) {
-    if (!shell_->carousel || !shell_->scaleable) return;
-    scrollable& pages = *shell_->carousel;
+    if (!shell_.nav.carousel || !shell_.nav.scaleable) return;
+    scrollable& pages = *shell_.nav.carousel;
     pages.movetox(pages.zeroposition + kCarouselJump * screenWidth, true);
     pages.prepare();
-    shell_->scaleable->open(-screenWidth);
+    shell_.nav.scaleable->open(-screenWidth);
   };
 }
 
@@ -437,7 +445,7 @@ void articlepage_lead::removeFlight() {
   if (!flightinfo) return;
   flightinfo->removeSelf();
   flightinfo.reset();
-  if (const nlohmann::json* w = home_feed::weather(shell_->home.json)) {
+  if (const nlohmann::json* w = home_feed::weather(shell_.feeds.home.json)) {
     const nlohmann::json* temp = jsonv::member(*w, "temp");
     const nlohmann::json* code = jsonv::member(*w, "code");
     if (temp && code) showWeather(*temp, *code);

@@ -13,8 +13,10 @@
 #include <string>
 
 #include "framework/core/registry.h"
+#include "framework/draw/html_text.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_hooks.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -23,7 +25,7 @@ class text_block;
 
 class articlepage_lead : public focusable, public lead_page_hooks {
  public:
-  explicit articlepage_lead(magazine& shell);
+  explicit articlepage_lead(const shell_parts& shell);
   // The component "magazine/articlepage_lead": (shell root); further arguments are ignored.
   static std::shared_ptr<object> create(const component_args& args);
 
@@ -63,7 +65,7 @@ class articlepage_lead : public focusable, public lead_page_hooks {
   template <typename T>
   std::shared_ptr<T> addUnderIcon(std::shared_ptr<T> node);
 
-  magazine* shell_;
+  shell_parts shell_;
   std::minstd_rand random_;
   // The minute the clock shows (epoch minutes); a flight hook clears it so the next step
   // draws the clock in its new form.

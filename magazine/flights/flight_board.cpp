@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
@@ -20,7 +22,13 @@
 #include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
 #include "magazine/section/articlepage.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/flight_tracking.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 
@@ -77,14 +85,14 @@ flight_board::flight_board(const args& a, kind k)
     : paged_body_of(a, listConfig(k)), boardKind(k), label(k == kind::departures ? "Departures" : "Arrivals") {
   paged_rows_hooks& h = list.hooks;
   h.rowBackground = [this] {
-    std::shared_ptr<image_ref> bg = sharedPicture(shell.flight_list_inactive, "content/flight_list_bg.png");
+    std::shared_ptr<image_ref> bg = sharedPicture(shell.kit.flight_list_inactive, "content/flight_list_bg.png");
     bg->blackness = kRowShade;
     return bg;
   };
   h.panelBackground = [this] {
     std::shared_ptr<image_ref> bg = boardKind == kind::departures
-                                        ? sharedPicture(shell.departure_active, "content/departure_active_bg.png")
-                                        : sharedPicture(shell.arrival_active, "content/arrival_active_bg.png");
+                                        ? sharedPicture(shell.kit.departure_active, "content/departure_active_bg.png")
+                                        : sharedPicture(shell.kit.arrival_active, "content/arrival_active_bg.png");
     bg->size.height = kPanelHeight;
     bg->blackness = kPanelShade;
     return bg;
@@ -100,7 +108,7 @@ void flight_board::rowMade(board_row& r) {
 }
 
 const FeedRecord& flight_board::source() const {
-  return boardKind == kind::departures ? shell.departures : shell.arrivals;
+  return boardKind == kind::departures ? shell.feeds.departures : shell.feeds.arrivals;
 }
 
 const nlohmann::json& flight_board::currentList() const {
@@ -124,7 +132,7 @@ double flight_board::bodyTop() const {
 }
 
 void flight_board::drawHeader(bool allowChange) {
-  suffix = isEnglish(shell.translations) ? "_en" : "";
+  suffix = isEnglish(shell.kit.translations) ? "_en" : "";
   if (header && !allowChange) return;
   const std::string name = boardKind == kind::departures ? "headers/header_departure" : "headers/header_arrival";
   attachHeader(header, name + suffix + ".png");
@@ -144,7 +152,7 @@ void flight_board::bypassStarted() {
   // fade shows.
   showLoadingWheel(800, false);
   showBody();
-  if (feed.empty()) shell.showFeeds();
+  if (feed.empty()) shell.feeds.showFeeds();
   if (!anyRowStands()) loadcontent();
   visitStarted(label);
   startRefresh();
@@ -216,13 +224,13 @@ std::optional<std::string> flight_board::panelDate(const nlohmann::json& record)
 
 void flight_board::buildRow(board_row& r) {
   const nlohmann::json& rec = r.record;
-  const bool eng = isEnglish(shell.translations);
+  const bool eng = isEnglish(shell.kit.translations);
   const double left = -screenWidth / 2;
   const std::string scheduled = textOr(rec, "scheduled_time");
   r.useTime = textAt(rec, "timeorder").value_or(scheduled);
 
   if (!scheduled.empty()) {
-    r.time = r.add(shell.createText(esc(scheduled), 150, -1.0, 50, shell.font.roboto_thin.title.face));
+    r.time = r.add(shell.kit.createText(esc(scheduled), 150, -1.0, 50, shell.kit.font.roboto_thin.title.face));
     placeLeft(*r.time, left + 14, 0);
   }
   std::string place;
@@ -232,32 +240,32 @@ void flight_board::buildRow(board_row& r) {
   if (!place.empty()) {
     const size_t dash = place.find('-');
     const std::string city = place.substr(0, dash);
-    r.city = r.add(shell.createText(esc(city), 320, -1.0, 26, shell.font.roboto_regular.title.face));
+    r.city = r.add(shell.kit.createText(esc(city), 320, -1.0, 26, shell.kit.font.roboto_regular.title.face));
     placeLeft(*r.city, left + 170, -12);
     if (dash != std::string::npos && dash + 1 < place.size()) {
-      r.airport =
-          r.add(shell.createText(esc(place.substr(dash + 1)), 200, -1.0, 21, shell.font.roboto_light.title.face));
+      r.airport = r.add(
+          shell.kit.createText(esc(place.substr(dash + 1)), 200, -1.0, 21, shell.kit.font.roboto_light.title.face));
       placeLeft(*r.airport, left + 170, 20);
     }
   }
   std::optional<std::string> remark;
-  if (shell.translations && shell.translations->id == "ees") remark = textAt(rec, "remark2");
+  if (shell.kit.translations && shell.kit.translations->id == "ees") remark = textAt(rec, "remark2");
   if (eng) remark = textAt(rec, "remark1");
   if (remark && !remark->empty()) {
     if (boardKind == kind::departures) {
-      r.remark = r.add(make<text>(*remark, 20, shell.font.roboto_light.title.face, kAmber));
+      r.remark = r.add(make<text>(*remark, 20, shell.kit.font.roboto_light.title.face, kAmber));
     } else {
-      r.remark =
-          r.add(shell.createText(esc(*remark), 180, std::string("#FFC800"), 20, shell.font.roboto_light.title.face));
+      r.remark = r.add(
+          shell.kit.createText(esc(*remark), 180, std::string("#FFC800"), 20, shell.kit.font.roboto_light.title.face));
     }
     placeLeft(*r.remark, left + 16, -42);
   }
 
-  const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_regular.title.face};
+  const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_regular.title.face};
   r.numbers = r.add(object::create("numbers", 100, 60));
   r.numbers->position.x = screenWidth / 2 - 70;
   auto addNumber = [&](const std::string& code, const std::string& number) {
-    auto n = r.numbers->add(shell.createText("<b>" + esc(code) + "</b> " + esc(number), 100, -1.0, 21, faces));
+    auto n = r.numbers->add(shell.kit.createText("<b>" + esc(code) + "</b> " + esc(number), 100, -1.0, 21, faces));
     placeLeft(*n, -50, 20);
     r.number.push_back(n);
     return n;
@@ -274,8 +282,8 @@ void flight_board::buildRow(board_row& r) {
     }
     const double dotSize = 12;
     for (size_t k = 0; k < r.number.size(); ++k) {
-      auto d = r.numbers->add(k == 0 ? sharedPicture(shell.shared_active, "content/shared_active.png")
-                                     : sharedPicture(shell.shared_inactive, "content/shared_inactive.png"));
+      auto d = r.numbers->add(k == 0 ? sharedPicture(shell.kit.shared_active, "content/shared_active.png")
+                                     : sharedPicture(shell.kit.shared_inactive, "content/shared_inactive.png"));
       d->size = size2{dotSize, dotSize};
       d->position.x = -50 + dotSize / 2 + static_cast<double>(k) * (dotSize + 4);
       d->position.y = -4;
@@ -309,9 +317,9 @@ void flight_board::turnNumber(board_row& r) {
                                row->number[row->turnFrom]->visible = false;
                                quad& fromDot = *row->dot[row->turnFrom];
                                quad& toDot = *row->dot[row->turnTo];
-                               if (shell.shared_active && shell.shared_inactive) {
-                                 fromDot.texture_id = shell.shared_inactive->texture_id;
-                                 toDot.texture_id = shell.shared_active->texture_id;
+                               if (shell.kit.shared_active && shell.kit.shared_inactive) {
+                                 fromDot.texture_id = shell.kit.shared_inactive->texture_id;
+                                 toDot.texture_id = shell.kit.shared_active->texture_id;
                                } else {
                                  std::swap(fromDot.texture_id, toDot.texture_id);
                                }
@@ -328,7 +336,7 @@ bool flight_board::fillPanel(board_row& r) {
     r.active_bg->size.height = kPanelHeight;
     r.active_bg->position.y = 0;
   }
-  const TextTable* tt = shell.translations.get();
+  const TextTable* tt = shell.kit.translations.get();
   const double left = -screenWidth / 2 + 24;
   const double top = -kPanelHeight / 2;
   // Below the row's own lines, which the panel's background underlies.
@@ -336,10 +344,10 @@ bool flight_board::fillPanel(board_row& r) {
 
   double operatorLeft = left;
   if (std::optional<std::string> d = panelDate(rec)) {
-    const host::FontRef thin = shell.font.roboto_thin.title.face;
+    const host::FontRef thin = shell.kit.font.roboto_thin.title.face;
     double width = 60;
     if (auto* fonts = host::platform().fonts) width = fonts->measure(*d, thin, 18).width + 18;
-    r.date = panel.add(shell.createText(esc(*d), width, -1.0, 18, thin));
+    r.date = panel.add(shell.kit.createText(esc(*d), width, -1.0, 18, thin));
     placeLeft(*r.date, left, dateY);
     operatorLeft = left + r.date->width() + 8;
   }
@@ -347,8 +355,8 @@ bool flight_board::fillPanel(board_row& r) {
   if (rec.is_object() && rec.contains("shared") && rec["shared"].is_array()) {
     for (const nlohmann::json& s : rec["shared"]) op += ", " + esc(textOr(s, "name"));
   }
-  const host::FontPair faces{shell.font.roboto_light.title.face, shell.font.roboto_regular.title.face};
-  r.serving = panel.add(shell.createText(op, 600, -1.0, 36, faces));
+  const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_regular.title.face};
+  r.serving = panel.add(shell.kit.createText(op, 600, -1.0, 36, faces));
   r.serving->scale.x = r.serving->scale.x * 0.5;
   r.serving->scale.y = r.serving->scale.y * 0.5;
   r.serving->position.x = operatorLeft + r.serving->width() / 2;
@@ -364,20 +372,20 @@ bool flight_board::fillPanel(board_row& r) {
     r.map->size = size2{icon->size.width, icon->size.height};
     r.map->scale = vec3{0.5, 0.5, 1};
     const std::string key = flight_record::kGateLetter + g;
-    if (shell.maps.json.is_object() && shell.maps.json.contains(key)) r.map->link.mapIndex = key;
+    if (shell.feeds.maps.json.is_object() && shell.feeds.maps.json.contains(key)) r.map->link.mapIndex = key;
     placeLeft(*r.map, left, dateY + 12 + r.map->height() / 2);
     board_map_button* button = r.map.get();
-    r.map->click = [this, button](double x, double y) { shell.showMap(*button, x, y); };
+    r.map->click = [this, button](double x, double y) { shell.overlay.showMap(*button, x, y); };
     mapBottom = r.map->bottom();
-    r.gate = panel.add(shell.createText(esc((tt ? tt->flight.gate : "") + " " + g + " "), 120, -1.0, 20,
-                                        shell.font.roboto_light.title.face));
+    r.gate = panel.add(shell.kit.createText(esc((tt ? tt->flight.gate : "") + " " + g + " "), 120, -1.0, 20,
+                                            shell.kit.font.roboto_light.title.face));
     placeLeft(*r.gate, left, *mapBottom + 2 + r.gate->height() / 2);
   }
   std::optional<double> boardingY;
   if (plan.boardingLine) {
     if (std::optional<std::string> t = boardingTime(r.useTime)) {
-      r.boarding = panel.add(shell.createText(esc((tt ? tt->flight.boarding : "") + ": " + *t), 250, -1.0, 18,
-                                              shell.font.roboto_regular.title.face));
+      r.boarding = panel.add(shell.kit.createText(esc((tt ? tt->flight.boarding : "") + ": " + *t), 250, -1.0, 18,
+                                                  shell.kit.font.roboto_regular.title.face));
       const double lineTop = plan.gateBlock ? dateY + 63 : operatorBottom;
       placeLeft(*r.boarding, operatorLeft, lineTop + r.boarding->height() / 2);
       boardingY = r.boarding->position.y;
@@ -408,9 +416,9 @@ bool flight_board::fillPanel(board_row& r) {
     vibrate();
     const nlohmann::json record = feed[static_cast<size_t>(index) - 1];
     if (row->airlineinfo) {
-      shell.openAirline(record);
+      shell.nav.openAirline(record);
     } else {
-      shell.addMyFlight(record);
+      shell.tracking.addMyFlight(record);
     }
   };
   return true;

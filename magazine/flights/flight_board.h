@@ -20,10 +20,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/draw/html_text.h"
 #include "framework/widgets/focusable.h"
 #include "magazine/section/paged_body.h"
 #include "magazine/section/paged_rows.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 

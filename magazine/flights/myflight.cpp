@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
@@ -25,9 +27,15 @@
 #include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
 #include "magazine/section/articlepage.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/flight_tracking.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/scaleable.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
+#include "platform/fonts.h"
 #include "platform/local_time.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
@@ -68,31 +76,33 @@ myflight::myflight(const args& a) : articlepage_body(a, "myflight") {
   pageContainer_->add(backdrop);
   body = pageContainer_->add(object::create("body"));
   drawHeader(false);
-  if (jsonv::member(shell.departures.json, "active") && !shell.flight.is_null()) takeCopy();
+  if (jsonv::member(shell.feeds.departures.json, "active") && !shell.tracking.flight.is_null()) takeCopy();
 }
 
 void myflight::drawHeader(bool allowChange) {
   if (header_ && !allowChange) return;
-  const bool english = isEnglish(shell.translations);
+  const bool english = isEnglish(shell.kit.translations);
   attachHeader(header_, std::string("headers/header_myflight") + (english ? "_en" : "") + ".png");
 }
 
-void myflight::takeCopy() { copy_ = shell.flight.is_object() ? shell.flight : nlohmann::json(); }
+void myflight::takeCopy() { copy_ = shell.tracking.flight.is_object() ? shell.tracking.flight : nlohmann::json(); }
 
 void myflight::vibrate() const {
   const host::Platform& p = host::platform();
   if (!p.vibration || !p.app) return;
   const std::string os = p.app->osName();
-  if (os == "linux" || os == "Linux") p.vibration->vibrate(magazine::vibralength);
+  if (os == "linux" || os == "Linux") p.vibration->vibrate(page_kit::vibralength);
 }
 
 std::shared_ptr<text_block> myflight::addText(object& block, const std::string& markup, double fontsize, double y,
                                               const std::string& colour, int face, double x) {
-  const host::FontRef& f = face == 0 ? shell.roboto_thin : face == 1 ? shell.roboto_light : shell.roboto_regular;
+  const host::FontRef& f = face == 0   ? shell.kit.roboto_thin
+                           : face == 1 ? shell.kit.roboto_light
+                                       : shell.kit.roboto_regular;
   const packed_colour_arg c = colour.empty() ? packed_colour_arg(-1.0) : packed_colour_arg(colour);
   // Texts of the two columns take half the width each.
   const double width = x == 0 ? screenWidth - 60 : screenWidth / 2 - 40;
-  std::shared_ptr<text_block> t = shell.createText(markup, width, c, fontsize, f);
+  std::shared_ptr<text_block> t = shell.kit.createText(markup, width, c, fontsize, f);
   if (!t) return nullptr;
   t->position = vec3{x, y + t->height() / 2, 0};
   block.add(t);
@@ -101,8 +111,8 @@ std::shared_ptr<text_block> myflight::addText(object& block, const std::string& 
 
 double myflight::separator(object& block, double y) {
   y += kSeparatorGap;
-  if (shell.list_seperator) {
-    auto sep = image_ref::create(*shell.list_seperator);
+  if (shell.kit.list_seperator) {
+    auto sep = image_ref::create(*shell.kit.list_seperator);
     sep->position = vec3{0, y, 0};
     block.add(sep);
     y += sep->height();
@@ -123,7 +133,7 @@ std::shared_ptr<focusable> myflight::control(object& block, const char* name, co
     area->add(pic);
   }
   std::shared_ptr<text_block> t =
-      shell.createText(string::markupEscaped(label), area->width() - 80, -1.0, 20, shell.roboto_regular);
+      shell.kit.createText(string::markupEscaped(label), area->width() - 80, -1.0, 20, shell.kit.roboto_regular);
   if (t) {
     t->position = vec3{40, 0, 0};
     area->add(t);
@@ -174,7 +184,7 @@ void myflight::stepClock() {
   lastMinute_ = minute;
   const vec3 at = clock->position.value();
   clock->removeSelf();
-  clock = shell.createText(clockText(minute, clockOffset_), screenWidth - 60, -1.0, 36, shell.roboto_regular);
+  clock = shell.kit.createText(clockText(minute, clockOffset_), screenWidth - 60, -1.0, 36, shell.kit.roboto_regular);
   if (!clock) return;
   clock->position = at;
   weatherBlock->add(clock);
@@ -194,14 +204,14 @@ bool myflight::checkforupdates() {
     rearm();
     return false;
   }
-  if (copy_.is_null() && !shell.flight.is_null()) {
+  if (copy_.is_null() && !shell.tracking.flight.is_null()) {
     takeCopy();
     build();
     rearm();
     return true;
   }
   bool built = false;
-  if (!copy_.is_null() && shell.flight.is_object() && !sameFlight(copy_, shell.flight)) {
+  if (!copy_.is_null() && shell.tracking.flight.is_object() && !sameFlight(copy_, shell.tracking.flight)) {
     takeCopy();
     build();
     vibrate();
@@ -219,7 +229,7 @@ void myflight::bypassStarted() {
     body->anim.stop();
     body->alpha = 1;
   }
-  if (!built && shell.flight.is_object()) {
+  if (!built && shell.tracking.flight.is_object()) {
     takeCopy();
     build();
   }
@@ -245,12 +255,12 @@ void myflight::bypassEnded() {
 
 void myflight::toggleNotifications() {
   // The flight went while the page was still on screen: there is nothing to subscribe to.
-  if (shell.flight.is_null() || copy_.is_null() || !notifControl) return;
+  if (shell.tracking.flight.is_null() || copy_.is_null() || !notifControl) return;
   if (notifIcon_ && notifIcon_->anim.animations() > 0) return;
   const nlohmann::json* ns = jsonv::member(copy_, "notif_status");
   const bool wasOn = ns && numeric(ns).value_or(1) != 0;
   if (ns) showHint(wasOn ? 2 : 1);
-  const std::shared_ptr<quad>& next = wasOn ? shell.icons.notif_off : shell.icons.notif_on;
+  const std::shared_ptr<quad>& next = wasOn ? shell.kit.icons.notif_off : shell.kit.icons.notif_on;
   if (next) {
     auto icon = image_ref::create(*next);
     icon->scale = vec3{0.5, 0.5, 1};
@@ -267,10 +277,10 @@ void myflight::toggleNotifications() {
     notifIcon_ = icon;
   }
   copy_["notif_status"] = wasOn ? 0 : 1;
-  shell.flight["notif_status"] = wasOn ? 0 : 1;
+  shell.tracking.flight["notif_status"] = wasOn ? 0 : 1;
   // The shell rereads its tracked record from this file after every refresh and at start;
   // unsaved, the choice would flip back there while the backend keeps the new one.
-  JsonDocument{.filename = "myflight.json", .json = shell.flight}.save();
+  JsonDocument{.filename = "myflight.json", .json = shell.tracking.flight}.save();
   postSubscription(!wasOn);
   vibrate();
 }
@@ -281,16 +291,16 @@ void myflight::postSubscription(bool on) {
   form_table form{{"refer", "zantre_airport"}, {"deviceID", token}};
   if (on) {
     const std::string os = p.app ? p.app->osName() : "";
-    form.push_back({"lang", shell.translations ? shell.translations->id : std::string("ees")});
-    const nlohmann::json* id = jsonv::member(shell.flight, "id");
-    form.push_back(
-        {"flightID", id && id->is_number() ? form_value(id->dump()) : form_value(jsonv::text(shell.flight, "id"))});
-    form.push_back({"direction", jsonv::text(shell.flight, "direction")});
+    form.push_back({"lang", shell.kit.translations ? shell.kit.translations->id : std::string("ees")});
+    const nlohmann::json* id = jsonv::member(shell.tracking.flight, "id");
+    form.push_back({"flightID", id && id->is_number() ? form_value(id->dump())
+                                                      : form_value(jsonv::text(shell.tracking.flight, "id"))});
+    form.push_back({"direction", jsonv::text(shell.tracking.flight, "direction")});
     form.push_back({"deviceType", (os == "linux" || os == "Linux") ? "android" : "ios"});
   }
   form.push_back({"hash", on ? "add" : "remove"});
   add(http_post::create(
-      shell.domainAddr + "flightPost.php", form,
+      shell.feeds.domainAddr + "flightPost.php", form,
       [on](const std::shared_ptr<const nlohmann::json>&) {
         log("my flight: ", on ? "subscribe" : "unsubscribe", " sent");
       },
@@ -298,7 +308,7 @@ void myflight::postSubscription(bool on) {
 }
 
 void myflight::showHint(int entry) {
-  const TextTableRef texts = shell.translations ? shell.translations : shell.languageTable("ees");
+  const TextTableRef texts = shell.kit.translations ? shell.kit.translations : shell.kit.languageTable("ees");
   const TextTable::HintBox& h = texts->hintBox[static_cast<size_t>(entry)];
   if (!body || !iconsBlock) return;
   const bool replacing = hintBox != nullptr;
@@ -313,9 +323,9 @@ void myflight::showHint(int entry) {
   auto back = rectangle::create(screenWidth - 60, 150, Colour{0, 0, 0});
   back->alpha = 0.5;
   hintBox->add(back);
-  if (auto t = shell.createText(string::markupEscaped(h.header) + "<br>" + string::markupEscaped(h.firstRow) + "<br>" +
-                                    string::markupEscaped(h.secondRow),
-                                screenWidth - 80, -1.0, 24, shell.roboto_light)) {
+  if (auto t = shell.kit.createText(string::markupEscaped(h.header) + "<br>" + string::markupEscaped(h.firstRow) +
+                                        "<br>" + string::markupEscaped(h.secondRow),
+                                    screenWidth - 80, -1.0, 24, shell.kit.roboto_light)) {
     hintBox->add(t);
   }
   shownTexts.push_back(h.header);
@@ -362,8 +372,8 @@ void myflight::share() {
   vibrate();
   const host::Platform& p = host::platform();
   if (p.analytics) p.analytics->event("Clicks", "My flight", "Share flight", 0);
-  const bool english = isEnglish(shell.translations);
-  const std::string city = cityAndAirport(copy_.is_null() ? shell.flight : copy_, english).first;
+  const bool english = isEnglish(shell.kit.translations);
+  const std::string city = cityAndAirport(copy_.is_null() ? shell.tracking.flight : copy_, english).first;
   const std::optional<std::string> address = p.settings ? shareAddress(*p.settings, english, city) : std::nullopt;
   if (!address) {
     log("my flight: the share dialog host is not a plain host name; nothing opened");
@@ -373,20 +383,21 @@ void myflight::share() {
 }
 
 void myflight::transportJump() {
-  const int slot = shell.categories[sections::kTransport];
+  const int slot = shell.nav.categories[sections::kTransport];
   const double s = (slot > 0 ? slot : sections::kTransport) + 0.5;
-  if (shell.carousel) {
-    const double target = s * -(screenWidth + magazine::itempad) + shell.carousel->zeroposition + 1.7 * screenWidth;
-    shell.carousel->prepare();
-    shell.carousel->movetox(target);
+  if (shell.nav.carousel) {
+    const double target =
+        s * -(screenWidth + navigation::itempad) + shell.nav.carousel->zeroposition + 1.7 * screenWidth;
+    shell.nav.carousel->prepare();
+    shell.nav.carousel->movetox(target);
   }
-  if (shell.scaleable) shell.scaleable->open(0);
+  if (shell.nav.scaleable) shell.nav.scaleable->open(0);
   vibrate();
 }
 
 void myflight::remove() {
   vibrate();
-  shell.removeMyFlight();
+  shell.tracking.removeMyFlight();
 }
 
 }  // namespace zt

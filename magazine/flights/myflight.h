@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/draw/html_text.h"
 #include "magazine/section/articlepage_body.h"
 
 namespace zt {

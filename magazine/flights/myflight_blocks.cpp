@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/strings.h"
@@ -17,8 +19,13 @@
 #include "framework/widgets/focusable.h"
 #include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 #include "platform/local_time.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
@@ -63,7 +70,7 @@ struct myflight::build_state {
 };
 
 void myflight::build() {
-  const TextTableRef texts = shell.translations ? shell.translations : shell.languageTable("ees");
+  const TextTableRef texts = shell.kit.translations ? shell.kit.translations : shell.kit.languageTable("ees");
   build_state b{.f = copy_,
                 .texts = texts,
                 .tx = texts->flight,
@@ -86,7 +93,7 @@ void myflight::build() {
   buildWeatherBlock(b);
   buildIconsBlock(b);
 
-  if (shell.animationsEnabled) {
+  if (shell.nav.animationsEnabled) {
     const std::array<std::pair<object*, double>, 5> fades = {std::pair<object*, double>{mainBlock.get(), 0},
                                                              {remarkBlock.get(), 200},
                                                              {secondaryBlock.get(), 300},
@@ -152,8 +159,8 @@ void myflight::buildMainBlock(build_state& b) {
         pic->size = size2{kDotSize, kDotSize};
         pic->visible = shown;
       };
-      picture(shell.shared_active, i == 0);
-      picture(shell.shared_inactive, i != 0);
+      picture(shell.kit.shared_active, i == 0);
+      picture(shell.kit.shared_inactive, i != 0);
       mainBlock->add(dot);
       dots_.push_back(dot);
     }
@@ -248,11 +255,11 @@ void myflight::buildSecondaryBlock(build_state& b) {
     row1Right = esc(string::uppercase(tx.gate)) + " <b>" + esc(*gate) + "</b>";
     note(string::uppercase(tx.gate) + " " + *gate);
     const std::string key = jsonv::text(f, "gates", "");
-    if (jsonv::member(shell.maps.json, key)) link.mapIndex = key;
+    if (jsonv::member(shell.feeds.maps.json, key)) link.mapIndex = key;
   } else if (auto belt = flight_record::myflightBelt(f)) {
     row1Right = esc(string::uppercase(tx.baggage_line)) + " <b>" + esc(*belt) + "</b>";
     note(string::uppercase(tx.baggage_line) + " " + *belt);
-    if (jsonv::member(shell.maps.json, flight_record::kBeltLetter + *belt))
+    if (jsonv::member(shell.feeds.maps.json, flight_record::kBeltLetter + *belt))
       link.mapIndex = flight_record::kBeltLetter + *belt;
   }
   if (!row1Right.empty()) {
@@ -261,7 +268,7 @@ void myflight::buildSecondaryBlock(build_state& b) {
     mapControl->position = vec3{right, y + 20, 0};
     mapControl->click = [this, link](double, double) {
       vibrate();
-      shell.showMap(link);
+      shell.overlay.showMap(link);
     };
     secondaryBlock->add(mapControl);
   }
@@ -285,7 +292,7 @@ void myflight::buildSecondaryBlock(build_state& b) {
     }
     int hour = 0;
     const int now = localMinutesNow(&hour);
-    const bool high = securityHigh(shell.home.json, hm(now));
+    const bool high = securityHigh(shell.feeds.home.json, hm(now));
     const std::string& s = high ? tx.security_status.high : tx.security_status.medium;
     note(s);
     row(b, esc(tx.security_line), esc(s));
@@ -336,7 +343,7 @@ void myflight::buildWeatherBlock(build_state& b) {
     const nlohmann::json* temp = weather ? jsonv::member(*weather, "temp") : nullptr;
     if (!temp || (tempText && *tempText == "null")) weather = nullptr;
   } else {
-    weather = jsonv::member(shell.home.json, "weather");
+    weather = jsonv::member(shell.feeds.home.json, "weather");
     weatherCity = "Rirared";
   }
   if (weather && weather->is_object()) {
@@ -364,11 +371,11 @@ void myflight::buildWeatherBlock(build_state& b) {
       if (auto t = addText(*weatherBlock, esc(*tempValue) + "°", 78, y, "", 2, right)) h = t->height();
     }
     double zone = 0;
-    if (const nlohmann::json* tz = jsonv::member(shell.home.json, "timezoneOffset"); tz && tz->is_number()) {
+    if (const nlohmann::json* tz = jsonv::member(shell.feeds.home.json, "timezoneOffset"); tz && tz->is_number()) {
       zone = tz->get<double>();
     } else {
       zone = 7200;
-      if (shell.home.json.is_object()) shell.home.json["timezoneOffset"] = 7200;
+      if (shell.feeds.home.json.is_object()) shell.feeds.home.json["timezoneOffset"] = 7200;
     }
     const std::optional<double> offset = knownOffset(f);
     if (offset) {
@@ -410,16 +417,16 @@ void myflight::buildIconsBlock(build_state& b) {
   const double x2 = screenWidth / 4;
   const nlohmann::json* ns = jsonv::member(f, "notif_status");
   const bool on = ns && numeric(ns).value_or(1) != 0;
-  notifControl = control(*iconsBlock, "Notifications", on ? shell.icons.notif_on : shell.icons.notif_off,
+  notifControl = control(*iconsBlock, "Notifications", on ? shell.kit.icons.notif_on : shell.kit.icons.notif_off,
                          tx.notifications, x1, 50);
   if (!notifControl->children.empty()) notifIcon_ = notifControl->children.front();
   notifControl->click = [this](double, double) { toggleNotifications(); };
-  parkingControl = control(*iconsBlock, "Parking", departure ? shell.icons.parking : shell.icons.transport,
+  parkingControl = control(*iconsBlock, "Parking", departure ? shell.kit.icons.parking : shell.kit.icons.transport,
                            departure ? tx.parking : tx.transport, x2, 50);
   parkingControl->click = [this](double, double) { transportJump(); };
-  shareControl = control(*iconsBlock, "Facebook share", shell.icons.fb_share, tx.share, x1, 150);
+  shareControl = control(*iconsBlock, "Facebook share", shell.kit.icons.fb_share, tx.share, x1, 150);
   shareControl->click = [this](double, double) { share(); };
-  removeControl = control(*iconsBlock, "Remove", shell.icons.delete_, tx.remove, x2, 150);
+  removeControl = control(*iconsBlock, "Remove", shell.kit.icons.delete_, tx.remove, x2, 150);
   removeControl->click = [this](double, double) { remove(); };
 }
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/json_util.h"
 #include "framework/net/url_encode.h"
 #include "magazine/flights/flight_times.h"

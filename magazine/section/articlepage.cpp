@@ -17,9 +17,10 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage_body.h"
 #include "magazine/section/articlepage_front.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/navigation.h"
 #include "magazine/shell/scaleable.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 namespace {
@@ -50,21 +51,21 @@ std::string articlepage::bodyModule(int index) {
 }
 
 std::shared_ptr<object> articlepage::create(const component_args& args) {
-  auto shell = std::dynamic_pointer_cast<magazine>(arg<std::shared_ptr<object>>(args, 0));
+  auto shell = shellParts(arg<std::shared_ptr<object>>(args, 0));
   const std::optional<int> index = sections::fromArgument(arg<double>(args, 1, -1));
   if (!shell || !index) {
     log("magazine/articlepage: needs the shell root and a section index 1 to 10");
     return nullptr;
   }
   auto page = make<articlepage>(*shell, *index, arg<double>(args, 2, scaleable::smallscale));
-  page->build(shell, arg<double>(args, 2, scaleable::smallscale));
+  page->build(arg<double>(args, 2, scaleable::smallscale));
   return page;
 }
 
-articlepage::articlepage(magazine& shell, int articleIndex, double)
-    : object("articlepage"), article(articleIndex), shell_(&shell) {}
+articlepage::articlepage(const shell_parts& shell, int articleIndex, double)
+    : object("articlepage"), article(articleIndex), shell_(shell) {}
 
-void articlepage::build(const std::shared_ptr<magazine>& shell, double imagescale) {
+void articlepage::build(double imagescale) {
   // Rendered once, then drawn live for good: it only serves as the page's container.
   maincontent = object_base::add(fbo_object::create("source cache: " + std::to_string(article)));
   maincontent->updateFbo();
@@ -84,7 +85,7 @@ void articlepage::build(const std::shared_ptr<magazine>& shell, double imagescal
   scroller->loaddistance = 2 * screenHeight;
   scroller->visibledistance = scroller->loaddistance;
 
-  front = make<articlepage_front>(*shell_, article, imagescale);
+  front = make<articlepage_front>(shell_, article, imagescale);
   scroller->add(front);
   front->position.y = 0;
   installFbodraw(*front);
@@ -92,9 +93,9 @@ void articlepage::build(const std::shared_ptr<magazine>& shell, double imagescal
   front->step = [this](double) { frontStep(); };
 
   std::shared_ptr<object> self = std::static_pointer_cast<object>(shared_from_this());
-  bodyholder =
-      scroller->add(lazyrequire2::create(bodyModule(article), component_args{std::static_pointer_cast<object>(shell),
-                                                                             self, static_cast<double>(article), 0.0}));
+  bodyholder = scroller->add(lazyrequire2::create(
+      bodyModule(article), component_args{std::static_pointer_cast<object>(shell_.root.shared_from_this()), self,
+                                          static_cast<double>(article), 0.0}));
   bodyholder->position.y = front->bottom() + bodyholder->height() / 2;
   scroller->contentsize.height = front->height() + bodyholder->height();
   bodyholder->loadlistener = [this] { bodyBuilt(); };
@@ -110,7 +111,7 @@ articlepage_body* articlepage::body() const {
 }
 
 double articlepage::overviewScale() const {
-  const scaleable* overview = shell_->scaleable.get();
+  const scaleable* overview = shell_.nav.scaleable.get();
   return overview ? overview->scale.x : scaleable::smallscale;
 }
 

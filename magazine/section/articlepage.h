@@ -15,10 +15,10 @@
 #include "framework/core/object.h"
 #include "framework/core/registry.h"
 #include "framework/pages/lazy_page.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
-class magazine;
 class fbo_object;
 class scrollable;
 class lazyrequire2;
@@ -33,7 +33,7 @@ class articlepage : public object, public LazyPage {
   static std::shared_ptr<object> create(const component_args& args);
   // Use create(), which builds the tree (the body placeholder needs the page's own
   // shared pointer); public for make<>.
-  articlepage(magazine& shell, int article, double imagescale);
+  articlepage(const shell_parts& shell, int article, double imagescale);
 
   // The body module of a section index ("magazine/articlepage_fullbody" outside 1 to 10).
   static std::string bodyModule(int article);
@@ -68,7 +68,7 @@ class articlepage : public object, public LazyPage {
   static constexpr double kOpenScale = 0.9;  // bypassStarted below it does nothing
 
  private:
-  void build(const std::shared_ptr<magazine>& shell, double imagescale);
+  void build(double imagescale);
   void startVisit();
   void endVisit();
   void bodyBuilt();
@@ -76,7 +76,7 @@ class articlepage : public object, public LazyPage {
   void tuneCache();
   double overviewScale() const;
 
-  magazine* shell_;
+  shell_parts shell_;
   bool open_ = false;
 };
 

@@ -12,14 +12,15 @@
 #include "framework/draw/image_ref.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/shell_parts.h"
 #include "platform/platform.h"
 
 namespace zt {
 
 std::optional<articlepage_body::args> articlepage_body::unpack(const std::string& path, const component_args& a) {
-  auto* shell = dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(a, 0).get());
+  auto shell = shellParts(arg<std::shared_ptr<object>>(a, 0));
   auto* container = dynamic_cast<articlepage*>(arg<std::shared_ptr<object>>(a, 1).get());
   const double article = arg<double>(a, 2, -1);
   // Written so that NaN fails too.
@@ -74,12 +75,12 @@ void articlepage_body::visitEnded(const std::string& label) {
 }
 
 void articlepage_body::vibrate() {
-  if (host::platform().vibration) host::platform().vibration->vibrate(magazine::vibralength);
+  if (host::platform().vibration) host::platform().vibration->vibrate(page_kit::vibralength);
 }
 
 void articlepage_body::showLoadingWheel(double turnMs, bool repeat) {
   if (loading) return;
-  loading = add(sharedPicture(shell.loadwheel, "loadwheel.png"));
+  loading = add(sharedPicture(shell.kit.loadwheel, "loadwheel.png"));
   turnLoadingWheel(turnMs, repeat);
 }
 

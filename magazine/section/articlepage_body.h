@@ -17,10 +17,10 @@
 
 #include "framework/core/object.h"
 #include "framework/core/registry.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
-class magazine;
 class articlepage;
 class image_ref;
 class quad;
@@ -29,7 +29,7 @@ class articlepage_body : public object {
  public:
   // The constructor arguments as the body placeholder passes them.
   struct args {
-    magazine* shell = nullptr;
+    std::optional<shell_parts> shell;
     articlepage* container = nullptr;
     int article = 0;  // the section index
     double yoffset = 0;
@@ -63,7 +63,7 @@ class articlepage_body : public object {
   // node's height, or screenHeight when the body set none.
   double bodyHeight() const;
 
-  magazine& shell;
+  shell_parts shell;
   articlepage& container;
   int article;
   double yoffset;
@@ -78,7 +78,7 @@ class articlepage_body : public object {
   // Puts `picture` on the page's scroller as the body's header (half scale, at the top of
   // the content), replacing the one in `header`; nothing while the page has no scroller.
   void attachHeader(std::shared_ptr<quad>& header, const std::string& picture);
-  // A tap's vibration of `magazine::vibralength` ms, where the device has one.
+  // A tap's vibration of `page_kit::vibralength` ms, where the device has one.
   static void vibrate();
   // Adds the loading wheel (once), turning about z in `turnMs`, again and again with
   // `repeat`; `hideLoadingWheel` fades it out over 200 ms and removes it.

@@ -11,8 +11,11 @@
 #include "framework/core/strings.h"
 #include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 
 namespace zt {
@@ -31,7 +34,7 @@ constexpr std::array<bool, 11> kSplitEnglish = {false, false, false, false, fals
 }  // namespace
 
 std::shared_ptr<object> articlepage_front::create(const component_args& args) {
-  auto* shell = dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(args, 0).get());
+  auto shell = shellParts(arg<std::shared_ptr<object>>(args, 0));
   const std::optional<int> index = sections::fromArgument(arg<double>(args, 1, -1));
   if (!shell || !index) {
     log("magazine/articlepage_front: needs the shell root and a section index 1 to 10");
@@ -41,8 +44,8 @@ std::shared_ptr<object> articlepage_front::create(const component_args& args) {
   return make<articlepage_front>(*shell, *index, arg<double>(args, 2, 1));
 }
 
-articlepage_front::articlepage_front(magazine& shell, int articleIndex, double imagescale)
-    : focusable("articlepage_front"), article(articleIndex), shell_(&shell) {
+articlepage_front::articlepage_front(const shell_parts& shell, int articleIndex, double imagescale)
+    : focusable("articlepage_front"), article(articleIndex), shell_(shell) {
   size = size2{screenWidth, screenHeight};
   photoarea = add(object::create("photoarea"));
   photoarea->alpha = 0;
@@ -69,14 +72,14 @@ void articlepage_front::reDrawText() {
   if (title2) title2->removeSelf();
   title.reset();
   title2.reset();
-  const TextTableRef texts = shell_->translations;
+  const TextTableRef texts = shell_.kit.translations;
   if (!texts) return;
   const auto [first, second] = titleLines(*texts, article);
-  const host::FontRef& face = shell_->font.roboto_light.title.face;
+  const host::FontRef& face = shell_.kit.font.roboto_light.title.face;
   auto line = [this, &face](const std::string& caption) -> std::shared_ptr<text_block> {
     if (caption.empty()) return nullptr;
     std::shared_ptr<text_block> t =
-        shell_->createText(string::markupEscaped(caption), screenWidth, kWhite, kTitleSize, face);
+        shell_.kit.createText(string::markupEscaped(caption), screenWidth, kWhite, kTitleSize, face);
     if (!t) return nullptr;
     // Laid out from the left of a line one screen wide: centre the caption itself.
     const double w = host::platform().fonts->measure(caption, face, kTitleSize).width;

@@ -9,18 +9,19 @@
 #include <utility>
 
 #include "framework/core/registry.h"
+#include "framework/draw/html_text.h"
 #include "framework/widgets/focusable.h"
+#include "magazine/shell/shell_parts.h"
 #include "magazine/shell/ui_texts.h"
 
 namespace zt {
 
-class magazine;
 class quad;
 class text_block;
 
 class articlepage_front : public focusable {
  public:
-  articlepage_front(magazine& shell, int article, double imagescale);
+  articlepage_front(const shell_parts& shell, int article, double imagescale);
   // The component "magazine/articlepage_front": (shell root, section index, image scale).
   static std::shared_ptr<object> create(const component_args& args);
 
@@ -45,7 +46,7 @@ class articlepage_front : public focusable {
   static constexpr double kTitleSize = 60;
 
  private:
-  magazine* shell_;
+  shell_parts shell_;
 };
 
 }  // namespace zt

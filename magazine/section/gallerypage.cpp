@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
@@ -16,7 +18,7 @@
 #include "framework/widgets/carousel.h"
 #include "framework/widgets/focusable.h"
 #include "magazine/section/gallerypage_photo.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 namespace {
@@ -35,7 +37,7 @@ size_t photoCount(const json& article) {
 }  // namespace
 
 std::shared_ptr<object> gallerypage::create(const component_args& args) {
-  auto* shell = dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(args, 0).get());
+  auto shell = shellParts(arg<std::shared_ptr<object>>(args, 0));
   if (!shell) {
     log("magazine/gallerypage: needs the shell root and an article");
     return nullptr;
@@ -45,8 +47,8 @@ std::shared_ptr<object> gallerypage::create(const component_args& args) {
   return make<gallerypage>(*shell, article);
 }
 
-gallerypage::gallerypage(magazine& shell, const std::shared_ptr<const json>& article)
-    : object("gallerypage"), shell_(&shell) {
+gallerypage::gallerypage(const shell_parts& shell, const std::shared_ptr<const json>& article)
+    : object("gallerypage"), shell_(shell) {
   size = size2{screenWidth, screenHeight};
   background = add(rectangle::create(screenWidth, screenHeight, Colour{0, 0, 0}));
 
@@ -55,7 +57,7 @@ gallerypage::gallerypage(magazine& shell, const std::shared_ptr<const json>& art
   c.unload_distance = kUnloadDistance;
   const size_t count = photoCount(*article);
   if (count == 0) log("magazine/gallerypage: the article has no photos");
-  const auto root = std::static_pointer_cast<object>(shell_->shared_from_this());
+  const auto root = std::static_pointer_cast<object>(shell_.root.shared_from_this());
   for (size_t i = 1; i <= count; ++i) {
     auto page = c.add(lazyrequire::create("magazine/gallerypage_photo", {root, article, static_cast<double>(i)}));
     page->useCache = false;

@@ -13,10 +13,11 @@
 
 #include "framework/core/object.h"
 #include "framework/core/registry.h"
+#include "framework/draw/rectangle.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
-class magazine;
 class carousel;
 class focusable;
 class rectangle;
@@ -25,7 +26,7 @@ class gallerypage_photo;
 
 class gallerypage : public object {
  public:
-  gallerypage(magazine& shell, const std::shared_ptr<const nlohmann::json>& article);
+  gallerypage(const shell_parts& shell, const std::shared_ptr<const nlohmann::json>& article);
   // The component "magazine/gallerypage": (shell root, article).
   static std::shared_ptr<object> create(const component_args& args);
 
@@ -52,7 +53,7 @@ class gallerypage : public object {
   void overlayStep();
   void scrollbarStep();
 
-  magazine* shell_;
+  shell_parts shell_;
 };
 
 }  // namespace zt

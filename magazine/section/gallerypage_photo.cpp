@@ -8,7 +8,10 @@
 #include <cmath>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/animator.h"
+#include "framework/core/documents_path.h"
 #include "framework/core/frame_time.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
@@ -17,7 +20,8 @@
 #include "framework/core/scene.h"
 #include "framework/draw/rectangle.h"
 #include "framework/net/url_image_2.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
 #include "platform/numbers.h"
 
 namespace zt {
@@ -71,8 +75,8 @@ std::optional<std::string> gallerypage_photo::photoAddress(const json& article, 
   return widest;
 }
 
-std::shared_ptr<photo_container> createGalleryPhoto(magazine& shell, const json& article, BoxSize containersize,
-                                                    BoxSize imagesize, int number) {
+std::shared_ptr<photo_container> createGalleryPhoto(const shell_parts& shell, const json& article,
+                                                    BoxSize containersize, BoxSize imagesize, int number) {
   auto box = photo_container::create(containersize);
   // The photo is chosen for the device's pixels, so that a full-screen photo stays sharp.
   const double widthPx = layoutWidth > 0 ? layoutWidth : containersize.width;
@@ -81,12 +85,12 @@ std::shared_ptr<photo_container> createGalleryPhoto(magazine& shell, const json&
     log("gallerypage_photo: photo ", number, " of the article has no picture address");
     return box;
   }
-  const std::optional<documents_path> path = shell.makeImagePath(*address);
+  const std::optional<documents_path> path = shell.kit.makeImagePath(*address);
   if (!path) return box;  // as a failed download: nothing arrives
-  if (shell.exists(*path)) {
+  if (shell.kit.exists(*path)) {
     // A stored photo stands there at once; its hook comes on the next frame, after the
     // caller has set it.
-    auto picture = box->add(shell.createCroppedImage(*path, imagesize.width, imagesize.height));
+    auto picture = box->add(shell.kit.createCroppedImage(*path, imagesize.width, imagesize.height));
     animator::timer(*box, 0, [box = box.get(), picture] {
       if (auto hook = box->loaded) hook(picture);
     });
@@ -96,8 +100,8 @@ std::shared_ptr<photo_container> createGalleryPhoto(magazine& shell, const json&
   box->add(url_image_2::create(
       *address,
       [box = box.get(), shell = &shell, path = *path, imagesize](bool, const std::optional<std::string>&) {
-        if (!shell->exists(path)) return;  // failed or refused: `loaded` is never called
-        auto picture = box->add(shell->createCroppedImage(path, imagesize.width, imagesize.height));
+        if (!shell->kit.exists(path)) return;  // failed or refused: `loaded` is never called
+        auto picture = box->add(shell->kit.createCroppedImage(path, imagesize.width, imagesize.height));
         if (auto hook = box->loaded) hook(picture);
       },
       path->filename));
@@ -105,7 +109,7 @@ std::shared_ptr<photo_container> createGalleryPhoto(magazine& shell, const json&
 }
 
 std::shared_ptr<object> gallerypage_photo::create(const component_args& args) {
-  auto* shell = dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(args, 0).get());
+  auto shell = shellParts(arg<std::shared_ptr<object>>(args, 0));
   auto article = arg<std::shared_ptr<const json>>(args, 1);
   const std::optional<int> number = numbers::checkedInt(arg<double>(args, 2, 0));
   if (!shell || !number) {
@@ -116,13 +120,13 @@ std::shared_ptr<object> gallerypage_photo::create(const component_args& args) {
   return make<gallerypage_photo>(*shell, std::move(article), *number);
 }
 
-gallerypage_photo::gallerypage_photo(magazine& shell, std::shared_ptr<const json> article, int photonumber)
-    : focusable("gallerpage_photo"), shell_(&shell) {
+gallerypage_photo::gallerypage_photo(const shell_parts& shell, std::shared_ptr<const json> article, int photonumber)
+    : focusable("gallerpage_photo"), shell_(shell) {
   size = size2{screenWidth, screenHeight};
   placeholder = add(rectangle::create(screenWidth, screenWidth, Colour{0.4, 0.4, 0.4}));
   placeholder->blend = true;  // so that its fade shows
   container =
-      add(createGalleryPhoto(*shell_, *article, {screenWidth, screenHeight}, {screenWidth, screenHeight}, photonumber));
+      add(createGalleryPhoto(shell_, *article, {screenWidth, screenHeight}, {screenWidth, screenHeight}, photonumber));
   container->loaded = [this](std::shared_ptr<quad> shown) { arrived(std::move(shown)); };
 }
 

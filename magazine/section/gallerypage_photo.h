@@ -17,11 +17,13 @@
 #include <string>
 
 #include "framework/core/registry.h"
+#include "framework/draw/rectangle.h"
 #include "framework/widgets/focusable.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
-class magazine;
 class rectangle;
 class photo_container;
 class cropped_image;
@@ -29,7 +31,7 @@ struct BoxSize;
 
 class gallerypage_photo : public focusable {
  public:
-  gallerypage_photo(magazine& shell, std::shared_ptr<const nlohmann::json> article, int photonumber);
+  gallerypage_photo(const shell_parts& shell, std::shared_ptr<const nlohmann::json> article, int photonumber);
   // The component "magazine/gallerypage_photo": (shell root, article, photo number from 1).
   static std::shared_ptr<object> create(const component_args& args);
 
@@ -84,14 +86,14 @@ class gallerypage_photo : public focusable {
   void gestureEnd();
   bool fling(double dx, double dy);
 
-  magazine* shell_;
+  shell_parts shell_;
 };
 
 // The photo maker of the gallery: a container of `containersize` holding photo `number` of
 // the article as a picture that covers `imagesize`, from the documents folder or
 // downloaded into it; `loaded` gets the picture (a `cropped_image`) once it stands there,
 // and is never called when no picture can be had.
-std::shared_ptr<photo_container> createGalleryPhoto(magazine& shell, const nlohmann::json& article,
+std::shared_ptr<photo_container> createGalleryPhoto(const shell_parts& shell, const nlohmann::json& article,
                                                     BoxSize containersize, BoxSize imagesize, int number);
 
 }  // namespace zt

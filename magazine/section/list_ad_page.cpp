@@ -3,25 +3,27 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/object.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/shell_parts.h"
 #include "platform/numbers.h"
 
 namespace zt {
 
 list_ad_page* list_ad_page::of(object* node) { return dynamic_cast<list_ad_page*>(node); }
 
-component_args list_ad_page::makeArgs(magazine& shell, int adIndex, const std::vector<int>& ads) {
+component_args list_ad_page::makeArgs(const shell_parts& shell, int adIndex, const std::vector<int>& ads) {
   auto list = std::make_shared<nlohmann::json>(nlohmann::json::array());
   for (int k : ads) list->push_back(k);
-  return {std::static_pointer_cast<object>(shell.weak_from_this().lock()), static_cast<double>(adIndex), kListMode,
+  return {std::static_pointer_cast<object>(shell.root.shared_from_this()), static_cast<double>(adIndex), kListMode,
           std::shared_ptr<const nlohmann::json>(std::move(list))};
 }
 
 std::optional<list_ad_page::args> list_ad_page::unpack(const component_args& a) {
-  args out;
-  out.shell = dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(a, 0).get());
+  args out{shellParts(arg<std::shared_ptr<object>>(a, 0))};
   const std::optional<int> index = numbers::checkedInt<int>(arg<double>(a, 1, -1));
   const bool listMode = arg<double>(a, 2, 0) == kListMode;
   const std::shared_ptr<const nlohmann::json> list = arg<std::shared_ptr<const nlohmann::json>>(a, 3);
@@ -37,12 +39,12 @@ std::optional<list_ad_page::args> list_ad_page::unpack(const component_args& a) 
   return out;
 }
 
-void replaceOpenAd(magazine& shell, list_ad_page& current, const std::shared_ptr<object>& next) {
+void replaceOpenAd(const shell_parts& shell, list_ad_page& current, const std::shared_ptr<object>& next) {
   list_ad_page* page = list_ad_page::of(next.get());
   if (!page) return;
   page->masterParent = current.masterParent;
   page->close_btn = current.close_btn;
-  shell.openAd = OpenOverlay{next, current.close_btn.lock()};
+  shell.nav.openAd = OpenOverlay{next, current.close_btn.lock()};
 }
 
 }  // namespace zt

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "framework/core/registry.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
 class focusable;
-class magazine;
 class object;
 
 class list_ad_page {
@@ -48,11 +48,11 @@ class list_ad_page {
   // The constructor arguments: (shell root, ad index, list mode, the entry's ad indexes as a
   // JSON list), the index counted from 1 in the ad feed.
   struct args {
-    magazine* shell = nullptr;
+    std::optional<shell_parts> shell;
     int adIndex = 0;
     std::vector<int> ads;
   };
-  static component_args makeArgs(magazine& shell, int adIndex, const std::vector<int>& ads);
+  static component_args makeArgs(const shell_parts& shell, int adIndex, const std::vector<int>& ads);
   // Nothing when the shell is missing, the mode is not list mode or the index is not one of
   // the list's.
   static std::optional<args> unpack(const component_args& a);
@@ -62,6 +62,6 @@ class list_ad_page {
 // already in the same parent as `current`) takes over the master parent and the close
 // button of `current` and becomes `openAd` of the shell, so that the close and the back
 // key act on it from now on. Does nothing when `next` is no ad page.
-void replaceOpenAd(magazine& shell, list_ad_page& current, const std::shared_ptr<object>& next);
+void replaceOpenAd(const shell_parts& shell, list_ad_page& current, const std::shared_ptr<object>& next);
 
 }  // namespace zt

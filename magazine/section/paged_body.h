@@ -13,7 +13,8 @@
 
 #include "magazine/section/articlepage_body.h"
 #include "magazine/section/paged_rows.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -21,7 +22,7 @@ class quad;
 
 // The list-ad overlay of a body whose rows carry no list ads: never open.
 struct no_list_ads {
-  explicit no_list_ads(magazine& /*shell*/) {}
+  explicit no_list_ads(const shell_parts& /*shell*/) {}
   static constexpr bool isOpen() { return false; }
 };
 
@@ -92,7 +93,7 @@ class paged_body_of : public paged_body {
     h.buildRow = [this](paged_row& r) { buildRow(rowAs(r)); };
     h.fillPanel = [this](paged_row& r) { return fillPanel(rowAs(r)); };
     h.vibrate = [this] { vibrate(); };
-    h.animationsEnabled = [this] { return shell.animationsEnabled; };
+    h.animationsEnabled = [this] { return shell.nav.animationsEnabled; };
     if constexpr (!std::is_same_v<Ads, no_list_ads>) h.tapsBlocked = [this] { return overlayOpen(); };
   }
 

@@ -8,6 +8,7 @@
 #include "framework/widgets/button.h"
 #include "magazine/settings/settingspage_main.h"
 #include "magazine/settings/settingspage_parts.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 namespace {
@@ -22,7 +23,7 @@ using settings_parts::fade;
 using settings_parts::kFadeMs;
 
 std::shared_ptr<object> settingspage::create(const component_args& args) {
-  auto* shell = dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(args, 0).get());
+  auto shell = shellParts(arg<std::shared_ptr<object>>(args, 0));
   if (!shell) {
     log("magazine/settingspage: needs the shell root");
     return nullptr;
@@ -33,7 +34,7 @@ std::shared_ptr<object> settingspage::create(const component_args& args) {
   return screen;
 }
 
-settingspage::settingspage(magazine& shell) : object("settingspage"), shell_(&shell) {
+settingspage::settingspage(const shell_parts& shell) : object("settingspage"), shell_(shell) {
   background = add(image::create("settings_bg.jpg"));
   logo = add(image::create("content/settings_logo.png"));
   logo->position = vec3{0, kLogoBelowCentrePx, 0};
@@ -60,8 +61,9 @@ settingspage::settingspage(magazine& shell) : object("settingspage"), shell_(&sh
 
 void settingspage::openpage(const std::string& path) {
   if (popup->visible || popup->anim.animations() > 0) return;
-  std::shared_ptr<object> page = createComponent(path, {std::static_pointer_cast<object>(shell_->shared_from_this()),
-                                                        std::static_pointer_cast<object>(shared_from_this())});
+  std::shared_ptr<object> page =
+      createComponent(path, {std::static_pointer_cast<object>(shell_.root.shared_from_this()),
+                             std::static_pointer_cast<object>(shared_from_this())});
   if (!page) return;
   openedPage = itemcontainer->add(page);
   popup->visible = true;

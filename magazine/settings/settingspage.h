@@ -15,7 +15,8 @@
 
 #include "framework/core/registry.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_hooks.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -23,7 +24,7 @@ class settingspage_main;
 
 class settingspage : public object, public settings_page_hooks {
  public:
-  explicit settingspage(magazine& shell);
+  explicit settingspage(const shell_parts& shell);
   // The component "magazine/settingspage": (shell root).
   static std::shared_ptr<object> create(const component_args& args);
 
@@ -48,7 +49,7 @@ class settingspage : public object, public settings_page_hooks {
   bool popupShown() const { return popup->visible; }
 
  private:
-  magazine* shell_;  // the shell root, an ancestor
+  shell_parts shell_;  // the shell root, an ancestor
 };
 
 }  // namespace zt

@@ -8,13 +8,15 @@
 #include <memory>
 
 #include "framework/core/registry.h"
+#include "framework/draw/html_text.h"
 #include "magazine/settings/settingspage_textsize.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
 class settingspage_articletextsize : public settingspage_textsize {
  public:
-  settingspage_articletextsize(magazine& shell, settingspage& screen);
+  settingspage_articletextsize(const shell_parts& shell, settingspage& screen);
 
   void updateTextSize(double f) override;
   // Renders the sample paragraph at the body size of `medium` times 1 + f.

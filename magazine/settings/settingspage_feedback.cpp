@@ -16,6 +16,10 @@
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/settings/settingspage_parts.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
@@ -75,8 +79,8 @@ void feedback_field::reSize(double height) {
 
 // ---- Page -------------------------------------------------------------------------------
 
-settingspage_feedback::settingspage_feedback(magazine& shell) : object("settingspage"), shell_(&shell) {
-  const TextTable& t = *shell.translations;
+settingspage_feedback::settingspage_feedback(const shell_parts& shell) : object("settingspage"), shell_(shell) {
+  const TextTable& t = *shell.kit.translations;
   const double height = screenHeight - 280;
   scroller = add(scrollable::create("settings scroller", screenWidth, height));
   scroller->position = vec3{0, 30, 0};
@@ -86,12 +90,12 @@ settingspage_feedback::settingspage_feedback(magazine& shell) : object("settings
 
   header = add(image::create("content/settings_header.jpg"));
   header->position = vec3{0, -screenHeight / 2 + header->height() / 2, 0};
-  title = add(settings_parts::pageTitle(t.settings.feedback, shell.roboto_thin, kTitlePx));
+  title = add(settings_parts::pageTitle(t.settings.feedback, shell.kit.roboto_thin, kTitlePx));
 
   // Scroller coordinates: the screen's top edge is half the screen and the offset above.
   const double screenTop = -screenHeight / 2 - scroller->y();
-  const host::FontPair faces{shell.roboto_light, shell.roboto_light};
-  intro = shell.createText(t.id == "ees" ? kIntroLocal : kIntroEnglish, kIntroWidthPx, -1.0, kTextPx, faces, 1.0);
+  const host::FontPair faces{shell.kit.roboto_light, shell.kit.roboto_light};
+  intro = shell.kit.createText(t.id == "ees" ? kIntroLocal : kIntroEnglish, kIntroWidthPx, -1.0, kTextPx, faces, 1.0);
   double y = screenTop + 70 + title->height() / 2;
   if (intro) {
     intro->position = vec3{0, y + intro->height() / 2, 0};
@@ -112,7 +116,7 @@ settingspage_feedback::settingspage_feedback(magazine& shell) : object("settings
   sendButton->position =
       vec3{-screenWidth / 2 + kSendLeftPx + sendButton->width() / 2, y + 20 + sendButton->height() / 2, 0};
   sendButton->click = [this](double, double) { send(); };
-  sendLabel = scroller->add(text::create(t.feedback.send, kTextPx, shell.roboto_light, settings_parts::kWhite));
+  sendLabel = scroller->add(text::create(t.feedback.send, kTextPx, shell.kit.roboto_light, settings_parts::kWhite));
   sendLabel->position = sendButton->position;
 
   tickScroller = host::nowMs();
@@ -135,8 +139,8 @@ std::shared_ptr<feedback_field> settingspage_feedback::generateField(double heig
 void settingspage_feedback::render(feedback_field& field, bool cursor) {
   if (field.text) field.text->removeSelf();
   const std::string markup = string::markupEscaped(field.string) + (cursor ? "|" : "");
-  const host::FontPair faces{shell_->roboto_light, shell_->roboto_light};
-  field.text = shell_->createText(markup, kFieldTextWidthPx, -1.0, kTextPx, faces, 1.0);
+  const host::FontPair faces{shell_.kit.roboto_light, shell_.kit.roboto_light};
+  field.text = shell_.kit.createText(markup, kFieldTextWidthPx, -1.0, kTextPx, faces, 1.0);
   if (!field.text) return;
   field.text->position = vec3{0, -field.height() / 2 + kTextInsetPx + field.text->height() / 2, 0};
   field.add(field.text);
@@ -253,7 +257,7 @@ void settingspage_feedback::send() {
   record.headers["Content-Length"] = std::to_string(record.body.size());
   if (post) post->removeSelf();
   post = add(https_request::create(
-      shell_->domainAddr + "postFeedback.php",
+      shell_.feeds.domainAddr + "postFeedback.php",
       [this](const std::optional<std::string>& answer, const std::optional<std::vector<std::string>>&,
              const std::optional<std::string>& failure) {
         // The page is closing: nobody is left to thank or to send again.
@@ -281,8 +285,8 @@ void settingspage_feedback::answered(long status) {
       p->visible = false;
       p->deactivate();
     });
-  thanks =
-      add(text::create(shell_->translations->feedback.thanks, kThanksPx, shell_->roboto_light, settings_parts::kWhite));
+  thanks = add(text::create(shell_.kit.translations->feedback.thanks, kThanksPx, shell_.kit.roboto_light,
+                            settings_parts::kWhite));
   thanks->scale = vec3{0, 0, 1};
   const double s = screenWidth / (thanks->size.width + 40);
   thanks->anim.animate(

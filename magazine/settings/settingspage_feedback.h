@@ -14,8 +14,9 @@
 #include <string>
 
 #include "framework/core/registry.h"
+#include "framework/draw/html_text.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -44,7 +45,7 @@ class feedback_field : public focusable {
 
 class settingspage_feedback : public object {
  public:
-  explicit settingspage_feedback(magazine& shell);
+  explicit settingspage_feedback(const shell_parts& shell);
 
   // The tap handler of every field.
   void fieldClick(feedback_field& field);
@@ -86,7 +87,7 @@ class settingspage_feedback : public object {
   void answered(long status);
   void failed();
 
-  magazine* shell_;  // an ancestor
+  shell_parts shell_;  // an ancestor
 };
 
 }  // namespace zt

@@ -10,16 +10,18 @@
 
 #include "framework/core/registry.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
+
+class magazine;
 
 class scrollable;
 class text;
 
 class settingspage_hints : public object {
  public:
-  explicit settingspage_hints(magazine& shell);
+  explicit settingspage_hints(const shell_parts& shell);
 
   std::shared_ptr<text> title, subtitle;
   std::shared_ptr<scrollable> scroller;
@@ -28,7 +30,7 @@ class settingspage_hints : public object {
  private:
   void rerun();
 
-  magazine* shell_;  // an ancestor
+  magazine& root_;  // an ancestor: its settings and its tutorial
 };
 
 }  // namespace zt

@@ -5,6 +5,8 @@
 #include "framework/draw/text.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/settings/settingspage_parts.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 namespace {
@@ -41,7 +43,7 @@ const std::string& settingspage_information::aboutText(const std::string& id) {
   return id == "ees" ? kLocalText : kEnglishText;
 }
 
-settingspage_information::settingspage_information(magazine& shell) : object("settingspage") {
+settingspage_information::settingspage_information(const shell_parts& shell) : object("settingspage") {
   const double height = screenHeight - 280;
   scroller = add(scrollable::create("settings scroller", screenWidth, height));
   scroller->position = vec3{0, 30, 0};
@@ -49,10 +51,10 @@ settingspage_information::settingspage_information(magazine& shell) : object("se
 
   header = add(image::create("content/settings_header.jpg"));
   header->position = vec3{0, -screenHeight / 2 + header->height() / 2, 0};
-  title = add(settings_parts::pageTitle(shell.translations->settings.about, shell.roboto_thin, kTitlePx));
+  title = add(settings_parts::pageTitle(shell.kit.translations->settings.about, shell.kit.roboto_thin, kTitlePx));
 
-  const host::FontPair faces{shell.roboto_light, shell.roboto_light};
-  body = shell.createText(aboutText(shell.translations->id), kTextWidthPx, -1.0, kTextPx, faces, 1);
+  const host::FontPair faces{shell.kit.roboto_light, shell.kit.roboto_light};
+  body = shell.kit.createText(aboutText(shell.kit.translations->id), kTextWidthPx, -1.0, kTextPx, faces, 1);
   if (body) {
     body->position = vec3{0, -height / 2 - kTextAboveScrollerPx + body->height() / 2, 0};
     scroller->add(body);

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/quad.h"
 #include "framework/core/registry.h"
-#include "magazine/shell/magazine.h"
+#include "framework/draw/html_text.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -17,7 +19,7 @@ class text;
 
 class settingspage_information : public object {
  public:
-  explicit settingspage_information(magazine& shell);
+  explicit settingspage_information(const shell_parts& shell);
 
   // The About text (markup with line breaks only) for the text table id `id`.
   static const std::string& aboutText(const std::string& id);

@@ -5,6 +5,10 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/settings/settingspage.h"
 #include "magazine/settings/settingspage_parts.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 
 namespace zt {
 namespace {
@@ -17,19 +21,19 @@ constexpr double kLinePitchPx = 120;
 
 }  // namespace
 
-settingspage_language::settingspage_language(magazine& shell, settingspage& screen)
-    : object("settingspage"), shell_(&shell), screen_(&screen) {
-  title = add(settings_parts::pageTitle(shell.translations->settings.language, shell.roboto_thin, kTitlePx));
+settingspage_language::settingspage_language(const shell_parts& shell, settingspage& screen)
+    : object("settingspage"), shell_(shell), screen_(&screen) {
+  title = add(settings_parts::pageTitle(shell.kit.translations->settings.language, shell.kit.roboto_thin, kTitlePx));
   scroller = add(scrollable::create("settings scroller2", screenWidth, screenHeight - title->height() - 90));
   scroller->position = vec3{0, title->height() + 45, 0};
   scroller->movethreshold = 10;
 
-  for (const TextTableRef& language : shell.languages()) {
+  for (const TextTableRef& language : shell.kit.languages()) {
     if (!language) continue;
     line l;
     l.language = language;
     l.node = focusable::create("title");
-    l.isset = language->caption == shell.translations->caption;
+    l.isset = language->caption == shell.kit.translations->caption;
     setLineLook(l, l.isset);
     const double n = static_cast<double>(menuitem.size());
     l.node->position = vec3{0, -kFirstLineAbovePx + n * kLinePitchPx, 0};
@@ -42,9 +46,9 @@ settingspage_language::settingspage_language(magazine& shell, settingspage& scre
 
 void settingspage_language::setLineLook(line& l, bool current) {
   if (l.label) l.label->removeSelf();
-  l.label =
-      l.node->add(text::create(l.language->caption, kLinePx, current ? shell_->roboto_regular : shell_->roboto_thin,
-                               current ? settings_parts::kOrange : settings_parts::kWhite));
+  l.label = l.node->add(text::create(l.language->caption, kLinePx,
+                                     current ? shell_.kit.roboto_regular : shell_.kit.roboto_thin,
+                                     current ? settings_parts::kOrange : settings_parts::kWhite));
   l.node->size = size2{l.label->width(), kLineHeightPx};
   l.isset = current;
 }
@@ -59,13 +63,13 @@ void settingspage_language::tapped(size_t index) {
 }
 
 void settingspage_language::changeLanguage(const TextTableRef& language) {
-  if (!language || language->id == shell_->translations->id) return;
-  shell_->setLanguage(language->id, true);
-  title->settext(shell_->translations->settings.language);
+  if (!language || language->id == shell_.kit.translations->id) return;
+  shell_.kit.setLanguage(language->id, true);
+  title->settext(shell_.kit.translations->settings.language);
   settings_parts::placeTopLeft(*title);
   screen_->languageChanged();
   anim.stop();
-  animator::timer(*this, kRedrawDelayMs, [this] { shell_->updatecontent(); });
+  animator::timer(*this, kRedrawDelayMs, [this] { shell_.nav.updatecontent(); });
 }
 
 }  // namespace zt

@@ -11,7 +11,8 @@
 
 #include "framework/core/registry.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 
 namespace zt {
 
@@ -21,7 +22,7 @@ class text;
 
 class settingspage_language : public object {
  public:
-  settingspage_language(magazine& shell, settingspage& screen);
+  settingspage_language(const shell_parts& shell, settingspage& screen);
 
   // One language line: its caption, its language's texts and whether it is current.
   struct line {
@@ -44,7 +45,7 @@ class settingspage_language : public object {
   void tapped(size_t index);
   void setLineLook(line& l, bool current);
 
-  magazine* shell_;  // ancestors
+  shell_parts shell_;  // ancestors
   settingspage* screen_;
 };
 

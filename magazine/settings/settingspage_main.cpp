@@ -9,6 +9,9 @@
 #include "framework/widgets/scrollable.h"
 #include "magazine/settings/settingspage.h"
 #include "magazine/settings/settingspage_parts.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 
 namespace zt {
 namespace {
@@ -36,12 +39,12 @@ const std::array<const char*, 4> settingspage_main::kTilePaths = {
     "magazine/settingspage_language", "magazine/settingspage_information", "magazine/settingspage_feedback",
     "magazine/settingspage_hints"};
 
-std::shared_ptr<settingspage_main> settingspage_main::build(magazine& shell, settingspage& screen) {
+std::shared_ptr<settingspage_main> settingspage_main::build(const shell_parts& shell, settingspage& screen) {
   return make<settingspage_main>(shell, screen);
 }
 
-settingspage_main::settingspage_main(magazine& shell, settingspage& screen)
-    : object("settingspage"), shell_(&shell), screen_(&screen) {
+settingspage_main::settingspage_main(const shell_parts& shell, settingspage& screen)
+    : object("settingspage"), shell_(shell), screen_(&screen) {
   recreateMenu();
 }
 
@@ -49,8 +52,9 @@ void settingspage_main::recreateMenu() {
   if (menu && !menu->children.empty()) menu->removeSelf();
   if (!menu || menu->removalQueued()) menu = add(object::create("menu container"));
 
-  const TextTable& t = *shell_->translations;
-  auto caption = menu->add(text::create(t.settings.caption, kCaptionPx, shell_->roboto_light, settings_parts::kWhite));
+  const TextTable& t = *shell_.kit.translations;
+  auto caption =
+      menu->add(text::create(t.settings.caption, kCaptionPx, shell_.kit.roboto_light, settings_parts::kWhite));
   caption->visible = false;
 
   scroller = menu->add(scrollable::create("settings scroller2", screenWidth, screenHeight - 180));
@@ -74,14 +78,14 @@ std::shared_ptr<focusable> settingspage_main::makeTile(int number, const std::st
   auto tile = focusable::create("settings tile " + std::to_string(number));
   tile->size = size2{kTilePx, kTilePx};
   std::shared_ptr<quad> bg;
-  if (shell_->settings_icon_bg) {
-    bg = tile->add(image_ref::create(*shell_->settings_icon_bg));
+  if (shell_.kit.settings_icon_bg) {
+    bg = tile->add(image_ref::create(*shell_.kit.settings_icon_bg));
   } else {
     bg = tile->add(image::create("content/settings_icon_bg.png"));
   }
   // The shared picture is drawn to fill the tile, whatever size it was made at.
   if (bg->size.width > 0) bg->scale = vec3{kTilePx / bg->size.width, kTilePx / bg->size.height, 1};
-  auto name = tile->add(text::create(label, kLabelPx, shell_->roboto_light, settings_parts::kWhite));
+  auto name = tile->add(text::create(label, kLabelPx, shell_.kit.roboto_light, settings_parts::kWhite));
   name->position = vec3{0, kLabelBelowPx, 0};
   auto icon = tile->add(image::create("icons/settings_" + std::to_string(number) + ".png"));
   icon->scale = vec3{kIconScale, kIconScale, 1};

@@ -11,7 +11,7 @@
 
 #include "framework/core/registry.h"
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -20,8 +20,8 @@ class settingspage;
 
 class settingspage_main : public object {
  public:
-  settingspage_main(magazine& shell, settingspage& screen);
-  static std::shared_ptr<settingspage_main> build(magazine& shell, settingspage& screen);
+  settingspage_main(const shell_parts& shell, settingspage& screen);
+  static std::shared_ptr<settingspage_main> build(const shell_parts& shell, settingspage& screen);
 
   // Replaces the menu container by a new one in the current language.
   void recreateMenu();
@@ -37,7 +37,7 @@ class settingspage_main : public object {
  private:
   std::shared_ptr<focusable> makeTile(int number, const std::string& label);
 
-  magazine* shell_;  // ancestors
+  shell_parts shell_;  // ancestors
   settingspage* screen_;
 };
 

@@ -1,9 +1,11 @@
 #include "magazine/settings/settingspage_parts.h"
+#include "magazine/shell/page_kit.h"
 
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/draw/text.h"
 #include "magazine/settings/settingspage.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 
 namespace zt::settings_parts {
@@ -19,7 +21,7 @@ void placeTopLeft(object& node, double margin) {
 }
 
 void vibrate() {
-  if (host::platform().vibration) host::platform().vibration->vibrate(magazine::vibralength);
+  if (host::platform().vibration) host::platform().vibration->vibrate(page_kit::vibralength);
 }
 
 void fade(object& node, double to, double ms, std::function<void()> done) {
@@ -28,7 +30,7 @@ void fade(object& node, double to, double ms, std::function<void()> done) {
 }
 
 PopupArgs popupArgs(const component_args& args, const char* path) {
-  PopupArgs a{dynamic_cast<magazine*>(arg<std::shared_ptr<object>>(args, 0).get()),
+  PopupArgs a{shellParts(arg<std::shared_ptr<object>>(args, 0)),
               dynamic_cast<settingspage*>(arg<std::shared_ptr<object>>(args, 1).get())};
   if (!a) log(path, ": needs the shell root and the settings screen");
   return a;

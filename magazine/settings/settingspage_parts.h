@@ -10,7 +10,9 @@
 #include <type_traits>
 
 #include "framework/core/registry.h"
-#include "magazine/shell/magazine.h"
+#include "framework/draw/rectangle.h"
+#include "magazine/shell/shell_parts.h"
+#include "platform/fonts.h"
 
 namespace zt {
 
@@ -37,9 +39,9 @@ void fade(object& node, double to, double ms, std::function<void()> done = {});
 
 // The two arguments of a popup page's constructor; both null when either is missing.
 struct PopupArgs {
-  magazine* shell = nullptr;
+  std::optional<shell_parts> shell;
   settingspage* screen = nullptr;
-  explicit operator bool() const { return shell && screen; }
+  explicit operator bool() const { return shell.has_value() && screen != nullptr; }
 };
 PopupArgs popupArgs(const component_args& args, const char* path);
 
@@ -50,7 +52,7 @@ void registerPopup(const char* path) {
   registerComponent(path, [path](const component_args& args) -> std::shared_ptr<object> {
     const PopupArgs a = popupArgs(args, path);
     if (!a) return nullptr;
-    if constexpr (std::is_constructible_v<T, magazine&, settingspage&>) {
+    if constexpr (std::is_constructible_v<T, const shell_parts&, settingspage&>) {
       return make<T>(*a.shell, *a.screen);
     } else {
       return make<T>(*a.shell);

@@ -9,6 +9,8 @@
 #include "framework/draw/text.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/settings/settingspage_parts.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 namespace {
@@ -27,11 +29,12 @@ void fadeBar(object& bar, double to) {
 
 double textsize_bar::range() const { return width() - (knob ? knob->width() : 0); }
 
-settingspage_textsize::settingspage_textsize(magazine& shell, settingspage& screen, double factor)
-    : object("settingspage"), shell_(&shell), screen_(&screen) {
-  const FontEntry& large = shell.font.large;
-  title = add(text::create(shell.translations->settings.text_size, large.title.size * shell.font.titlesizemodifier,
-                           large.title.face, settings_parts::kWhite));
+settingspage_textsize::settingspage_textsize(const shell_parts& shell, settingspage& screen, double factor)
+    : object("settingspage"), shell_(shell), screen_(&screen) {
+  const FontEntry& large = shell.kit.font.large;
+  title =
+      add(text::create(shell.kit.translations->settings.text_size, large.title.size * shell.kit.font.titlesizemodifier,
+                       large.title.face, settings_parts::kWhite));
   settings_parts::placeTopLeft(*title, kMarginPx);
 
   scroller = add(scrollable::create("settings scroller", screenWidth, screenHeight - title->height() - 50));

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "framework/widgets/focusable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -34,7 +34,7 @@ class textsize_bar : public focusable {
 
 class settingspage_textsize : public object {
  public:
-  settingspage_textsize(magazine& shell, settingspage& screen, double factor);
+  settingspage_textsize(const shell_parts& shell, settingspage& screen, double factor);
 
   // Shows the samples at the factor 1 + f.
   virtual void updateTextSize(double f) = 0;
@@ -54,7 +54,7 @@ class settingspage_textsize : public object {
   // The y of the bar's centre in the page.
   double barY() const;
 
-  magazine* shell_;  // ancestors
+  shell_parts shell_;  // ancestors
   settingspage* screen_;
 
  private:

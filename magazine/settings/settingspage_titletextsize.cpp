@@ -4,6 +4,8 @@
 #include "framework/draw/text.h"
 #include "magazine/settings/settingspage.h"
 #include "magazine/settings/settingspage_parts.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 namespace {
@@ -12,13 +14,14 @@ constexpr double kBelowBarPx = 85;  // from the bar's centre to the top of "Titl
 
 }  // namespace
 
-settingspage_titletextsize::settingspage_titletextsize(magazine& shell, settingspage& screen)
-    : settingspage_textsize(shell, screen, shell.font.titlesizemodifier) {
-  const double m = shell.font.titlesizemodifier;
-  sampleTitle = add(text::create(shell.translations->settings.sample_title, shell.font.large.title.size * m,
-                                 shell.font.large.title.face, settings_parts::kWhite));
-  sampleSubtitle = add(text::create(shell.translations->settings.sample_subtitle, shell.font.medium.title.size * m,
-                                    shell.font.medium.title.face, settings_parts::kWhite));
+settingspage_titletextsize::settingspage_titletextsize(const shell_parts& shell, settingspage& screen)
+    : settingspage_textsize(shell, screen, shell.kit.font.titlesizemodifier) {
+  const double m = shell.kit.font.titlesizemodifier;
+  sampleTitle = add(text::create(shell.kit.translations->settings.sample_title, shell.kit.font.large.title.size * m,
+                                 shell.kit.font.large.title.face, settings_parts::kWhite));
+  sampleSubtitle =
+      add(text::create(shell.kit.translations->settings.sample_subtitle, shell.kit.font.medium.title.size * m,
+                       shell.kit.font.medium.title.face, settings_parts::kWhite));
   placeSamples();
 }
 
@@ -31,9 +34,9 @@ void settingspage_titletextsize::placeSamples() {
 
 void settingspage_titletextsize::updateTextSize(double f) {
   const double factor = 1 + f;
-  title->fontsize = shell_->font.large.title.size * factor;
-  sampleTitle->fontsize = shell_->font.large.title.size * factor;
-  sampleSubtitle->fontsize = shell_->font.medium.title.size * factor;
+  title->fontsize = shell_.kit.font.large.title.size * factor;
+  sampleTitle->fontsize = shell_.kit.font.large.title.size * factor;
+  sampleSubtitle->fontsize = shell_.kit.font.medium.title.size * factor;
   title->settext();
   sampleTitle->settext();
   sampleSubtitle->settext();
@@ -42,7 +45,7 @@ void settingspage_titletextsize::updateTextSize(double f) {
 }
 
 void settingspage_titletextsize::store(double f) {
-  shell_->titleFontSizeChanged(f);
+  shell_.kit.titleFontSizeChanged(f);
   screen_->languageChanged();
 }
 

@@ -8,6 +8,7 @@
 
 #include "framework/core/registry.h"
 #include "magazine/settings/settingspage_textsize.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
@@ -15,7 +16,7 @@ class text;
 
 class settingspage_titletextsize : public settingspage_textsize {
  public:
-  settingspage_titletextsize(magazine& shell, settingspage& screen);
+  settingspage_titletextsize(const shell_parts& shell, settingspage& screen);
 
   void updateTextSize(double f) override;
 

@@ -13,7 +13,7 @@
 #include "framework/storage/jsonfile.h"
 #include "magazine/shell/feed_rules.h"
 #include "magazine/shell/feed_store.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/page_hooks.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
 #include "platform/settings.h"

@@ -1,10 +1,11 @@
 // The shell root: the node "magazine" that the component "magazine/magazine" builds, the
-// root of the only scene. Every page, section body, settings page and ad host receives it
-// as the first argument of its constructor and reaches through it the texts, faces, feeds,
-// navigation, shared pictures and operations of the shell as `shell.X`. The root owns the
+// root of the only scene. Pages receive it as the first argument of their factories and
+// keep only its parts (shell_parts.h): the topic objects they call, as `shell.kit.X`,
+// `shell.feeds.X` and so on, including only those topics' headers. The root owns the
 // start-up, the settings and the tutorial; everything else lives in the topic objects it
-// derives from, each owning its state and reaching the others only through the hooks the
-// root fills in at construction (magazine.cpp):
+// derives from (so `shell.X` still names every operation on the root itself), each owning
+// its state and reaching the others only through the hooks the root fills in at
+// construction (magazine.cpp):
 //
 //   page_kit.h (kit), feed_store.h (feeds), flight_tracking.h (tracking),
 //   navigation.h (view), overlays.h (map and web overlays).
@@ -106,8 +107,10 @@ class magazine : public object,
   using flight_tracking::postPause;
   using flight_tracking::postResume;
 
-  // What pages reach of the shell (magazine/shell/shell_parts.h).
+  // What pages reach of the shell (magazine/shell/shell_parts.h); the root converts to it
+  // where a page is made.
   shell_parts parts();
+  operator shell_parts() { return parts(); }  // NOLINT(google-explicit-constructor)
 
   // ======== Magazine view ========
   // Builds the view on the topics once `loadAll` goes ahead; does nothing once built.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/core/globals.h"
+#include "framework/core/json_util.h"
 #include "framework/core/log.h"
 #include "framework/core/quad.h"
 #include "framework/core/scene.h"
@@ -16,8 +17,8 @@
 #include "framework/widgets/scrollable.h"
 #include "framework/widgets/transition.h"
 #include "magazine/section/articlepage.h"
-#include "magazine/shell/magazine.h"
 #include "magazine/shell/navigation.h"
+#include "magazine/shell/page_hooks.h"
 #include "magazine/shell/scaleable.h"
 #include "magazine/shell/sections.h"
 #include "platform/platform.h"

@@ -1,6 +1,8 @@
 // What the passenger sees of a lost connection: the offline popup "Error page" (once per
 // loss, with the age of the stored departures) and the small no-connection icon.
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/page_kit.h"
+#include "magazine/shell/ui_texts.h"
 
 #include "framework/core/globals.h"
 #include "framework/core/log.h"

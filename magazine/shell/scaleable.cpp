@@ -11,7 +11,9 @@
 #include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/section/articlepage.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/flight_tracking.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/shell_parts.h"
 #include "platform/numbers.h"
 
 namespace zt {
@@ -31,7 +33,7 @@ constexpr double kStripSwipeFactor = 5;  // zoomed out: five screen widths
 constexpr double kHalfOverSmall = 1 / (2 * scaleable::smallscale);
 }  // namespace
 
-scaleable::scaleable(magazine& shell) : object("scaleable"), shell_(&shell) {
+scaleable::scaleable(const shell_parts& shell) : object("scaleable"), shell_(shell) {
   size = size2{screenWidth, screenHeight};
   scale = vec3{smallscale, smallscale, 1};
   targetscale = smallscale;
@@ -77,13 +79,13 @@ double scaleable::zeroPositionFor(double targetScale) {
 double scaleable::zoomFraction() const { return (scale.x - smallscale) / (1 - smallscale); }
 
 int scaleable::openPosition() const {
-  const scrollable* c = shell_->carousel.get();
+  const scrollable* c = shell_.nav.carousel.get();
   if (!c) return 0;
   const int pages = static_cast<int>(c->instance->children.size());
   if (pages == 0) return 0;
   const double pitch = screenWidth + c->itempad;
   double n = std::fabs(std::floor(c->selected() / pitch) - 1);
-  if (shell_->flight.is_null()) n += 1;
+  if (shell_.tracking.flight.is_null()) n += 1;
   return std::clamp(numbers::clampedInt(n, 1), 1, pages);
 }
 
@@ -100,13 +102,13 @@ void scaleable::frame(double td) {
 
 void scaleable::couple() {
   const double f = zoomFraction();
-  if (object* selector = shell_->feedselector.get()) {
+  if (object* selector = shell_.nav.feedselector.get()) {
     selector->alpha = std::min(1.0, 1 - f);
     selector->visible = selector->alpha >= 0.01;
     const double s = 1 - 0.075 * f;
     selector->scale = vec3{s, s, 1};
   }
-  if (scrollable* c = shell_->carousel.get()) {
+  if (scrollable* c = shell_.nav.carousel.get()) {
     c->movespeed = 2 - f;
     c->inertia = 7 - 3 * f;
     c->zeroposition = zeroPositionFor(targetscale);
@@ -136,7 +138,7 @@ void scaleable::trackOpenItem() {
     }
     return;
   }
-  const scrollable* c = shell_->carousel.get();
+  const scrollable* c = shell_.nav.carousel.get();
   const int n = openPosition();
   if (!c || n < 1) return;
   const std::shared_ptr<object>& item = c->instance->children[static_cast<size_t>(n - 1)];
@@ -158,7 +160,7 @@ void scaleable::pressed(double x, double y) {
 void scaleable::setMoving(double x, double y) {
   scene::instance().stealPointers(*this);
   moving = true;
-  if (scrollable* c = shell_->carousel.get()) {
+  if (scrollable* c = shell_.nav.carousel.get()) {
     c->swipespeed = screenWidth * kOpenSwipeFactor;
     // The carousel alone, not the pages in it: a page's scroller pressed here would take
     // the pointers from the overview at its first vertical step and end the zoom drag.
@@ -234,13 +236,13 @@ void scaleable::open(std::optional<double> xoffset) {
   targetposition.y = 0;
   moving = false;
   isopen = true;
-  if (scrollable* c = shell_->carousel.get()) {
+  if (scrollable* c = shell_.nav.carousel.get()) {
     if (xoffset) c->instance->targetposition.x -= 2 * *xoffset;
     c->centerslots = true;
     c->centeronslots();
     c->swipespeed = screenWidth * kOpenSwipeFactor;
   }
-  if (object* selector = shell_->feedselector.get()) selector->active = false;
+  if (object* selector = shell_.nav.feedselector.get()) selector->active = false;
 }
 
 void scaleable::reset() {
@@ -249,11 +251,11 @@ void scaleable::reset() {
   targetposition.y = stripY(smallscale);
   moving = false;
   isopen = false;
-  if (scrollable* c = shell_->carousel.get()) {
+  if (scrollable* c = shell_.nav.carousel.get()) {
     c->centerslots = false;
     c->swipespeed = screenWidth * kStripSwipeFactor;
   }
-  if (object* selector = shell_->feedselector.get()) selector->active = true;
+  if (object* selector = shell_.nav.feedselector.get()) selector->active = true;
 }
 
 }  // namespace zt

@@ -12,17 +12,17 @@
 
 #include "framework/core/object.h"
 #include "framework/core/scene.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
-class magazine;
 class scrollable;
 class articlepage;
 
 class scaleable : public object {
  public:
-  explicit scaleable(magazine& shell);
-  static std::shared_ptr<scaleable> create(magazine& shell) { return make<scaleable>(shell); }
+  explicit scaleable(const shell_parts& shell);
+  static std::shared_ptr<scaleable> create(const shell_parts& shell) { return make<scaleable>(shell); }
 
   // ---- Fields ----
   static constexpr double smallscale = 0.425;  // the scale zoomed out
@@ -77,7 +77,7 @@ class scaleable : public object {
   bool flickedUp(double speed);
   bool flickedDown(double speed);
 
-  magazine* shell_;
+  shell_parts shell_;
 };
 
 }  // namespace zt

@@ -23,7 +23,7 @@ struct shell_parts {
   feed_store& feeds;
   flight_tracking& tracking;
   zt::navigation& nav;
-  zt::overlays& overlay;  // the map and web overlays
+  zt::overlays& overlay;       // the map and web overlays
   JsonDocument& articleLikes;  // "articleLikes.json", which the lists read and amend
 };
 

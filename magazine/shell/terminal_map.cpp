@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/animator.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
@@ -17,8 +19,14 @@
 #include "framework/draw/rectangle.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
-#include "magazine/shell/magazine.h"
+#include "magazine/shell/feed_store.h"
+#include "magazine/shell/flight_tracking.h"
+#include "magazine/shell/navigation.h"
+#include "magazine/shell/overlays.h"
+#include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
+#include "magazine/shell/shell_parts.h"
+#include "magazine/shell/ui_texts.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 
@@ -142,14 +150,14 @@ std::shared_ptr<quad> sharedPicture(const std::shared_ptr<quad>& shared, const c
 
 using name_and_section = terminal_map::name_and_section;
 
-name_and_section lookUp(const magazine& shell, const std::string& key) {
-  const TextTableRef texts = shell.translations ? shell.translations : makeTextTable("ees");
+name_and_section lookUp(const shell_parts& shell, const std::string& key) {
+  const TextTableRef texts = shell.kit.translations ? shell.kit.translations : makeTextTable("ees");
   if (key.size() > 1 && key[0] == 'G') return {texts->flight.gate + " " + key.substr(1), 0};
   if (key.size() > 1 && key[0] == 'B') return {texts->flight.belt + " " + key.substr(1), 0};
   static constexpr std::pair<const char*, int> kSections[] = {
       {"soogikohad", sections::kFood}, {"kauplused", sections::kShops}, {"teenused", sections::kServices}};
   for (const auto& [member_name, section] : kSections) {
-    const nlohmann::json* entries = jsonv::member(shell.articles.json, member_name);
+    const nlohmann::json* entries = jsonv::member(shell.feeds.articles.json, member_name);
     if (!entries || !entries->is_array()) continue;
     for (const nlohmann::json& entry : *entries) {
       // A place may be keyed by an entry's picture name: that key names the entry in
@@ -163,8 +171,8 @@ name_and_section lookUp(const magazine& shell, const std::string& key) {
 
 }  // namespace
 
-terminal_map::terminal_map(magazine& shell, const nlohmann::json& mapIndex)
-    : focusable("Terminal plan"), shell_(&shell) {
+terminal_map::terminal_map(const shell_parts& shell, const nlohmann::json& mapIndex)
+    : focusable("Terminal plan"), shell_(shell) {
   focus = [this](double, double) {
     if (!offline()) scene::instance().stealPointers(*this);
   };
@@ -189,11 +197,11 @@ terminal_map::terminal_map(magazine& shell, const nlohmann::json& mapIndex)
   else
     plan = inner->add(std::static_pointer_cast<quad>(button::create(std::string("map.png"))));
 
-  const nlohmann::json& feed = shell.maps.json;
+  const nlohmann::json& feed = shell.feeds.maps.json;
   const nlohmann::json* pinned = key && feed.is_object() ? jsonv::member(feed, *key) : nullptr;
   double pinX = 0, pinY = 0, pinW = 0, pinH = 0;
   if (pinned && pinned->is_object()) {
-    pin = inner->add(sharedPicture(shell.map_icon, "content/map_icon.png"));
+    pin = inner->add(sharedPicture(shell.kit.map_icon, "content/map_icon.png"));
     pin->scale = vec3{0.75, 0.75, 1};
     pinW = pin->width();
     pinH = pin->height();
@@ -253,9 +261,9 @@ terminal_map::terminal_map(magazine& shell, const nlohmann::json& mapIndex)
 }
 
 void terminal_map::buildPlaces() {
-  const nlohmann::json& feed = shell_->maps.json;
+  const nlohmann::json& feed = shell_.feeds.maps.json;
   // The record names its file once the feed store has made it.
-  const std::string& filename = shell_->maps.filename.empty() ? kMapsFile : shell_->maps.filename;
+  const std::string& filename = shell_.feeds.maps.filename.empty() ? kMapsFile : shell_.feeds.maps.filename;
   for (std::string& key : placeOrder(feed, filename)) {
     const nlohmann::json* where = jsonv::member(feed, key);
     if (!where || !where->is_object()) continue;
@@ -269,22 +277,22 @@ void terminal_map::buildPlaces() {
 // until the feed store replaces the content (a place the content no longer holds is
 // looked up each time).
 name_and_section terminal_map::placeInfo(const std::string& key) {
-  nlohmann::json& feed = shell_->maps.json;
+  nlohmann::json& feed = shell_.feeds.maps.json;
   const auto found = feed.is_object() ? feed.find(key) : feed.end();
-  if (found == feed.end() || !found->is_object()) return lookUp(*shell_, key);
+  if (found == feed.end() || !found->is_object()) return lookUp(shell_, key);
   nlohmann::json& record = *found;
   if (record.contains("name")) {
     const double section = jsonv::number(record, "location", 0);
     return {jsonv::text(record, "name"),
             section >= sections::kFood && section <= sections::kServices ? static_cast<int>(section) : 0};
   }
-  name_and_section info = lookUp(*shell_, key);
+  name_and_section info = lookUp(shell_, key);
   record["name"] = info.name ? nlohmann::json(*info.name) : nlohmann::json();
   record["location"] = info.section ? nlohmann::json(info.section) : nlohmann::json();
   return info;
 }
 
-bool terminal_map::offline() const { return shell_->errorpage() != nullptr; }
+bool terminal_map::offline() const { return shell_.feeds.errorpage() != nullptr; }
 
 void terminal_map::stopScrolling() {
   scroll->instance->targetposition = vec3{scroll->instance->position.x, scroll->instance->position.y, 0};
@@ -350,8 +358,8 @@ void terminal_map::tap(double x, double y) {
       return;
     }
     const int section = placeInfo(p.key).section;
-    const bool hasSlot = sections::isSection(section) && shell_->categories[static_cast<size_t>(section)] > 0 &&
-                         shell_->carousel != nullptr;
+    const bool hasSlot = sections::isSection(section) && shell_.nav.categories[static_cast<size_t>(section)] > 0 &&
+                         shell_.nav.carousel != nullptr;
     if (!hasSlot) {
       hideBubble(p);
       if (activePlace == static_cast<int>(i)) activePlace = -1;
@@ -368,15 +376,15 @@ void terminal_map::showBubble(place& p) {
   auto bubble = p.node->add(object::create("bubble", 0, 0));
   bubble->position = vec3{0, -kBubbleAbove, 0};
   bubble->alpha = 0;
-  auto background = bubble->add(sharedPicture(shell_->map_tooltip, "content/map_tooltip.png"));
+  auto background = bubble->add(sharedPicture(shell_.kit.map_tooltip, "content/map_tooltip.png"));
   bubble->size = size2{background->width(), background->height()};
-  auto pointer = bubble->add(sharedPicture(shell_->map_tooltip_pointer, "content/map_tooltip_pointer.png"));
+  auto pointer = bubble->add(sharedPicture(shell_.kit.map_tooltip_pointer, "content/map_tooltip_pointer.png"));
   pointer->position = vec3{0, background->height() / 2 + pointer->height() / 2 - 1.5, 0};
   if (info.name) {
     // Laid out just as wide as the name's one line, so the background fits the name.
-    const host::FontRef& face = shell_->font.roboto_light.title.face;
+    const host::FontRef& face = shell_.kit.font.roboto_light.title.face;
     const double widthPx = host::platform().fonts->measure(withoutTags(*info.name), face, kBubbleTextPx).width;
-    auto label = shell_->createText(*info.name, widthPx + 4, -1.0, kBubbleTextPx, face);
+    auto label = shell_.kit.createText(*info.name, widthPx + 4, -1.0, kBubbleTextPx, face);
     if (label) {
       bubble->add(label);
       label->scale = vec3{0.5, 0.5, 1};
@@ -402,12 +410,12 @@ void terminal_map::hideBubble(place& p) {
 }
 
 void terminal_map::jump(place& p, int section) {
-  magazine& shell = *shell_;
+  const shell_parts& shell = shell_;
   const std::string key = p.key;
   activePlace = -1;
   close(kFadeMs);
-  shell.slotJump(shell.categories[static_cast<size_t>(section)] + (shell.flight.is_null() ? 0 : 1));
-  shell.openArticle = key;
+  shell.nav.slotJump(shell.nav.categories[static_cast<size_t>(section)] + (shell.tracking.flight.is_null() ? 0 : 1));
+  shell.nav.openArticle = key;
 }
 
 // ---- Closing ------------------------------------------------------------------------------
@@ -418,7 +426,7 @@ void terminal_map::close(double fadeMs) {
   stopScrolling();
   anim.animate(*this, {.to = {{alpha, 0}}, .time = fadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
                          removeSelf();
-                         if (shell_->gate.get() == static_cast<object*>(this)) shell_->gate.reset();
+                         if (shell_.overlay.gate.get() == static_cast<object*>(this)) shell_.overlay.gate.reset();
                        }});
 }
 

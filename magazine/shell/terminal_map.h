@@ -14,18 +14,18 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "framework/widgets/focusable.h"
+#include "magazine/shell/shell_parts.h"
 
 namespace zt {
 
-class magazine;
 class fbo_object;
 class scrollable;
 
 class terminal_map : public focusable {
  public:
   // `mapIndex`: "parking", "bus", a map key (text or number) or null.
-  terminal_map(magazine& shell, const nlohmann::json& mapIndex);
-  static std::shared_ptr<terminal_map> create(magazine& shell, const nlohmann::json& mapIndex) {
+  terminal_map(const shell_parts& shell, const nlohmann::json& mapIndex);
+  static std::shared_ptr<terminal_map> create(const shell_parts& shell, const nlohmann::json& mapIndex) {
     return make<terminal_map>(shell, mapIndex);
   }
 
@@ -81,7 +81,7 @@ class terminal_map : public focusable {
   void stopScrolling();
   bool offline() const;
 
-  magazine* shell_;  // the shell root, an ancestor
+  shell_parts shell_;  // the shell root, an ancestor
   double pinchBase_ = 0;
   bool closing_ = false;
 };

@@ -129,8 +129,9 @@ class Airlines : public testkit::OverviewTest {
 
   // The section page of section 7 over `list` (the fallback feed's when null).
   void makePage(const json& list = nullptr, const char* lang = "eng") {
-    shell->translations = shell->languageTable(lang);
-    shell->articles.json = jsonfile::open(std::string(lang) == "eng" ? "articles_en.json" : "articles.json").json;
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
+    feed_store::for_tests::setContent(
+        shell->articles, jsonfile::open(std::string(lang) == "eng" ? "articles_en.json" : "articles.json").json);
     if (!list.is_null()) shell->articles.json["lennufirmad"] = list;
     root = object::create("root");
     shell->scaleable = root->add(scaleable::create(*shell));
@@ -476,10 +477,12 @@ class AirlineAds : public Airlines {
   // The page with ads for Nordvia (601) and, expired, for Baltic Crest (602); the shell in
   // the drawn tree, where the overlay goes.
   void makeAdPage() {
-    shell->adfeed.json = json::array({
-        {{"id", 1}, {"name", "Nordvia deals"}, {"url", "https://ads.example/airlines/601"}},
-        {{"id", 2}, {"name", "Old"}, {"url", "https://ads.example/airlines/602"}, {"notAvailable", true}},
-    });
+    feed_store::for_tests::setContent(
+        shell->adfeed,
+        json::array({
+            {{"id", 1}, {"name", "Nordvia deals"}, {"url", "https://ads.example/airlines/601"}},
+            {{"id", 2}, {"name", "Old"}, {"url", "https://ads.example/airlines/602"}, {"notAvailable", true}},
+        }));
     makePage();
     root->add(shell);
     enter();
@@ -572,7 +575,7 @@ TEST_F(AirlinesInTheView, OpenAirlineToALaterPageOpensThatAirline) {
   JsonDocument{.filename = "articles.json", .json = articles}.save();
   shell = magazine::create();
   openScene(shell);
-  shell->translations = shell->languageTable("eng");
+  page_kit::for_tests::useTexts(*shell, shell->languageTable("eng"));
   shell->showcontent();
   runMs(1500);
   airlines* body = nullptr;

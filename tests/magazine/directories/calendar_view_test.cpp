@@ -161,7 +161,7 @@ class Picker : public testkit::FrameworkTest {
   // The picker over a dark backdrop, as the calculator lays it.
   void open(std::optional<double> chosen, const char* lang = "eng") {
     shell = magazine::create();
-    shell->translations = shell->languageTable(lang);
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
     root = object::create("root");
     root->add(rectangle::create(screenWidth, screenHeight, Colour{0.05, 0.05, 0.1}));
     std::shared_ptr<object> made =

@@ -145,8 +145,9 @@ class Tiles : public testkit::OverviewTest {
 
   // The page of `section` over `articles` (the fallback English feed when null).
   void makePage(int section, json articles = nullptr, const char* lang = "eng") {
-    shell->translations = shell->languageTable(lang);
-    shell->articles.json = articles.is_null() ? jsonfile::open("articles_en.json").json : std::move(articles);
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
+    feed_store::for_tests::setContent(
+        shell->articles, articles.is_null() ? jsonfile::open("articles_en.json").json : std::move(articles));
     // The shell stands in the scene without its start-up, so overlays on it run; the pages
     // of one test replace each other under it.
     if (!root) {
@@ -346,7 +347,7 @@ TEST_F(Tiles, LikesAreStoredShownAndPostedToTheBackend) {
   fs::remove(o.recordFile);
   devserver::Backend backend(o);
   ASSERT_TRUE(backend.ok()) << backend.error();
-  shell->domainAddr = backend.baseUrl();
+  feed_store::for_tests::setBackend(*shell, backend.baseUrl());
 
   json food = json::array(
       {entry("301", "Cafe", {{"img", "kohvik_pilv"}, {"likes", "128"}}), entry("304", "Zero", {{"likes", "0"}})});
@@ -416,7 +417,7 @@ TEST_F(Tiles, OnlyAWholeNumberInTheLikeReplyCounts) {
   size_t served = 0;
   for (const Case& c : cases) {
     server.reply("/postLike.php", devserver::Reply{.body = c.reply});
-    shell->domainAddr = server.url("/");
+    feed_store::for_tests::setBackend(*shell, server.url("/"));
     shell->articleLikes.json = json::object();
     makePage(4, {{"soogikohad", json::array({entry("302", "Plain", {{"likes", 10}})})}});
     enter();
@@ -555,7 +556,7 @@ TEST_F(Tiles, AMissingSectionIsRetriedAndAnEmptyOneAsksForTheFeeds) {
 
 TEST_F(Tiles, WithNoFeedInHandTheStoredDocumentIsRead) {
   makePage(4, {{"kauplused", json::array()}});
-  shell->articles.json = nullptr;  // as after a failed start-up read
+  feed_store::for_tests::setContent(shell->articles, nullptr);  // as after a failed start-up read
   {
     std::ofstream out(host().files().documentsRoot() + "/articles.json", std::ios::binary);
     out << json{{"soogikohad", json::array({entry("302", "Stored", {{"likes", 1}})})}}.dump();
@@ -587,7 +588,7 @@ json adFood() {
 
 TEST_F(Tiles, EntriesWithAvailableAdsComeFirstWithTheirOffers) {
   for (const char* lang : {"eng", "ees"}) {
-    shell->adfeed.json = foodAds();
+    feed_store::for_tests::setContent(shell->adfeed, foodAds());
     makePage(4, {{"soogikohad", adFood()}}, lang);
     enter();
     runMs(1200);
@@ -602,7 +603,7 @@ TEST_F(Tiles, EntriesWithAvailableAdsComeFirstWithTheirOffers) {
 }
 
 TEST_F(Tiles, TheOffersButtonOpensItsTileAndTheAdsOverTheList) {
-  shell->adfeed.json = foodAds();
+  feed_store::for_tests::setContent(shell->adfeed, foodAds());
   makePage(4, {{"soogikohad", adFood()}});
   enter();
   runMs(1200);
@@ -664,7 +665,7 @@ TEST_F(TileScreenshot, FoodListAndAnOpenTile) {
   save("tiles_shops_open_en.png");
 
   // Offers on the first tiles, then their ads over the list.
-  shell->adfeed.json = foodAds();
+  feed_store::for_tests::setContent(shell->adfeed, foodAds());
   makePage(4, {{"soogikohad", adFood()}});
   enter();
   runMs(4000);

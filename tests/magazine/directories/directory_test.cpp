@@ -100,7 +100,7 @@ class DirectoryShell : public testkit::FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     shell = magazine::create();
-    shell->translations = shell->languageTable("eng");
+    page_kit::for_tests::useTexts(*shell, shell->languageTable("eng"));
   }
   void TearDown() override {
     shell.reset();
@@ -142,14 +142,15 @@ TEST_F(DirectoryShell, SectionsNameTheirHeaderAndList) {
                         {10, "maps", ""},
                         {3, "services", "reisijainfo"},
                         {11, "services", "reisijainfo"}};
-  shell->articles.json = {
-      {"soogikohad", {{{"ID", 1}}}}, {"kauplused", "not a list"}, {"reisijainfo", nlohmann::json::array()}};
+  feed_store::for_tests::setContent(
+      shell->articles,
+      {{"soogikohad", {{{"ID", 1}}}}, {"kauplused", "not a list"}, {"reisijainfo", nlohmann::json::array()}});
   for (const Case& c : cases) {
     EXPECT_EQ(directory::sectionOf(c.index).headerSuffix, c.suffix) << c.index;
     EXPECT_EQ(directory::sectionOf(c.index).feedKey, c.key) << c.index;
     EXPECT_EQ(directory::headerPicture(*shell, c.index), std::string("headers/header_") + c.suffix + "_en.png");
   }
-  shell->translations = shell->languageTable("ees");
+  page_kit::for_tests::useTexts(*shell, shell->languageTable("ees"));
   EXPECT_EQ(directory::headerPicture(*shell, 5), "headers/header_shops.png");
   ASSERT_NE(directory::sectionList(*shell, 4), nullptr);
   EXPECT_EQ(directory::sectionList(*shell, 4)->size(), 1U);
@@ -157,7 +158,7 @@ TEST_F(DirectoryShell, SectionsNameTheirHeaderAndList) {
   EXPECT_EQ(directory::sectionList(*shell, 6), nullptr) << "an absent key";
   EXPECT_EQ(directory::sectionList(*shell, 10), nullptr) << "section 10 has no key";
   EXPECT_NE(directory::sectionList(*shell, 42), nullptr) << "read as passenger information";
-  shell->articles.json = nullptr;
+  feed_store::for_tests::setContent(shell->articles, nullptr);
   EXPECT_EQ(directory::sectionList(*shell, 4), nullptr);
 }
 
@@ -202,17 +203,17 @@ TEST_F(DirectoryShell, AdsMatchTheirEntryAloneAndOnlyWhileAvailable) {
       {"no ID: the img alone", R"({"img": "duty_free"})", "shops", {6}},
       {"neither", R"({"name": "x"})", "shops", {}},
   };
-  shell->adfeed.json = matchFeed();
+  feed_store::for_tests::setContent(shell->adfeed, matchFeed());
   for (const Case& c : cases) {
     const nlohmann::json entry = nlohmann::json::parse(c.entry);
     EXPECT_EQ(directory::matchAds(*shell, entry, c.suffix), c.ads) << c.why;
     for (const char* lang : {"eng", "ees"}) {
-      shell->translations = shell->languageTable(lang);
+      page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
       EXPECT_EQ(directory::hasAds(*shell, entry, c.suffix), !c.ads.empty()) << c.why << " " << lang;
     }
   }
   for (const nlohmann::json& feed : {nlohmann::json(), nlohmann::json::object(), nlohmann::json::array()}) {
-    shell->adfeed.json = feed;
+    feed_store::for_tests::setContent(shell->adfeed, feed);
     EXPECT_TRUE(directory::matchAds(*shell, {{"ID", 12}}, "food").empty()) << feed;
   }
 }
@@ -239,7 +240,7 @@ TEST_F(DirectoryShell, TheBoundaryIsAnyByteButALetterOrDigit) {
       {"seafood/12 food/12", true},  // a later occurrence that stands alone
   };
   for (const Case& c : cases) {
-    shell->adfeed.json = {{{"url", c.url}}};
+    feed_store::for_tests::setContent(shell->adfeed, {{{"url", c.url}}});
     EXPECT_EQ(directory::matchAds(*shell, {{"ID", 12}}, "food").size(), c.matches ? 1U : 0U) << c.url;
   }
 }
@@ -252,7 +253,7 @@ TEST_F(DirectoryShell, OffersTextCountsInEitherLanguage) {
   };
   for (const Case& c : {Case{"eng", 2, "2 offers"}, Case{"eng", 1, "1 offer"}, Case{"ees", 2, "2 pakkumist"},
                         Case{"ees", 1, "1 pakkumine"}, Case{"eng", 11, "11 offers"}}) {
-    shell->translations = shell->languageTable(c.lang);
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(c.lang));
     EXPECT_EQ(directory::offersText(*shell, c.count), c.want);
   }
 }
@@ -269,11 +270,11 @@ class ListAds : public testkit::FrameworkTest {
     testkit::headless().analytics().clear();
     shell = magazine::create();
     openScene(shell);
-    shell->translations = shell->languageTable("eng");
+    page_kit::for_tests::useTexts(*shell, shell->languageTable("eng"));
     host::platform().files->removeDocument("myflight.json");
     shell->showcontent();
     runMs(100);
-    shell->adfeed.json = matchFeed();
+    feed_store::for_tests::setContent(shell->adfeed, matchFeed());
     body = shell->add(object::create("directory body", screenWidth, screenHeight));
     row = body->add(focusable::create("row"));
     row->size = size2{400, 120};

@@ -34,7 +34,7 @@ class list_ad_stand_in : public object, public list_ad_page {
 
   explicit list_ad_stand_in(const list_ad_page::args& a)
       : object("adpage", screenWidth, screenHeight), shell(*a.shell), adIndex(a.adIndex), ads(a.ads) {
-    const nlohmann::json& feed = shell.adfeed.json;
+    const nlohmann::json& feed = shell.feeds.adfeed.json;
     if (feed.is_array() && adIndex >= 1 && static_cast<size_t>(adIndex) <= feed.size())
       label = "Ads: " + zt::jsonv::text(feed[static_cast<size_t>(adIndex) - 1], "name", "");
     // A card whose colour tells the ads apart in a picture.
@@ -78,7 +78,7 @@ class list_ad_stand_in : public object, public list_ad_page {
     return page;
   }
 
-  magazine& shell;
+  shell_parts shell;
   int adIndex = 0;
   std::vector<int> ads;
   std::string label;

@@ -224,7 +224,7 @@ class Lists : public testkit::OverviewTest {
   // Section `section` built in a section page under the shell root, which is the scene
   // (overlays go on it); the splash and its start-up chain are taken away first.
   void makePage(int section, const char* lang = "eng", std::optional<json> articles = std::nullopt) {
-    shell->translations = shell->languageTable(lang);
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
     if (shell->splash) {
       shell->splash->removeSelf();
       shell->splash.reset();
@@ -703,9 +703,10 @@ TEST_F(Lists, TheRealCalculatorOpensOverTheListAndItsCloseButtonTakesItAway) {
 
 TEST_F(Lists, AListAdTakesTheParkingRowsButtonAndCoversTheList) {
   testkit::list_ad_stand_in::registerPage();
-  shell->adfeed.json = json::array({{{"url", "https://ads.example/transport/25"}, {"name", "Park"}},
-                                    {{"url", "https://ads.example/transport/26"}, {"notAvailable", true}},
-                                    {{"url", "https://ads.example/services/26"}, {"name", "Other"}}});
+  feed_store::for_tests::setContent(shell->adfeed,
+                                    json::array({{{"url", "https://ads.example/transport/25"}, {"name", "Park"}},
+                                                 {{"url", "https://ads.example/transport/26"}, {"notAvailable", true}},
+                                                 {{"url", "https://ads.example/services/26"}, {"name", "Other"}}}));
   makePage(8, "ees");
   enter();
   runMs(1000);
@@ -760,11 +761,11 @@ TEST_F(Lists, WaitsForTheFeedAndRetriesWhileShown) {
   EXPECT_TRUE(page->feed.is_null());
   EXPECT_EQ(page->list.rowCount(), 0);
   // A feed without the section's key is no better.
-  shell->articles.json = {{"reisijainfo", json::array()}};
+  feed_store::for_tests::setContent(shell->articles, {{"reisijainfo", json::array()}});
   runMs(600);
   EXPECT_EQ(page->list.rowCount(), 0);
   EXPECT_TRUE(page->loading);
-  shell->articles.json = jsonfile::open("articles_en.json").json;
+  feed_store::for_tests::setContent(shell->articles, jsonfile::open("articles_en.json").json);
   runMs(1500);
   EXPECT_EQ(page->list.rowCount(), 4);
   EXPECT_FALSE(page->loading);
@@ -772,7 +773,7 @@ TEST_F(Lists, WaitsForTheFeedAndRetriesWhileShown) {
   // An earlier copy carries on when the feed goes away.
   p->bypassEnded();
   runMs(100);
-  shell->articles.json = json();
+  feed_store::for_tests::setContent(shell->articles, json());
   p->bypassStarted();
   runMs(100);
   EXPECT_EQ(page->list.rowCount(), 4);
@@ -781,7 +782,7 @@ TEST_F(Lists, WaitsForTheFeedAndRetriesWhileShown) {
   makePage(9, "eng", json());
   enter();
   p->bypassEnded();
-  shell->articles.json = jsonfile::open("articles_en.json").json;
+  feed_store::for_tests::setContent(shell->articles, jsonfile::open("articles_en.json").json);
   runMs(1500);
   EXPECT_EQ(page->list.rowCount(), 0);
 

@@ -184,8 +184,8 @@ class Calculator : public testkit::FrameworkTest {
     tzset();
   }
   void open(const char* lang = "ees", const nlohmann::json& feed = nullptr) {
-    shell->translations = shell->languageTable(lang);
-    shell->parking.json = feed;
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
+    feed_store::for_tests::setContent(shell->parking, feed);
     root = object::create("root");
     std::shared_ptr<object> made =
         createComponent("magazine/parking_calculator", {std::static_pointer_cast<object>(shell)});

@@ -80,8 +80,8 @@ class LeadPage : public testkit::FrameworkTest {
     FrameworkTest::SetUp();
     registerMagazineComponents();
     shell = magazine::create();
-    shell->home.json = fallback("home.json");
-    shell->articles.json = fallback("articles.json");
+    feed_store::for_tests::setContent(shell->home, fallback("home.json"));
+    feed_store::for_tests::setContent(shell->articles, fallback("articles.json"));
     ASSERT_TRUE(shell->home.json.is_object());
     ASSERT_TRUE(shell->articles.json.is_object());
   }
@@ -211,7 +211,7 @@ TEST_F(LeadPage, TheWeatherBlockChangesOnlyOnANewTemperatureOrCode) {
   runMs(700);
   EXPECT_EQ(page->weather->children.size(), 2u);
   // Ignored while a flight is tracked.
-  shell->flight = departure(clockIn(60));
+  flight_tracking::for_tests::track(*shell, departure(clockIn(60)));
   const auto held = page->weather;
   page->showWeather(json(9), json(113));
   EXPECT_EQ(page->weather, held);
@@ -282,7 +282,7 @@ TEST_F(LeadPage, TheTickerMovesOnScreen) {
 TEST_F(LeadPage, ADepartureSummaryInEnglishWithGateCountdownAndDepartsLine) {
   shell->setLanguage("eng", false);
   const std::string when = clockIn(145);  // boarding in 2 h 5 min
-  shell->flight = departure(when);
+  flight_tracking::for_tests::track(*shell, departure(when));
   build();
   ASSERT_TRUE(page->flightinfo);
   EXPECT_EQ(page->flightinfo->identifier, "flightinfo");
@@ -337,7 +337,7 @@ TEST_F(LeadPage, TheSummaryLinesFollowRemarksLanguageAndDirection) {
       else
         record[k] = v;
     }
-    shell->flight = record;
+    flight_tracking::for_tests::track(*shell, record);
     if (!page) build();
     page->showFlight();
     const auto texts = summary();
@@ -353,7 +353,7 @@ TEST_F(LeadPage, AnArrivalShowsItsBeltAndTheBaggageWithinTheHour) {
                {"timeorder", clockIn(-5)},  // baggage in 15 min
                {"stopovers", json::array({{{"name_ee", "Žurholm - Idaväli"}, {"name_en", "Zurholm - Eastfield"}}})},
                {"belts", "B3"}};
-  shell->flight = arrival;
+  flight_tracking::for_tests::track(*shell, arrival);
   build();
   auto texts = summary();
   EXPECT_TRUE(has(texts, "Žurholm"));
@@ -361,7 +361,7 @@ TEST_F(LeadPage, AnArrivalShowsItsBeltAndTheBaggageWithinTheHour) {
   EXPECT_TRUE(has(texts, "Pagas: <b>15min</b> jooksul"));
   EXPECT_TRUE(has(texts, shell->translations->flight.arrives + " " + arrival["timeorder"].get<std::string>()));
   arrival["timeorder"] = clockIn(60);  // an hour and more away: no line
-  shell->flight = arrival;
+  flight_tracking::for_tests::track(*shell, arrival);
   page->showFlight();
   texts = summary();
   EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Pagas:", 0) == 0; }));
@@ -371,18 +371,18 @@ TEST_F(LeadPage, AFlightWithoutStopoversIsNotDrawnAndRemovalBringsTheWeatherBack
   build();
   json record = departure(clockIn(90));
   record["stopovers"] = json::array();
-  shell->flight = record;
+  flight_tracking::for_tests::track(*shell, record);
   page->showFlight();
   EXPECT_FALSE(page->flightinfo);
   EXPECT_FALSE(page->weather) << "the weather comes back with the shell's next call";
-  shell->flight = departure(clockIn(90));
+  flight_tracking::for_tests::track(*shell, departure(clockIn(90)));
   page->showFlight();
   ASSERT_TRUE(page->flightinfo);
   const double smallHeight = [&] {
     frame();
     return page->time->height();
   }();
-  shell->flight = nullptr;
+  flight_tracking::for_tests::track(*shell, nullptr);
   page->removeFlight();
   EXPECT_FALSE(page->flightinfo);
   ASSERT_TRUE(page->weather);
@@ -410,10 +410,10 @@ class LeadInView : public testkit::FrameworkTest {
       host::platform().files->removeDocument("myflight.json");
     else
       host::platform().files->writeDocument("myflight.json", tracked.dump());
-    shell->flight = std::move(tracked);
+    flight_tracking::for_tests::track(*shell, std::move(tracked));
     shell->showcontent();
-    shell->home.json = fallback("home.json");
-    shell->articles.json = fallback("articles.json");
+    feed_store::for_tests::setContent(shell->home, fallback("home.json"));
+    feed_store::for_tests::setContent(shell->articles, fallback("articles.json"));
     runMs(800);  // the placeholder builds the page 600 ms after it was made
     page = dynamic_cast<articlepage_lead*>(shell->builtLeadPage());
     ASSERT_TRUE(page);
@@ -464,7 +464,7 @@ TEST_F(LeadScreenshot, ByDayAndByNightWithAndWithoutATrackedFlight) {
   phase("23:00");
   save("lead_night.png");
   EXPECT_NE(pixel(20, 300), day) << "the day and night backgrounds differ";
-  shell->flight = departure(clockIn(150));
+  flight_tracking::for_tests::track(*shell, departure(clockIn(150)));
   page->showFlight();
   runMs(100);
   save("lead_night_flight.png");

@@ -80,10 +80,10 @@ TEST(BoardRules, TheRemarkDecidesTheDeparturesPanel) {
 class Board : public testkit::OverviewTest {
  protected:
   void makeBoard(int section, const char* lang = "eng") {
-    shell->translations = shell->languageTable(lang);
-    shell->departures.json = jsonfile::open("departures.json").json;
-    shell->arrivals.json = jsonfile::open("arrivals.json").json;
-    shell->maps.json = jsonfile::open("maps.json").json;
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
+    feed_store::for_tests::setContent(shell->departures, jsonfile::open("departures.json").json);
+    feed_store::for_tests::setContent(shell->arrivals, jsonfile::open("arrivals.json").json);
+    feed_store::for_tests::setContent(shell->maps, jsonfile::open("maps.json").json);
     root = object::create("root");
     shell->scaleable = root->add(scaleable::create(*shell));
     overview = shell->scaleable.get();
@@ -132,7 +132,7 @@ class Board : public testkit::OverviewTest {
 
 TEST_F(Board, AnEntryWithAnEmptyListHasTheShellRereadItsFeeds) {
   makeBoard(2);
-  shell->departures.json = nlohmann::json{{"departures", nlohmann::json::array()}};
+  feed_store::for_tests::setContent(shell->departures, nlohmann::json{{"departures", nlohmann::json::array()}});
   enter();
   // The stored list read again by the shell builds the rows in the same entry.
   EXPECT_EQ(board->list.rowCount(), 26);

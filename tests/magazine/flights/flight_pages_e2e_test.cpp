@@ -175,7 +175,7 @@ TEST_F(FlightPages, TheToggleShareAndRemovalReachTheBackendTheBrowserAndTheShell
                              "&display=touch&picture=" + settings.sharePicture + "&link=" + settings.sharePageLink;
   for (const char* lang : {"eng", "ees"}) {
     SCOPED_TRACE(lang);
-    shell->translations = shell->languageTable(lang);
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
     host().browser().clear();
     mine.share();
     ASSERT_EQ(host().browser().calls().size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(FlightPages, ThePollRebuildsOnceForAChangedGateAndNeverForTheBackendsSame
   // A gate change the shell brings in, right after a download: one rebuild, one vibration.
   json changed = shell->flight;
   changed["gates"] = "G7";
-  shell->flight = changed;
+  flight_tracking::for_tests::track(*shell, changed);
   stepFor(myflight::kPollMs + 200);
   EXPECT_EQ(mine.builds, afterDownloads + 1);
   EXPECT_EQ(vibrations(), 1u);

@@ -156,9 +156,9 @@ class MyFlightPage : public testkit::FrameworkTest {
     FrameworkTest::SetUp();
     registerMagazineComponents();
     shell = magazine::create();
-    shell->departures.json = resource("departures.json");
-    shell->home.json = resource("home.json");
-    shell->maps.json = resource("maps.json");
+    feed_store::for_tests::setContent(shell->departures, resource("departures.json"));
+    feed_store::for_tests::setContent(shell->home, resource("home.json"));
+    feed_store::for_tests::setContent(shell->maps, resource("maps.json"));
     shell->showcontent();
   }
   void TearDown() override {
@@ -179,8 +179,8 @@ class MyFlightPage : public testkit::FrameworkTest {
   static json arrival() { return resource("arrivals.json")["arrivals"][0]; }
 
   void makePage(json flight, bool english = false) {
-    shell->translations = shell->languageTable(english ? "eng" : "ees");
-    shell->flight = std::move(flight);
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(english ? "eng" : "ees"));
+    flight_tracking::for_tests::track(*shell, std::move(flight));
     root = object::create("root");
     pageNode = createComponent("magazine/articlepage", {std::static_pointer_cast<object>(shell), 1.0, 0.425});
     ASSERT_NE(pageNode, nullptr);
@@ -340,7 +340,7 @@ TEST_F(MyFlightPage, AReplacedHeaderLeavesTheScrollersAttachedList) {
   const size_t count = attached.size();
   ASSERT_GE(count, 1u);
   const std::shared_ptr<quad> first = attached.back().picture;
-  shell->translations = shell->languageTable("eng");
+  page_kit::for_tests::useTexts(*shell, shell->languageTable("eng"));
   page->drawHeader(true);
   page->drawHeader(true);
   EXPECT_EQ(attached.size(), count) << "one header, not three";
@@ -394,7 +394,7 @@ TEST_F(MyFlightPage, TheToggleSubscribesUnsubscribesAndShowsItsHints) {
   page->toggleNotifications();
   EXPECT_EQ(stored(), 0);
   const int builds = page->builds;
-  shell->flight = json::parse(*host::platform().files->readDocument("myflight.json"));
+  flight_tracking::for_tests::track(*shell, json::parse(*host::platform().files->readDocument("myflight.json")));
   runMs(myflight::kPollMs + 200);
   EXPECT_EQ(page->builds, builds) << "the reread record is the one shown";
   page->bypassEnded();
@@ -402,7 +402,7 @@ TEST_F(MyFlightPage, TheToggleSubscribesUnsubscribesAndShowsItsHints) {
   // After the flight went nothing is posted.
   enter();
   runMs(400);
-  shell->flight = nullptr;
+  flight_tracking::for_tests::track(*shell, nullptr);
   const size_t before = posts().size();
   page->toggleNotifications();
   EXPECT_EQ(posts().size(), before);
@@ -439,7 +439,7 @@ TEST_F(MyFlightPage, ThePollRebuildsOncePerChangeWithOneVibration) {
   enter();
   EXPECT_EQ(page->builds, 1);
   host().vibration().clear();
-  shell->flight = json(departure());  // same content, a new record
+  flight_tracking::for_tests::track(*shell, json(departure()));  // same content, a new record
   runMs(2 * myflight::kPollMs + 200);
   EXPECT_EQ(page->builds, 1);
   EXPECT_EQ(vibrations(), 0u);

@@ -78,11 +78,11 @@ class PagedBody : public testkit::OverviewTest, public ::testing::WithParamInter
   // The section page of `section` on every fallback feed, zoomed out as the shell builds
   // it; `underShell` puts the page under the shell root in the scene, as its tiles need.
   void makePage(int section, bool underShell) {
-    shell->translations = shell->languageTable("eng");
-    shell->departures.json = jsonfile::open("departures.json").json;
-    shell->arrivals.json = jsonfile::open("arrivals.json").json;
-    shell->maps.json = jsonfile::open("maps.json").json;
-    shell->articles.json = jsonfile::open("articles_en.json").json;
+    page_kit::for_tests::useTexts(*shell, shell->languageTable("eng"));
+    feed_store::for_tests::setContent(shell->departures, jsonfile::open("departures.json").json);
+    feed_store::for_tests::setContent(shell->arrivals, jsonfile::open("arrivals.json").json);
+    feed_store::for_tests::setContent(shell->maps, jsonfile::open("maps.json").json);
+    feed_store::for_tests::setContent(shell->articles, jsonfile::open("articles_en.json").json);
     root = object::create("root");
     object& parent = underShell ? *root->add(shell) : *root;
     if (underShell && shell->splash) shell->splash->removeSelf();
@@ -121,13 +121,13 @@ const Case kCases[] = {
        auto& board = t.bodyAs<flight_board>();
        EXPECT_EQ(board.header->identifier, "image(headers/header_departure_en.png)");
        // A language change draws the header again; without it the header stays.
-       t.shell->translations = t.shell->languageTable("ees");
+       page_kit::for_tests::useTexts(*t.shell, t.shell->languageTable("ees"));
        board.drawHeader(false);
        EXPECT_EQ(board.header->identifier, "image(headers/header_departure_en.png)");
        board.drawHeader(true);
        EXPECT_EQ(board.header->identifier, "image(headers/header_departure.png)");
        EXPECT_EQ(board.suffix, "");
-       t.shell->translations = t.shell->languageTable("eng");
+       page_kit::for_tests::useTexts(*t.shell, t.shell->languageTable("eng"));
      },
      [](PagedBody& t) {
        auto& board = t.bodyAs<flight_board>();

@@ -308,7 +308,7 @@ TEST_F(Feedback, ClosingThePageDuringAPostDropsTheReplyAndTheKeyboard) {
   open("up");
   // From here on the backend holds every answer back.
   startBackend("hang");
-  shell->domainAddr = backend->baseUrl();
+  feed_store::for_tests::setBackend(*shell, backend->baseUrl());
   fill("Mari", "Tere");
   form->send();
   ASSERT_NE(form->post, nullptr);

@@ -248,7 +248,7 @@ TEST_F(Settings, TheAboutPageShowsTheTextOfTheCurrentLanguage) {
   build();
   for (const char* id : {"ees", "eng"}) {
     SCOPED_TRACE(id);
-    shell->translations = shell->languageTable(id);
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(id));
     tapTile(2);
     runMs(900);
     auto* about = shown<settingspage_information>();

@@ -236,7 +236,7 @@ TEST_F(Drawing, TheAgeOfATimeStampInTheLargestWholeUnitUpToAWeekThenTheDate) {
   table->time.minutes_ago = "minutit tagasi";
   table->time.hours_ago = "tundi tagasi";
   table->time.days_ago = "päeva tagasi";
-  shell->translations = table;
+  page_kit::for_tests::useTexts(*shell, table);
   const double now = host::platform().clock->epochMs() / 1000;
   const struct {
     double ageSeconds;
@@ -297,7 +297,8 @@ class AdPictures : public testkit::LoaderTest {
   }
   // The ad feed with one ad at index 1 whose splash is at `address`.
   void feedWithSplash(const std::string& address) {
-    shell->adfeed.json = json::array({{{"id", 1}, {"splash", address}, {"name", "first"}}});
+    feed_store::for_tests::setContent(shell->adfeed,
+                                      json::array({{{"id", 1}, {"splash", address}, {"name", "first"}}}));
   }
   std::shared_ptr<photo_container> splash(std::vector<std::shared_ptr<quad>>& seen) {
     auto box = root->add(shell->createAdSplash(1, {300, 200}, {100, 50}));
@@ -371,7 +372,7 @@ TEST_F(AdPictures, AMissingPictureOrNoAdNeverCallsLoaded) {
   const std::vector<json> feeds = {json(), json::array(), json::array({{{"id", 1}}}),
                                    json::array({{{"splash", "http://"}}}), json::array({{{"splash", 7}}})};
   for (const json& feed : feeds) {
-    shell->adfeed.json = feed;
+    feed_store::for_tests::setContent(shell->adfeed, feed);
     auto empty = root->add(shell->createAdSplash(1, {300, 200}, {100, 50}));
     empty->loaded = [&seen](std::shared_ptr<quad> picture) { seen.push_back(std::move(picture)); };
     EXPECT_LE(empty->children.size(), 1u) << feed.dump();

@@ -84,7 +84,7 @@ TEST_F(Feeds, EachCycleWaitsForItsDownloadsParkingIncluded) {
     clearDocuments();
     startBackend(c.scenario);
     build();
-    if (c.tracked) shell->flight = nlohmann::json{{"id", 4812301}, {"direction", "D"}};
+    if (c.tracked) flight_tracking::for_tests::track(*shell, nlohmann::json{{"id", 4812301}, {"direction", "D"}});
     const size_t parkingBefore = requests("/parking_new.json");
     runCycle(c.cycle);
     EXPECT_EQ(shell->feedUpdatesAll(), c.waitsFor);
@@ -377,7 +377,7 @@ TEST_F(Feeds, TheFlightLookUpsAddressAndTheTokenNeverShow) {
   settings.deviceToken = token;
   startBackend();
   build();
-  shell->flight = nlohmann::json{{"id", 4812301}, {"direction", "D"}};
+  flight_tracking::for_tests::track(*shell, nlohmann::json{{"id", 4812301}, {"direction", "D"}});
   runCycle(magazine::cycle::timer);
   ASSERT_TRUE(shell->myflightFeed());
   EXPECT_NE(shell->myflightFeed()->url.find("&deviceID=" + token), std::string::npos);
@@ -423,11 +423,11 @@ TEST_F(Feeds, ADroppedFlightRecordTakesItsRunningDownloadWithIt) {
   scriptFeeds(server);
   server.reply("/getflight.php", Reply{.body = R"({"id": 1, "direction": "D", "timestamp": 1})", .delayMs = 300});
   build();
-  shell->flight = nlohmann::json{{"id", 1}, {"direction", "D"}};
+  flight_tracking::for_tests::track(*shell, nlohmann::json{{"id", 1}, {"direction", "D"}});
   shell->updateFeeds(magazine::cycle::timer);
   frame();
   ASSERT_TRUE(shell->myflightFeed() && shell->myflightFeed()->feedloader);
-  shell->flight = nullptr;
+  flight_tracking::for_tests::track(*shell, nullptr);
   flight_tracking::for_tests::dropFlightRecord(*shell);
   ASSERT_TRUE(stepUntil([&] { return !downloading() && shell->feedUpdates() >= shell->feedUpdatesAll(); }, 20000));
   stepFor(1000);
@@ -439,7 +439,7 @@ TEST_F(Feeds, AFullCycleDropsATrackedFlightWithoutDirectionLocally) {
   startBackend();
   storeDocument("myflight.json", R"({"id": 1})");
   build();
-  shell->flight = nlohmann::json{{"id", 1}};
+  flight_tracking::for_tests::track(*shell, nlohmann::json{{"id", 1}});
   runCycle(magazine::cycle::full);
   EXPECT_TRUE(shell->flight.is_null());
   EXPECT_FALSE(shell->myflightFeed());
@@ -547,7 +547,7 @@ TEST_F(Feeds, AnAdFeedMarksTheAdsWhoseEndHasPassedWheneverItLands) {
   build();
   // The start-up went ahead on a lost connection before the feed landed.
   shell->adfeed.loaded = false;
-  shell->adfeed.json = nullptr;
+  feed_store::for_tests::setContent(shell->adfeed, nullptr);
   shell->startAdFeed();
   EXPECT_FALSE(shell->adFeedSettled());
   feed_store::for_tests::setInternetLost(*shell, true);
@@ -600,10 +600,10 @@ TEST_F(Feeds, TheRecordsTakeTheirAddressesFromTheSettings) {
   EXPECT_EQ(feed_store::for_tests::adFeeds(*shell)[0], &shell->adfeed);
   // Each cycle points the articles at the language in use.
   auto english = std::make_shared<TextTable>(*makeTextTable("eng"));
-  shell->translations = english;
+  page_kit::for_tests::useTexts(*shell, english);
   shell->updateFeeds(magazine::cycle::timer);
   EXPECT_EQ(shell->articles.url, "https://backend.test/api/articles_en_new2.json");
-  shell->translations = makeTextTable("ees");
+  page_kit::for_tests::useTexts(*shell, makeTextTable("ees"));
   shell->updateFeeds(magazine::cycle::timer);
   EXPECT_EQ(shell->articles.url, "https://backend.test/api/articles_new2.json");
   // A record without an address fails at once, saying so.

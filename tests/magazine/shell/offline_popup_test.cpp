@@ -15,7 +15,7 @@ namespace {
 
 class OfflinePopup : public testkit::FeedsTest {
  protected:
-  void useEnglishTexts() { shell->translations = makeTextTable("eng"); }
+  void useEnglishTexts() { page_kit::for_tests::useTexts(*shell, makeTextTable("eng")); }
 
   // The popup after the first failed cycle.
   object& lose() {

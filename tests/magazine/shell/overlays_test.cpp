@@ -63,18 +63,18 @@ class Overlays : public testkit::FrameworkTest {
   void build(bool english = false, bool withMaps = true, nlohmann::json tracked = nullptr) {
     shell = magazine::create();
     openScene(shell);
-    shell->translations = shell->languageTable(english ? "eng" : "ees");
+    page_kit::for_tests::useTexts(*shell, shell->languageTable(english ? "eng" : "ees"));
     // The view's first reread of the stored feeds takes the tracked flight from its file.
     if (tracked.is_null())
       host::platform().files->removeDocument("myflight.json");
     else
       host::platform().files->writeDocument("myflight.json", tracked.dump());
-    shell->flight = std::move(tracked);
+    flight_tracking::for_tests::track(*shell, std::move(tracked));
     shell->showcontent();
     runMs(100);
     // After the view's first reread of the stored feeds, which would replace them.
-    shell->maps.json = withMaps ? nlohmann::json::parse(kMaps) : nlohmann::json();
-    shell->articles.json = articles();
+    feed_store::for_tests::setContent(shell->maps, withMaps ? nlohmann::json::parse(kMaps) : nlohmann::json());
+    feed_store::for_tests::setContent(shell->articles, articles());
   }
 
   terminal_map& open(nlohmann::json mapIndex) {

@@ -56,7 +56,7 @@ class OverviewTest : public FrameworkTest {
 
   // The view and a layout of the ten sections; `flight` tracks one first.
   void buildView(bool flight = false) {
-    if (flight) shell->flight = nlohmann::json{{"id", 1}};
+    if (flight) flight_tracking::for_tests::track(*shell, nlohmann::json{{"id", 1}});
     root = object::create("root");
     view = root->add(object::create("magazine view"));
     shell->feedselector = view->add(object::create("feed selector"));

@@ -317,7 +317,7 @@ TEST_F(Tracking, ASecondFlightSlidesNothingAndSendsNoUnsubscribe) {
 TEST_F(Tracking, RemovalSlidesBackAndHidesThePageEvenWhenTheRootsTimersStopRightAfter) {
   makeShell(std::nullopt);
   buildStrip(true);
-  shell->flight = departure();
+  flight_tracking::for_tests::track(*shell, departure());
   const double x = page(4).position.x;
   const double width = shell->carousel->contentsize.width;
   shell->removeMyFlight();
@@ -339,7 +339,7 @@ TEST_F(Tracking, RemovalSlidesBackAndHidesThePageEvenWhenTheRootsTimersStopRight
 TEST_F(Tracking, AFlightAddedWhileTheRemovalStillSlidesStaysShownWhereItWas) {
   makeShell(std::nullopt);
   buildStrip(true);
-  shell->flight = departure();
+  flight_tracking::for_tests::track(*shell, departure());
   const double x = page(4).position.x;
   shell->removeMyFlight();
   virtualMs(200);
@@ -355,7 +355,7 @@ TEST_F(Tracking, AStoredFlightWithoutIdOrDirectionIsDroppedAndThePageHiddenWitho
     SCOPED_TRACE(stored.dump());
     makeShell(std::string(kToken));
     buildStrip(true);
-    shell->flight = stored;
+    flight_tracking::for_tests::track(*shell, stored);
     const double width = shell->carousel->contentsize.width;
     shell->prepareMyFlight();
     virtualMs(400);

@@ -91,10 +91,10 @@ class View : public testkit::FrameworkTest {
     shell = magazine::create();
     // The start-up probe draws over the content until the splash replaces it.
     openScene(shell);
-    shell->adfeed.json = std::move(adfeed);
+    feed_store::for_tests::setContent(shell->adfeed, std::move(adfeed));
     // The tracked flight is what the stored file holds: the view's first reread reads it.
     JsonDocument{.filename = "myflight.json", .json = tracked}.save();
-    shell->flight = std::move(tracked);
+    flight_tracking::for_tests::track(*shell, std::move(tracked));
     shell->showcontent();
     frame();
   }
@@ -170,7 +170,7 @@ TEST_F(View, ALayoutAgainReplacesEveryPage) {
   build(premiumFeed(3));
   std::vector<std::weak_ptr<object>> before;
   for (const auto& s : shell->slots) before.push_back(s.page);
-  shell->adfeed.json = nullptr;
+  feed_store::for_tests::setContent(shell->adfeed, nullptr);
   shell->addFeedArticlesToContent();
   frame();
   EXPECT_EQ(shell->carousel->instance->children.size(), 10u);
@@ -414,7 +414,7 @@ TEST_F(View, ALanguageRefreshRedrawsTheBuiltPagesAndTheLeadPagesFlight) {
   shell->updatecontent();
   EXPECT_EQ(redraws(), 10) << "every built section page, no premium page";
   EXPECT_EQ(lead->flights, 1);
-  shell->flight = nullptr;
+  flight_tracking::for_tests::track(*shell, nullptr);
   shell->updatecontent();
   EXPECT_EQ(lead->flights, 1) << "without a tracked flight the lead page is left alone";
 }
