@@ -122,6 +122,8 @@ class custom_lists : public paged_body_of<tile_row, directory::ad_overlay> {
   static constexpr double kSpinMs = 1500;
 
  private:
+  // The deep-link and like key: `img` as text when present, else the ID's decimal text.
+  static std::string idText(const nlohmann::json& record);
   bool english() const;
   double bodyTop() const override;
   void buildRow(tile_row& row) override;

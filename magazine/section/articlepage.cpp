@@ -94,8 +94,7 @@ void articlepage::build(double imagescale) {
 
   std::shared_ptr<object> self = std::static_pointer_cast<object>(shared_from_this());
   bodyholder = scroller->add(lazyrequire2::create(
-      bodyModule(article), component_args{std::static_pointer_cast<object>(shell_.root.shared_from_this()), self,
-                                          static_cast<double>(article), 0.0}));
+      bodyModule(article), component_args{shell_.rootArg(), self, static_cast<double>(article), 0.0}));
   bodyholder->position.y = front->bottom() + bodyholder->height() / 2;
   scroller->contentsize.height = front->height() + bodyholder->height();
   bodyholder->loadlistener = [this] { bodyBuilt(); };

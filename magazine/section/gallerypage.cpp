@@ -57,7 +57,7 @@ gallerypage::gallerypage(const shell_parts& shell, const std::shared_ptr<const j
   c.unload_distance = kUnloadDistance;
   const size_t count = photoCount(*article);
   if (count == 0) log("magazine/gallerypage: the article has no photos");
-  const auto root = std::static_pointer_cast<object>(shell_.root.shared_from_this());
+  const auto root = shell_.rootArg();
   for (size_t i = 1; i <= count; ++i) {
     auto page = c.add(lazyrequire::create("magazine/gallerypage_photo", {root, article, static_cast<double>(i)}));
     page->useCache = false;

@@ -18,7 +18,7 @@ list_ad_page* list_ad_page::of(object* node) { return dynamic_cast<list_ad_page*
 component_args list_ad_page::makeArgs(const shell_parts& shell, int adIndex, const std::vector<int>& ads) {
   auto list = std::make_shared<nlohmann::json>(nlohmann::json::array());
   for (int k : ads) list->push_back(k);
-  return {std::static_pointer_cast<object>(shell.root.shared_from_this()), static_cast<double>(adIndex), kListMode,
+  return {shell.rootArg(), static_cast<double>(adIndex), kListMode,
           std::shared_ptr<const nlohmann::json>(std::move(list))};
 }
 

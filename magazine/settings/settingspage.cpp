@@ -62,8 +62,7 @@ settingspage::settingspage(const shell_parts& shell) : object("settingspage"), s
 void settingspage::openpage(const std::string& path) {
   if (popup->visible || popup->anim.animations() > 0) return;
   std::shared_ptr<object> page =
-      createComponent(path, {std::static_pointer_cast<object>(shell_.root.shared_from_this()),
-                             std::static_pointer_cast<object>(shared_from_this())});
+      createComponent(path, {shell_.rootArg(), std::static_pointer_cast<object>(shared_from_this())});
   if (!page) return;
   openedPage = itemcontainer->add(page);
   popup->visible = true;

@@ -23,6 +23,10 @@ std::shared_ptr<magazine> magazine::create() { return make<magazine>(); }
 
 shell_parts magazine::parts() { return {*this, *this, *this, *this, *this, *this, articleLikes}; }
 
+std::shared_ptr<object> shell_parts::rootArg() const {
+  return std::static_pointer_cast<object>(root.shared_from_this());
+}
+
 std::optional<shell_parts> shellParts(const std::shared_ptr<object>& root) {
   auto* shell = dynamic_cast<magazine*>(root.get());
   if (shell == nullptr) return std::nullopt;

@@ -25,6 +25,9 @@ struct shell_parts {
   zt::navigation& nav;
   zt::overlays& overlay;       // the map and web overlays
   JsonDocument& articleLikes;  // "articleLikes.json", which the lists read and amend
+
+  // The root as a component argument: the first argument of every page's factory.
+  std::shared_ptr<object> rootArg() const;
 };
 
 // The parts of `root` when it is the shell root "magazine/magazine", as a page's factory
