@@ -61,7 +61,8 @@ class Tracking : public LoaderTest {
  protected:
   void SetUp() override {
     LoaderTest::SetUp();
-    record_ = std::filesystem::path(documents()).parent_path() / ("tracking-record-" + std::to_string(::getpid()) + ".jsonl");
+    record_ =
+        std::filesystem::path(documents()).parent_path() / ("tracking-record-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(record_);
     backend_ = startBackend("up", record_.string());
     ASSERT_TRUE(backend_->ok()) << backend_->error();
