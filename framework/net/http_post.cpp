@@ -14,17 +14,22 @@ http_post::http_post(std::string url, const form_table& body, complete_func comp
       errorFunc(std::move(error)) {
   headers["Content-Length"] = numberText(static_cast<double>(req.size()));
   headers["Content-Type"] = "application/x-www-form-urlencoded";
-  add(https_request::create(
-      params,
-      [this](const std::optional<std::string>& answer, const std::optional<std::vector<std::string>>&,
-             const std::optional<std::string>& failure) {
-        if (failure || !answer) {
-          if (error_func callback = errorFunc) callback();
-          return;
-        }
-        if (complete_func callback = completeFunc) callback(decodeJsonBody(*answer));
-      },
-      RequestRecord{.method = "POST", .body = req, .headers = headers, .maxBodyBytes = kFormAnswerBodyBytes}));
+  auto request = https_request::create(
+      params, {},
+      RequestRecord{.method = "POST", .body = req, .headers = headers, .maxBodyBytes = kFormAnswerBodyBytes});
+  // The child runs this from its own delivery, so the pointer is live whenever it runs.
+  https_request* child = request.get();
+  request->completeFunc = [this, child](const std::optional<std::string>& answer,
+                                        const std::optional<std::vector<std::string>>&,
+                                        const std::optional<std::string>& failure) {
+    if (failure || !answer) {
+      if (error_func callback = errorFunc) callback();
+      return;
+    }
+    status = child->status;
+    if (complete_func callback = completeFunc) callback(decodeJsonBody(*answer));
+  };
+  add(request);
 }
 
 }  // namespace zt

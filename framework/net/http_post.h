@@ -1,7 +1,8 @@
 // http_post: a form post to the backend with a JSON answer (flight subscriptions, likes,
 // feedback). It form-encodes its body, adds an https_request child (method "POST", the
 // application's headers) and decodes the answer on the application thread, whatever its
-// status. It stays in its parent's tree, inert, after calling back. Application thread only.
+// status; the status is kept for callers that judge the answer. It stays in its parent's tree, inert, after calling
+// back. Application thread only.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -34,6 +35,9 @@ class http_post : public object {
   std::map<std::string, std::string> headers;  // "Content-Length", "Content-Type"
   complete_func completeFunc;
   error_func errorFunc;
+  // The answer's HTTP status, set just before `completeFunc` runs; 0 until then and after
+  // a failed exchange.
+  long status = 0;
 };
 
 }  // namespace zt

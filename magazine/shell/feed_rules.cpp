@@ -88,4 +88,8 @@ std::optional<double> publicationEndMs(std::string_view s) {
   return host::localEpochMs(year, month, day, hour, minute, second);
 }
 
+bool subscriptionAccepted(long status, const nlohmann::json* answer) {
+  return status >= 200 && status < 300 && answer && answer->is_object() && !answer->contains("error");
+}
+
 }  // namespace zt

@@ -1,5 +1,6 @@
 // The feed store's pure rules: the age line of the offline popup, the reading of a
-// timestamp that comes as a number or as numeric text, and the end of an ad's publication.
+// timestamp that comes as a number or as numeric text, the end of an ad's publication and
+// whether the backend accepted a subscription post.
 // No state, no host calls besides the local calendar conversion; any thread.
 #pragma once
 
@@ -28,5 +29,10 @@ std::optional<std::string> departuresAgeLine(const TextTable& texts, const nlohm
 // required and ignored, the six numbers taken as the device's local time. Nothing when
 // the text has another form or the calendar cannot place it.
 std::optional<double> publicationEndMs(std::string_view publishedTo);
+
+// Whether a flight subscription post's answer accepts it: a 2xx `status` with a decoded
+// object `answer` that has no "error" member. A refusal ({"error":"no deviceID"}), a 500,
+// an answer that is not an object or did not decode (nullptr) all count as not accepted.
+bool subscriptionAccepted(long status, const nlohmann::json* answer);
 
 }  // namespace zt

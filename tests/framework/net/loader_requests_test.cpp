@@ -173,30 +173,43 @@ TEST_F(LoaderRequests, AnEmptyPostBodyIsSentWithContentLengthZero) {
   EXPECT_EQ(recorded[0].header("Content-Length"), "0");
 }
 
-TEST_F(LoaderRequests, APostDeliversAnyJsonAnswerWhateverItsStatusAndNothingForTheRest) {
+TEST_F(LoaderRequests, APostDeliversAnyJsonAnswerWithItsStatusAndNothingForTheRest) {
   TestServer server;
   server.reply("/500", Reply{.status = 500, .body = "{\"error\":\"x\"}"});
+  server.reply("/201", Reply{.status = 201, .body = "{}"});
   server.reply("/html", Reply{.body = "<html></html>", .contentType = "text/html"});
   server.reply("/null", Reply{.body = "null"});
   struct Case {
     std::string url;
     const char* outcome;  // "value", "nothing" or "error"
+    long status;          // what the post holds when it calls back
   };
-  const Case cases[] = {{server.url("/500"), "value"},
-                        {server.url("/html"), "nothing"},
-                        {server.url("/null"), "nothing"},
-                        {"http://127.0.0.1:" + std::to_string(testkit::closedPort()) + "/", "error"}};
+  const Case cases[] = {{server.url("/500"), "value", 500},
+                        {server.url("/201"), "value", 201},
+                        {server.url("/html"), "nothing", 200},
+                        {server.url("/null"), "nothing", 200},
+                        {"http://127.0.0.1:" + std::to_string(testkit::closedPort()) + "/", "error", 0}};
   std::vector<std::string> outcomes(std::size(cases));
+  std::vector<long> statuses(std::size(cases), -1);
   for (size_t i = 0; i < std::size(cases); ++i) {
-    root->add(http_post::create(
-        cases[i].url, {{"a", "b"}},
-        [&outcomes, i](std::shared_ptr<const json> a) { outcomes[i] += a ? "value" : "nothing"; },
-        [&outcomes, i] { outcomes[i] += "error"; }));
+    auto post = root->add(http_post::create(cases[i].url, {{"a", "b"}}, {}, {}));
+    http_post* raw = post.get();
+    post->completeFunc = [&outcomes, &statuses, raw, i](std::shared_ptr<const json> a) {
+      outcomes[i] += a ? "value" : "nothing";
+      statuses[i] = raw->status;
+    };
+    post->errorFunc = [&outcomes, &statuses, raw, i] {
+      outcomes[i] += "error";
+      statuses[i] = raw->status;
+    };
   }
   ASSERT_TRUE(
       runUntil([&] { return std::none_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o.empty(); }); }));
   runFor(30);
-  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(outcomes[i], cases[i].outcome) << cases[i].url;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(outcomes[i], cases[i].outcome) << cases[i].url;
+    EXPECT_EQ(statuses[i], cases[i].status) << cases[i].url;
+  }
 }
 
 TEST_F(LoaderRequests, ThePlainDownloadsSendNoneOfTheApplicationsHeaders) {

@@ -213,15 +213,16 @@ TEST_F(FlightPages, ThePollRebuildsOnceForAChangedGateAndNeverForTheBackendsSame
   host().vibration().clear();
 
   // The shell looks the flight up every 10 s: the same flight under a later time stamp,
-  // twice while the poll checks twice in between. Each download has the shell rebuild the
-  // open page from the copy it holds; the poll itself builds nothing and never vibrates.
+  // twice while the poll checks twice in between. These downloads leave the open page to
+  // its poll, which builds nothing and never vibrates.
   const size_t lookUps = recorded("/getflight.php").size();
   for (int download = 0; download < 2; ++download) {
     const double stamp = shell->flight.value("timestamp", 0.0);
     ASSERT_TRUE(stepUntil([&] { return shell->flight.value("timestamp", 0.0) > stamp; }, 25000));
   }
   stepFor(100);
-  EXPECT_EQ(static_cast<size_t>(mine.builds - builds), recorded("/getflight.php").size() - lookUps);
+  EXPECT_GT(recorded("/getflight.php").size(), lookUps);
+  EXPECT_EQ(mine.builds, builds);
   EXPECT_EQ(vibrations(), 0u) << "nothing shown changed";
   const int afterDownloads = mine.builds;
 

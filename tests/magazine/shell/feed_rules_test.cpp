@@ -1,5 +1,6 @@
 // The feed store's pure rules as tables: the offline popup's age line, the timestamps it
-// accepts, and when an ad's publication has ended (in the device's local time).
+// accepts, when an ad's publication has ended (in the device's local time) and which
+// subscription answers count as accepted.
 #include "magazine/shell/feed_rules.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,34 @@ TEST(FeedRules, APublicationEndIsReadAsLocalTimeAndNeedsItsZoneLetters) {
   else
     unsetenv("TZ");
   tzset();
+}
+
+TEST(FeedRules, ASubscriptionAnswerCountsOnlyWith2xxAndNoError) {
+  struct Case {
+    long status;
+    const char* answer;  // nullptr: nothing decoded
+    bool accepted;
+  };
+  const Case cases[] = {
+      {200, R"({"status":"ok"})", true},
+      {201, "{}", true},
+      {299, R"({"status":"ok"})", true},
+      {200, R"({"status":"error","error":"no deviceID"})", false},  // the backend's refusal
+      {200, R"({"error":null})", false},                            // an error member of any value
+      {500, R"({"error":"internal server error"})", false},
+      {500, R"({"status":"ok"})", false},
+      {199, R"({"status":"ok"})", false},
+      {300, R"({"status":"ok"})", false},
+      {0, R"({"status":"ok"})", false},  // no status: the exchange never answered
+      {204, nullptr, false},
+      {200, "[]", false},
+      {200, R"("ok")", false},
+  };
+  for (const Case& c : cases) {
+    const nlohmann::json answer = c.answer ? nlohmann::json::parse(c.answer) : nlohmann::json();
+    EXPECT_EQ(subscriptionAccepted(c.status, c.answer ? &answer : nullptr), c.accepted)
+        << c.status << " " << (c.answer ? c.answer : "nothing");
+  }
 }
 
 }  // namespace

@@ -1,162 +1,38 @@
-// The tracked flight and push alerts: the subscription posts and the flight look-up as the
-// development backend records them, the slides of the page strip (a strip of probe pages
-// built here, as the magazine view lays it out), the stored record and when tracking ends,
-// the push intake, the banner's timing and sizes, and a screenshot of the banner.
+// The tracked flight: the subscription posts and the flight look-up as the development
+// backend records them, what the backend's answer to a subscription decides, the slides of
+// the page strip, the stored record and when tracking ends, and which look-ups reload the
+// open my flight page.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/globals.h"
-#include "framework/core/strings.h"
-#include "framework/draw/html_text.h"
+#include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/scrollable.h"
-#include "host/common/phone_standins.h"
-#include "host/devserver/backend.h"
+#include "magazine/section/articlepage.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
-#include "tests/framework/net/loader_fixture.h"
-#include "tests/testkit/lazy_probe.h"
+#include "magazine/shell/sections.h"
+#include "tests/magazine/shell/tracking_fixture.h"
 #include "tests/testkit/net/test_server.h"
 
 namespace zt {
 namespace {
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
-
-constexpr double kPitch = 514;  // 480 + 34
-const char* const kToken = "tok en/+&1";
-const char* const kTokenEncoded = "tok+en%2F%2B%261";
-
-// The first departure of the resources' board, which the development backend serves.
-json departure() {
-  return json{{"id", 4812301},
-              {"direction", "D"},
-              {"line", "101"},
-              {"stopovers", json::array({{{"name_ee", "Valmora-Aldric"}, {"name_en", "Valmora-Aldric"}}})}};
-}
-
-std::map<std::string, std::string> formFields(const std::string& body) {
-  std::map<std::string, std::string> fields;
-  std::istringstream in(body);
-  for (std::string item; std::getline(in, item, '&');) {
-    const size_t eq = item.find('=');
-    fields[item.substr(0, eq)] = eq == std::string::npos ? "" : item.substr(eq + 1);
-  }
-  return fields;
-}
-
-class Tracking : public testkit::LoaderTest {
- protected:
-  void SetUp() override {
-    LoaderTest::SetUp();
-    record_ = fs::path(documents()).parent_path() / ("tracking-record-" + std::to_string(::getpid()) + ".jsonl");
-    fs::remove(record_);
-    devserver::BackendOptions options;
-    options.dataDir = testkit::binaryDir() + "/resources";
-    options.recordFile = record_.string();
-    backend_ = std::make_unique<devserver::Backend>(options);
-    ASSERT_TRUE(backend_->ok()) << backend_->error();
-  }
-
-  void TearDown() override {
-    if (shell) shell->removeSelf();
-    frame();
-    shell.reset();
-    backend_.reset();
-    LoaderTest::TearDown();
-  }
-
-  // The shell with the push service of a device holding `token` (none: no token).
-  void makeShell(const std::optional<std::string>& token, const std::string& base = "") {
-    push_ = std::make_unique<host::HostPush>(host().capturedLog(), token.value_or(""), "");
-    settings_ = *host().services().settings;
-    settings_.baseUrl = base.empty() ? backend_->baseUrl() : base;
-    settings_.deviceToken = token;
-    host::Platform p = host().services();
-    p.push = push_.get();
-    p.settings = &settings_;
-    host::install(p);
-    shell = magazine::create();
-    root->add(shell);
-    // The start-up's stand-in scene covers the alerts layer until the splash replaces it.
-    frame();
-  }
-
-  // The page strip as the magazine view lays it out: ten pages one slot apart, the first
-  // (my flight) hidden while nothing is tracked and every other page one slot left of
-  // where it stands while a flight is tracked.
-  void buildStrip(bool tracked) {
-    auto strip = scrollable::create("article carousel");
-    strip->itempad = 34;
-    strip->visibledistance = 99 * screenWidth;
-    strip->zeroposition = 240;
-    strip->enforcelimits = false;  // the open overview's limits are the view's
-    shell->content->add(strip);
-    for (int slot = 1; slot <= 10; ++slot) {
-      auto page = testkit::LazyProbe::create("page" + std::to_string(slot), &recorder_);
-      const double shift = tracked ? 0 : 1;
-      page->position.x = -screenWidth / 2 + (slot - 1 - shift) * kPitch;
-      if (slot == 1 && !tracked) {
-        page->visible = false;
-        page->setVisibility = false;
-      }
-      strip->add(page);
-    }
-    strip->contentsize = size2{((tracked ? 11 : 10) - 2) * kPitch, screenHeight};
-    shell->carousel = strip;
-    frame();
-  }
-
-  object& page(int slot) { return *shell->carousel->instance->children.at(static_cast<size_t>(slot - 1)); }
-
-  std::vector<json> recorded(const std::string& path) {
-    std::vector<json> lines;
-    std::ifstream in(record_);
-    for (std::string line; std::getline(in, line);) {
-      json j = json::parse(line, nullptr, false);
-      if (j.is_object() && j["path"] == path) lines.push_back(j);
-    }
-    return lines;
-  }
-
-  bool waitForLog(const std::string& line) {
-    return runUntil([&] { return logged(line); });
-  }
-  bool anyLogLineHas(const std::string& part) {
-    for (const std::string& line : logLines())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::optional<json> storedFlight() {
-    auto bytes = document("myflight.json");
-    if (!bytes) return std::nullopt;
-    return json::parse(*bytes, nullptr, false);
-  }
-  // Frames on the virtual clock until `ms` have passed.
-  void virtualMs(double ms) {
-    const double end = now() + ms;
-    while (now() < end - 0.001) driver.frame();
-  }
-
-  std::shared_ptr<magazine> shell;
-  testkit::EventRecorder recorder_;
-
- private:
-  fs::path record_;
-  std::unique_ptr<devserver::Backend> backend_;
-  std::unique_ptr<host::HostPush> push_;
-  host::AppSettings settings_;
-};
+using testkit::departure;
+using testkit::formFields;
+using testkit::kPitch;
+using testkit::kToken;
+using testkit::kTokenEncoded;
+using Tracking = testkit::Tracking;
 
 // ---- Requests at the backend ----
 
@@ -208,6 +84,7 @@ TEST_F(Tracking, TheFlightLookUpEncodesItsValuesAndNoLogLineOrNodeNamesTheToken)
   json odd = departure();
   odd["id"] = "AB 12/3&x";
   shell->addMyFlight(odd);
+  ASSERT_TRUE(runUntil([&] { return anyLogLineHas("ADDED {"); }));
   shell->updateMyFlight();
   ASSERT_TRUE(runUntil([&] { return !recorded("/getflight.php").empty() && logged("update complete"); }));
   const json lookUp = recorded("/getflight.php").front();
@@ -215,7 +92,8 @@ TEST_F(Tracking, TheFlightLookUpEncodesItsValuesAndNoLogLineOrNodeNamesTheToken)
 
   // The backend knows no such flight: its answer (an error with a time stamp) is the record.
   EXPECT_EQ(shell->flight.value("error", ""), "flight not found");
-  EXPECT_EQ(shell->flight.value("notif_status", 0), 1) << "the answer had no notif_status: the stored one stays";
+  EXPECT_EQ(shell->flight.value("notif_status", 0), 1)
+      << "the answer had no notif_status: the accepted subscription's stays";
   EXPECT_EQ(storedFlight().value_or(json()).value("notif_status", 0), 1);
 
   for (const std::string& secret : {std::string("t&k=1"), std::string("t%26k")}) {
@@ -255,7 +133,7 @@ TEST_F(Tracking, ALookUpReplyReplacesTheRecordOnlyWhenItIsAFlightOrItsEnd) {
     EXPECT_EQ(done, c.replaces);
     if (c.replaces) {
       json expected = json::parse(c.reply);
-      expected["notif_status"] = 1;
+      expected["notif_status"] = 0;  // this server does not know the subscription post
       EXPECT_EQ(shell->flight, expected);
       EXPECT_EQ(*storedFlight(), expected);
     } else {
@@ -279,6 +157,7 @@ TEST_F(Tracking, TheFirstDepartureSlidesEveryPageOneSlotRightIn400MsAndStoresNot
 
   const double added = now();
   shell->addMyFlight(departure());
+  EXPECT_EQ(shell->flight.value("notif_status", -1), 0) << "on only once the backend accepts";
   EXPECT_TRUE(page(1).visible);
   EXPECT_FALSE(LazyChild::of(page(1))->setVisibility.has_value()) << "the strip shows and hides it again";
   EXPECT_EQ(shell->carousel->contentsize.width, width + kPitch);
@@ -287,6 +166,7 @@ TEST_F(Tracking, TheFirstDepartureSlidesEveryPageOneSlotRightIn400MsAndStoresNot
   virtualMs(200);
   for (int slot = 1; slot <= 10; ++slot) EXPECT_DOUBLE_EQ(page(slot).position.x, start[slot - 1] + kPitch) << slot;
 
+  ASSERT_TRUE(waitForLog(R"(ADDED {"flightID":"4812301","hash":"add","notif_status":1,"status":"ok"})"));
   json expected = departure();
   expected["notif_status"] = 1;
   EXPECT_EQ(storedFlight(), expected);
@@ -312,6 +192,76 @@ TEST_F(Tracking, ASecondFlightSlidesNothingAndSendsNoUnsubscribe) {
   EXPECT_EQ(storedFlight().value_or(json()).value("id", 0), 777);
   runFor(300);
   for (const json& post : recorded("/flightPost.php")) EXPECT_EQ(formFields(post["body"])["hash"], "add");
+}
+
+TEST_F(Tracking, AnAddedFlightIsSubscribedOnlyWhenTheBackendAcceptsThePost) {
+  const std::unique_ptr<devserver::Backend> failing = startBackend("error500");
+  ASSERT_TRUE(failing->ok()) << failing->error();
+  struct Case {
+    const char* what;
+    std::optional<std::string> token;
+    bool failingBackend;
+    std::optional<int> earlier;  // the same flight tracked before with this notif_status
+    int expected;
+  };
+  const Case cases[] = {
+      {"no token: the backend refuses", std::nullopt, false, std::nullopt, 0},
+      {"a 500", kToken, true, std::nullopt, 0},
+      {"accepted", kToken, false, std::nullopt, 1},
+      {"refused again: the earlier choice stays", std::nullopt, false, 1, 1},
+      {"refused again while off", std::nullopt, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeShell(c.token, c.failingBackend ? failing->baseUrl() : "");
+    buildStrip(c.earlier.has_value());
+    if (c.earlier) {
+      json earlier = departure();
+      earlier["notif_status"] = *c.earlier;
+      flight_tracking::for_tests::track(*shell, earlier);
+    }
+    shell->addMyFlight(departure());
+    EXPECT_EQ(shell->flight.value("notif_status", -1), c.earlier.value_or(0)) << "nothing changes before the answer";
+    ASSERT_TRUE(runUntil([&] { return anyLogLineHas("ADDED {"); }));
+    frame();
+    EXPECT_EQ(shell->flight.value("notif_status", -1), c.expected);
+    EXPECT_EQ(storedFlight().value_or(json()).value("notif_status", -1), c.expected);
+    shell->removeSelf();
+    frame();
+    shell.reset();
+    clearLog();
+  }
+}
+
+TEST_F(Tracking, AnAcceptedAnswerForAFlightNoLongerTrackedChangesNothing) {
+  makeShell(std::string(kToken));
+  buildStrip(false);
+  shell->addMyFlight(departure());
+  json arrival = {{"id", 777}, {"direction", "A"}};
+  shell->addMyFlight(arrival);
+  ASSERT_TRUE(runUntil([&] {
+    return std::count_if(logLines().begin(), logLines().end(),
+                         [](const std::string& l) { return l.starts_with("ADDED {"); }) == 2;
+  }));
+  frame();
+  // Each answer was accepted, but only the arrival's post was for the tracked flight.
+  EXPECT_EQ(shell->flight.value("id", 0), 777);
+  EXPECT_EQ(shell->flight.value("notif_status", -1), 1);
+  EXPECT_EQ(storedFlight().value_or(json()).value("id", 0), 777);
+  shell->removeSelf();
+  frame();
+  shell.reset();
+  clearLog();
+
+  // A removal before the answer: the answer must not bring the old record back.
+  makeShell(std::string(kToken));
+  buildStrip(false);
+  shell->addMyFlight(departure());
+  shell->removeMyFlight();
+  ASSERT_TRUE(waitForLog(R"(ADDED {"flightID":"4812301","hash":"add","notif_status":1,"status":"ok"})"));
+  frame();
+  EXPECT_TRUE(shell->flight.is_null());
+  EXPECT_FALSE(storedFlight().has_value());
 }
 
 TEST_F(Tracking, RemovalSlidesBackAndHidesThePageEvenWhenTheRootsTimersStopRightAfter) {
@@ -438,125 +388,44 @@ TEST_F(Tracking, InTheBuiltViewTheStripSlidesTheOverviewOpensAndTheTimerCycleRef
   EXPECT_FALSE(shell->scaleable->isopen);
 }
 
-// ---- Push alerts ----
+TEST_F(Tracking, OnlyTimerCyclesAndOpeningMyFlightReloadTheOpenPage) {
+  makeShell(std::string(kToken));
+  shell->showcontent();
+  virtualMs(100);
+  shell->addMyFlight(departure());
+  ASSERT_TRUE(waitForLog(R"(ADDED {"flightID":"4812301","hash":"add","notif_status":1,"status":"ok"})"));
+  // The overview open on the my flight page; a stand-in page in its holder counts the
+  // reloads of its body.
+  auto* holder = dynamic_cast<lazyrequire2*>(shell->scaleable->openitem.get());
+  ASSERT_TRUE(holder);
+  ASSERT_EQ(holder, shell->carousel->instance->children.front().get());
+  auto stand_in = make<articlepage>(shell->parts(), sections::kMyFlight, 1.0);
+  std::shared_ptr<object> built = std::exchange(holder->content, stand_in);
+  articlepage* page = stand_in.get();
+  int loads = 0;
+  page->loadcontent = [&loads] { ++loads; };
+  auto lookUps = [&] { return recorded("/getflight.php").size(); };
 
-TEST_F(Tracking, ThreePayloadsShowTheLastFirstAndTheNextBanner5500MsAfterTheDismissingPress) {
-  makeShell(std::nullopt);
-  host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
-  auto payload = [](const std::string& flight) {
-    return json{{"alert", "x"}, {"details", {{"flightText", flight}, {"remarkText", "Boarding"}}}, {"time", "12:05"}}
-        .dump();
-  };
-  for (const char* flight : {"first", "second", "third"}) push.deliver(payload(flight), false);
-  // The arrival callback ran once per payload: the first took all three.
-  ASSERT_TRUE(shell->notification());
-  EXPECT_EQ(shell->notification()->identifier, "Notification: first");
-  EXPECT_TRUE(logged("Data size: 1"));
+  // The 10 s poll: the page checks the record on its own.
+  shell->loading()->anim.stop();
+  size_t before = lookUps();
+  shell->updateMyFlight();
+  ASSERT_TRUE(runUntil([&] { return lookUps() > before && shell->loading()->anim.animations() == 1; }));
+  runFor(50);
+  EXPECT_EQ(loads, 0) << "the poll";
 
-  // Now three at once, as after start-up.
-  shell->notification()->removeSelf();
-  flight_tracking::for_tests::clearAlerts(*shell);
-  for (const char* flight : {"first", "second", "third"}) {
-    push.setArrivalCallback({});
-    push.deliver(payload(flight), false);
-  }
-  clearLog();
-  shell->takePushData(false);
-  EXPECT_TRUE(logged("Data size: 3"));
-  ASSERT_TRUE(shell->notification());
-  EXPECT_EQ(shell->notification()->identifier, "Notification: third");
-  ASSERT_EQ(shell->alertsQueue().size(), 2u);
-  EXPECT_EQ(shell->alertsQueue().front().value("openedByUser", true), false);
+  before = lookUps();
+  shell->openMyflight(false);
+  ASSERT_TRUE(runUntil([&] { return lookUps() > before && loads > 0; }));
+  runFor(50);
+  EXPECT_EQ(loads, 1) << "opening my flight";
 
-  object* banner = shell->notification().get();
-  EXPECT_DOUBLE_EQ(banner->position.y, -screenHeight / 2 - 52);
-  virtualMs(500);
-  EXPECT_DOUBLE_EQ(banner->position.y, -screenHeight / 2 + 52);
-  virtualMs(1000);
-  EXPECT_DOUBLE_EQ(banner->position.y, -screenHeight / 2 + 52) << "it stays until a press";
-
-  press(240, 700);  // anywhere on the screen
-  release(240, 700);
-  const double pressed = now();
-  press(240, 700);  // a second press while it waits changes nothing
-  release(240, 700);
-  while (now() < pressed + 5500 - 16) {
-    driver.frame();
-    ASSERT_EQ(shell->notification().get(), banner) << now() - pressed;
-  }
-  virtualMs(32);
-  ASSERT_TRUE(shell->notification());
-  EXPECT_EQ(shell->notification()->identifier, "Notification: second");
-  EXPECT_DOUBLE_EQ(shell->notification()->position.y, -screenHeight / 2 - 52 + 0) << "just starting to slide in";
-}
-
-TEST_F(Tracking, PayloadsThatAreNoAlertsAreSkippedAndAnAlertWithoutAFlightLineShowsNothing) {
-  makeShell(std::nullopt);
-  host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
-  push.setArrivalCallback({});
-  for (const char* p : {"not json", "[1]", R"({"details": {"flightText": "no alert"}})",
-                        R"({"alert": 1, "details": "wrong type"})", R"({"alert": 1, "details": {"flightText": 5}})"})
-    push.deliver(p, false);
-  shell->takePushData(false);
-  EXPECT_TRUE(logged("Data size: 5"));
-  EXPECT_TRUE(logged("not json"));
-  EXPECT_FALSE(shell->notification());
-  EXPECT_EQ(shell->alertsQueue().size(), 1u) << "two alerts were queued, the first shown one dropped";
-  shell->initAlertQueue();
-  EXPECT_FALSE(shell->notification());
-  EXPECT_TRUE(shell->alertsQueue().empty());
-}
-
-TEST_F(Tracking, AUserOpenedPayloadBeforeTheViewRetriesOnceAfter500Ms) {
-  makeShell(std::nullopt);
-  host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
-  push.deliver(json{{"alert", 1}, {"details", {{"flightText", "BT 101"}}}}.dump(), true);
-  ASSERT_FALSE(shell->alertsQueue().empty() && !shell->notification());
-  EXPECT_EQ(shell->notification()->identifier, "Notification: BT 101");
-  EXPECT_EQ(shell->anim.animations(), 1u) << "the retry waits on the root";
-  virtualMs(480);
-  buildStrip(false);  // the view comes just before the retry
-  const double before = shell->carousel->selected();
-  virtualMs(40);
-  EXPECT_NE(shell->carousel->selected(), before) << "the retry brought the my flight page forward";
-  EXPECT_EQ(shell->anim.animations(), 0u) << "no third run";
-}
-
-TEST_F(Tracking, BannerLinesShrinkToTheirBoxes) {
-  struct Case {
-    double measured, size, maxWidth, fitWidth, expected;
-  };
-  for (const Case& c :
-       {Case{400, 34, 340, 360, 30}, Case{336, 34, 340, 360, 34}, Case{337, 34, 340, 360, 35} /* the fit is 360 wide */,
-        Case{296, 24, 300, 300, 24}, Case{396, 24, 300, 300, 18}, Case{500, 32, 340, 340, 21}})
-    EXPECT_EQ(magazine::fittedTextSize(c.measured, c.size, c.maxWidth, c.fitWidth), c.expected)
-        << c.measured << " at " << c.size;
-}
-
-TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreenInAScreenshot) {
-  EXPECT_EQ(string::markupEscaped("<b>A&B</b> > 1"), "&lt;b&gt;A&amp;B&lt;/b&gt; &gt; 1");
-  makeShell(std::nullopt);
-  if (shell->splash) shell->splash->visible = false;  // the banner over the plain background
-  host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
-  push.deliver(json{{"alert", 1},
-                    {"details", {{"flightText", "<b>NV 101</b> Valmora"}, {"remarkText", "Gate open"}}},
-                    {"time", "12:05"}}
-                   .dump(),
-               false);
-  ASSERT_TRUE(shell->notification());
-  // The outside texts reach the layout as plain text: the tags show, nothing turns bold.
-  std::vector<std::string> lines;
-  for (const auto& child : shell->notification()->children)
-    if (const auto* line = dynamic_cast<const text_block*>(child.get())) lines.push_back(line->string);
-  EXPECT_EQ(lines, (std::vector<std::string>{"&lt;b&gt;NV 101&lt;/b&gt; Valmora", "Gate open", "12:05"}));
-  virtualMs(600);
-  const std::string shot = testkit::testOutputPath("tracking_banner.png");
-  ASSERT_TRUE(host().screenshot(shot)) << shot;
-  // The banner covers the top 100 px; below it the black background.
-  const auto inside = pixel(20, 50);
-  const auto below = pixel(20, 300);
-  EXPECT_NE(inside, below);
-  EXPECT_EQ(below, (std::array<int, 4>{0, 0, 0, 255}));
+  before = lookUps();
+  shell->updateFeeds(feed_store::cycle::timer);
+  ASSERT_TRUE(runUntil([&] { return lookUps() > before && loads > 1; }));
+  runFor(50);
+  EXPECT_EQ(loads, 2) << "a timer cycle";
+  holder->content = built;
 }
 
 }  // namespace
