@@ -557,5 +557,50 @@ TEST_F(BoardScreenshot, DeparturesInBothLanguagesAnOpenRowAndArrivals) {
   save("board_arrivals_open.png");
 }
 
+// Pixels of the surface inside a node's box on the screen that pass `keep` (RGB).
+template <typename Keep>
+int pixelsIn(const std::vector<uint8_t>& px, int surfaceW, const object& node, Keep keep) {
+  const double left = screenWidth / 2 + node.absolutex() - node.width() / 2;
+  const double top = screenHeight / 2 + node.absolutey() - node.height() / 2;
+  const int x0 = static_cast<int>(left / layoutScale.x + layoutOffset.x);
+  const int x1 = static_cast<int>((left + node.width()) / layoutScale.x + layoutOffset.x);
+  const int y0 = static_cast<int>(top / layoutScale.y + layoutOffset.y);
+  const int y1 = static_cast<int>((top + node.height()) / layoutScale.y + layoutOffset.y);
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(surfaceW) + static_cast<size_t>(x)) * 4;
+      if (i + 2 < px.size() && keep(px[i], px[i + 1], px[i + 2])) ++n;
+    }
+  }
+  return n;
+}
+
+TEST_F(BoardScreenshot, AnOpenRowLeavesEveryPixelOfTheNextFlightsTimeAndRemarkDrawn) {
+  const auto amber = [](int r, int g, int b) { return r > 200 && g > 150 && b < 80; };
+  const auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
+  for (const int section : {3, 2}) {
+    SCOPED_TRACE(section);
+    makeBoard(section);
+    enter();
+    runMs(3500);
+    board_row& next = *row(2);
+    ASSERT_TRUE(next.remark && next.time);
+    const int width = static_cast<int>(std::lround(screenWidth / layoutScale.x));
+    std::vector<uint8_t> px = surfacePixels();
+    const int remarkShown = pixelsIn(px, width, *next.remark, amber);
+    const int timeShown = pixelsIn(px, width, *next.time, white);
+    ASSERT_GT(remarkShown, 20);
+    ASSERT_GT(timeShown, 20);
+    openRow(1);
+    runMs(100);
+    save(section == 3 ? "board_arrivals_next_row.png" : "board_departures_next_row.png");
+    px = surfacePixels();
+    // As many as before, but for the anti-aliasing of a shift by a fraction of a pixel.
+    EXPECT_GE(pixelsIn(px, width, *next.remark, amber), remarkShown * 85 / 100);
+    EXPECT_GE(pixelsIn(px, width, *next.time, white), timeShown * 85 / 100);
+  }
+}
+
 }  // namespace
 }  // namespace zt
