@@ -175,29 +175,27 @@ void flight_board::startRefresh() {
 
 void flight_board::updatecontent() {
   if (!active) return;
-  // Compared in place; copied only when something changed. Indices past the copy's end
-  // count as changed: added flights.
+  // Compared in place; copied only when something changed.
   const nlohmann::json& current = currentList();
-  std::vector<int> changed;
-  for (size_t k = 0; k < std::max(feed.size(), current.size()); ++k) {
-    if (k >= feed.size() || k >= current.size() || feed[k] != current[k]) changed.push_back(static_cast<int>(k) + 1);
+  bool changed = feed.size() != current.size();
+  for (size_t k = 0; k < feed.size() && !changed; ++k) changed = feed[k] != current[k];
+  if (changed) feed = current;
+  // Each standing row against the record it was built from: a row off the screen at a
+  // change, or built before a quick leave and return, would show old data when it comes
+  // into view. Rows off the screen are built again hidden, skipping a turn-in nobody sees.
+  bool rebuilt = false;
+  const int rows = std::min(list.rowCount(), static_cast<int>(feed.size()));
+  for (int k = 1; k <= rows; ++k) {
+    board_row* r = row(k);
+    if (!r || r->record == feed[static_cast<size_t>(k) - 1]) continue;
+    const bool shown = r->visible;
+    std::shared_ptr<paged_row> fresh = list.rebuildRow(k);
+    if (fresh && !shown) fresh->visible = false;
+    rebuilt = true;
   }
-  if (!changed.empty()) {
-    feed = current;
-    for (int k : changed) {
-      paged_row* r = list.row(k);
-      // A record the shorter list no longer has builds no row.
-      if (!r || static_cast<size_t>(k) > feed.size()) continue;
-      // A row off the screen is built again too, hidden, so it shows the change when it
-      // comes into view; it skips its turn-in, which nobody would see.
-      const bool shown = r->visible;
-      std::shared_ptr<paged_row> fresh = list.rebuildRow(k);
-      if (fresh && !shown) fresh->visible = false;
-    }
-    // Flights past the list's end get their pages and rows.
-    if (feed.size() > static_cast<size_t>(list.rowCount())) list.extend(static_cast<int>(feed.size()), pageheight());
-    vibrate();
-  }
+  // Flights past the list's end get their pages and rows.
+  if (feed.size() > static_cast<size_t>(list.rowCount())) list.extend(static_cast<int>(feed.size()), pageheight());
+  if (changed || rebuilt) vibrate();
   startRefresh();
 }
 

@@ -340,6 +340,26 @@ TEST_F(Board, AnOffScreenChangeShowsWhenScrolledToAndAddedFlightsGetRows) {
   EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * (n + 2));
 }
 
+TEST_F(Board, ARowKeptOverAQuickLeaveAndReturnShowsAChangeMadeMeanwhileAtTheNextRefresh) {
+  makeBoard(2);
+  enter();
+  runMs(1000);
+  p->bypassEnded();
+  runMs(500);
+  shellList()[1]["remark1"] = "Cancelled";
+  p->bypassStarted();  // within the leave fade: the rows stay as built
+  EXPECT_EQ(textOf(row(2)->remark), "Departed 11:42");
+  const int before = vibrations();
+  runMs(5200);
+  EXPECT_EQ(textOf(row(2)->remark), "Cancelled");
+  EXPECT_EQ(vibrations(), before + 1);
+  // Nothing changed since: the next refresh leaves the rows alone.
+  board_row* two = row(2);
+  runMs(5000);
+  EXPECT_EQ(row(2), two);
+  EXPECT_EQ(vibrations(), before + 1);
+}
+
 // The screen's top edge of a node and its bottom edge (y grows downwards).
 double topOf(const object& node) { return node.absolutey() - node.height() / 2; }
 double bottomOf(const object& node) { return node.absolutey() + node.height() / 2; }
