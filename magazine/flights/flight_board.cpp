@@ -190,7 +190,8 @@ void flight_board::updatecontent() {
     if (!r || r->record == feed[static_cast<size_t>(k) - 1]) continue;
     const bool shown = r->visible;
     std::shared_ptr<paged_row> fresh = list.rebuildRow(k);
-    if (fresh && !shown) fresh->visible = false;
+    if (!fresh) continue;
+    if (!shown) fresh->visible = false;
     rebuilt = true;
   }
   // Flights past the list's end get their pages and rows.
