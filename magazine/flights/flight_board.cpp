@@ -39,6 +39,7 @@ namespace {
 constexpr double kRowHeight = 128;
 constexpr double kPanelHeight = 360;  // the panel picture is drawn at this height
 constexpr double kHeaderShownHeight = 100;
+constexpr double kArrivalsEnd = 160 + (196 - kRowHeight);
 const Colour kAmber{1, 200.0 / 255, 0};
 // The row and panel pictures are light; the board's texts are white, so they are drawn
 // darkened.
@@ -70,12 +71,13 @@ board_map_button::board_map_button() : focusable("map button") {}
 
 paged_rows_config flight_board::listConfig(kind k) {
   paged_rows_config c;
+  // The next row stands just clear of the open panel, its time and remark in view.
+  c.pushByPanel = true;
   if (k == kind::arrivals) {
     c.bottomUp = false;
     c.hideAtStagger = false;
     c.vibrateBeforeBusy = false;
     c.scrollLength = paged_rows_config::length::constant;
-    c.push = [](double) { return kRowHeight; };
     c.panelY = [](double h) { return h / 4 - 10; };
   }
   return c;
@@ -124,7 +126,9 @@ const nlohmann::json& flight_board::currentList() const {
 
 double flight_board::pageheight() const {
   const double n = static_cast<double>(feed.size());
-  return 48 + n * kRowHeight + (boardKind == kind::arrivals ? 160 : 0);
+  // The arrivals' length stays put while a row opens: its end leaves room for the last row
+  // below an open second-to-last one, pushed by its panel's reach below the row (196).
+  return 48 + n * kRowHeight + (boardKind == kind::arrivals ? kArrivalsEnd : 0);
 }
 
 double flight_board::bodyTop() const {
@@ -173,20 +177,26 @@ void flight_board::updatecontent() {
   if (!active) return;
   // Compared in place; copied only when something changed.
   const nlohmann::json& current = currentList();
-  std::vector<int> changed;
-  for (size_t k = 0; k < feed.size(); ++k) {
-    if (k >= current.size() || feed[k] != current[k]) changed.push_back(static_cast<int>(k) + 1);
+  bool changed = feed.size() != current.size();
+  for (size_t k = 0; k < feed.size() && !changed; ++k) changed = feed[k] != current[k];
+  if (changed) feed = current;
+  // Each standing row against the record it was built from: a row off the screen at a
+  // change, or built before a quick leave and return, would show old data when it comes
+  // into view. Rows off the screen are built again hidden, skipping a turn-in nobody sees.
+  bool rebuilt = false;
+  const int rows = std::min(list.rowCount(), static_cast<int>(feed.size()));
+  for (int k = 1; k <= rows; ++k) {
+    board_row* r = row(k);
+    if (!r || r->record == feed[static_cast<size_t>(k) - 1]) continue;
+    const bool shown = r->visible;
+    std::shared_ptr<paged_row> fresh = list.rebuildRow(k);
+    if (!fresh) continue;
+    if (!shown) fresh->visible = false;
+    rebuilt = true;
   }
-  if (!changed.empty()) {
-    feed = current;
-    for (int k : changed) {
-      paged_row* r = list.row(k);
-      // A record the shorter list no longer has builds no row.
-      if (!r || !r->visible || static_cast<size_t>(k) > feed.size()) continue;
-      list.rebuildRow(k);
-    }
-    vibrate();
-  }
+  // Flights past the list's end get their pages and rows.
+  if (feed.size() > static_cast<size_t>(list.rowCount())) list.extend(static_cast<int>(feed.size()), pageheight());
+  if (changed || rebuilt) vibrate();
   startRefresh();
 }
 

@@ -5,7 +5,8 @@
 // with the date and operator, on the departures board also the gate with its map button
 // and the expected boarding time, and a button that adds the flight to my flight (or, for
 // a cancelled departure, opens the airline's entry). While shown, the board compares its
-// copy of the feed with the shell's every 5000 ms and rebuilds the changed rows on screen.
+// copy of the feed with the shell's every 5000 ms, rebuilds the changed rows (those off
+// the screen hidden, ready for when they come into view) and adds rows for added flights.
 //
 // Shared pictures the shell has not loaded yet (null members) are loaded by the board
 // itself from the same files, once per board. Feed texts are escaped before they enter

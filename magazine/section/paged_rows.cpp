@@ -89,9 +89,34 @@ void paged_rows::build(int n, double height) {
   for (int p = count; p >= 1; --p) pages[static_cast<size_t>(p)] = body_->add(paged_page::create(p));
   if (count > 0) loadPage(1);
   setLength(0);
-  const double distance = std::max(screenHeight, config.distanceFactor * pageheight);
-  scroller_->loaddistance = distance;
-  scroller_->visibledistance = distance;
+  setDistances();
+}
+
+void paged_rows::extend(int n, double height) {
+  if (n <= n_ || !body_ || !scroller_) return;
+  const int oldPages = std::max(0, pageCount());
+  const int oldN = n_;
+  n_ = n;
+  pageheight = height;
+  rows.resize(static_cast<size_t>(n_) + 1);
+  const int count = (n_ + rowsPerPage - 1) / rowsPerPage;
+  pages.resize(static_cast<size_t>(count) + 1);
+  const bool pushed = activeElement != nullptr;
+  for (int p = oldPages + 1; p <= count; ++p) {
+    // Beneath every earlier page, as the build adds them.
+    std::shared_ptr<paged_page> pg = body_->add(paged_page::create(p), 1);
+    if (pushed) pg->position.y = pg->startpos + activeElement->pushed;
+    pages[static_cast<size_t>(p)] = pg;
+  }
+  // A loaded last page takes its new rows now; other pages build theirs as they load.
+  if (paged_page* last = page(oldPages); last && last->loaded) {
+    for (int i = oldN + 1; i <= lastIndexOfPage(oldPages); ++i) {
+      auto [r, place] = addItem(i, 0, oldPages);
+      if (r) last->add(r, 1);
+    }
+  }
+  setLength(openLength());
+  setDistances();
 }
 
 void paged_rows::clear() {
@@ -111,6 +136,23 @@ void paged_rows::clear() {
 void paged_rows::setLength(double extra) {
   if (!scroller_) return;
   scroller_->contentsize.height = screenHeight + pageheight + extra;
+}
+
+double paged_rows::openLength() const {
+  switch (config.scrollLength) {
+    case paged_rows_config::length::while_open:
+      return activeElement && activeElement->active_bg ? activeElement->active_bg->height() : 0;
+    case paged_rows_config::length::constant: return 0;
+    case paged_rows_config::length::accumulate: return openExtra_;
+  }
+  return 0;
+}
+
+void paged_rows::setDistances() {
+  if (!scroller_) return;
+  const double distance = std::max(screenHeight, config.distanceFactor * pageheight);
+  scroller_->loaddistance = distance;
+  scroller_->visibledistance = distance;
 }
 
 void paged_rows::loadPage(int index, int direction) {
@@ -161,8 +203,8 @@ std::pair<std::shared_ptr<paged_row>, std::optional<int>> paged_rows::addItem(in
   r->startpos = i * config.rowHeight;
   // A row rebuilt below the open row stands where the push put its neighbours.
   double pushed = 0;
-  if (activeElement && activeElement->pageindex == pageNumber && activeElement->index < i && activeElement->active_bg) {
-    pushed = config.push(activeElement->active_bg->height());
+  if (activeElement && activeElement->pageindex == pageNumber && activeElement->index < i) {
+    pushed = activeElement->pushed;
   }
   r->position.y = r->startpos + pushed;
   r->drawBackside = true;
@@ -212,6 +254,14 @@ void paged_rows::finishRow(paged_row& r) {
     }
   }
   showBackside(r);
+}
+
+double paged_rows::pushFor(const paged_row& r) const {
+  const double h = r.active_bg ? r.active_bg->height() : 0;
+  if (!config.pushByPanel) return config.push(h);
+  if (!r.activestate || !r.active_bg) return 0;
+  const double reach = r.activestate->position.y + r.active_bg->position.y + h / 2 - config.rowHeight / 2;
+  return std::max(0.0, reach);
 }
 
 void paged_rows::moveLater(const paged_row& r, double offset, double ms, double delayMs) {
@@ -275,7 +325,8 @@ void paged_rows::openActive(paged_row& r, bool instant) {
     }
     showBackside(*r.activestate);
     const double h = r.active_bg ? r.active_bg->height() : 0;
-    moveLater(r, config.push(h), kFadeMs, 0);
+    r.pushed = pushFor(r);
+    moveLater(r, r.pushed, kFadeMs, 0);
     if (r.bg && config.bgFades) {
       quad* bg = r.bg.get();
       bg->anim.animate(*bg, {.to = {{bg->alpha, 0}}, .time = kFadeMs, .onComplete = [bg] { bg->visible = false; }});
@@ -295,12 +346,12 @@ void paged_rows::openActive(paged_row& r, bool instant) {
     return;
   }
 
-  const double h = r.active_bg ? r.active_bg->height() : 0;
   if (instant) {
     closePanel(r, 0, 1);
+    // The rows in view come back by what the opening pushed them: the view jumps with them.
     if (scroller_ && std::abs(scroller_->instance->position.y) > r.position.y) {
-      scroller_->instance->position.y = scroller_->instance->position.y + h;
-      scroller_->instance->targetposition.y += h;
+      scroller_->instance->position.y = scroller_->instance->position.y + r.pushed;
+      scroller_->instance->targetposition.y += r.pushed;
     }
     return;
   }

@@ -43,6 +43,7 @@ class paged_row : public focusable {
   std::shared_ptr<quad> active_bg;
   bool willdelete = false;
   bool built = false;  // the stagger has ended and the row has its panel
+  double pushed = 0;   // what its last opening pushed the later rows and pages by
 };
 
 class paged_page : public object {
@@ -57,7 +58,8 @@ class paged_page : public object {
   bool hasRows() const { return !children.empty(); }
 };
 
-// How one user differs from the others. The defaults are the departures board's.
+// How one user differs from the others. The defaults are the departures board's but for
+// `pushByPanel`, which the boards set.
 struct paged_rows_config {
   // How the scroll length follows the open row.
   enum class length {
@@ -89,6 +91,9 @@ struct paged_rows_config {
   length scrollLength = length::while_open;
   // The push of later rows and pages by an open panel of height h.
   std::function<double(double h)> push = [](double h) { return (h / 2 + 20) * h / 360; };
+  // The push is what the open panel's background reaches below its row (as filled, cut
+  // included), so the next row stands just clear of it; `push` is not used then.
+  bool pushByPanel = false;
   // The panel's y in the row, from the height of its background.
   std::function<double(double h)> panelY = [](double h) { return h / 4 + 17; };
 };
@@ -129,6 +134,10 @@ class paged_rows {
   std::pair<std::shared_ptr<paged_row>, std::optional<int>> addItem(int i, int direction, int page);
   // addItem, then the row added to its page at the replaced row's place.
   std::shared_ptr<paged_row> rebuildRow(int i);
+  // The list grown to n records while shown: pages made for the new rows (beneath the
+  // earlier ones, pushed when a row above is open), the new rows of a loaded last page
+  // built, and the scroll length and distances set for `pageheight`. Shorter n: nothing.
+  void extend(int n, double pageheight);
   // Opens the row, closing the open one, or closes it; `instant` closes at once.
   void openActive(paged_row& row, bool instant = false);
   // The per-frame work: culling, then paging.
@@ -158,10 +167,16 @@ class paged_rows {
 
  private:
   void finishRow(paged_row& row);
+  // What opening `row`, its panel filled, pushes the later rows and pages by.
+  double pushFor(const paged_row& row) const;
   void moveLater(const paged_row& row, double offset, double ms, double delayMs);
   void closePanel(paged_row& row, double ms, double delayMs);
   void scrollTo(const paged_row& row);
   void setLength(double extra);
+  // What the open rows add to the scroll length now.
+  double openLength() const;
+  // The scroller's load and visible distances for `pageheight`.
+  void setDistances();
   void cull();
   void paging();
   int lastIndexOfPage(int p) const;

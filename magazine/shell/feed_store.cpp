@@ -328,6 +328,12 @@ void feed_store::showFeeds(bool force) {
   hooks_.rereadTrackedFlight();
 }
 
+void feed_store::amended(const FeedRecord& record) {
+  const auto stored = storedFeeds();
+  for (size_t i = 0; i < stored.size(); ++i)
+    if (stored[i] == &record) inStep_[i] = false;
+}
+
 void feed_store::leadPageRefresh() {
   if (!hooks_.leadPagePlaced()) return;
   log("LEADPAGE SHOW WEATHER");

@@ -67,6 +67,8 @@ class feed_store {
   void updatefeed(FeedRecord& feed, std::function<void()> complete = {}, std::function<void()> failed = {});
   // Only exactly true skips the 3000 ms guard.
   void showFeeds(bool force = false);
+  // A page amended `record`'s content in memory: the next reread replaces it with the file's.
+  void amended(const FeedRecord& record);
   enum class cycle { timer, full };
   void updateFeeds(cycle start = cycle::timer);
   // The current table's language: the articles' address follows it.

@@ -232,8 +232,10 @@ void navigation::openLeadArticle(int articleindex) {
   if (!viewBuilt_ || scene::instance().getpointerStealer()) return;
   const double pitch = screenWidth + itempad;
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (static_cast<int>(i) + 1 < articleindex || slots[i].pageindex != articleindex) continue;
-    carousel->movetox(static_cast<double>(i) * -pitch + carousel->zeroposition + 1.7 * screenWidth, true);
+    // Positions count from 1, as the slot jumps count them.
+    const int position = static_cast<int>(i) + 1;
+    if (position < articleindex || slots[i].pageindex != articleindex) continue;
+    carousel->movetox(position * -pitch + carousel->zeroposition + 1.7 * screenWidth, true);
     carousel->prepare();
     scaleable->open(0);
     return;

@@ -289,6 +289,8 @@ name_and_section terminal_map::placeInfo(const std::string& key) {
   name_and_section info = lookUp(shell_, key);
   record["name"] = info.name ? nlohmann::json(*info.name) : nlohmann::json();
   record["location"] = info.section ? nlohmann::json(info.section) : nlohmann::json();
+  // Until the next reread, which then takes the names of the language of its time.
+  shell_.feeds.amended(shell_.feeds.maps);
   return info;
 }
 

@@ -290,6 +290,159 @@ TEST_F(Board, TheRefreshRebuildsOnlyChangedRowsOnScreen) {
   EXPECT_EQ(board->timerNode->anim.animations(), 1U);
 }
 
+TEST_F(Board, AnOffScreenChangeShowsWhenScrolledToAndAddedFlightsGetRows) {
+  makeBoard(2);
+  enter();
+  runMs(1000);
+  const int n = static_cast<int>(shellList().size());
+  // The last row of page 1 that is built but off the screen: its page stays loaded while
+  // it is scrolled into view.
+  int off = 0;
+  for (int i = 1; i <= 10; ++i)
+    if (row(i) && row(i)->built && !row(i)->visible) off = i;
+  ASSERT_GT(off, 1) << "a row of page 1 off the screen";
+  const int before = vibrations();
+  shellList()[static_cast<size_t>(off - 1)]["remark1"] = "Cancelled";
+  nlohmann::json added = shellList()[0];
+  added["id"] = 9000001;
+  added["remark1"] = "Added one";
+  shellList().push_back(added);
+  runMs(5000);
+  EXPECT_EQ(vibrations(), before + 1) << "one vibration for the refresh";
+  EXPECT_EQ(board->list.rowCount(), n + 1);
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * (n + 1));
+
+  // Scrolled to as the opening of a row scrolls: to the top of the view.
+  p->scroller->movetoy(-(row(off)->startpos - 128 + screenHeight), true);
+  runMs(100);
+  ASSERT_TRUE(row(off)->visible);
+  EXPECT_EQ(textOf(row(off)->remark), "Cancelled");
+  EXPECT_DOUBLE_EQ(row(off)->rotate.x, 0) << "ready when it comes into view";
+
+  // At the end of the list the added flight has its row; one more added while its page
+  // is loaded gets its row on that page.
+  p->scroller->movetoy(-(p->scroller->contentsize.height - screenHeight), true);
+  runMs(1500);
+  ASSERT_TRUE(row(n + 1) && row(n + 1)->built);
+  EXPECT_EQ(textOf(row(n + 1)->remark), "Added one");
+  added["id"] = 9000002;
+  added["remark1"] = "Added two";
+  shellList().push_back(added);
+  runMs(5000);
+  EXPECT_EQ(vibrations(), before + 2);
+  EXPECT_EQ(board->list.rowCount(), n + 2);
+  p->scroller->movetoy(-(p->scroller->contentsize.height - screenHeight), true);
+  runMs(1500);
+  ASSERT_TRUE(row(n + 2) && row(n + 2)->built);
+  EXPECT_TRUE(row(n + 2)->visible);
+  EXPECT_EQ(textOf(row(n + 2)->remark), "Added two");
+  EXPECT_EQ(row(n + 2)->owner(), row(n + 1)->owner()) << "on the page of the rows before it";
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * (n + 2));
+}
+
+TEST_F(Board, ARowKeptOverAQuickLeaveAndReturnShowsAChangeMadeMeanwhileAtTheNextRefresh) {
+  makeBoard(2);
+  enter();
+  runMs(1000);
+  p->bypassEnded();
+  runMs(500);
+  shellList()[1]["remark1"] = "Cancelled";
+  p->bypassStarted();  // within the leave fade: the rows stay as built
+  EXPECT_EQ(textOf(row(2)->remark), "Departed 11:42");
+  const int before = vibrations();
+  runMs(5200);
+  EXPECT_EQ(textOf(row(2)->remark), "Cancelled");
+  EXPECT_EQ(vibrations(), before + 1);
+  // Nothing changed since: the next refresh leaves the rows alone.
+  board_row* two = row(2);
+  runMs(5000);
+  EXPECT_EQ(row(2), two);
+  EXPECT_EQ(vibrations(), before + 1);
+}
+
+// The screen's top edge of a node and its bottom edge (y grows downwards).
+double topOf(const object& node) { return node.absolutey() - node.height() / 2; }
+double bottomOf(const object& node) { return node.absolutey() + node.height() / 2; }
+
+TEST_F(Board, AnOpenRowLeavesTheNextFlightsTimeAndRemarkInView) {
+  struct Case {
+    const char* name;
+    int section, open;
+  };
+  for (const Case c :
+       {Case{"arrival", 3, 1}, Case{"departure with a gate", 2, 1}, Case{"departure without a gate: a cut panel", 2, 4},
+        Case{"cancelled departure: a cut panel", 2, 3}}) {
+    SCOPED_TRACE(c.name);
+    makeBoard(c.section);
+    enter();
+    runMs(1000);
+    openRow(c.open);
+    board_row& open = *row(c.open);
+    board_row& next = *row(c.open + 1);
+    ASSERT_TRUE(open.activestate->visible);
+    const double panelBottom = bottomOf(*open.active_bg);
+    EXPECT_GE(topOf(next) + 1e-9, panelBottom) << "the next row stands clear of the panel";
+    ASSERT_TRUE(next.time);
+    EXPECT_GT(topOf(*next.time), panelBottom);
+    if (next.remark) {
+      EXPECT_GT(topOf(*next.remark), panelBottom);
+    }
+    // The push is no more than the panel needs: the next row stands right below it.
+    EXPECT_NEAR(topOf(next), panelBottom, 1e-9);
+    EXPECT_DOUBLE_EQ(next.position.y, next.startpos + open.pushed);
+    // Closed again, everything is home.
+    openRow(c.open);
+    EXPECT_DOUBLE_EQ(next.position.y, next.startpos);
+  }
+}
+
+TEST_F(Board, AnOpenRowScrolledAboveTheViewClosesWithoutMovingTheRowsInView) {
+  makeBoard(2);
+  enter();
+  runMs(1000);
+  openRow(2);
+  const double pushed = row(2)->pushed;
+  EXPECT_DOUBLE_EQ(pushed, 107 + 180 - 64.0) << "the full panel's reach below its row";
+  // Scrolled down, the open row above the view but its panel still near it.
+  double s = row(2)->startpos - 128 + screenHeight + 500;
+  p->scroller->movetoy(-s, true);
+  runMs(1500);
+  ASSERT_EQ(board->list.activeElement, row(2));
+  // A row in the middle of the view and where it stands.
+  board_row* middle = nullptr;
+  for (int i = 3; i <= board->list.rowCount() && !middle; ++i)
+    if (row(i) && row(i)->visible && std::abs(row(i)->absolutey()) < 100) middle = row(i);
+  ASSERT_NE(middle, nullptr);
+  const double y = middle->absolutey();
+  // 300 px further the culling closes it at once.
+  s += 300;
+  p->scroller->movetoy(-s, true);
+  runMs(50);
+  EXPECT_EQ(board->list.activeElement, nullptr);
+  EXPECT_FALSE(row(2)->visible);
+  EXPECT_DOUBLE_EQ(p->scroller->instance->position.y, -s + pushed);
+  EXPECT_NEAR(middle->absolutey(), y - 300, 1e-9) << "the view moved by the scroll alone";
+}
+
+TEST_F(Board, AtTheEndOfTheArrivalsTheLastRowAndItsOpenPanelScrollIntoView) {
+  makeBoard(3);
+  enter();
+  const int n = board->list.rowCount();
+  p->scroller->movetoy(-(p->scroller->contentsize.height - screenHeight), true);
+  runMs(1500);
+  openRow(n - 1);
+  ASSERT_EQ(board->list.activeElement, row(n - 1));
+  p->scroller->movetoy(-(p->scroller->contentsize.height - screenHeight), true);
+  runMs(1500);
+  ASSERT_TRUE(row(n)->visible);
+  EXPECT_LE(bottomOf(*row(n)), screenHeight / 2) << "the last row ends on the screen";
+  // The last row opened shows its whole panel there.
+  openRow(n);
+  p->scroller->movetoy(-(p->scroller->contentsize.height - screenHeight), true);
+  runMs(1500);
+  EXPECT_LE(bottomOf(*row(n)->active_bg), screenHeight / 2);
+}
+
 TEST_F(Board, AVisitIsCountedOpenAndClosed) {
   makeBoard(2);
   host().analytics().clear();
@@ -327,16 +480,19 @@ TEST_F(Board, TheArrivalsBoardShowsOriginsAndAPlainPanel) {
   EXPECT_EQ(board->label, std::string("Arrivals"));
   EXPECT_EQ(board->header->identifier, "image(headers/header_arrival_en.png)");
   EXPECT_GT(board->list.rowCount(), 0);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
+  // The list's end leaves room for an open row's push below the last row.
+  const double length = screenHeight + 48 + 128.0 * board->list.rowCount() + 160 + (196 - 128);
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, length);
   openRow(1);
   board_row& one = *row(1);
   EXPECT_FALSE(one.map);
   EXPECT_FALSE(one.boarding);
   EXPECT_FALSE(one.airlineinfo);
   EXPECT_DOUBLE_EQ(one.active_bg->height(), 360);
-  EXPECT_DOUBLE_EQ(row(2)->position.y, 2 * 128.0 + 128);  // pushed by one row
+  // Pushed by what the panel (at 360 / 4 - 10) reaches below the row.
+  EXPECT_DOUBLE_EQ(row(2)->position.y, 2 * 128.0 + (80 + 180 - 64));
   // The scroll length stays as built.
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 48 + 128.0 * board->list.rowCount() + 160);
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, length);
 }
 
 TEST_F(Board, MalformedRecordsBuildEmptyTextsAndFeedTextsStayOutOfTheMarkup) {
@@ -419,6 +575,51 @@ TEST_F(BoardScreenshot, DeparturesInBothLanguagesAnOpenRowAndArrivals) {
   runMs(3500);
   openRow(1);
   save("board_arrivals_open.png");
+}
+
+// Pixels of the surface inside a node's box on the screen that pass `keep` (RGB).
+template <typename Keep>
+int pixelsIn(const std::vector<uint8_t>& px, int surfaceW, const object& node, Keep keep) {
+  const double left = screenWidth / 2 + node.absolutex() - node.width() / 2;
+  const double top = screenHeight / 2 + node.absolutey() - node.height() / 2;
+  const int x0 = static_cast<int>(left / layoutScale.x + layoutOffset.x);
+  const int x1 = static_cast<int>((left + node.width()) / layoutScale.x + layoutOffset.x);
+  const int y0 = static_cast<int>(top / layoutScale.y + layoutOffset.y);
+  const int y1 = static_cast<int>((top + node.height()) / layoutScale.y + layoutOffset.y);
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(surfaceW) + static_cast<size_t>(x)) * 4;
+      if (i + 2 < px.size() && keep(px[i], px[i + 1], px[i + 2])) ++n;
+    }
+  }
+  return n;
+}
+
+TEST_F(BoardScreenshot, AnOpenRowLeavesEveryPixelOfTheNextFlightsTimeAndRemarkDrawn) {
+  const auto amber = [](int r, int g, int b) { return r > 200 && g > 150 && b < 80; };
+  const auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
+  for (const int section : {3, 2}) {
+    SCOPED_TRACE(section);
+    makeBoard(section);
+    enter();
+    runMs(3500);
+    board_row& next = *row(2);
+    ASSERT_TRUE(next.remark && next.time);
+    const int width = static_cast<int>(std::lround(screenWidth / layoutScale.x));
+    std::vector<uint8_t> px = surfacePixels();
+    const int remarkShown = pixelsIn(px, width, *next.remark, amber);
+    const int timeShown = pixelsIn(px, width, *next.time, white);
+    ASSERT_GT(remarkShown, 20);
+    ASSERT_GT(timeShown, 20);
+    openRow(1);
+    runMs(100);
+    save(section == 3 ? "board_arrivals_next_row.png" : "board_departures_next_row.png");
+    px = surfacePixels();
+    // As many as before, but for the anti-aliasing of a shift by a fraction of a pixel.
+    EXPECT_GE(pixelsIn(px, width, *next.remark, amber), remarkShown * 85 / 100);
+    EXPECT_GE(pixelsIn(px, width, *next.time, white), timeShown * 85 / 100);
+  }
 }
 
 }  // namespace

@@ -244,7 +244,10 @@ TEST_F(PagedRows, AnOpenRowScrolledOffScreenClosesAtOnceWithTheScrollJump) {
   frame();
   EXPECT_EQ(list->activeElement, nullptr);
   EXPECT_FALSE(two.visible);
-  EXPECT_DOUBLE_EQ(scroller->instance->position.y, -(854 + 1500) + kPanel);
+  // Back by what the opening pushed the rows in view (200 for a 360 panel), not by the
+  // panel's height: they stay where they stood on the screen.
+  EXPECT_DOUBLE_EQ(two.pushed, 200);
+  EXPECT_DOUBLE_EQ(scroller->instance->position.y, -(854 + 1500) + 200);
   runMs(50);
   EXPECT_DOUBLE_EQ(list->row(3)->position.y, 3 * 128.0);
   EXPECT_DOUBLE_EQ(list->page(2)->position.y, 0);
@@ -283,6 +286,52 @@ TEST_F(PagedRows, ReplacingOrUnloadingTheOpenRowLeavesNothingPushed) {
   EXPECT_EQ(list->activeElement, nullptr);
   EXPECT_DOUBLE_EQ(list->page(2)->position.y, 0);
   EXPECT_DOUBLE_EQ(scroller->contentsize.height, screenHeight + 48 + 128 * 20);
+}
+
+TEST_F(PagedRows, ExtendingTheListAddsPagesAndRowsBeneathTheEarlierOnes) {
+  make(25);
+  scrollTo(scroller->contentsize.height - screenHeight);
+  runMs(1100);
+  ASSERT_TRUE(list->page(3)->loaded);
+  list->row(22)->click(0, 0);
+  runMs(600);
+  ASSERT_EQ(list->activeElement, list->row(22));
+
+  records = 42;
+  list->extend(42, 48 + 128 * 42);
+  EXPECT_EQ(list->rowCount(), 42);
+  EXPECT_EQ(list->pageCount(), 5);
+  // Every page is drawn over the pages after it, and every row over the rows after it.
+  std::vector<int> pageOrder;
+  for (const auto& c : body->children)
+    if (auto* pg = dynamic_cast<paged_page*>(c.get()); pg && !pg->removalQueued()) pageOrder.push_back(pg->number);
+  EXPECT_EQ(pageOrder, (std::vector<int>{5, 4, 3, 2, 1}));
+  std::vector<int> rowOrder;
+  for (const auto& c : list->page(3)->children) rowOrder.push_back(static_cast<paged_row&>(*c).index);
+  EXPECT_EQ(rowOrder, (std::vector<int>{30, 29, 28, 27, 26, 25, 24, 23, 22, 21}));
+  // The new rows of the loaded page and the new pages stand pushed below the open row.
+  for (int i : {26, 30}) EXPECT_DOUBLE_EQ(list->row(i)->position.y, 128.0 * i + 200) << i;
+  EXPECT_DOUBLE_EQ(list->page(4)->position.y, 200);
+  EXPECT_DOUBLE_EQ(list->page(5)->position.y, 200);
+  EXPECT_DOUBLE_EQ(scroller->contentsize.height, screenHeight + 48 + 128 * 42 + kPanel);
+  EXPECT_DOUBLE_EQ(scroller->loaddistance, 48 + 128 * 42);
+  runMs(1000);
+  ASSERT_TRUE(built(30));
+
+  // Closed, everything comes home; the new pages load as any other when scrolled to.
+  list->row(22)->click(0, 0);
+  runMs(600);
+  EXPECT_DOUBLE_EQ(list->page(5)->position.y, 0);
+  EXPECT_DOUBLE_EQ(list->row(30)->position.y, 128.0 * 30);
+  EXPECT_DOUBLE_EQ(scroller->contentsize.height, screenHeight + 48 + 128 * 42);
+  scrollTo(scroller->contentsize.height - screenHeight);
+  runMs(1100);
+  EXPECT_TRUE(built(42));
+
+  // A shorter or equal length changes nothing.
+  list->extend(30, 48 + 128 * 30);
+  EXPECT_EQ(list->rowCount(), 42);
+  EXPECT_EQ(list->pageCount(), 5);
 }
 
 TEST_F(PagedRows, ATapOnARowWithoutItsRecordOpensNothing) {

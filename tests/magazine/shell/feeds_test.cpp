@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "framework/core/json_util.h"
+#include "framework/draw/html_text.h"
+#include "framework/widgets/scrollable.h"
+#include "magazine/shell/terminal_map.h"
 #include "platform/local_time.h"
 #include "tests/magazine/shell/feeds_fixture.h"
 #include "tests/testkit/net/test_server.h"
@@ -355,6 +358,43 @@ INSTANTIATE_TEST_SUITE_P(Backend, FeedsScenario, ::testing::ValuesIn(kScenarios)
                            std::erase(name, '-');
                            return name;
                          });
+
+TEST_F(Feeds, ARereadAfterALanguageSwitchGivesThePlaceNamesOfTheNewLanguage) {
+  TestServer server;
+  scriptFeeds(server, "/maps.json");  // the maps download fails, the others land
+  storeDocument("maps.json", R"({"G5": {"posX": 120, "posY": 214}})");
+  build();
+  // The name a tap on the gate's place shows on the terminal plan.
+  const auto gateName = [&]() -> std::string {
+    shell->showMap(OverlayLink{.mapIndex = nullptr});
+    stepFor(500);
+    terminal_map* map = shell->terminalMap();
+    if (!map) return "<no map>";
+    stepUntil([&] { return !map->scroll->instance->moving; }, 5000);
+    std::string name = "<no bubble>";
+    for (terminal_map::place& p : map->places) {
+      if (p.key != "G5") continue;
+      map->tap(p.node->x() * map->zoom, p.node->y() * map->zoom);
+      if (!p.bubble) break;
+      name.clear();
+      for (const auto& c : p.bubble->children)
+        if (auto* t = dynamic_cast<text_block*>(c.get())) name = t->string;
+    }
+    map->close(0);
+    stepFor(100);
+    return name;
+  };
+  page_kit::for_tests::useTexts(*shell, shell->languageTable("eng"));
+  EXPECT_EQ(gateName(), "Gate 5");
+  EXPECT_EQ(shell->maps.json["G5"]["name"], "Gate 5");
+
+  // The language switch runs a full cycle; it ends in a reread of the stored feeds.
+  page_kit::for_tests::useTexts(*shell, shell->languageTable("ees"));
+  runCycle(magazine::cycle::full);
+  EXPECT_EQ(readDocument("maps.json"), R"({"G5": {"posX": 120, "posY": 214}})");
+  EXPECT_FALSE(shell->maps.json["G5"].contains("name")) << "the looked-up name goes with the reread";
+  EXPECT_EQ(gateName(), "V\xC3\xA4rav 5");
+}
 
 TEST_F(Feeds, ABoardWithoutDeparturesStartsAtMostOneRefillEveryTenSeconds) {
   startBackend("empty-departures");

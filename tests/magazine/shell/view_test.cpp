@@ -382,6 +382,24 @@ TEST_F(View, OpenAirlineCentresTheAirlinesPageBehindTwoPremiumPages) {
   EXPECT_DOUBLE_EQ(shell->carousel->instance->targetposition.x + airlines.position.x, 0);
 }
 
+TEST_F(View, OpenLeadArticleCentresTheFirstPageOfItsSectionAtOrAfterThatPosition) {
+  build(premiumFeed(3));
+  runMs(700);
+  shell->scaleable->open(0);
+  runMs(100);
+  // Sections 2 and 3 stand at their own positions, the later ones past the premium pages.
+  for (const int section : {5, 2, 3, 7}) {
+    SCOPED_TRACE(section);
+    shell->openLeadArticle(section);
+    EXPECT_TRUE(shell->scaleable->isopen);
+    const lazyrequire2& page =
+        *shell->slots[static_cast<size_t>(shell->categories[static_cast<size_t>(section)] - 1)].page;
+    EXPECT_EQ(std::get<double>(page.parameters[1]), section);
+    // The open view centres the page the carousel was moved to.
+    EXPECT_DOUBLE_EQ(shell->carousel->instance->targetposition.x + page.position.x, 0);
+  }
+}
+
 // A test lead page that counts the shell's calls.
 class test_lead_page : public object, public lead_page_hooks {
  public:
