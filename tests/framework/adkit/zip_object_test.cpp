@@ -5,17 +5,17 @@
 #include <stdexcept>
 
 #include "ads/test_ad.h"
+#include "framework/adkit/zip_object.h"
 #include "framework/core/registry.h"
 #include "framework/core/zipfile.h"
 #include "framework/storage/jsonfile.h"
-#include "framework/storage/zip_object.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt {
 namespace {
 
 // A template of the test's own: records what it saw while it ran.
-constexpr const char* kProbePath = "ads/0123456789abcdef0123456789ABCDEF";
+constexpr const char* kProbePath = "ads/0123456789abcdef0123456789abcdef";
 struct Probe {
   int calls = 0;
   bool zipfileSet = false;
