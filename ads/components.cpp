@@ -1,10 +1,9 @@
 #include "ads/components.h"
 
-#include "ads/test_ad.h"
-#include "framework/core/registry.h"
-
 namespace zt {
 
-void registerAdComponents() { registerTestAd(); }
+// Template families register their templates here (adkit::registerAdTemplate). The test
+// template is not one of them: tests and the one-template harness register it themselves.
+void registerAdComponents() {}
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #include "ads/test_ad.h"
 
-#include "framework/core/registry.h"
+#include "framework/adkit/ad_templates.h"
+#include "framework/core/log.h"
 #include "framework/draw/image.h"
 #include "framework/draw/rectangle.h"
 #include "framework/storage/jsonfile.h"
@@ -17,13 +18,13 @@ std::shared_ptr<object> buildTestAd() {
   auto root = object::create("test ad");
   root->add(rectangle::create(-1, -1, {grey, grey, grey}));
   root->add(image::create(picture));
+  root->postDeactivate = [] { log("test ad: postDeactivate"); };
+  root->unload = [] { log("test ad: unload"); };
   return root;
 }
 
 }  // namespace
 
-void registerTestAd() {
-  registerComponent(kTestAdPath, [](const component_args&) { return buildTestAd(); });
-}
+void registerTestAd() { adkit::registerAdTemplate(kTestAdMd5, buildTestAd); }
 
 }  // namespace zt

@@ -159,6 +159,20 @@ class DocumentWriter {
   virtual StagedWrite stageDocument(std::string_view name, std::string_view bytes) const = 0;
 };
 
+// What tells one stored version of a document from another without reading it: its size,
+// its modification time in nanoseconds and its file number. A rewrite (always the rename of
+// a new file) changes the file number and the time.
+struct DocumentStamp {
+  std::uint64_t sizeBytes = 0;
+  std::int64_t modifiedNs = 0;
+  std::uint64_t fileId = 0;
+  bool operator==(const DocumentStamp&) const = default;
+};
+struct StampedDocument {
+  std::string bytes;
+  DocumentStamp stamp;  // of the very file the bytes were read from
+};
+
 // Two roots: the read-only resources shipped with the application and the writable
 // documents folder. Names are relative to their root; a name that would leave its root
 // (see isSafeRelativeName) is refused: reads give nothing, writes fail.
@@ -179,6 +193,13 @@ class Files {
   // The writer of this documents folder for a worker to keep (copy it on the application
   // thread before the worker starts; a worker never calls platform()). Never null.
   virtual std::shared_ptr<const DocumentWriter> documentWriter() const = 0;
+  // The stamp of a stored document. Nothing when the name is refused, the file is missing or
+  // not a regular file, or the host keeps no stamps (the default): callers then read and
+  // check the whole file every time.
+  virtual std::optional<DocumentStamp> documentStamp(std::string_view) const { return std::nullopt; }
+  // The whole file with the stamp of the same open file; nothing when it changed while it
+  // was read, or as documentStamp gives nothing.
+  virtual std::optional<StampedDocument> readDocumentStamped(std::string_view) const { return std::nullopt; }
 };
 
 // The window side of the host: screen facts and switches.

@@ -14,6 +14,8 @@ set(allowed_net "platform;framework/core;framework/storage")
 set(allowed_widgets "platform;framework/core;framework/draw;framework/device")
 set(allowed_pages "platform;framework/core;framework/draw;framework/widgets")
 set(allowed_device "platform;framework/core")
+# the ad kit sits above every other framework layer; magazine/ and ads/ both use it.
+set(allowed_adkit "platform;framework/core;framework/draw;framework/storage;framework/net;framework/widgets;framework/pages;framework/device")
 # magazine/: the shell and the section kit are what every page stands on; the page groups
 # (flights, directories, settings, adhost) never include one another, so a page can be
 # read, changed and tested with its group and the kit alone. components.cpp on top

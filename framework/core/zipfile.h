@@ -1,5 +1,5 @@
 // `zipfile`: the ad package that is open while an ad template builds its root node, and
-// nothing at every other time. Only the ad package runner (framework/zip_object.h) sets
+// nothing at every other time. Only the ad package runner (framework/adkit/zip_object.h) sets
 // it, through ZipfileScope; the picture drawables, `jsonfile` and the mesh and video
 // nodes read from it while it is set. Application thread only.
 #pragma once

@@ -1,5 +1,9 @@
 #include "host/common/disk_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +50,46 @@ class DiskDocumentWriter final : public DocumentWriter {
 
  private:
   const std::string documents_;
+};
+
+DocumentStamp stampOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+          static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// An open regular file, closed at the end of its scope.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  std::optional<DocumentStamp> stamp() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return stampOf(st);
+  }
+  std::optional<std::string> readAll(std::uint64_t sizeHint) const {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(sizeHint));
+    char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n == 0) return bytes;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return std::nullopt;
+      }
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  int fd_;
 };
 
 }  // namespace
@@ -104,6 +148,29 @@ bool DiskFiles::removeDocument(std::string_view name) {
   }
   std::error_code ec;
   return fs::remove(documents_ + "/" + std::string(name), ec);
+}
+
+std::optional<DocumentStamp> DiskFiles::documentStamp(std::string_view name) const {
+  if (!isSafeRelativeName(name)) {
+    logRefused("stamping a document", name);
+    return std::nullopt;
+  }
+  return OpenFile(documents_ + "/" + std::string(name)).stamp();
+}
+
+std::optional<StampedDocument> DiskFiles::readDocumentStamped(std::string_view name) const {
+  if (!isSafeRelativeName(name)) {
+    logRefused("reading a document", name);
+    return std::nullopt;
+  }
+  OpenFile file(documents_ + "/" + std::string(name));
+  std::optional<DocumentStamp> before = file.stamp();
+  if (!before) return std::nullopt;
+  std::optional<std::string> bytes = file.readAll(before->sizeBytes);
+  // A file written in place while it was read is not the version its stamp names.
+  std::optional<DocumentStamp> after = file.stamp();
+  if (!bytes || !after || !(*after == *before) || bytes->size() != before->sizeBytes) return std::nullopt;
+  return StampedDocument{std::move(*bytes), *before};
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {

@@ -27,6 +27,9 @@ class DiskFiles final : public Files {
   bool writeDocument(std::string_view name, std::string_view bytes) override;
   bool removeDocument(std::string_view name) override;
   std::shared_ptr<const DocumentWriter> documentWriter() const override { return writer_; }
+  // Size, modification time and inode, from fstat of one open file.
+  std::optional<DocumentStamp> documentStamp(std::string_view name) const override;
+  std::optional<StampedDocument> readDocumentStamped(std::string_view name) const override;
 
  private:
   std::string resources_;

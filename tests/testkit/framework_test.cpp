@@ -12,6 +12,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "framework/adkit/package_check.h"
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
 #include "host/app_session.h"
@@ -89,6 +90,7 @@ void FrameworkTest::SetUp() {
   host::install(host().services());
   scene::destroyInstance();
   resetGlobals();
+  adkit::package_check::for_tests::reset(adkit::package_check::shared());  // digests counted per test
   fitSurface(480, 854);
   host().clearQuit();
   host().setCallbacks({});

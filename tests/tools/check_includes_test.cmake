@@ -19,6 +19,11 @@ set(cases
   "host/common/stray.cpp|framework/core/object.h|fail"
   "host/common/stray.cpp|magazine/shell/magazine.h|fail"
   "platform/stray.h|framework/core/object.h|fail"
+  "framework/storage/stray.cpp|framework/adkit/zip_object.h|fail"
+  "framework/pages/stray.cpp|framework/adkit/ad_params.h|fail"
+  "framework/adkit/stray.cpp|magazine/section/list_ad_page.h|fail"
+  "framework/adkit/stray.cpp|ads/test_ad.h|fail"
+  "framework/adkit/stray.cpp|host/common/disk_files.h|fail"
   "framework/net/fine.cpp|framework/storage/jsonfile.h|pass"
   "framework/draw/fine.cpp|platform/obj_model.h|pass"
   "framework/widgets/fine.cpp|framework/device/keyboard.h|pass"
@@ -27,6 +32,10 @@ set(cases
   "magazine/directories/fine.cpp|magazine/shell/magazine.h|pass"
   "magazine/section/fine.cpp|magazine/shell/scaleable.h|pass"
   "magazine/fine.cpp|magazine/settings/settingspage.h|pass"
+  "framework/adkit/fine.cpp|framework/pages/lazyrequire2.h|pass"
+  "framework/adkit/fine.cpp|framework/net/url_zip_object_2.h|pass"
+  "ads/fine.cpp|framework/adkit/ad_params.h|pass"
+  "magazine/directories/fine.cpp|framework/adkit/package_check.h|pass"
   "host/common/fine.cpp|platform/http.h|pass")
 
 file(REMOVE_RECURSE ${WORK})

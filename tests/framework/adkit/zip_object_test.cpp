@@ -5,17 +5,18 @@
 #include <stdexcept>
 
 #include "ads/test_ad.h"
+#include "framework/adkit/ad_templates.h"
+#include "framework/adkit/zip_object.h"
 #include "framework/core/registry.h"
 #include "framework/core/zipfile.h"
 #include "framework/storage/jsonfile.h"
-#include "framework/storage/zip_object.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt {
 namespace {
 
 // A template of the test's own: records what it saw while it ran.
-constexpr const char* kProbePath = "ads/0123456789abcdef0123456789ABCDEF";
+constexpr const char* kProbePath = "ads/0123456789abcdef0123456789abcdef";
 struct Probe {
   int calls = 0;
   bool zipfileSet = false;
@@ -90,6 +91,11 @@ TEST_F(ZipObject, OpensOnlyPackagesThatMatchTheirNameAndNamesABuiltInTemplate) {
        false, "ERROR: no built-in ad template: ads/ffffffffffffffffffffffffffffffff", 0},
       {"template key not 32 hex digits", [&](ZipObject& t) { return t.store(good); }, "ads/../magazine/magazine", false,
        "ERROR: ad template path refused: \"ads/../magazine/magazine\"", 0},
+      {"template key in upper case", [&](ZipObject& t) { return t.store(good); }, upper(kProbePath), false,
+       "ERROR: ad template path refused: \"" + upper(kProbePath) + "\"", 0},
+      {"package name not 32 hex digits",
+       [&](ZipObject& t) { return t.store(good, "../" + testkit::md5Of(good) + ".zip"); }, kProbePath, false,
+       "ERROR: could not open zip: ../" + testkit::md5Of(good) + ".zip", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,6 +207,89 @@ TEST_F(ZipObject, TheBuiltInTestAdDrawsItsPackagesPictureOverItsParameterBackgro
   EXPECT_EQ(pixel(240, 427), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(pixel(10, 10), (std::array<int, 4>{255, 255, 255, 255}));
   EXPECT_EQ(runner->children[0]->children[1]->identifier, "image(zipfile,ad.png,40x40)");
+}
+
+// The template's nodes see `zipfile` only while `new` runs: a hook that runs later finds the
+// package closed.
+TEST_F(ZipObject, ZipfileIsSetOnlyWhileTheTemplateBuilds) {
+  constexpr const char* kLater = "ads/11111111111111111111111111111111";
+  bool setInBuild = false;
+  int steps = 0;
+  bool setInStep = true;
+  registerComponent(kLater, [&](const component_args&) -> std::shared_ptr<object> {
+    setInBuild = zipfile != nullptr;
+    auto root = object::create("later root");
+    root->step = [&](double) {
+      ++steps;
+      setInStep = setInStep && zipfile != nullptr;
+    };
+    return root;
+  });
+  const std::string name = store(testkit::makeZip({{"settings.json", kSettings}}));
+  auto runner = zip_object::create(documents_path{name}, kLater);
+  ASSERT_NE(runner->adRoot(), nullptr);
+  auto root = object::create("root");
+  root->add(runner);
+  openScene(root);
+  frame();
+  frame();
+  EXPECT_TRUE(setInBuild);
+  EXPECT_GT(steps, 0);
+  EXPECT_FALSE(setInStep);
+}
+
+// What the host does to end an ad: deactivate, then remove; the template's nodes hear it in
+// that order, the deepest first.
+TEST_F(ZipObject, TheHostEndsAnAdWithDeactivateThenRemove) {
+  constexpr const char* kEnding = "ads/22222222222222222222222222222222";
+  std::vector<std::string> heard;
+  registerComponent(kEnding, [&](const component_args&) -> std::shared_ptr<object> {
+    auto root = object::create("ending root");
+    auto inner = root->add(object::create("inner"));
+    inner->postDeactivate = [&] { heard.push_back("inner postDeactivate"); };
+    inner->unload = [&] { heard.push_back("inner unload"); };
+    root->postDeactivate = [&] { heard.push_back("root postDeactivate"); };
+    root->unload = [&] { heard.push_back("root unload"); };
+    return root;
+  });
+  const std::string name = store(testkit::makeZip({{"settings.json", kSettings}}));
+  auto runner = zip_object::create(documents_path{name}, kEnding);
+  auto root = object::create("root");
+  root->add(runner);
+  openScene(root);
+  frame();
+  runner->deactivate();
+  EXPECT_EQ(heard, (std::vector<std::string>{"inner postDeactivate", "root postDeactivate"}));
+  runner->removeSelf();
+  frame();
+  ASSERT_GE(heard.size(), 4u);
+  EXPECT_EQ(heard[2], "inner unload");
+  EXPECT_EQ(heard[3], "root unload");
+  EXPECT_TRUE(root->children.empty());
+}
+
+TEST_F(ZipObject, TheTestAdLogsItsEnd) {
+  registerTestAd();
+  const std::string name = store(testkit::makeZip({{"settings.json", kSettings}}));
+  auto runner = zip_object::create(documents_path{name}, kTestAdPath);
+  ASSERT_NE(runner->adRoot(), nullptr);
+  clearLog();
+  runner->deactivate();
+  EXPECT_TRUE(logged("test ad: postDeactivate"));
+  runner->unloadtree();
+  EXPECT_TRUE(logged("test ad: unload"));
+}
+
+TEST_F(ZipObject, OnlyLowerCaseTemplateNamesRegister) {
+  auto build = [] { return object::create("never"); };
+  EXPECT_FALSE(adkit::registerAdTemplate("0123456789ABCDEF0123456789ABCDEF", build));
+  EXPECT_TRUE(logged("ERROR: ad template not registered: \"0123456789ABCDEF0123456789ABCDEF\""));
+  EXPECT_FALSE(hasComponent("ads/0123456789ABCDEF0123456789ABCDEF"));
+  EXPECT_FALSE(adkit::registerAdTemplate("../magazine/magazine", build));
+  EXPECT_FALSE(hasComponent("ads/../magazine/magazine"));
+  EXPECT_TRUE(adkit::registerAdTemplate("33333333333333333333333333333333", build));
+  EXPECT_TRUE(adkit::hasAdTemplate("ads/33333333333333333333333333333333"));
+  EXPECT_FALSE(adkit::hasAdTemplate("ads/44444444444444444444444444444444"));
 }
 
 }  // namespace
