@@ -82,7 +82,8 @@ std::optional<std::string> package_check::readVerified(std::string_view fileName
 
 void package_check::discard(std::string_view fileName) {
   entries_.erase(keyOf(fileName));
-  host::platform().files->removeDocument(fileName);
+  if (host::platform().files->removeDocument(fileName))
+    log("NOTE: removed ad package that failed its check: ", host::printableName(fileName));
 }
 
 }  // namespace zt::adkit

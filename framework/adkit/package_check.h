@@ -26,7 +26,8 @@ class package_check {
   // The runner's read: the file's bytes when they have the digest `md5`, read and stamped from
   // one open file; digests only when that stamp is new. Nothing otherwise.
   std::optional<std::string> readVerified(std::string_view fileName, std::string_view md5);
-  // Removes the stored file and its cache entry (a package that failed its check).
+  // Removes the stored file and its cache entry (a package that failed its check), with the
+  // line "NOTE: removed ad package that failed its check: NAME".
   void discard(std::string_view fileName);
 
   // Test seam: the digests taken since the last reset, and a reset.

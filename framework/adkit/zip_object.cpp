@@ -33,9 +33,14 @@ zip_object::zip_object(const documents_path& path, const std::string& templatepa
   // be swapped between the check and the read.
   std::optional<std::string> digest = adkit::adDigest(withoutZip(name));
   std::optional<std::string> bytes;
-  if (digest && name.ends_with(".zip")) bytes = adkit::package_check::shared().readVerified(name, *digest);
+  adkit::package_check& check = adkit::package_check::shared();
+  if (digest && name.ends_with(".zip")) bytes = check.readVerified(name, *digest);
   if (!bytes) {
     log("ERROR: could not open zip: ", host::printableName(name));
+    // A stored file that is not the package its name promises can never be: removed, the
+    // next page build fetches it again. (The digest is remembered, so this reads nothing.)
+    if (digest && name.ends_with(".zip") && check.check(name, *digest) == adkit::package_check::verdict::differs)
+      check.discard(name);
     return;
   }
   std::unique_ptr<host::ZipArchive> archive = host::platform().zip->open(std::move(*bytes), zipEntryLimitBytes);

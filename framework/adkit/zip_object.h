@@ -24,8 +24,8 @@ class zip_object : public object {
  public:
   // Labelled "zip_object(" + package file name + "," + template name + ")". A runner without
   // a child when the template name is not "ads/" + 32 lower-case hex digits, the package is
-  // missing, unreadable, does not match its name's digest, is not a zip archive, or names no
-  // built-in template.
+  // missing, unreadable, does not match its name's digest (then the stored file is removed), is
+  // not a zip archive, or names no built-in template.
   zip_object(const documents_path& path, const std::string& templatepath);
   static std::shared_ptr<zip_object> create(const documents_path& path, const std::string& templatepath) {
     return make<zip_object>(path, templatepath);

@@ -20,6 +20,31 @@ void logRefused(std::string_view what, std::string_view name) {
   platform().log->write("ERROR: refused file name for " + std::string(what) + ": \"" + std::string(name) + "\"");
 }
 
+// Makes the missing folders of a nested document name ("videos/a.mp4") inside `root`. A part
+// that exists and is not a folder fails, a symbolic link too: it could lead the write out of
+// the documents folder. `reason` is "PATH: " + the system's error text.
+bool makeFoldersOf(const std::string& root, std::string_view name, std::string& reason, int& error) {
+  size_t slash = name.find('/');
+  while (slash != std::string_view::npos) {
+    const std::string folder = root + "/" + std::string(name.substr(0, slash));
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(folder, ec);
+    if (!fs::exists(status)) {
+      if (!fs::create_directory(folder, ec) && ec) {
+        error = ec.value();
+        reason = folder + ": " + ec.message();
+        return false;
+      }
+    } else if (!fs::is_directory(status)) {
+      error = ENOTDIR;
+      reason = folder + ": " + std::generic_category().message(ENOTDIR);
+      return false;
+    }
+    slash = name.find('/', slash + 1);
+  }
+  return true;
+}
+
 // The disk's half of a staged write.
 class StagedDiskFile final : public StagedWrite::Stage {
  public:
@@ -42,6 +67,9 @@ class DiskDocumentWriter final : public DocumentWriter {
   StagedWrite stageDocument(std::string_view name, std::string_view bytes) const override {
     if (!isSafeRelativeName(name))
       return StagedWrite::failed("refused file name: \"" + std::string(name) + "\"", EINVAL);
+    std::string reason;
+    int error = 0;
+    if (!makeFoldersOf(documents_, name, reason, error)) return StagedWrite::failed(reason, error);
     StagedFile file;
     if (!file.stage(documents_ + "/" + std::string(name), bytes))
       return StagedWrite::failed(file.reason(), file.errorNumber());
@@ -136,6 +164,12 @@ std::optional<std::string> DiskFiles::readDocument(std::string_view name) const 
 bool DiskFiles::writeDocument(std::string_view name, std::string_view bytes) {
   if (!isSafeRelativeName(name)) {
     logRefused("writing a document", name);
+    return false;
+  }
+  std::string reason;
+  int error = 0;
+  if (!makeFoldersOf(documents_, name, reason, error)) {
+    errno = error;
     return false;
   }
   return writeFileAtomically(documents_ + "/" + std::string(name), bytes);

@@ -1,6 +1,8 @@
 // Files on disk: a read-only resources root and a writable documents root.
 // Writes are atomic and durable (temporary file beside the target, fsync, rename, then the
 // folder's fsync; staged writes through the document writer, host/common/staged_file.h).
+// A nested document name ("videos/a.mp4") makes its missing folders inside the documents
+// folder; a part of it that is a file or a symbolic link fails the write.
 // The service is called on the application thread; its document writer on any thread.
 #pragma once
 

@@ -133,6 +133,7 @@ TEST_F(AtomicWrite, TheDocumentWriterStagesOnAWorkerAndCommitsOnTheCallersThread
 TEST_F(AtomicWrite, TheDocumentWriterRefusesNamesOutsideItsFolderAndReportsFailedWrites) {
   DiskFiles files((dir / "res").string(), (dir / "docs").string());
   fs::create_directories(dir / "docs" / "taken");
+  std::ofstream(dir / "docs" / "plain") << "a file";
   const std::string docs = (dir / "docs").string();
   struct Case {
     std::string name;
@@ -142,7 +143,8 @@ TEST_F(AtomicWrite, TheDocumentWriterRefusesNamesOutsideItsFolderAndReportsFaile
       {"../escape.json", false, "refused file name: \"../escape.json\""},
       {"/etc/escape.json", false, "refused file name: \"/etc/escape.json\""},
       {"", false, "refused file name: \"\""},
-      {"missing/x.json", false, docs + "/missing/x.json: No such file or directory"},
+      // A missing folder is made; a file where a folder should be fails.
+      {"plain/x.json", false, docs + "/plain: Not a directory"},
       {"taken", true, docs + "/taken: Is a directory"},
   };
   for (const Case& c : cases) {
@@ -157,7 +159,7 @@ TEST_F(AtomicWrite, TheDocumentWriterRefusesNamesOutsideItsFolderAndReportsFaile
   EXPECT_FALSE(fs::exists(dir / "escape.json"));
   size_t left = 0;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) left += entry.is_regular_file();
-  EXPECT_EQ(left, 0u) << "no temporary is left";
+  EXPECT_EQ(left, 1u) << "no temporary is left, only the file in the way";
 }
 
 TEST_F(AtomicWrite, ANameUpToTheFileSystemsLimitSavesAndCommitsWhicheverWay) {

@@ -1,6 +1,7 @@
-// The files service's document stamps on a real temporary documents folder: a stamp tells one
-// stored version of a file from the next without reading it, a stamped read gives the stamp of
-// the very file it read, and names that leave the folder, missing files and folders give none.
+// The files service on a real temporary documents folder: a stamp tells one stored version of
+// a file from the next without reading it, a stamped read gives the stamp of the very file it
+// read, and names that leave the folder, missing files and folders give none; a nested name
+// makes its folders, never through a file or a symbolic link.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,6 +70,32 @@ TEST_F(DiskFileStamps, MissingFilesFoldersAndRefusedNamesHaveNoStamp) {
     EXPECT_FALSE(files->documentStamp(name));
     EXPECT_FALSE(files->readDocumentStamped(name));
   }
+}
+
+using DiskFileFolders = DiskFileStamps;
+
+TEST_F(DiskFileFolders, ANestedDocumentNameMakesItsFolders) {
+  ASSERT_TRUE(files->writeDocument("videos/a.mp4", "clip"));
+  EXPECT_EQ(files->readDocument("videos/a.mp4"), "clip");
+  StagedWrite staged = files->documentWriter()->stageDocument("videos/deeper/b.mp4", "clip b");
+  ASSERT_TRUE(staged.staged()) << staged.reason();
+  ASSERT_TRUE(staged.commit());
+  EXPECT_EQ(files->readDocument("videos/deeper/b.mp4"), "clip b");
+}
+
+TEST_F(DiskFileFolders, AFileOrALinkInTheWayFailsTheWriteAndWritesNothingOutside) {
+  ASSERT_TRUE(files->writeDocument("settings.json", "{}"));
+  EXPECT_FALSE(files->writeDocument("settings.json/a.mp4", "clip"));
+  EXPECT_EQ(files->readDocument("settings.json"), "{}");
+  StagedWrite staged = files->documentWriter()->stageDocument("settings.json/a.mp4", "clip");
+  EXPECT_FALSE(staged.staged());
+  EXPECT_EQ(staged.reason(), (dir / "docs" / "settings.json").string() + ": Not a directory");
+
+  fs::create_directories(dir / "outside");
+  fs::create_directory_symlink(dir / "outside", dir / "docs" / "videos");
+  EXPECT_FALSE(files->writeDocument("videos/a.mp4", "clip"));
+  EXPECT_FALSE(files->documentWriter()->stageDocument("videos/a.mp4", "clip").staged());
+  EXPECT_TRUE(fs::is_empty(dir / "outside")) << "a link never leads a write out of the documents";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // once per stored version however often it is checked and built, a rewrite is digested
 // again, a mismatch is told apart from a missing file, a failed package is removed, and a
 // host that keeps no stamps is checked in full every time.
-#include "ads/test_ad.h"
 #include "framework/adkit/package_check.h"
+#include "ads/test_ad.h"
 #include "framework/adkit/zip_object.h"
 #include "framework/core/documents_path.h"
 #include "tests/testkit/fixtures.h"

@@ -280,6 +280,20 @@ TEST_F(ZipObject, TheTestAdLogsItsEnd) {
   EXPECT_TRUE(logged("test ad: unload"));
 }
 
+// A stored file that is not the package its name promises would fail every build for good.
+TEST_F(ZipObject, AStoredFileThatIsNotItsPackageIsRemoved) {
+  const std::string good = testkit::makeZip({{"settings.json", kSettings}});
+  const std::string name = store("not the package", testkit::md5Of(good) + ".zip");
+  const std::string other = store(testkit::makeZip({{"settings.json", "{}"}}));
+  auto runner = zip_object::create(documents_path{name}, kProbePath);
+  EXPECT_EQ(runner->adRoot(), nullptr);
+  EXPECT_TRUE(logged("NOTE: removed ad package that failed its check: " + name));
+  EXPECT_FALSE(std::filesystem::exists(documents() / name));
+  EXPECT_TRUE(std::filesystem::exists(documents() / other)) << "only the failed file goes";
+  store(good);  // fetched again
+  EXPECT_NE(zip_object::create(documents_path{name}, kProbePath)->adRoot(), nullptr);
+}
+
 TEST_F(ZipObject, OnlyLowerCaseTemplateNamesRegister) {
   auto build = [] { return object::create("never"); };
   EXPECT_FALSE(adkit::registerAdTemplate("0123456789ABCDEF0123456789ABCDEF", build));
