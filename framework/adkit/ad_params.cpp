@@ -166,7 +166,7 @@ double ad_params::number(std::string_view key, double fallback, double min, doub
     warn(template_, key, "is " + shownValue(*v) + ", not a number: using " + shownNumber(fallback));
     return fallback;
   }
-  const double kept = std::clamp(*n, min, max);
+  const double kept = std::max(std::min(*n, max), min);  // well defined even for min > max
   if (kept != *n) warn(template_, key, shownNumber(*n) + " out of range, using " + shownNumber(kept));
   return kept;
 }
@@ -190,7 +190,7 @@ int ad_params::count(std::string_view key, int fallback, count_range range, std:
   // works with: the pictures missing then draw the grey placeholder.
   double most = range.max;
   if (!pictureKeyPrefix.empty()) most = std::min<double>(most, pictureKeys(pictureKeyPrefix, range.max));
-  const double kept = std::clamp(std::min(wanted, most), double(range.min), double(range.max));
+  const double kept = std::max(std::min(wanted, most), double(range.min));
   if (kept != wanted) warn(template_, key, shownNumber(wanted) + " out of range, using " + shownNumber(kept));
   return numbers::checkedInt(kept).value_or(range.min);
 }
