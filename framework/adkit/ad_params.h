@@ -35,7 +35,10 @@ struct count_range {
 // When present, the file replaces every default: a key it lacks gives, with one log line,
 // the built-in value for numbers and texts, "not set" for flags, and no picture (the caller
 // draws the grey placeholder, see `picture`). Log lines name the template and the key,
-// printable.
+// printable: "WARNING: ad parameter TEMPLATE "KEY" ..." for a value a present file gets
+// wrong, "NOTE: ad parameters: ..." for a file that is there but not used. Read without an
+// open package, it logs an "ERROR: " line and gives the built-in values: the app's own
+// documents of those names are never an ad's parameters.
 class ad_params {
  public:
   static ad_params read(std::string_view templateName, param_file file);
@@ -44,10 +47,11 @@ class ad_params {
   // The raw value, when present and the key is there (for templates with unusual keys).
   const nlohmann::json* raw(std::string_view key) const;
 
-  // A flag: on only for the JSON text "true" (JSON true, "True", 1 are off). Absent file:
-  // `fallback`. Present file without the key: off, no log.
+  // A flag: on only for the JSON text "true" (JSON true, "True", 1 are off; a value that is
+  // not a text is logged). Absent file: `fallback`. Present file without the key: off, no log.
   bool flag(std::string_view key, bool fallback) const;
-  // Whether the value is exactly the text `word` (the few "false" flags).
+  // Whether the value is exactly the text `word` (the few "false" flags); false without
+  // the file or the key (the caller's built-in behaviour then applies).
   bool isText(std::string_view key, std::string_view word) const;
   // A text (addresses, numbers to dial): the JSON text; otherwise the fallback when the file
   // is absent, or nothing with a log line when the present file lacks it or has another type.
@@ -62,7 +66,8 @@ class ad_params {
   double durationMs(std::string_view key, double fallback) const;
   // A count: a finite whole number (2.5 is refused: fallback and a log line), clamped to
   // `range` and, when `pictureKeyPrefix` is given, to the number of consecutive picture keys
-  // prefix1, prefix2, ... present (defaults: range.max).
+  // prefix1, prefix2, ... present; never below range.min, which the mechanism needs (the
+  // pictures missing then draw the grey placeholder). Absent file: `fallback` as it is.
   int count(std::string_view key, int fallback, count_range range, std::string_view pictureKeyPrefix = {}) const;
   // The number of consecutive keys prefix1..prefixN present with text values (N <= limit).
   int pictureKeys(std::string_view prefix, int limit) const;

@@ -8,6 +8,7 @@
 #include "framework/core/log.h"
 #include "framework/core/zipfile.h"
 #include "framework/draw/shader_texts.h"
+#include "platform/ascii.h"
 #include "platform/platform.h"
 #include "platform/printable.h"
 
@@ -62,6 +63,16 @@ bool isSingleFileName(const std::string& name) {
          name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+bool isVideoFileName(const std::string& name) {
+  if (!isSingleFileName(name)) return false;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;  // no extension, or nothing but one
+  const std::string_view extension = std::string_view(name).substr(dot);
+  for (std::string_view known : {".mp4", ".m4v", ".mov", ".3gp", ".webm", ".mkv"})
+    if (ascii::equalsIgnoringCase(extension, known)) return true;
+  return false;
+}
+
 video::video(const std::string& source) : quad("video(" + source + ")") {
   // The phone system's version, asked of the host itself: the build's `appOs` names the
   // phone system the build was made for, not the one it runs on.
@@ -81,9 +92,11 @@ video::video(const std::string& source) : quad("video(" + source + ")") {
   }
 
   std::string location = source;
-  if (!isAddress(source)) {
-    // A documents file of the source's name: one path component, nothing else.
-    if (!isSingleFileName(source)) {
+  if (zipfile != nullptr) {
+    // A name from a package: a package entry only, never an address (the ad would fetch
+    // whatever its package says), and only a video name, so its copy can never replace
+    // the app's settings, the tracked flight, the ad feed or another ad's package.
+    if (!isVideoFileName(source)) {
       log("ERROR: video name refused: ", host::printableName(source));
       return;
     }
@@ -93,9 +106,18 @@ video::video(const std::string& source) : quad("video(" + source + ")") {
       log("ERROR: video not in the ad package: ", host::printableName(source));
       return;
     }
+    const std::string copy = std::string(kPackageVideoFolder) + source;
     const std::optional<std::string> bytes = zipfile->read(entry);
-    if (!bytes || !host::platform().files->writeDocument(source, *bytes)) return;
-    location = host::platform().files->documentsRoot() + "/" + source;
+    if (!bytes || !host::platform().files->writeDocument(copy, *bytes)) return;
+    location = host::platform().files->documentsRoot() + "/" + copy;
+  } else if (!isAddress(source)) {
+    if (!isSingleFileName(source)) {
+      log("ERROR: video name refused: ", host::printableName(source));
+      return;
+    }
+    // Without an open package there is nothing to copy from.
+    log("ERROR: video not in the ad package: ", host::printableName(source));
+    return;
   }
 
   const host::VideoPlayer::OpenResult opened = player->open(location);

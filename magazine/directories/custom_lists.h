@@ -12,7 +12,7 @@
 // count, a `likes` of 0) is written into the shell's copy of the same entry too, so every
 // reader of the articles feed sees it. Likes are kept in the shell's "articleLikes.json"
 // and posted to "postLike.php". Feed text that names a file (a resource picture, a cache
-// name) passes `directory::safeName`; phone numbers pass `directory::dial` and addresses
+// name) passes `directory::safeName`; phone numbers pass `dialling::dial` and addresses
 // their own test before they leave the application. Application thread only.
 #pragma once
 

@@ -11,23 +11,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/dialling.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/strings.h"
+#include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
 #include "framework/draw/rectangle.h"
 #include "framework/net/http_post.h"
 #include "framework/storage/jsonfile.h"
 #include "magazine/shell/feed_store.h"
+#include "magazine/shell/overlays.h"
 #include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
-#include "platform/ascii.h"
-#include "platform/platform.h"
-#include "framework/draw/html_text.h"
-#include "magazine/shell/overlays.h"
 #include "magazine/shell/ui_texts.h"
+#include "platform/ascii.h"
 #include "platform/fonts.h"
+#include "platform/platform.h"
 
 namespace zt {
 
@@ -221,7 +222,7 @@ bool custom_lists::fillPanel(tile_row& r) {
       tile_contact_button* b = r.call.get();
       r.call->click = [this, b](double, double) {
         vibrate();
-        directory::dial(b->phoneNr);
+        dialling::dial(b->phoneNr);
       };
       r.extraInfo->add(r.call);
     }
@@ -380,6 +381,5 @@ void custom_lists::writeRecord(size_t pos, const char* key, const nlohmann::json
 }
 
 void registerCustomLists() { articlepage_body::registerBody<custom_lists>("magazine/custom_lists"); }
-
 
 }  // namespace zt

@@ -53,13 +53,9 @@ std::string entryText(const nlohmann::json& entry, const char* key);
 bool safeName(std::string_view name);
 
 // The phone number written in `text` from `from` on: its digits and "+", over "(", ")"
-// and spaces, up to the first other character; nothing when that run holds neither.
+// and spaces, up to the first other character; nothing when that run holds neither. A
+// number found is dialled through `dialling::dial` (framework/core/dialling.h).
 std::optional<std::string> phoneNumberAt(std::string_view text, std::size_t from);
-// What reaches the dialler of a number text: its digits and "+", when every character is
-// one of 0-9 + * # ( ) - and space and a digit is among them; nothing otherwise.
-std::optional<std::string> dialable(std::string_view number);
-// Dials the number by that rule; a refused one is logged and not dialled.
-void dial(std::string_view number);
 
 // The ad indexes (from 1, in feed order) of the available ads (`adExists`) whose `url`
 // names the entry: suffix + "/" + ID (its decimal text), or, when the entry has `img`,

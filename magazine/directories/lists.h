@@ -8,8 +8,8 @@
 // each read, so its marks (numeric IDs, re-wrapped first lines) never reach the shell's feed.
 //
 // The text rules the rows apply (first-line re-wrap, phone and web look-ups) are free
-// functions below; numbers are dialled by the directories' shared rule
-// (`directory::dial`). Application thread only.
+// functions below; numbers are dialled by the app's one dial rule
+// (`dialling::dial`, framework/core/dialling.h). Application thread only.
 #pragma once
 
 #include <cstddef>

@@ -8,29 +8,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/dialling.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/strings.h"
+#include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
+#include "framework/draw/rectangle.h"
 #include "framework/draw/text.h"
+#include "magazine/shell/overlays.h"
 #include "magazine/shell/page_kit.h"
 #include "magazine/shell/sections.h"
-#include "platform/settings.h"
-#include "framework/draw/rectangle.h"
-#include "platform/platform.h"
-#include "framework/draw/html_text.h"
-#include "magazine/shell/overlays.h"
 #include "magazine/shell/ui_texts.h"
 #include "platform/fonts.h"
-
+#include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace zt {
 
 namespace {
 
 constexpr double kRowShade = 0.16;  // the row picture is light; the titles are white
-constexpr double kTitleLeft = 30;  // from the screen's left edge
+constexpr double kTitleLeft = 30;   // from the screen's left edge
 constexpr double kContentLeft = 30;
 
 std::string esc(std::string_view s) { return string::markupEscaped(s); }
@@ -170,7 +170,7 @@ std::shared_ptr<list_link_button> lists_page::callButton(const std::string& numb
   list_link_button* raw = b.get();
   b->click = [this, raw](double, double) {
     vibrate();
-    directory::dial(raw->number);
+    dialling::dial(raw->number);
   };
   return b;
 }

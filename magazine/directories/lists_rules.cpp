@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "magazine/directories/directory.h"
 #include "framework/core/strings.h"
+#include "magazine/directories/directory.h"
 
 namespace zt {
 

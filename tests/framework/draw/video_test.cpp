@@ -1,5 +1,6 @@
 // Video nodes playing clips from test packages through the headless host's FFmpeg
-// player, drawn and read back; and every way creation fails without failing the caller.
+// player, drawn and read back; where a package's video is copied and which names a
+// package may give; and every way creation fails without failing the caller.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,7 +66,8 @@ TEST_F(Video, AFourColourClipFromThePackagePlaysOnceInOrderAndStopsAtUnload) {
   ASSERT_NE(node->player, nullptr);
   ASSERT_NE(node->glProgram, nullptr);
   EXPECT_EQ(node->identifier, "video(four.mp4)");
-  EXPECT_EQ(testkit::readFile(documents() / "four.mp4"), fourColours()) << "copied for the player";
+  EXPECT_EQ(testkit::readFile(documents() / "videos" / "four.mp4"), fourColours()) << "copied for the player";
+  EXPECT_FALSE(std::filesystem::exists(documents() / "four.mp4")) << "never into the documents root";
   EXPECT_EQ(node->size.width, 480);
   auto root = object::create("root");
   root->add(node);
@@ -98,10 +100,10 @@ TEST_F(Video, AFourColourClipFromThePackagePlaysOnceInOrderAndStopsAtUnload) {
 TEST_F(Video, AnEntryNamedExactlyAsTheSourceIsTheOneWritten) {
   // Both names contain the source; the longer one is listed last.
   auto node = fromPackage({{"four.mp4", fourColours()}, {"old_four.mp4", allYellow()}}, "four.mp4");
-  EXPECT_EQ(testkit::readFile(documents() / "four.mp4"), fourColours());
+  EXPECT_EQ(testkit::readFile(documents() / "videos" / "four.mp4"), fourColours());
   // Without an exact name the last listed entry containing the source is written.
   auto other = fromPackage({{"a_clip.mp4", fourColours()}, {"b_clip.mp4", allYellow()}}, "clip.mp4");
-  EXPECT_EQ(testkit::readFile(documents() / "clip.mp4"), allYellow());
+  EXPECT_EQ(testkit::readFile(documents() / "videos" / "clip.mp4"), allYellow());
   EXPECT_NE(other->glProgram, nullptr);
 }
 
@@ -131,6 +133,47 @@ TEST_F(Video, NamesThatAreNotOneFileNameAreRefused) {
     EXPECT_EQ(node->glProgram, nullptr);
   }
   EXPECT_FALSE(std::filesystem::exists(documents().parent_path() / "four.mp4"));
+}
+
+// A package naming its video after one of the app's files (with an entry of that name)
+// must not replace that file: the settings, the tracked flight, the likes, the ad feed or
+// another ad's package.
+TEST_F(Video, AHostileVideoNameLeavesTheSettingsAsTheyWere) {
+  const std::string otherPackage = testkit::md5Of("another ad") + ".zip";
+  for (const std::string& name : {std::string("settings.json"), std::string("myflight.json"),
+                                  std::string("articleLikes.json"), std::string("adfeed.json"), otherPackage}) {
+    const std::string original = R"({"tutorialPassed":1})";
+    writeDocument(name, original);
+    clearLog();
+    auto node = fromPackage({{name, "EVIL"}, {"four.mp4", fourColours()}}, name);
+    EXPECT_TRUE(logged("ERROR: video name refused: " + name)) << name;
+    EXPECT_EQ(node->glProgram, nullptr) << name;
+    EXPECT_EQ(testkit::readFile(documents() / name), original) << name;
+    EXPECT_FALSE(std::filesystem::exists(documents() / "videos" / name)) << name;
+  }
+}
+
+TEST_F(Video, OnlyVideoFileNamesAreAccepted) {
+  for (const char* name : {"a.mp4", "A.MP4", "b.webm", "intro.m4v", "c.Mov", "d.3gp", "e.mkv", "x.json.mp4"})
+    EXPECT_TRUE(isVideoFileName(name)) << name;
+  for (const char* name : {"a.json", "a", "mp4", ".mp4", "a.mp4.zip", "a.mp4 ", "a.", "", "../a.mp4", "v/a.mp4",
+                           "a\\b.mp4", "settings.json"})
+    EXPECT_FALSE(isVideoFileName(name)) << name;
+}
+
+TEST_F(Video, AnAddressFromAPackageNeverStreams) {
+  for (const std::string address : {"http://127.0.0.1:9/four.mp4", "https://127.0.0.1:9/four.mp4"}) {
+    clearLog();
+    auto node = fromPackage({{"four.mp4", fourColours()}}, address);
+    EXPECT_TRUE(logged("ERROR: video name refused: " + address)) << address;
+    EXPECT_EQ(node->glProgram, nullptr) << address << " was opened";
+    auto root = object::create("root");
+    root->add(node);
+    openScene(root);
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_FALSE(logged("onError")) << "nothing was fetched from " << address;
+    EXPECT_FALSE(std::filesystem::exists(documents() / "videos" / "four.mp4"));
+  }
 }
 
 TEST_F(Video, HttpsAddressesStreamLikeHttpOnes) {

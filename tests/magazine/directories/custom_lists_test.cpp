@@ -85,13 +85,6 @@ TEST(TileRules, WebAddressesStartAtWwwAndKeepTheirScheme) {
   }
 }
 
-TEST(TileRules, OnlyDigitsAndPlusReachTheDialler) {
-  EXPECT_EQ(directory::dialable("+3726058502"), "+3726058502");
-  EXPECT_EQ(directory::dialable("+372 (605) 85-02 *#"), "+3726058502");
-  for (const char* bad : {"123;reboot", "tel:123", "12\n3", "", "()", "+"})
-    EXPECT_FALSE(directory::dialable(bad)) << bad;
-}
-
 TEST(TileRules, CacheNamesAreSafeSingleNames) {
   EXPECT_EQ(custom_lists::cacheNameOf("http://cdn.example/dir/a.jpg"), "cdn.exampledira.jpg");
   EXPECT_EQ(custom_lists::cacheNameOf("https://cdn.example/a.jpg"), "https:cdn.examplea.jpg");

@@ -127,37 +127,6 @@ TEST(ListRules, WebAddressesComeAfterTheLastTag) {
   }
 }
 
-class Dialling : public testkit::FrameworkTest {};
-
-TEST_F(Dialling, OnlyDigitsAndPlusReachTheDialler) {
-  struct Case {
-    const char* number;
-    const char* want;
-  };
-  const Case cases[] = {
-      {"+372 605 8025", "+3726058025"},
-      {"(0) 12-34", "01234"},
-      {"*#06#", "06"},
-      {"tel:123", nullptr},
-      {"123;456", nullptr},
-      {"+ - ( )", nullptr},
-      {"", nullptr},
-      {"12\n34", nullptr},
-  };
-  for (const Case& c : cases) {
-    host().dialer().clear();
-    clearLog();
-    directory::dial(c.number);
-    if (c.want) {
-      ASSERT_EQ(host().dialer().calls().size(), 1U) << c.number;
-      EXPECT_EQ(host().dialer().calls()[0], std::string("dial: \"") + c.want + "\"");
-    } else {
-      EXPECT_TRUE(host().dialer().calls().empty()) << c.number;
-      EXPECT_TRUE(logged("ERROR: not a phone number, not dialled")) << c.number;
-    }
-  }
-}
-
 TEST(ListRules, TheMapRecordsBorrowTheFirstThreeTransportEntries) {
   const json transport = json::array({{{"ID", 1}, {"content", "one one one<br>rest one"}},
                                       {{"ID", 2}, {"content", "two two two two two two two two two two two<br>x"}},
