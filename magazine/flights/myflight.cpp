@@ -27,6 +27,7 @@
 #include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
 #include "magazine/section/articlepage.h"
+#include "magazine/shell/feed_rules.h"
 #include "magazine/shell/feed_store.h"
 #include "magazine/shell/flight_tracking.h"
 #include "magazine/shell/navigation.h"
@@ -72,7 +73,9 @@ myflight::myflight(const args& a) : articlepage_body(a, "myflight") {
   size = size2{screenWidth, kBlocksHeight + 100};
   pageContainer_ = add(object::create("page container"));
   auto backdrop = rectangle::create(screenWidth, kBlocksHeight + 400, Colour{0, 0, 0});
+  // Blended: the section's picture shows through, darkened.
   backdrop->alpha = 0.6;
+  backdrop->blend = true;
   pageContainer_->add(backdrop);
   body = pageContainer_->add(object::create("body"));
   drawHeader(false);
@@ -145,6 +148,9 @@ std::shared_ptr<focusable> myflight::control(object& block, const char* name, co
 
 void myflight::loadcontent() {
   if (copy_.is_null()) return;
+  // The shell reloads after downloads of the flight that often bring nothing new; a build
+  // then would only redo what is on screen.
+  if (mainBlock && viewInputs() == builtInputs_) return;
   build();
 }
 
@@ -257,30 +263,10 @@ void myflight::toggleNotifications() {
   // The flight went while the page was still on screen: there is nothing to subscribe to.
   if (shell.tracking.flight.is_null() || copy_.is_null() || !notifControl) return;
   if (notifIcon_ && notifIcon_->anim.animations() > 0) return;
+  // One post at a time: its answer decides what the next tap means.
+  if (pendingPost_) return;
   const nlohmann::json* ns = jsonv::member(copy_, "notif_status");
   const bool wasOn = ns && numeric(ns).value_or(1) != 0;
-  if (ns) showHint(wasOn ? 2 : 1);
-  const std::shared_ptr<quad>& next = wasOn ? shell.kit.icons.notif_off : shell.kit.icons.notif_on;
-  if (next) {
-    auto icon = image_ref::create(*next);
-    icon->scale = vec3{0.5, 0.5, 1};
-    icon->position = notifIcon_ ? notifIcon_->position.value() : vec3{-notifControl->width() / 2 + 40, 0, 0};
-    icon->alpha = 0;
-    notifControl->add(icon);
-    icon->anim.animate(*icon, {.to = {{icon->alpha, 1}}, .time = 300, .ease = ease::inOutQuad});
-    if (notifIcon_) {
-      object* old = notifIcon_.get();
-      old->anim.animate(*old, {.to = {{old->alpha, 0}}, .time = 300, .ease = ease::inOutQuad, .onComplete = [old] {
-                                 old->removeSelf();
-                               }});
-    }
-    notifIcon_ = icon;
-  }
-  copy_["notif_status"] = wasOn ? 0 : 1;
-  shell.tracking.flight["notif_status"] = wasOn ? 0 : 1;
-  // The shell rereads its tracked record from this file after every refresh and at start;
-  // unsaved, the choice would flip back there while the backend keeps the new one.
-  JsonDocument{.filename = "myflight.json", .json = shell.tracking.flight}.save();
   postSubscription(!wasOn);
   vibrate();
 }
@@ -292,19 +278,80 @@ void myflight::postSubscription(bool on) {
   if (on) {
     const std::string os = p.app ? p.app->osName() : "";
     form.push_back({"lang", shell.kit.translations ? shell.kit.translations->id : std::string("ees")});
-    const nlohmann::json* id = jsonv::member(shell.tracking.flight, "id");
-    form.push_back({"flightID", id && id->is_number() ? form_value(id->dump())
-                                                      : form_value(jsonv::text(shell.tracking.flight, "id"))});
+    const nlohmann::json* flightId = jsonv::member(shell.tracking.flight, "id");
+    form.push_back({"flightID", flightId && flightId->is_number()
+                                    ? form_value(flightId->dump())
+                                    : form_value(jsonv::text(shell.tracking.flight, "id"))});
     form.push_back({"direction", jsonv::text(shell.tracking.flight, "direction")});
     form.push_back({"deviceType", (os == "linux" || os == "Linux") ? "android" : "ios"});
   }
   form.push_back({"hash", on ? "add" : "remove"});
-  add(http_post::create(
-      shell.feeds.domainAddr + "flightPost.php", form,
-      [on](const std::shared_ptr<const nlohmann::json>&) {
-        log("my flight: ", on ? "subscribe" : "unsubscribe", " sent");
-      },
-      [on] { log("my flight: ", on ? "subscribe" : "unsubscribe", " failed"); }));
+  auto post = http_post::create(shell.feeds.domainAddr + "flightPost.php", form, {});
+  // The post is a child of the page and its hooks are its own: the raw pointers outlive them.
+  http_post* sent = post.get();
+  post->completeFunc = [this, sent, on](const std::shared_ptr<const nlohmann::json>& answer) {
+    const bool accepted = subscriptionAccepted(sent->status, answer.get());
+    log("my flight: ", on ? "subscribe" : "unsubscribe", accepted ? " accepted" : " refused");
+    subscriptionAnswered(sent, on, accepted);
+  };
+  post->errorFunc = [this, sent, on] {
+    log("my flight: ", on ? "subscribe" : "unsubscribe", " failed");
+    subscriptionAnswered(sent, on, false);
+  };
+  pendingPost_ = sent;
+  const nlohmann::json* id = jsonv::member(shell.tracking.flight, "id");
+  pendingFlight_ = {{"id", id ? *id : nlohmann::json()},
+                    {"direction", jsonv::text(shell.tracking.flight, "direction", "")}};
+  add(post);
+}
+
+void myflight::subscriptionAnswered(const http_post* post, bool on, bool accepted) {
+  if (post != pendingPost_) return;
+  pendingPost_ = nullptr;
+  auto sameFlightAs = [this](const nlohmann::json& record) {
+    const nlohmann::json* id = jsonv::member(record, "id");
+    return record.is_object() && jsonv::text(record, "direction", "") == pendingFlight_["direction"] &&
+           (id ? *id : nlohmann::json()) == pendingFlight_["id"];
+  };
+  const bool mine = sameFlightAs(copy_);
+  const bool hadStatus = mine && jsonv::member(copy_, "notif_status") != nullptr;
+  if (accepted) {
+    if (sameFlightAs(shell.tracking.flight)) {
+      shell.tracking.flight["notif_status"] = on ? 1 : 0;
+      // The shell rereads its tracked record from this file after every refresh and at start.
+      JsonDocument{.filename = "myflight.json", .json = shell.tracking.flight}.save();
+    }
+    if (!mine) return;
+    applyNotif(on);
+    if (hadStatus && active_) showHint(on ? 1 : 2);
+    return;
+  }
+  // Refused or unanswered: the state stays, and the hint tells what holds now (a refused
+  // switch-on enables nothing).
+  if (mine && active_) showHint(on ? 2 : 1);
+}
+
+void myflight::applyNotif(bool on) {
+  copy_["notif_status"] = on ? 1 : 0;
+  // What is shown follows at once: a reload need not build for it.
+  if (builtInputs_.is_object() && builtInputs_["flight"].is_object())
+    builtInputs_["flight"]["notif_status"] = on ? 1 : 0;
+  if (!notifControl) return;
+  const std::shared_ptr<quad>& next = on ? shell.kit.icons.notif_on : shell.kit.icons.notif_off;
+  if (!next) return;
+  auto icon = image_ref::create(*next);
+  icon->scale = vec3{0.5, 0.5, 1};
+  icon->position = notifIcon_ ? notifIcon_->position.value() : vec3{-notifControl->width() / 2 + 40, 0, 0};
+  icon->alpha = 0;
+  notifControl->add(icon);
+  icon->anim.animate(*icon, {.to = {{icon->alpha, 1}}, .time = 300, .ease = ease::inOutQuad});
+  if (notifIcon_) {
+    object* old = notifIcon_.get();
+    old->anim.animate(*old, {.to = {{old->alpha, 0}}, .time = 300, .ease = ease::inOutQuad, .onComplete = [old] {
+                               old->removeSelf();
+                             }});
+  }
+  notifIcon_ = icon;
 }
 
 void myflight::showHint(int entry) {
@@ -322,12 +369,26 @@ void myflight::showHint(int entry) {
   hintBox->position = vec3{0, iconsStart_ + 100, 0};
   auto back = rectangle::create(screenWidth - 60, 150, Colour{0, 0, 0});
   back->alpha = 0.5;
+  back->blend = true;
   hintBox->add(back);
-  if (auto t = shell.kit.createText(string::markupEscaped(h.header) + "<br>" + string::markupEscaped(h.firstRow) +
-                                        "<br>" + string::markupEscaped(h.secondRow),
-                                    screenWidth - 80, -1.0, 24, shell.kit.roboto_light)) {
-    hintBox->add(t);
+  // The header above its two rows, the pair centred in the box.
+  std::shared_ptr<text_block> header =
+      shell.kit.createText(string::markupEscaped(h.header), screenWidth - 80, -1.0, 33, shell.kit.roboto_regular);
+  std::shared_ptr<text_block> rows =
+      shell.kit.createText(string::markupEscaped(h.firstRow) + "<br>" + string::markupEscaped(h.secondRow),
+                           screenWidth - 80, -1.0, 24, shell.kit.roboto_light);
+  const double headerHeight = header ? header->height() : 0;
+  const double top = -(headerHeight + (rows ? rows->height() : 0)) / 2;
+  if (header) {
+    header->position = vec3{0, top + headerHeight / 2, 0};
+    hintBox->add(header);
   }
+  if (rows) {
+    rows->position = vec3{0, top + headerHeight + rows->height() / 2, 0};
+    hintBox->add(rows);
+  }
+  hintEntry_ = entry;
+  hintLanguage_ = texts->id;
   shownTexts.push_back(h.header);
   body->add(hintBox);
   std::static_pointer_cast<focusable>(hintBox)->click = [this](double, double) { closeHint(); };
@@ -356,6 +417,7 @@ void myflight::closeHint() {
                                box->removeSelf();
                              }});
     hintBox.reset();
+    hintEntry_ = 0;
   }
   if (iconsBlock) {
     iconsBlock->anim.stop();
