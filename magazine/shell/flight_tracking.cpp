@@ -54,6 +54,13 @@ bool hasIdAndDirection(const json& f) {
   return !std::holds_alternative<std::monostate>(idValue(f).value) && jsonv::text(f, "direction").has_value();
 }
 
+// Whether two records name the same flight at the backend.
+bool sameFlight(const json& a, const json& b) {
+  if (!a.is_object() || !b.is_object() || !hasIdAndDirection(a) || !hasIdAndDirection(b)) return false;
+  return *jsonv::member(a, "id") == *jsonv::member(b, "id") &&
+         jsonv::text(a, "direction") == jsonv::text(b, "direction");
+}
+
 // What may replace "myflight.json": the flight itself, or the backend's word that it
 // cannot give it any more. Anything else (an empty object, a bare error) is no answer.
 bool isFlightReply(const json& reply) {
@@ -137,7 +144,7 @@ void flight_tracking::prepareMyFlight() {
   buildMyFlightFeed();
 }
 
-void flight_tracking::fetchMyFlight(std::function<void()> complete, std::function<void()> failed) {
+void flight_tracking::fetchMyFlight(std::function<void()> complete, std::function<void()> failed, bool reloadOpenPage) {
   buildMyFlightFeed();
   if (flight.is_null() || !myflightFeed_) {
     if (failed) failed();
@@ -145,8 +152,9 @@ void flight_tracking::fetchMyFlight(std::function<void()> complete, std::functio
   }
   hooks_.download(
       *myflightFeed_,
-      [this, complete = std::move(complete)] {
+      [this, complete = std::move(complete), reloadOpenPage] {
         applyMyFlightReply();
+        if (reloadOpenPage) reloadOpenMyFlightPage();
         if (complete) complete();
       },
       std::move(failed));
@@ -165,7 +173,6 @@ void flight_tracking::applyMyFlightReply() {
     stored.save();
   }
   if (lead_page_hooks* lead = hooks_.leadPage()) lead->showFlight();
-  reloadOpenMyFlightPage();
 }
 
 void flight_tracking::rereadStoredFlight() {
@@ -208,20 +215,29 @@ void flight_tracking::addMyFlight(const nlohmann::json& record) {
   const std::string direction = jsonv::text(record, "direction", "");
   const std::optional<std::string> token = deviceToken();
   const TextTableRef& translations = hooks_.kit().translations;
-  node_.add(http_post::create(
-      hooks_.backend() + "flightPost.php",
-      {{"refer", "zantre_airport"},
-       {"deviceID", token},
-       {"lang", translations ? translations->id : std::string()},
-       {"flightID", idValue(record)},
-       {"direction", direction},
-       {"deviceType",
-        [] {
-          const std::string os = host::platform().app->osName();
-          return os == "linux" || os == "Linux" ? "android" : "ios";
-        }()},
-       {"hash", "add"}},
-      [](std::shared_ptr<const json> answer) { logAnswer("ADDED", answer); }, [] { log("KATKI"); }));
+  auto post = node_.add(http_post::create(hooks_.backend() + "flightPost.php",
+                                          {{"refer", "zantre_airport"},
+                                           {"deviceID", token},
+                                           {"lang", translations ? translations->id : std::string()},
+                                           {"flightID", idValue(record)},
+                                           {"direction", direction},
+                                           {"deviceType",
+                                            [] {
+                                              const std::string os = host::platform().app->osName();
+                                              return os == "linux" || os == "Linux" ? "android" : "ios";
+                                            }()},
+                                           {"hash", "add"}},
+                                          {}, [] { log("KATKI"); }));
+  // The post calls this from its own child, so it is live then; the root owns the post.
+  http_post* sent = post.get();
+  post->completeFunc = [this, sent, record](std::shared_ptr<const json> answer) {
+    logAnswer("ADDED", answer);
+    if (!subscriptionAccepted(sent->status, answer.get())) return;
+    // Only the flight that was posted: another one added since has a post of its own.
+    if (!sameFlight(flight, record)) return;
+    flight["notif_status"] = 1;
+    JsonDocument{.filename = kMyFlightFile, .json = flight}.save();
+  };
 
   std::string city;
   if (const json* stopovers = jsonv::member(record, "stopovers");
@@ -238,8 +254,11 @@ void flight_tracking::addMyFlight(const nlohmann::json& record) {
     carousel->contentsize.width += pitch;
   }
 
+  // Notifications are on only once the backend accepts the post; until then the flight
+  // keeps what it had, and a flight new to tracking has them off.
+  const json* earlier = sameFlight(flight, record) ? jsonv::member(flight, "notif_status") : nullptr;
   json tracked = record;
-  tracked["notif_status"] = 1;
+  tracked["notif_status"] = earlier && earlier->is_number() ? *earlier : json(0);
   flight = std::move(tracked);
   buildMyFlightFeed();
   JsonDocument{.filename = kMyFlightFile, .json = flight}.save();
@@ -320,7 +339,7 @@ void flight_tracking::reloadOpenMyFlightPage() {
 
 void flight_tracking::openMyflight(bool useropen) {
   if (hooks_.carousel()) {
-    if (!flight.is_null() && myflightFeed_) fetchMyFlight();
+    if (!flight.is_null() && myflightFeed_) fetchMyFlight({}, {}, true);
     scrollToMyFlight(0.5);
     return;
   }
@@ -329,9 +348,10 @@ void flight_tracking::openMyflight(bool useropen) {
   animator::timer(node_, kRetryMs, [this] { openMyflight(false); });
 }
 
-void flight_tracking::postPause() {}
+void flight_tracking::postPause() { paused_ = true; }
 
 void flight_tracking::postResume() {
+  paused_ = false;
   node_.anim.stop();  // the root's timers; the two start-up waits run elsewhere
   takePushData(false);
   animator::timer(node_, kResumeMs, [this] { hooks_.fullCycle(); });

@@ -65,24 +65,29 @@ class flight_tracking {
   const std::shared_ptr<object>& notification() const { return notification_; }  // the banner while it stands
   // The banners' layer; made by `attachBannerLayer`.
   const std::shared_ptr<object>& alerts() const { return alerts_; }
+  // The pause is remembered: while paused, arrivals stay pending for the resume's intake.
   void postPause();
   void postResume();
   // The push intake: takes the host's pending payloads and queues the alerts among them,
-  // the last one first. Run by the host's arrival callback, once the splash has gone at
-  // start-up (with `useropen` false) and on resume.
+  // the last one first. Run by the host's arrival callback (not while paused), once the
+  // splash has gone at start-up (with `useropen` false) and on resume.
   void takePushData(bool useropen);
   // The refresh cycle's parts of the tracked flight. A full cycle: rebuild the record of
   // the tracked flight, or drop a stored flight without `id` or `direction` (no request).
   void prepareMyFlight();
   // A timer cycle: download the tracked flight (one download at a time); `complete` runs on
   // success, after the reply has replaced the tracked flight, `failed` otherwise. Without a
-  // tracked flight `failed` runs at once.
-  void fetchMyFlight(std::function<void()> complete = {}, std::function<void()> failed = {});
+  // tracked flight `failed` runs at once. `reloadOpenPage`: on success the open my flight
+  // page loads its content again (timer cycles and `openMyflight`; the 10 s poll leaves the
+  // page to its own check).
+  void fetchMyFlight(std::function<void()> complete = {}, std::function<void()> failed = {},
+                     bool reloadOpenPage = false);
   // A reread of the store: the stored flight again, dropped once it has outlived its hour
   // or the backend said it is gone; then the flight's timer is armed.
   void rereadStoredFlight();
   // The banner's font size for a line measured `measuredWidth` px wide at `size`: kept
-  // while 4 + the width stays within `maxWidth`, else floor(fitWidth / (4 + width) x size).
+  // while 4 + the width stays within `maxWidth`, else floor(fitWidth / (4 + width) x size),
+  // never more than `size` (a fit wider than the limit would otherwise grow the line).
   static double fittedTextSize(double measuredWidth, double size, double maxWidth, double fitWidth);
 
   // Test seam only: states tests set up directly instead of driving the intake or a cycle.
@@ -126,6 +131,7 @@ class flight_tracking {
   std::vector<std::pair<std::weak_ptr<object>, double>> slideTargets_;  // where the pages slide to
   double slideEndsMs_ = 0;
   unsigned hideStep_ = 0;  // the pending hide of the my flight page counts only while unchanged
+  bool paused_ = false;    // between the root's pause and resume hooks
 };
 
 }  // namespace zt

@@ -127,7 +127,7 @@ feed_store_hooks magazine::feedHooks(magazine* self) {
       .prepareTrackedFlight = [self] { self->prepareMyFlight(); },
       .fetchTrackedFlight =
           [self](std::function<void()> complete, std::function<void()> failed) {
-            self->fetchMyFlight(std::move(complete), std::move(failed));
+            self->fetchMyFlight(std::move(complete), std::move(failed), true);
           },
       .rereadTrackedFlight = [self] { self->rereadStoredFlight(); },
       .trackedRecord = [self] { return self->trackedRecord(); },

@@ -103,7 +103,7 @@ void magazine::fadeSplashBehindTutorial() {
                        .onComplete = [this, s] {
                          s->removeSelf();
                          if (splash.get() == s) splash.reset();
-                         initAlertQueue();
+                         takePushData(false);
                        }});
 }
 

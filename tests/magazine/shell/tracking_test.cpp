@@ -13,16 +13,21 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/globals.h"
+#include "framework/core/scene.h"
 #include "framework/core/strings.h"
 #include "framework/draw/html_text.h"
+#include "framework/pages/lazyrequire2.h"
 #include "framework/widgets/scrollable.h"
 #include "host/common/phone_standins.h"
 #include "host/devserver/backend.h"
+#include "magazine/section/articlepage.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/scaleable.h"
+#include "magazine/shell/sections.h"
 #include "tests/framework/net/loader_fixture.h"
 #include "tests/testkit/lazy_probe.h"
 #include "tests/testkit/net/test_server.h"
@@ -45,6 +50,12 @@ json departure() {
               {"stopovers", json::array({{{"name_ee", "Valmora-Aldric"}, {"name_en", "Valmora-Aldric"}}})}};
 }
 
+// An alert payload as the push service delivers it.
+std::string alertPayload(const std::string& flight) {
+  return json{{"alert", "x"}, {"details", {{"flightText", flight}, {"remarkText", "Boarding"}}}, {"time", "12:05"}}
+      .dump();
+}
+
 std::map<std::string, std::string> formFields(const std::string& body) {
   std::map<std::string, std::string> fields;
   std::istringstream in(body);
@@ -61,11 +72,18 @@ class Tracking : public testkit::LoaderTest {
     LoaderTest::SetUp();
     record_ = fs::path(documents()).parent_path() / ("tracking-record-" + std::to_string(::getpid()) + ".jsonl");
     fs::remove(record_);
+    backend_ = startBackend("up", record_.string());
+    ASSERT_TRUE(backend_->ok()) << backend_->error();
+  }
+
+  // A development backend of its own in `scenario`, on the resources' feeds.
+  static std::unique_ptr<devserver::Backend> startBackend(const std::string& scenario,
+                                                          const std::string& recordFile = "") {
     devserver::BackendOptions options;
     options.dataDir = testkit::binaryDir() + "/resources";
-    options.recordFile = record_.string();
-    backend_ = std::make_unique<devserver::Backend>(options);
-    ASSERT_TRUE(backend_->ok()) << backend_->error();
+    options.scenario = scenario;
+    options.recordFile = recordFile;
+    return std::make_unique<devserver::Backend>(options);
   }
 
   void TearDown() override {
@@ -208,6 +226,7 @@ TEST_F(Tracking, TheFlightLookUpEncodesItsValuesAndNoLogLineOrNodeNamesTheToken)
   json odd = departure();
   odd["id"] = "AB 12/3&x";
   shell->addMyFlight(odd);
+  ASSERT_TRUE(runUntil([&] { return anyLogLineHas("ADDED {"); }));
   shell->updateMyFlight();
   ASSERT_TRUE(runUntil([&] { return !recorded("/getflight.php").empty() && logged("update complete"); }));
   const json lookUp = recorded("/getflight.php").front();
@@ -215,7 +234,8 @@ TEST_F(Tracking, TheFlightLookUpEncodesItsValuesAndNoLogLineOrNodeNamesTheToken)
 
   // The backend knows no such flight: its answer (an error with a time stamp) is the record.
   EXPECT_EQ(shell->flight.value("error", ""), "flight not found");
-  EXPECT_EQ(shell->flight.value("notif_status", 0), 1) << "the answer had no notif_status: the stored one stays";
+  EXPECT_EQ(shell->flight.value("notif_status", 0), 1)
+      << "the answer had no notif_status: the accepted subscription's stays";
   EXPECT_EQ(storedFlight().value_or(json()).value("notif_status", 0), 1);
 
   for (const std::string& secret : {std::string("t&k=1"), std::string("t%26k")}) {
@@ -255,7 +275,7 @@ TEST_F(Tracking, ALookUpReplyReplacesTheRecordOnlyWhenItIsAFlightOrItsEnd) {
     EXPECT_EQ(done, c.replaces);
     if (c.replaces) {
       json expected = json::parse(c.reply);
-      expected["notif_status"] = 1;
+      expected["notif_status"] = 0;  // this server does not know the subscription post
       EXPECT_EQ(shell->flight, expected);
       EXPECT_EQ(*storedFlight(), expected);
     } else {
@@ -279,6 +299,7 @@ TEST_F(Tracking, TheFirstDepartureSlidesEveryPageOneSlotRightIn400MsAndStoresNot
 
   const double added = now();
   shell->addMyFlight(departure());
+  EXPECT_EQ(shell->flight.value("notif_status", -1), 0) << "on only once the backend accepts";
   EXPECT_TRUE(page(1).visible);
   EXPECT_FALSE(LazyChild::of(page(1))->setVisibility.has_value()) << "the strip shows and hides it again";
   EXPECT_EQ(shell->carousel->contentsize.width, width + kPitch);
@@ -287,6 +308,7 @@ TEST_F(Tracking, TheFirstDepartureSlidesEveryPageOneSlotRightIn400MsAndStoresNot
   virtualMs(200);
   for (int slot = 1; slot <= 10; ++slot) EXPECT_DOUBLE_EQ(page(slot).position.x, start[slot - 1] + kPitch) << slot;
 
+  ASSERT_TRUE(waitForLog(R"(ADDED {"flightID":"4812301","hash":"add","notif_status":1,"status":"ok"})"));
   json expected = departure();
   expected["notif_status"] = 1;
   EXPECT_EQ(storedFlight(), expected);
@@ -312,6 +334,76 @@ TEST_F(Tracking, ASecondFlightSlidesNothingAndSendsNoUnsubscribe) {
   EXPECT_EQ(storedFlight().value_or(json()).value("id", 0), 777);
   runFor(300);
   for (const json& post : recorded("/flightPost.php")) EXPECT_EQ(formFields(post["body"])["hash"], "add");
+}
+
+TEST_F(Tracking, AnAddedFlightIsSubscribedOnlyWhenTheBackendAcceptsThePost) {
+  const std::unique_ptr<devserver::Backend> failing = startBackend("error500");
+  ASSERT_TRUE(failing->ok()) << failing->error();
+  struct Case {
+    const char* what;
+    std::optional<std::string> token;
+    bool failingBackend;
+    std::optional<int> earlier;  // the same flight tracked before with this notif_status
+    int expected;
+  };
+  const Case cases[] = {
+      {"no token: the backend refuses", std::nullopt, false, std::nullopt, 0},
+      {"a 500", kToken, true, std::nullopt, 0},
+      {"accepted", kToken, false, std::nullopt, 1},
+      {"refused again: the earlier choice stays", std::nullopt, false, 1, 1},
+      {"refused again while off", std::nullopt, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeShell(c.token, c.failingBackend ? failing->baseUrl() : "");
+    buildStrip(c.earlier.has_value());
+    if (c.earlier) {
+      json earlier = departure();
+      earlier["notif_status"] = *c.earlier;
+      flight_tracking::for_tests::track(*shell, earlier);
+    }
+    shell->addMyFlight(departure());
+    EXPECT_EQ(shell->flight.value("notif_status", -1), c.earlier.value_or(0)) << "nothing changes before the answer";
+    ASSERT_TRUE(runUntil([&] { return anyLogLineHas("ADDED {"); }));
+    frame();
+    EXPECT_EQ(shell->flight.value("notif_status", -1), c.expected);
+    EXPECT_EQ(storedFlight().value_or(json()).value("notif_status", -1), c.expected);
+    shell->removeSelf();
+    frame();
+    shell.reset();
+    clearLog();
+  }
+}
+
+TEST_F(Tracking, AnAcceptedAnswerForAFlightNoLongerTrackedChangesNothing) {
+  makeShell(std::string(kToken));
+  buildStrip(false);
+  shell->addMyFlight(departure());
+  json arrival = {{"id", 777}, {"direction", "A"}};
+  shell->addMyFlight(arrival);
+  ASSERT_TRUE(runUntil([&] {
+    return std::count_if(logLines().begin(), logLines().end(),
+                         [](const std::string& l) { return l.starts_with("ADDED {"); }) == 2;
+  }));
+  frame();
+  // Each answer was accepted, but only the arrival's post was for the tracked flight.
+  EXPECT_EQ(shell->flight.value("id", 0), 777);
+  EXPECT_EQ(shell->flight.value("notif_status", -1), 1);
+  EXPECT_EQ(storedFlight().value_or(json()).value("id", 0), 777);
+  shell->removeSelf();
+  frame();
+  shell.reset();
+  clearLog();
+
+  // A removal before the answer: the answer must not bring the old record back.
+  makeShell(std::string(kToken));
+  buildStrip(false);
+  shell->addMyFlight(departure());
+  shell->removeMyFlight();
+  ASSERT_TRUE(waitForLog(R"(ADDED {"flightID":"4812301","hash":"add","notif_status":1,"status":"ok"})"));
+  frame();
+  EXPECT_TRUE(shell->flight.is_null());
+  EXPECT_FALSE(storedFlight().has_value());
 }
 
 TEST_F(Tracking, RemovalSlidesBackAndHidesThePageEvenWhenTheRootsTimersStopRightAfter) {
@@ -438,16 +530,52 @@ TEST_F(Tracking, InTheBuiltViewTheStripSlidesTheOverviewOpensAndTheTimerCycleRef
   EXPECT_FALSE(shell->scaleable->isopen);
 }
 
+TEST_F(Tracking, OnlyTimerCyclesAndOpeningMyFlightReloadTheOpenPage) {
+  makeShell(std::string(kToken));
+  shell->showcontent();
+  virtualMs(100);
+  shell->addMyFlight(departure());
+  ASSERT_TRUE(waitForLog(R"(ADDED {"flightID":"4812301","hash":"add","notif_status":1,"status":"ok"})"));
+  // The overview open on the my flight page; a stand-in page in its holder counts the
+  // reloads of its body.
+  auto* holder = dynamic_cast<lazyrequire2*>(shell->scaleable->openitem.get());
+  ASSERT_TRUE(holder);
+  ASSERT_EQ(holder, shell->carousel->instance->children.front().get());
+  auto stand_in = make<articlepage>(shell->parts(), sections::kMyFlight, 1.0);
+  std::shared_ptr<object> built = std::exchange(holder->content, stand_in);
+  articlepage* page = stand_in.get();
+  int loads = 0;
+  page->loadcontent = [&loads] { ++loads; };
+  auto lookUps = [&] { return recorded("/getflight.php").size(); };
+
+  // The 10 s poll: the page checks the record on its own.
+  shell->loading()->anim.stop();
+  size_t before = lookUps();
+  shell->updateMyFlight();
+  ASSERT_TRUE(runUntil([&] { return lookUps() > before && shell->loading()->anim.animations() == 1; }));
+  runFor(50);
+  EXPECT_EQ(loads, 0) << "the poll";
+
+  before = lookUps();
+  shell->openMyflight(false);
+  ASSERT_TRUE(runUntil([&] { return lookUps() > before && loads > 0; }));
+  runFor(50);
+  EXPECT_EQ(loads, 1) << "opening my flight";
+
+  before = lookUps();
+  shell->updateFeeds(feed_store::cycle::timer);
+  ASSERT_TRUE(runUntil([&] { return lookUps() > before && loads > 1; }));
+  runFor(50);
+  EXPECT_EQ(loads, 2) << "a timer cycle";
+  holder->content = built;
+}
+
 // ---- Push alerts ----
 
 TEST_F(Tracking, ThreePayloadsShowTheLastFirstAndTheNextBanner5500MsAfterTheDismissingPress) {
   makeShell(std::nullopt);
   host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
-  auto payload = [](const std::string& flight) {
-    return json{{"alert", "x"}, {"details", {{"flightText", flight}, {"remarkText", "Boarding"}}}, {"time", "12:05"}}
-        .dump();
-  };
-  for (const char* flight : {"first", "second", "third"}) push.deliver(payload(flight), false);
+  for (const char* flight : {"first", "second", "third"}) push.deliver(alertPayload(flight), false);
   // The arrival callback ran once per payload: the first took all three.
   ASSERT_TRUE(shell->notification());
   EXPECT_EQ(shell->notification()->identifier, "Notification: first");
@@ -458,7 +586,7 @@ TEST_F(Tracking, ThreePayloadsShowTheLastFirstAndTheNextBanner5500MsAfterTheDism
   flight_tracking::for_tests::clearAlerts(*shell);
   for (const char* flight : {"first", "second", "third"}) {
     push.setArrivalCallback({});
-    push.deliver(payload(flight), false);
+    push.deliver(alertPayload(flight), false);
   }
   clearLog();
   shell->takePushData(false);
@@ -488,6 +616,31 @@ TEST_F(Tracking, ThreePayloadsShowTheLastFirstAndTheNextBanner5500MsAfterTheDism
   ASSERT_TRUE(shell->notification());
   EXPECT_EQ(shell->notification()->identifier, "Notification: second");
   EXPECT_DOUBLE_EQ(shell->notification()->position.y, -screenHeight / 2 - 52 + 0) << "just starting to slide in";
+}
+
+TEST_F(Tracking, PayloadsThatArriveWhilePausedWaitForTheResumeAndTheLastShowsFirst) {
+  makeShell(std::nullopt);
+  host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
+  scene::instance().pause();  // what the host's pause reaches
+  for (const char* flight : {"first", "second", "third"}) push.deliver(alertPayload(flight), false);
+  frame();
+  EXPECT_FALSE(shell->notification()) << "a paused app takes nothing";
+  EXPECT_EQ(push.pendingCount(), 3u);
+  EXPECT_FALSE(anyLogLineHas("Data size"));
+
+  scene::instance().resume();
+  EXPECT_TRUE(logged("Data size: 3")) << "the resume takes them in one list";
+  EXPECT_FALSE(logged("Data size: 1"));
+  ASSERT_TRUE(shell->notification());
+  EXPECT_EQ(shell->notification()->identifier, "Notification: third");
+  ASSERT_EQ(shell->alertsQueue().size(), 2u);
+  EXPECT_EQ(shell->alertsQueue().front().at("details").at("flightText"), "second");
+
+  // Running again: an arrival shows at once.
+  flight_tracking::for_tests::clearAlerts(*shell);
+  push.deliver(alertPayload("fourth"), false);
+  ASSERT_TRUE(shell->notification());
+  EXPECT_EQ(shell->notification()->identifier, "Notification: fourth");
 }
 
 TEST_F(Tracking, PayloadsThatAreNoAlertsAreSkippedAndAnAlertWithoutAFlightLineShowsNothing) {
@@ -526,29 +679,32 @@ TEST_F(Tracking, BannerLinesShrinkToTheirBoxes) {
   struct Case {
     double measured, size, maxWidth, fitWidth, expected;
   };
-  for (const Case& c :
-       {Case{400, 34, 340, 360, 30}, Case{336, 34, 340, 360, 34}, Case{337, 34, 340, 360, 35} /* the fit is 360 wide */,
-        Case{296, 24, 300, 300, 24}, Case{396, 24, 300, 300, 18}, Case{500, 32, 340, 340, 21}})
+  for (const Case& c : {Case{400, 34, 340, 360, 30}, Case{336, 34, 340, 360, 34},
+                        // Past the limit but within the 360 wide fit: the line never grows past its size.
+                        Case{337, 34, 340, 360, 34}, Case{345, 34, 340, 360, 34}, Case{356, 34, 340, 360, 34},
+                        Case{357, 34, 340, 360, 33}, Case{296, 24, 300, 300, 24}, Case{396, 24, 300, 300, 18},
+                        Case{500, 32, 340, 340, 21}})
     EXPECT_EQ(magazine::fittedTextSize(c.measured, c.size, c.maxWidth, c.fitWidth), c.expected)
         << c.measured << " at " << c.size;
 }
 
-TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreenInAScreenshot) {
+TEST_F(Tracking, TheBannersFlightLineIsMarkupItsOtherTextsPlainAndItDrawsOverTheTopInAScreenshot) {
   EXPECT_EQ(string::markupEscaped("<b>A&B</b> > 1"), "&lt;b&gt;A&amp;B&lt;/b&gt; &gt; 1");
   makeShell(std::nullopt);
   if (shell->splash) shell->splash->visible = false;  // the banner over the plain background
   host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
   push.deliver(json{{"alert", 1},
-                    {"details", {{"flightText", "<b>NV 101</b> Valmora"}, {"remarkText", "Gate open"}}},
+                    {"details", {{"flightText", "<b>NV 101</b> Valmora"}, {"remarkText", "Gate <open> & go"}}},
                     {"time", "12:05"}}
                    .dump(),
                false);
   ASSERT_TRUE(shell->notification());
-  // The outside texts reach the layout as plain text: the tags show, nothing turns bold.
+  // The backend bolds the flight number in the flight line; the remark and the time go in
+  // as plain text.
   std::vector<std::string> lines;
   for (const auto& child : shell->notification()->children)
     if (const auto* line = dynamic_cast<const text_block*>(child.get())) lines.push_back(line->string);
-  EXPECT_EQ(lines, (std::vector<std::string>{"&lt;b&gt;NV 101&lt;/b&gt; Valmora", "Gate open", "12:05"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"<b>NV 101</b> Valmora", "Gate &lt;open&gt; &amp; go", "12:05"}));
   virtualMs(600);
   const std::string shot = testkit::testOutputPath("tracking_banner.png");
   ASSERT_TRUE(host().screenshot(shot)) << shot;
@@ -557,6 +713,42 @@ TEST_F(Tracking, TheBannerEscapesItsTextsAndDrawsOverTheTopOfTheScreenInAScreens
   const auto below = pixel(20, 300);
   EXPECT_NE(inside, below);
   EXPECT_EQ(below, (std::array<int, 4>{0, 0, 0, 255}));
+}
+
+TEST_F(Tracking, ABoldFlightNumberDrawsHeavierAndNoTagShows) {
+  makeShell(std::nullopt);
+  if (shell->splash) shell->splash->visible = false;
+  host::HostPush& push = *static_cast<host::HostPush*>(host::platform().push);
+  // The white ink of the flight line alone, on the banner's top 100 rows.
+  struct Ink {
+    int pixels = 0, left = 1 << 30, right = -1;
+    int width() const { return right - left + 1; }
+  };
+  auto draw = [&](const std::string& flightText) {
+    if (shell->notification()) shell->notification()->removeSelf();
+    flight_tracking::for_tests::clearAlerts(*shell);
+    push.deliver(json{{"alert", 1}, {"details", {{"flightText", flightText}}}}.dump(), false);
+    virtualMs(600);
+    const std::vector<uint8_t> rgba = surfacePixels();
+    const int w = static_cast<int>(screenWidth);
+    Ink ink;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        if (std::min({p[0], p[1], p[2]}) < 200) continue;
+        ++ink.pixels;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+      }
+    return ink;
+  };
+  const Ink plain = draw("NV 101");
+  const Ink bold = draw("<b>NV 101</b>");
+  const Ink tags = draw("&lt;b&gt;NV 101&lt;/b&gt;");  // the tags written out as text
+  ASSERT_GT(plain.pixels, 0);
+  EXPECT_GT(bold.pixels, plain.pixels * 11 / 10) << "the bold run is drawn in the regular face";
+  EXPECT_NEAR(bold.width(), plain.width(), plain.width() / 8.0) << "no tag takes room";
+  EXPECT_GT(tags.width(), bold.width() * 3 / 2);
 }
 
 }  // namespace

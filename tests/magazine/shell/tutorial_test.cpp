@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/core/globals.h"
+#include "host/common/phone_standins.h"
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/magazine_tutorial.h"
 #include "magazine/shell/scaleable.h"
@@ -405,6 +406,23 @@ TEST_F(Tutorial, TheSplashIsHiddenAtOnceFadesBehindAndShowsAgainOnAnEarlyClose) 
   EXPECT_EQ(shell->splash, nullptr);
   frame();
   EXPECT_TRUE(splash.expired());
+}
+
+TEST_F(Tutorial, TheSplashFadeBehindTheTutorialReadsThePendingPayloads) {
+  open();
+  ASSERT_TRUE(shell->splash);
+  // A payload waiting for the start-up's intake: the arrival callback does not take it.
+  host::HostPush& push = host().push();
+  push.setArrivalCallback({});
+  push.deliver(R"({"alert": 1, "details": {"flightText": "NV 101"}})", false);
+  runMs(1000);
+  EXPECT_FALSE(shell->notification()) << "the splash still fades";
+  runMs(400);
+  EXPECT_EQ(shell->splash, nullptr);
+  EXPECT_TRUE(logged("Data size: 1"));
+  EXPECT_EQ(push.pendingCount(), 0u);
+  ASSERT_TRUE(shell->notification());
+  EXPECT_EQ(shell->notification()->identifier, "Notification: NV 101");
 }
 
 // ---- Screenshots ----
