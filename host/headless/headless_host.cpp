@@ -158,10 +158,12 @@ void HeadlessHost::key(const KeyEvent& event) {
 }
 
 void HeadlessHost::pause() {
+  push_.setPaused(true);
   if (!quit_ && callbacks_.pause) callbacks_.pause();
 }
 
 void HeadlessHost::resume() {
+  push_.setPaused(false);  // first: the resume's intake takes what arrived while paused
   if (!quit_ && callbacks_.resume) callbacks_.resume();
 }
 

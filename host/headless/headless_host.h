@@ -90,6 +90,8 @@ class HeadlessHost final : public App, public Clock {
   void touch(const std::vector<TouchPoint>& points, TouchType type);
   void back();
   void key(const KeyEvent& event);
+  // The application is paused and resumed as by the phone; payloads arriving in between
+  // wait for the resume (HostPush::setPaused).
   void pause();
   void resume();
   // Advances the clock by one frame step, delivers the web views' page loads and the
