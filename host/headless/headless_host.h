@@ -112,7 +112,7 @@ class HeadlessHost final : public App, public Clock {
 
   // The surface's pixels, RGBA8, top row first.
   std::vector<uint8_t> readPixels() const;
-  // Writes the surface to a PNG file.
+  // Writes the surface to a PNG file, opaque as the screen is (every alpha 255).
   bool screenshot(const std::string& path) const;
 
  private:
