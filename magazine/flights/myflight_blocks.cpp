@@ -134,32 +134,6 @@ void myflight::build() {
   }
 }
 
-nlohmann::json myflight::viewInputs() const {
-  nlohmann::json flight = copy_;
-  if (flight.is_object()) flight.erase("timestamp");
-  const TextTableRef texts = shell.kit.translations ? shell.kit.translations : shell.kit.languageTable("ees");
-  const bool departure = flight_record::directionOf(copy_) == flight_record::direction::departure;
-  const nlohmann::json& home = shell.feeds.home.json;
-  int hour = 0;
-  const int now = localMinutesNow(&hour);
-  nlohmann::json inputs = {
-      {"flight", std::move(flight)},
-      {"language", texts->id},
-      {"night", hour > 21 || hour < 6},
-      {"zone", jsonv::member(home, "timezoneOffset") ? home["timezoneOffset"] : nullptr},
-      {"gateOnMap", jsonv::member(shell.feeds.maps.json, jsonv::text(copy_, "gates", "")) != nullptr}};
-  if (std::optional<std::string> belt = flight_record::myflightBelt(copy_))
-    inputs["beltOnMap"] = jsonv::member(shell.feeds.maps.json, flight_record::kBeltLetter + *belt) != nullptr;
-  if (departure) {
-    inputs["security"] = securityHigh(home, hm(now));
-  } else {
-    const std::optional<int> baggage = baggageMinutes(copy_, flight_times::localNow());
-    inputs["baggage"] = baggage ? nlohmann::json(*baggage) : nlohmann::json();
-    inputs["weather"] = jsonv::member(home, "weather") ? home["weather"] : nullptr;
-  }
-  return inputs;
-}
-
 void myflight::note(const std::string& plain) { shownTexts.push_back(plain); }
 
 void myflight::addMapRow(build_state& b, const std::string& label, bool wholeAreaTaps, const std::string& mapIndex,

@@ -348,7 +348,7 @@ TEST_F(FlightPages, TheOpenPageRebuildsOnceInAMinuteWithoutABlankFrameAndKeepsIt
   int blankFrames = 0;
   while (now() - start < 60000) {
     if (!changed && now() - start > 20000) {
-      amendPinnedDepartures([](json& d) { d["departures"][3]["gates"] = "G7"; });
+      backend->amendData("departures.json", [](json& d) { d["departures"][3]["gates"] = "G7"; });
       changed = true;
     }
     step();

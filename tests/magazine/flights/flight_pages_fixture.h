@@ -173,7 +173,7 @@ class FlightPagesTest : public FeedsTest {
   }
 
   // The backend on a copy of the fallback feeds whose home feed tells the pinned time of day.
-  void startPinnedBackend(int port = 0, const std::function<void(json&)>& departures = {}) {
+  void startPinnedBackend() {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(documents()).parent_path() / "pinned-feeds";
     fs::remove_all(data);
@@ -196,7 +196,6 @@ class FlightPagesTest : public FeedsTest {
     edit("departures.json", [&](json& d) {
       d.erase("timestamp");
       for (json& f : d["departures"]) moveTimes(f, shift);
-      if (departures) departures(d);
     });
     edit("arrivals.json", [&](json& a) {
       for (json& f : a["arrivals"]) moveTimes(f, shift);
@@ -204,7 +203,6 @@ class FlightPagesTest : public FeedsTest {
     devserver::BackendOptions o;
     o.dataDir = data.string();
     o.epochMs = static_cast<int64_t>(*pinnedEpochMs_);
-    o.port = port;
     o.recordFile = documents() + "/../backend-record.jsonl";
     std::filesystem::remove(o.recordFile);
     recordFile = o.recordFile;
@@ -212,13 +210,6 @@ class FlightPagesTest : public FeedsTest {
     ASSERT_TRUE(backend->ok()) << backend->error();
     settings.baseUrl = backend->baseUrl();
     settings.adServer = backend->baseUrl();
-  }
-
-  // The pinned backend's departures changed by `change`, served from the same address.
-  void amendPinnedDepartures(const std::function<void(json&)>& change) {
-    const int port = backendPort();
-    backend.reset();
-    startPinnedBackend(port, change);
   }
 
   // When the fallback departures were made (their `timestamp`, ms).

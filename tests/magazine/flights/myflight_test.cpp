@@ -1,8 +1,8 @@
 // The my flight page: its time rules around midnight and in half-hour zones, currency,
 // desks, weather pictures and the share address; then the page on a real section page with
-// a departure and an arrival of the resource feeds: the blocks, the notification toggle and
-// its posts and hint boxes, share in both languages, the poll that rebuilds once per
-// change, removal, and a screenshot.
+// a departure and an arrival of the resource feeds: the blocks, the map pin, the blended
+// backdrop and the numbers' fade, share in both languages, the poll that rebuilds once per
+// change, removal, and a screenshot. The toggle and its hints: myflight_notifications_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +28,7 @@
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
-#include "tests/testkit/framework_test.h"
+#include "tests/magazine/flights/myflight_page_fixture.h"
 
 namespace zt {
 namespace {
@@ -37,9 +37,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace myflight_rules;
 
-json resource(const std::string& name) {
-  return json::parse(host::platform().files->readResource(name).value_or("null"));
-}
+using testkit::resource;
 
 TEST(MyFlightRules, TimesWrapAroundMidnightAndHalfHourZones) {
   EXPECT_EQ(boardingTime({{"timeorder", "00:10"}}), "23:50");
@@ -153,105 +151,7 @@ TEST(MyFlightRules, CurrencyDesksWeatherCityAndShare) {
   EXPECT_EQ(shareAddress(s, true, "Tartu"), std::nullopt);
 }
 
-// A section 1 page on its own in the scene with the shell (off the scene, for its members
-// and shared pictures) tracking a record of the resource feeds.
-class MyFlightPage : public testkit::FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    registerMagazineComponents();
-    shell = magazine::create();
-    feed_store::for_tests::setContent(shell->departures, resource("departures.json"));
-    feed_store::for_tests::setContent(shell->home, resource("home.json"));
-    feed_store::for_tests::setContent(shell->maps, resource("maps.json"));
-    shell->showcontent();
-  }
-  void TearDown() override {
-    root.reset();
-    shell.reset();
-    FrameworkTest::TearDown();
-  }
-
-  static json departure() {
-    json f = resource("departures.json")["departures"][0];
-    f.erase("remark1");
-    f.erase("remark2");
-    f["desk_state"] = "OPE";
-    f["desk"] = "C3-C7";
-    f["notif_status"] = 0;
-    return f;
-  }
-  static json arrival() { return resource("arrivals.json")["arrivals"][0]; }
-
-  void makePage(json flight, bool english = false) {
-    page_kit::for_tests::useTexts(*shell, shell->languageTable(english ? "eng" : "ees"));
-    flight_tracking::for_tests::track(*shell, std::move(flight));
-    root = object::create("root");
-    pageNode = createComponent("magazine/articlepage", {std::static_pointer_cast<object>(shell), 1.0, 0.425});
-    ASSERT_NE(pageNode, nullptr);
-    root->add(pageNode);
-    p = dynamic_cast<articlepage*>(pageNode.get());
-    openScene(root);
-    runMs(800);
-    page = dynamic_cast<myflight*>(p->body());
-    ASSERT_NE(page, nullptr);
-  }
-  void enter() {
-    page->bypassStarted();
-    runMs(50);
-  }
-  bool shows(const std::string& text) const {
-    return std::find(page->shownTexts.begin(), page->shownTexts.end(), text) != page->shownTexts.end();
-  }
-  std::vector<std::string> posts() const {
-    std::vector<std::string> out;
-    for (const auto& c : page->children)
-      if (auto* post = dynamic_cast<http_post*>(c.get())) out.push_back(post->req);
-    return out;
-  }
-  size_t vibrations() { return host().vibration().calls().size(); }
-  http_post* lastPost() const {
-    for (auto c = page->children.rbegin(); c != page->children.rend(); ++c)
-      if (auto* post = dynamic_cast<http_post*>(c->get())) return post;
-    return nullptr;
-  }
-  // Answers the page's last post as the backend would: its HTTP status and decoded answer
-  // (null: an answer that does not decode).
-  void answer(long status, const json& body) {
-    http_post* post = lastPost();
-    ASSERT_NE(post, nullptr);
-    post->status = status;
-    post->completeFunc(body.is_null() ? nullptr : std::make_shared<const json>(body));
-  }
-  void accept() { answer(200, {{"status", "ok"}}); }
-  // Whether the bell shown is the on picture (the newest of the two icons in the control).
-  bool bellOn() const {
-    const unsigned on = shell->icons.notif_on->texture_id;
-    const unsigned off = shell->icons.notif_off->texture_id;
-    for (auto c = page->notifControl->children.rbegin(); c != page->notifControl->children.rend(); ++c) {
-      const auto* icon = dynamic_cast<const quad*>(c->get());
-      if (icon && (icon->texture_id == on || icon->texture_id == off)) return icon->texture_id == on;
-    }
-    ADD_FAILURE() << "no bell in the control";
-    return false;
-  }
-  // The header of the hint box shown, or "" without one.
-  std::string hintHeader() const {
-    if (!page->hintBox) return "";
-    for (const auto& c : page->hintBox->children)
-      if (auto* t = dynamic_cast<const text_block*>(c.get())) return t->string;
-    return "";
-  }
-  std::string hintText(int entry) const { return string::markupEscaped(shell->translations->hintBox[entry].header); }
-  static int storedStatus() {
-    return json::parse(host::platform().files->readDocument("myflight.json").value_or("{}")).value("notif_status", -1);
-  }
-
-  std::shared_ptr<magazine> shell;
-  std::shared_ptr<object> root, pageNode;
-  articlepage* p = nullptr;
-  myflight* page = nullptr;
-};
+using MyFlightPage = testkit::MyFlightPageTest;
 
 TEST_F(MyFlightPage, ADepartureShowsItsBlocks) {
   makePage(departure(), true);
@@ -392,129 +292,6 @@ TEST_F(MyFlightPage, AReplacedHeaderLeavesTheScrollersAttachedList) {
   EXPECT_EQ(attached.size(), count) << "without a change the header stays";
 }
 
-TEST_F(MyFlightPage, TheToggleSubscribesUnsubscribesAndShowsItsHints) {
-  makePage(departure(), true);
-  enter();
-  const double height = p->scroller->contentsize.height;
-  page->toggleNotifications();
-  ASSERT_EQ(posts().size(), 1u);
-  const std::string on = posts()[0];
-  for (const char* field :
-       {"refer=zantre_airport", "lang=eng", "flightID=4812301", "direction=D", "deviceType=android", "hash=add"})
-    EXPECT_NE(on.find(field), std::string::npos) << field << " in " << on;
-  EXPECT_EQ(vibrations(), 1u);
-  // Nothing changes before the backend answers, and taps meanwhile are ignored.
-  EXPECT_EQ(shell->flight["notif_status"], 0);
-  EXPECT_EQ(page->copy()["notif_status"], 0);
-  EXPECT_FALSE(bellOn());
-  EXPECT_EQ(page->hintBox, nullptr);
-  page->toggleNotifications();
-  EXPECT_EQ(posts().size(), 1u);
-  EXPECT_EQ(vibrations(), 1u);
-
-  accept();
-  EXPECT_EQ(shell->flight["notif_status"], 1);
-  EXPECT_EQ(page->copy()["notif_status"], 1);
-  EXPECT_EQ(storedStatus(), 1) << "stored where the shell rereads its tracked record";
-  EXPECT_TRUE(bellOn());
-  EXPECT_EQ(hintHeader(), hintText(1));
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height + myflight::kHintGrowth);
-
-  page->toggleNotifications();  // the icon is still fading in
-  EXPECT_EQ(posts().size(), 1u);
-  runMs(400);
-  page->toggleNotifications();
-  ASSERT_EQ(posts().size(), 2u);
-  EXPECT_NE(posts()[1].find("hash=remove"), std::string::npos);
-  EXPECT_EQ(posts()[1].find("flightID"), std::string::npos);
-  accept();  // replaces the hint without growing again
-  EXPECT_FALSE(bellOn());
-  EXPECT_EQ(hintHeader(), hintText(2));
-  EXPECT_EQ(storedStatus(), 0);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height + myflight::kHintGrowth);
-  runMs(6000);
-  EXPECT_EQ(page->hintBox, nullptr);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height);
-
-  // A hint shown when the page is left gives its growth back.
-  page->toggleNotifications();
-  accept();
-  page->bypassEnded();
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height);
-  EXPECT_EQ(storedStatus(), 1);
-  const int builds = page->builds;
-  enter();
-  EXPECT_EQ(page->builds, builds + 1);
-  EXPECT_TRUE(bellOn()) << "entry shows the answered state";
-  flight_tracking::for_tests::track(*shell, json::parse(*host::platform().files->readDocument("myflight.json")));
-  runMs(myflight::kPollMs + 200);
-  EXPECT_EQ(page->builds, builds + 1) << "the reread record is the one shown";
-  page->bypassEnded();
-
-  // After the flight went nothing is posted.
-  enter();
-  runMs(400);
-  flight_tracking::for_tests::track(*shell, nullptr);
-  const size_t before = posts().size();
-  page->toggleNotifications();
-  EXPECT_EQ(posts().size(), before);
-}
-
-TEST_F(MyFlightPage, ARefusedOrFailedPostKeepsTheBellAndSaysNothingIsEnabled) {
-  struct Case {
-    const char* what;
-    long status;
-    json answer;
-    bool fails;  // no answer at all
-  };
-  const Case cases[] = {
-      {"an error in a 200 answer", 200, {{"status", "error"}, {"error", "no deviceID"}}, false},
-      {"a 500", 500, {{"error", "internal server error"}}, false},
-      {"an answer that does not decode", 200, nullptr, false},
-      {"no answer", 0, nullptr, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    host::platform().files->removeDocument("myflight.json");
-    makePage(departure(), true);
-    enter();
-    host().vibration().clear();
-    const double height = p->scroller->contentsize.height;
-    page->toggleNotifications();
-    if (c.fails)
-      lastPost()->errorFunc();
-    else
-      answer(c.status, c.answer);
-    EXPECT_EQ(shell->flight["notif_status"], 0);
-    EXPECT_EQ(page->copy()["notif_status"], 0);
-    EXPECT_EQ(storedStatus(), -1) << "nothing stored";
-    EXPECT_FALSE(bellOn());
-    EXPECT_EQ(hintHeader(), hintText(2));
-    EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height + myflight::kHintGrowth);
-    EXPECT_EQ(vibrations(), 1u) << "the tap's";
-    // The next tap tries again.
-    runMs(400);
-    page->toggleNotifications();
-    EXPECT_EQ(posts().size(), 2u);
-    EXPECT_NE(posts()[1].find("hash=add"), std::string::npos);
-  }
-}
-
-TEST_F(MyFlightPage, NoHintWithoutAStoredStatus) {
-  json f = departure();
-  f.erase("notif_status");
-  makePage(f, true);
-  enter();
-  page->toggleNotifications();
-  accept();
-  EXPECT_EQ(page->hintBox, nullptr);
-  EXPECT_TRUE(bellOn());
-  runMs(400);
-  page->toggleNotifications();
-  accept();
-  EXPECT_EQ(hintHeader(), hintText(2));
-}
-
 TEST_F(MyFlightPage, ShareOpensTheDialogInBothLanguages) {
   for (bool english : {true, false}) {
     makePage(departure(), english);
@@ -554,67 +331,6 @@ TEST_F(MyFlightPage, ThePollRebuildsOncePerChangeWithOneVibration) {
   EXPECT_EQ(page->anim.animations(), 1u);  // one poll timer
 }
 
-// A rebuild puts the new blocks in the old ones' place in one step: no frame without them,
-// nothing fading in over them, and a hint box that still tells the state shown stays.
-TEST_F(MyFlightPage, ARebuildSwapsTheBlocksInOneStepAndKeepsAnUnchangedHint) {
-  makePage(departure(), true);
-  enter();
-  runMs(1500);  // the entry's fade-in is over
-  const double height = p->scroller->contentsize.height;
-  page->toggleNotifications();
-  accept();
-  runMs(600);  // the box has faded in
-  object* box = page->hintBox.get();
-  ASSERT_NE(box, nullptr);
-  const double boxY = box->position.value().y;
-  const double iconsY = page->iconsBlock->position.value().y;
-
-  // The shell's reload with nothing new builds nothing.
-  const int builds = page->builds;
-  p->loadcontent();
-  EXPECT_EQ(page->builds, builds);
-
-  // A changed gate: one build, and in the same call the new body stands with every block
-  // at full alpha while the old one is hidden.
-  const std::shared_ptr<object> oldBody = page->body;
-  shell->flight["gates"] = "G7";
-  EXPECT_TRUE(page->checkforupdates());
-  EXPECT_EQ(page->builds, builds + 1);
-  ASSERT_NE(page->body, oldBody);
-  EXPECT_FALSE(oldBody->visible);
-  EXPECT_TRUE(page->body->visible);
-  for (const object* block : {page->mainBlock.get(), page->secondaryBlock.get(), page->weatherBlock.get(),
-                              page->iconsBlock.get(), static_cast<object*>(page->numbers.front().get())}) {
-    ASSERT_NE(block, nullptr);
-    EXPECT_DOUBLE_EQ(block->alpha, 1) << block->identifier;
-    EXPECT_EQ(block->anim.animations(), 0u) << block->identifier;
-  }
-  EXPECT_TRUE(shows("GATE 7"));
-  EXPECT_EQ(page->hintBox.get(), box) << "the hint box stays";
-  EXPECT_EQ(box->owner(), page->body.get());
-  EXPECT_DOUBLE_EQ(box->alpha, 1);
-  EXPECT_DOUBLE_EQ(box->position.value().y, boxY);
-  EXPECT_DOUBLE_EQ(page->iconsBlock->position.value().y, iconsY);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height + myflight::kHintGrowth);
-  runMs(20);
-  EXPECT_EQ(oldBody->owner(), nullptr) << "the old body left the tree";
-  // Its own timer still closes it.
-  runMs(myflight::kHintMs);
-  EXPECT_EQ(page->hintBox, nullptr);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height);
-
-  // A hint that no longer tells the state shown goes with the old body.
-  runMs(400);
-  page->toggleNotifications();
-  accept();  // off: "disabled"
-  ASSERT_NE(page->hintBox, nullptr);
-  shell->flight["notif_status"] = 1;  // the backend says on
-  EXPECT_TRUE(page->checkforupdates());
-  EXPECT_EQ(page->hintBox, nullptr);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height);
-  EXPECT_TRUE(bellOn());
-}
-
 TEST_F(MyFlightPage, TheFlightNumberFadesIn100MsAfterTheMainBlock) {
   makePage(departure(), true);
   page->bypassStarted();
@@ -645,60 +361,6 @@ TEST_F(MyFlightPage, TheBackdropsAreBlended) {
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->blend);
   EXPECT_DOUBLE_EQ(back->alpha, 0.5);
-}
-
-TEST_F(MyFlightPage, TheHintHeaderIsSize33RegularOverItsRowsAt24Light) {
-  makePage(departure(), true);
-  enter();
-  page->toggleNotifications();
-  accept();
-  ASSERT_NE(page->hintBox, nullptr);
-  std::vector<std::shared_ptr<text_block>> texts;
-  for (const auto& c : page->hintBox->children)
-    if (auto t = std::dynamic_pointer_cast<text_block>(c)) texts.push_back(t);
-  ASSERT_EQ(texts.size(), 2u);
-  const TextTable::HintBox& h = shell->translations->hintBox[1];
-  const double w = screenWidth - 80;
-  const std::string header = string::markupEscaped(h.header);
-  const auto rows = shell->createText(string::markupEscaped(h.firstRow) + "<br>" + string::markupEscaped(h.secondRow),
-                                      w, -1.0, 24, shell->roboto_light);
-  const auto regular = shell->createText(header, w, -1.0, 33, shell->roboto_regular);
-  const auto light = shell->createText(header, w, -1.0, 33, shell->roboto_light);
-  EXPECT_EQ(texts[0]->string, header);
-  EXPECT_DOUBLE_EQ(texts[0]->textScale, 1) << "33 is drawn at its own size";
-  EXPECT_DOUBLE_EQ(texts[0]->height(), regular->height());
-  EXPECT_EQ(texts[1]->string, rows->string);
-  EXPECT_DOUBLE_EQ(texts[1]->textScale, 0.5) << "24 is drawn doubled";
-  EXPECT_DOUBLE_EQ(texts[1]->height(), rows->height());
-  // Stacked in that order inside the 150 px box.
-  const auto top = [](const object& o) { return o.position.value().y - o.height() / 2; };
-  const auto bottom = [](const object& o) { return o.position.value().y + o.height() / 2; };
-  EXPECT_LE(bottom(*texts[0]), top(*texts[1]) + 0.5);
-  EXPECT_GE(top(*texts[0]), -75);
-  EXPECT_LE(bottom(*texts[1]), 75);
-
-  // The face, from the pixels: the header drawn over an empty scene above the same text in
-  // the regular and in the light face.
-  pageNode->visible = false;
-  const std::shared_ptr<object> shown[] = {texts[0], regular, light};
-  const double ys[] = {-200, 0, 200};
-  for (size_t i = 0; i < 3; ++i) {
-    shown[i]->position = vec3{0, ys[i], 0};
-    root->add(shown[i]);
-  }
-  frame();
-  const std::vector<uint8_t> px = surfacePixels();
-  const auto lit = [&](const object& text) {
-    const auto width = static_cast<size_t>(screenWidth);
-    const auto from = static_cast<size_t>(screenHeight / 2 + top(text));
-    const auto to = static_cast<size_t>(screenHeight / 2 + bottom(text));
-    size_t n = 0;
-    for (size_t y = from; y < to; ++y)
-      for (size_t x = 0; x < width; ++x) n += px[(y * width + x) * 4] > 128 ? 1 : 0;
-    return n;
-  };
-  EXPECT_GT(lit(*regular), lit(*light)) << "the regular face draws heavier";
-  EXPECT_EQ(lit(*texts[0]), lit(*regular));
 }
 
 // The gate's whole row opens the map; of a belt's row only the pin does. The pin stands
