@@ -59,7 +59,9 @@ test: build
 # The desktop run exits 3 when no window can be opened (a stale DISPLAY, say): the demo
 # then runs headless, as it does without a display. Either runs against the development
 # backend (build/airport-backend on a free port with HTTPS and its own CA in
-# build/devcerts), which stops when the app exits.
+# build/devcerts), which stops when the app exits. The app's settings give it a demo
+# device token (host/scripts/demo-settings.json), so its flight alerts subscribe; the
+# flags after --config override the file.
 run: build
 	@out=$$(mktemp); \
 	./$(BUILD_DIR)/airport-backend --port 0 --certs $(BUILD_DIR)/devcerts >$$out & backend=$$!; \
@@ -68,7 +70,7 @@ run: build
 	base=$$(sed -n 1p $$out); ca=$$(sed -n 2p $$out); \
 	if [ -z "$$ca" ]; then echo "the development backend did not start"; exit 1; fi; \
 	echo "development backend: $$base (CA $$ca)"; \
-	app="--base-url $$base --ad-server $$base --ca-file $$ca"; \
+	app="--config host/scripts/demo-settings.json --base-url $$base --ad-server $$base --ca-file $$ca"; \
 	status=3; \
 	if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD_DIR)/airport $$app && status=0 || status=$$?; \

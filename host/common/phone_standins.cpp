@@ -205,7 +205,7 @@ void HostPush::deliver(std::string json, bool openedByUser) {
   record_.write(std::string("push: arrived") + (openedByUser ? ", opened by the user, " : " ") +
                 printable(json, Backslash::kept));
   pending_.push_back(std::move(json));
-  if (arrival_) {
+  if (arrival_ && !paused_) {
     const auto callback = arrival_;  // it may replace itself
     callback(openedByUser);
   }

@@ -119,7 +119,9 @@ class LoggedWebView final : public WebView {
 // taken from a spool folder (`pollSpool`). Lines: `push: token asked (set|none)`,
 // `push: took N pending`, `push: arrival callback set|cleared`,
 // `push: arrived JSON` or `push: arrived, opened by the user, JSON`, and the spool's
-// refusals.
+// refusals. While the application is paused (the host says so with `setPaused`), payloads
+// stay pending and no arrival callback runs, as on a phone: the resume takes them all in
+// one list.
 //
 // The spool: a folder readable by this user alone. It is made (0700) when missing, and
 // refused, with a log line, when it is not a directory owned by this user or anyone else
@@ -139,8 +141,13 @@ class HostPush final : public Push {
 
   // From the configuration; empty: none.
   void setDeviceToken(std::string token) { token_ = std::move(token); }
-  // A payload arrives: it is pending and the arrival callback is called.
+  // A payload arrives: it is pending and, unless the application is paused, the arrival
+  // callback is called.
   void deliver(std::string json, bool openedByUser);
+  // The host pauses before the application hears of its pause and runs again before it
+  // hears of the resume, so what arrived in between waits for the resume's intake.
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
   // Reads the spool when at least `kPollMs` passed since the last read (the host calls
   // it every frame with its clock).
   void poll(double nowMs);
@@ -165,6 +172,7 @@ class HostPush final : public Push {
   std::function<void(bool)> arrival_;
   double lastPollMs_ = -1e300;
   bool refusalLogged_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace zt::host

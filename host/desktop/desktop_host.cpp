@@ -244,6 +244,7 @@ void DesktopHost::handle(const SDL_Event& e) {
           fingers_.cancel();
           if (paused_) return;
           paused_ = true;
+          push_.setPaused(true);
           if (!quit_ && callbacks_.pause) callbacks_.pause();
           return;
         case SDL_WINDOWEVENT_RESTORED:
@@ -251,6 +252,7 @@ void DesktopHost::handle(const SDL_Event& e) {
           if (!paused_) return;
           paused_ = false;
           redraw_ = true;
+          push_.setPaused(false);  // first: the resume's intake takes what arrived while paused
           if (!quit_ && callbacks_.resume) callbacks_.resume();
           return;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -1,5 +1,7 @@
 #include "host/devserver/backend.h"
 
+#include "host/devserver/schedule.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,8 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int64_t kMinuteMs = 60000;
-constexpr int kDayMinutes = 24 * 60;
 // A hanging answer waits this long, which a stop cuts short.
 constexpr int kHangMs = 24 * 3600 * 1000;
 constexpr int kSlowAdFeedMs = 8000;
@@ -87,76 +87,6 @@ std::optional<int64_t> asMs(const json& value) {
     if (!text.empty() && end && *end == '\0') return ms;
   }
   return std::nullopt;
-}
-
-// Minutes of "HH:MM" (two digits each), or none.
-std::optional<int> clockMinutes(const json& value) {
-  if (!value.is_string()) return std::nullopt;
-  const std::string& t = value.get_ref<const std::string&>();
-  auto digit = [&](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
-  if (t.size() != 5 || t[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return std::nullopt;
-  const int h = (t[0] - '0') * 10 + (t[1] - '0');
-  const int m = (t[3] - '0') * 10 + (t[4] - '0');
-  if (h > 23 || m > 59) return std::nullopt;
-  return h * 60 + m;
-}
-
-std::string clockText(int minutes) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", minutes / 60, minutes % 60);
-  return buf;
-}
-
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
-
-// Days since 1970-01-01 of a civil date and back (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2 ? 1 : 0;
-  const int64_t era = floorDiv(y, 400);
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-std::string civilText(int64_t days) {
-  days += 719468;
-  const int64_t era = floorDiv(days, 146097);
-  const auto doe = static_cast<unsigned>(days - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%04lld%02u%02u", static_cast<long long>(y), m, d);
-  return buf;
-}
-
-// Moves one flight's scheduled and expected times by `shiftMinutes`; the date follows the
-// scheduled time over midnight. Durations (`flighttime`) stay.
-void shiftFlight(json& flight, int64_t shiftMinutes) {
-  if (!flight.is_object() || shiftMinutes == 0) return;
-  if (auto scheduled = clockMinutes(flight.value("scheduled_time", json()))) {
-    const int64_t moved = *scheduled + shiftMinutes;
-    flight["scheduled_time"] = clockText(static_cast<int>(moved - floorDiv(moved, kDayMinutes) * kDayMinutes));
-    auto date = flight.find("dateorder");
-    if (date != flight.end() && date->is_string()) {
-      std::string text = date->get<std::string>();
-      const bool digits = text.size() >= 8 && text.find_first_not_of("0123456789") >= 8;
-      if (digits) {
-        const int64_t day =
-            daysFromCivil(std::stoll(text.substr(0, 4)), static_cast<unsigned>(std::stoi(text.substr(4, 2))),
-                          static_cast<unsigned>(std::stoi(text.substr(6, 2))));
-        *date = civilText(day + floorDiv(moved, kDayMinutes)) + text.substr(8);
-      }
-    }
-  }
-  if (auto expected = clockMinutes(flight.value("timeorder", json()))) {
-    const int64_t moved = *expected + shiftMinutes;
-    flight["timeorder"] = clockText(static_cast<int>(moved - floorDiv(moved, kDayMinutes) * kDayMinutes));
-  }
 }
 
 // Marks the texts of an English copy made from the local articles, so the two differ.
@@ -239,6 +169,7 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), started
     }
     data_[name] = std::move(value);
   }
+  placeBoardsOnTheClock();
   if (!options_.recordFile.empty()) {
     recordStream_.open(options_.recordFile, std::ios::app | std::ios::binary);
     if (!recordStream_) {
@@ -257,6 +188,33 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), started
 
 Backend::~Backend() { stop(); }
 
+void Backend::placeBoardsOnTheClock() {
+  // The data was made at the departures' `timestamp` (the arrivals have none of their own);
+  // that moment becomes the run's start, once, so the times stay put while the run goes on.
+  auto departures = data_.find("departures.json");
+  std::optional<int64_t> madeMs;
+  if (departures != data_.end() && departures->second.is_object() && departures->second.contains("timestamp"))
+    madeMs = asMs(departures->second["timestamp"]);
+  if (!madeMs) return;
+  const int64_t shift = schedule::shiftMinutes(*madeMs, nowMs());
+  for (const auto& [file, key] : {std::pair{"departures.json", "departures"}, {"arrivals.json", "arrivals"}}) {
+    auto it = data_.find(file);
+    if (it == data_.end() || !it->second.is_object()) continue;
+    auto flights = it->second.find(key);
+    if (flights == it->second.end() || !flights->is_array()) continue;
+    for (json& f : *flights) schedule::shiftFlight(f, shift);
+  }
+}
+
+int64_t Backend::timezoneOffsetS() const {
+  const std::optional<json> home = document("home.json");
+  if (home && home->is_object()) {
+    auto offset = home->find("timezoneOffset");
+    if (offset != home->end() && offset->is_number()) return static_cast<int64_t>(std::llround(offset->get<double>()));
+  }
+  return schedule::kDefaultTimezoneOffsetS;
+}
+
 void Backend::stop() {
   if (server_) server_->stop();
 }
@@ -264,8 +222,21 @@ void Backend::stop() {
 std::string Backend::baseUrl() const { return server_ && server_->ok() ? server_->url("/") : std::string(); }
 
 int64_t Backend::nowMs() const {
+  if (options_.clock) return options_.clock();
   return startMs_ +
          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
+}
+
+void Backend::amendData(const std::string& file, const std::function<void(nlohmann::json&)>& change) {
+  std::lock_guard lock(dataMutex_);
+  change(data_[file]);
+}
+
+std::optional<json> Backend::document(const std::string& file) const {
+  std::lock_guard lock(dataMutex_);
+  auto it = data_.find(file);
+  if (it == data_.end() || it->second.is_null()) return std::nullopt;
+  return it->second;
 }
 
 void Backend::record(const RecordedRequest& request) {
@@ -309,12 +280,11 @@ Reply Backend::answer(const RecordedRequest& request) {
                                        : feed("parking.json");
   if (path == "/articles_new2.json") return feed("articles.json");
   if (path == "/articles_en_new2.json") {
-    if (data_.count("articles_en.json")) return feed("articles_en.json");
-    auto it = data_.find("articles.json");
-    if (it == data_.end()) return notFound();
-    json english = it->second;
-    markEnglish(english);
-    return jsonReply(english);
+    if (document("articles_en.json")) return feed("articles_en.json");
+    std::optional<json> english = document("articles.json");
+    if (!english) return notFound();
+    markEnglish(*english);
+    return jsonReply(*english);
   }
   if (path == "/getflight.php") return flight(request);
   if (path == "/flightPost.php") return post ? flightPost(request) : jsonReply({{"error", "POST only"}}, 405);
@@ -332,33 +302,30 @@ Reply Backend::answer(const RecordedRequest& request) {
 }
 
 Reply Backend::feed(const std::string& name) const {
-  auto it = data_.find(name);
-  return it == data_.end() ? notFound() : jsonReply(it->second);
+  std::optional<json> value = document(name);
+  return value ? jsonReply(*value) : notFound();
 }
 
 Reply Backend::board(const char* file, const char* key, bool empty) const {
-  auto it = data_.find(file);
-  if (it == data_.end()) return notFound();
-  json content = it->second;
+  std::optional<json> stored = document(file);
+  if (!stored) return notFound();
+  json content = std::move(*stored);
   const int64_t now = nowMs();
-  // The times move by how long ago the data was made: the departures' `timestamp` (the
-  // arrivals have none of their own), rounded to whole minutes.
-  std::optional<int64_t> madeMs =
-      content.is_object() && content.contains("timestamp") ? asMs(content["timestamp"]) : std::nullopt;
-  auto departures = data_.find("departures.json");
-  if (!madeMs && departures != data_.end() && departures->second.is_object() &&
-      departures->second.contains("timestamp"))
-    madeMs = asMs(departures->second["timestamp"]);
-  const int64_t shift = madeMs ? static_cast<int64_t>(std::llround(static_cast<double>(now - *madeMs) / kMinuteMs)) : 0;
+  const int64_t zone = timezoneOffsetS();
+  const bool departures = std::string_view(key) == "departures";
   if (content.is_object()) {
     auto flights = content.find(key);
     if (flights != content.end() && flights->is_array()) {
-      if (empty)
+      if (empty) {
         *flights = json::array();
-      else
-        for (json& f : *flights) shiftFlight(f, shift);
+      } else {
+        for (json& f : *flights) {
+          schedule::joinNumbers(f);
+          schedule::followClock(f, departures, now, zone);
+        }
+      }
     }
-    if (std::string_view(key) == "departures") content["timestamp"] = now;
+    if (departures) content["timestamp"] = now;
   }
   return jsonReply(content);
 }
@@ -424,8 +391,8 @@ Reply Backend::like(const RecordedRequest& request) {
   if (it == likes_.end()) {
     std::optional<int64_t> start;
     for (const char* name : {"articles.json", "articles_en.json"}) {
-      auto data = data_.find(name);
-      if (!start && data != data_.end()) start = likesOf(data->second, id);
+      if (start) break;
+      if (std::optional<json> data = document(name)) start = likesOf(*data, id);
     }
     it = likes_.emplace(id, start.value_or(0)).first;
   }
@@ -434,9 +401,9 @@ Reply Backend::like(const RecordedRequest& request) {
 }
 
 Reply Backend::adFeed() const {
-  auto it = data_.find("adfeed.json");
-  if (it == data_.end()) return notFound();
-  json ads = it->second;
+  std::optional<json> stored = document("adfeed.json");
+  if (!stored) return notFound();
+  json ads = std::move(*stored);
   // Pictures and packages named without an address are served from the data's ads folder.
   const std::string folder = baseUrl() + "apps/ads/";
   auto rewrite = [&](json& ad) {

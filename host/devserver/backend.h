@@ -1,6 +1,7 @@
 // The development backend: the application's backend and ad server on loopback, serving the
-// feeds, the flight look-up and the posts from a folder of fallback data read at start, with
-// the boards' times moved to its own clock so they look live. A scenario makes it fail in
+// feeds, the flight look-up and the posts from a folder of fallback data read at start. The
+// boards are a fixed day around the run's clock: their times are moved once, at start, and
+// their remarks follow that clock (host/devserver/schedule.h). A scenario makes it fail in
 // one of the ways a real backend does. Construct, read and stop from one thread; requests
 // are answered on the server's threads.
 #pragma once
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +30,9 @@ struct BackendOptions {
   std::string recordFile;          // every request appended as one JSON line; "" records none
   int port = 0;                    // 0 picks a free one
   std::string certFile, keyFile;   // both empty: plain HTTP
+  // Replaces the clock (ms since the epoch) for tests that move time without waiting; it is
+  // called on the server's threads too. Empty: `epochMs` (or the system clock) plus real time.
+  std::function<int64_t()> clock;
 };
 
 class Backend {
@@ -50,6 +55,12 @@ class Backend {
   int64_t nowMs() const;
   void stop();
 
+  // Changes a served document (a data file name, e.g. "departures.json") while the backend
+  // runs: `change` gets the document as it is served from now on (null when the data folder
+  // had none) and every later request sees what it leaves. Any thread; `change` runs under
+  // the data's lock, so it must not call the backend.
+  void amendData(const std::string& file, const std::function<void(nlohmann::json&)>& change);
+
  private:
   Reply answer(const RecordedRequest& request);
   Reply feed(const std::string& name) const;
@@ -60,6 +71,12 @@ class Backend {
   Reply adFeed() const;
   Reply adFile(const std::string& name) const;
   void record(const RecordedRequest& request);
+  // Moves the boards' times so that the data's moment is the run's start.
+  void placeBoardsOnTheClock();
+  // The home feed's zone, seconds east of UTC.
+  int64_t timezoneOffsetS() const;
+  // A copy of a served document, or none; taken under `dataMutex_`.
+  std::optional<nlohmann::json> document(const std::string& file) const;
 
   struct Subscription {
     std::string flightId, direction;
@@ -67,6 +84,7 @@ class Backend {
 
   BackendOptions options_;
   std::string error_;
+  mutable std::mutex dataMutex_;  // guards data_; never held while taking mutex_
   // The decoded fallback files by file name; a file missing or undecodable is absent.
   std::map<std::string, nlohmann::json> data_;
   int64_t startMs_ = 0;

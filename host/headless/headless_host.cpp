@@ -158,10 +158,12 @@ void HeadlessHost::key(const KeyEvent& event) {
 }
 
 void HeadlessHost::pause() {
+  push_.setPaused(true);
   if (!quit_ && callbacks_.pause) callbacks_.pause();
 }
 
 void HeadlessHost::resume() {
+  push_.setPaused(false);  // first: the resume's intake takes what arrived while paused
   if (!quit_ && callbacks_.resume) callbacks_.resume();
 }
 
@@ -201,7 +203,11 @@ std::vector<uint8_t> HeadlessHost::readPixels() const {
 }
 
 bool HeadlessHost::screenshot(const std::string& path) const {
-  return writePng(path, surfaceW_, surfaceH_, readPixels());
+  // The screen shows no alpha: a translucent node drawn without blending leaves it in the
+  // framebuffer, and a viewer would show it over its own backdrop.
+  std::vector<uint8_t> pixels = readPixels();
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return writePng(path, surfaceW_, surfaceH_, pixels);
 }
 
 }  // namespace zt::host

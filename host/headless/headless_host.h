@@ -90,6 +90,8 @@ class HeadlessHost final : public App, public Clock {
   void touch(const std::vector<TouchPoint>& points, TouchType type);
   void back();
   void key(const KeyEvent& event);
+  // The application is paused and resumed as by the phone; payloads arriving in between
+  // wait for the resume (HostPush::setPaused).
   void pause();
   void resume();
   // Advances the clock by one frame step, delivers the web views' page loads and the
@@ -110,7 +112,7 @@ class HeadlessHost final : public App, public Clock {
 
   // The surface's pixels, RGBA8, top row first.
   std::vector<uint8_t> readPixels() const;
-  // Writes the surface to a PNG file.
+  // Writes the surface to a PNG file, opaque as the screen is (every alpha 255).
   bool screenshot(const std::string& path) const;
 
  private:

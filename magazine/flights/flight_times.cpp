@@ -162,10 +162,19 @@ std::string clockAt(double epochMs, double timezoneOffsetSeconds, std::optional<
 bool securityQueueLong(const nlohmann::json& home, std::string_view now) {
   const nlohmann::json* windows = jsonv::member(home, "security");
   if (!windows || !windows->is_array()) return false;
+  const std::optional<ClockTime> at = parseClock(now);
+  if (!at) return false;
+  const int t = at->minutes();
   for (const nlohmann::json& w : *windows) {
-    const std::optional<std::string> start = jsonv::text(w, "start");
-    const std::optional<std::string> end = jsonv::text(w, "end");
-    if (start && end && *start<now&& * end> now) return true;
+    const std::optional<ClockTime> start = clockOf(w, "start");
+    const std::optional<ClockTime> end = clockOf(w, "end");
+    if (!start || !end) continue;
+    const int from = start->minutes();
+    const int to = end->minutes();
+    // A window that ends before it starts runs over midnight; one that ends where it
+    // starts holds no time at all.
+    const bool inside = from < to ? from < t && t < to : from > to && (t > from || t < to);
+    if (inside) return true;
   }
   return false;
 }

@@ -67,8 +67,9 @@ std::string clockAt(double epochMs, double timezoneOffsetSeconds, std::optional<
 // An offset in seconds as a number, or nothing ("Unknown", absent, not finite, beyond a day).
 std::optional<double> offsetSeconds(const nlohmann::json& record, std::string_view key);
 
-// Whether the security queue is long at `now` (HH:MM): some window of the home feed's
-// `security` list has `start` < now < `end`, compared as texts.
+// Whether the security queue is long at `now` (HH:MM or H:MM): some window of the home
+// feed's `security` list holds it strictly inside, compared as times of day; a window whose
+// `end` is before its `start` runs over midnight. Malformed windows (or `now`) hold nothing.
 bool securityQueueLong(const nlohmann::json& home, std::string_view now);
 
 }  // namespace zt::flight_times

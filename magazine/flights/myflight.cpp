@@ -1,6 +1,8 @@
-// The my flight page (see myflight.h): its copy of the tracked record and the poll, the
-// codeshare rotation and the clock, the hint box and the four controls. The build is in
-// myflight_blocks.cpp, the pure rules in myflight_rules.cpp. Application thread only.
+// The my flight page (see myflight.h): its copy of the tracked record, the poll and what a
+// reload compares, the codeshare rotation and the clock, and the share, transport and
+// remove controls. The build is in myflight_blocks.cpp, the notifications toggle and its
+// hint box in myflight_notifications.cpp, the pure rules in myflight_rules.cpp.
+// Application thread only.
 #include "magazine/flights/myflight.h"
 
 #include <algorithm>
@@ -72,7 +74,9 @@ myflight::myflight(const args& a) : articlepage_body(a, "myflight") {
   size = size2{screenWidth, kBlocksHeight + 100};
   pageContainer_ = add(object::create("page container"));
   auto backdrop = rectangle::create(screenWidth, kBlocksHeight + 400, Colour{0, 0, 0});
+  // Blended: the section's picture shows through, darkened.
   backdrop->alpha = 0.6;
+  backdrop->blend = true;
   pageContainer_->add(backdrop);
   body = pageContainer_->add(object::create("body"));
   drawHeader(false);
@@ -145,7 +149,36 @@ std::shared_ptr<focusable> myflight::control(object& block, const char* name, co
 
 void myflight::loadcontent() {
   if (copy_.is_null()) return;
+  // The shell reloads after downloads of the flight that often bring nothing new; a build
+  // then would only redo what is on screen.
+  if (mainBlock && viewInputs() == builtInputs_) return;
   build();
+}
+
+nlohmann::json myflight::viewInputs() const {
+  nlohmann::json flight = copy_;
+  if (flight.is_object()) flight.erase("timestamp");
+  const TextTableRef texts = shell.kit.translations ? shell.kit.translations : shell.kit.languageTable("ees");
+  const bool departure = flight_record::directionOf(copy_) == flight_record::direction::departure;
+  const nlohmann::json& home = shell.feeds.home.json;
+  const std::tm now = flight_times::localNow();
+  const int hour = now.tm_hour;
+  nlohmann::json inputs = {
+      {"flight", std::move(flight)},
+      {"language", texts->id},
+      {"night", hour > 21 || hour < 6},
+      {"zone", jsonv::member(home, "timezoneOffset") ? home["timezoneOffset"] : nullptr},
+      {"gateOnMap", jsonv::member(shell.feeds.maps.json, jsonv::text(copy_, "gates", "")) != nullptr}};
+  if (std::optional<std::string> belt = flight_record::myflightBelt(copy_))
+    inputs["beltOnMap"] = jsonv::member(shell.feeds.maps.json, flight_record::kBeltLetter + *belt) != nullptr;
+  if (departure) {
+    inputs["security"] = securityHigh(home, hm(now.tm_hour * 60L + now.tm_min));
+  } else {
+    const std::optional<int> baggage = baggageMinutes(copy_, now);
+    inputs["baggage"] = baggage ? nlohmann::json(*baggage) : nlohmann::json();
+    inputs["weather"] = jsonv::member(home, "weather") ? home["weather"] : nullptr;
+  }
+  return inputs;
 }
 
 // What the five block builders share: the record, its language and the running y.
@@ -251,121 +284,6 @@ void myflight::bypassEnded() {
                                iconsBlock.reset();
                                clock.reset();
                              }});
-}
-
-void myflight::toggleNotifications() {
-  // The flight went while the page was still on screen: there is nothing to subscribe to.
-  if (shell.tracking.flight.is_null() || copy_.is_null() || !notifControl) return;
-  if (notifIcon_ && notifIcon_->anim.animations() > 0) return;
-  const nlohmann::json* ns = jsonv::member(copy_, "notif_status");
-  const bool wasOn = ns && numeric(ns).value_or(1) != 0;
-  if (ns) showHint(wasOn ? 2 : 1);
-  const std::shared_ptr<quad>& next = wasOn ? shell.kit.icons.notif_off : shell.kit.icons.notif_on;
-  if (next) {
-    auto icon = image_ref::create(*next);
-    icon->scale = vec3{0.5, 0.5, 1};
-    icon->position = notifIcon_ ? notifIcon_->position.value() : vec3{-notifControl->width() / 2 + 40, 0, 0};
-    icon->alpha = 0;
-    notifControl->add(icon);
-    icon->anim.animate(*icon, {.to = {{icon->alpha, 1}}, .time = 300, .ease = ease::inOutQuad});
-    if (notifIcon_) {
-      object* old = notifIcon_.get();
-      old->anim.animate(*old, {.to = {{old->alpha, 0}}, .time = 300, .ease = ease::inOutQuad, .onComplete = [old] {
-                                 old->removeSelf();
-                               }});
-    }
-    notifIcon_ = icon;
-  }
-  copy_["notif_status"] = wasOn ? 0 : 1;
-  shell.tracking.flight["notif_status"] = wasOn ? 0 : 1;
-  // The shell rereads its tracked record from this file after every refresh and at start;
-  // unsaved, the choice would flip back there while the backend keeps the new one.
-  JsonDocument{.filename = "myflight.json", .json = shell.tracking.flight}.save();
-  postSubscription(!wasOn);
-  vibrate();
-}
-
-void myflight::postSubscription(bool on) {
-  const host::Platform& p = host::platform();
-  const std::optional<std::string> token = p.settings ? p.settings->deviceToken : std::nullopt;
-  form_table form{{"refer", "zantre_airport"}, {"deviceID", token}};
-  if (on) {
-    const std::string os = p.app ? p.app->osName() : "";
-    form.push_back({"lang", shell.kit.translations ? shell.kit.translations->id : std::string("ees")});
-    const nlohmann::json* id = jsonv::member(shell.tracking.flight, "id");
-    form.push_back({"flightID", id && id->is_number() ? form_value(id->dump())
-                                                      : form_value(jsonv::text(shell.tracking.flight, "id"))});
-    form.push_back({"direction", jsonv::text(shell.tracking.flight, "direction")});
-    form.push_back({"deviceType", (os == "linux" || os == "Linux") ? "android" : "ios"});
-  }
-  form.push_back({"hash", on ? "add" : "remove"});
-  add(http_post::create(
-      shell.feeds.domainAddr + "flightPost.php", form,
-      [on](const std::shared_ptr<const nlohmann::json>&) {
-        log("my flight: ", on ? "subscribe" : "unsubscribe", " sent");
-      },
-      [on] { log("my flight: ", on ? "subscribe" : "unsubscribe", " failed"); }));
-}
-
-void myflight::showHint(int entry) {
-  const TextTableRef texts = shell.kit.translations ? shell.kit.translations : shell.kit.languageTable("ees");
-  const TextTable::HintBox& h = texts->hintBox[static_cast<size_t>(entry)];
-  if (!body || !iconsBlock) return;
-  const bool replacing = hintBox != nullptr;
-  if (hintBox) {
-    hintBox->anim.stop();
-    hintBox->removeSelf();
-  }
-  iconsBlock->anim.stop();
-  hintBox = focusable::create("hintBox");
-  hintBox->size = size2{screenWidth, 150};
-  hintBox->position = vec3{0, iconsStart_ + 100, 0};
-  auto back = rectangle::create(screenWidth - 60, 150, Colour{0, 0, 0});
-  back->alpha = 0.5;
-  hintBox->add(back);
-  if (auto t = shell.kit.createText(string::markupEscaped(h.header) + "<br>" + string::markupEscaped(h.firstRow) +
-                                        "<br>" + string::markupEscaped(h.secondRow),
-                                    screenWidth - 80, -1.0, 24, shell.kit.roboto_light)) {
-    hintBox->add(t);
-  }
-  shownTexts.push_back(h.header);
-  body->add(hintBox);
-  std::static_pointer_cast<focusable>(hintBox)->click = [this](double, double) { closeHint(); };
-  iconsBlock->anim.animate(*iconsBlock, {.to = {{iconsBlock->position.y, iconsStart_ + kHintGrowth}},
-                                         .time = replacing ? 0.0 : 500.0,
-                                         .ease = ease::inOutQuad});
-  if (!hintGrown_) {
-    hintGrown_ = true;
-    container.scroller->contentsize.height = container.scroller->contentsize.height + kHintGrowth;
-  }
-  if (!replacing) {
-    hintBox->alpha = 0;
-    hintBox->anim.animate(*hintBox, {.to = {{hintBox->alpha, 1}}, .time = 500, .ease = ease::inOutQuad});
-  }
-  object* box = hintBox.get();
-  animator::timer(*box, kHintMs, [this, box] {
-    if (hintBox.get() == box) closeHint();
-  });
-}
-
-void myflight::closeHint() {
-  if (hintBox) {
-    object* box = hintBox.get();
-    box->anim.stop();
-    box->anim.animate(*box, {.to = {{box->alpha, 0}}, .time = 500, .ease = ease::inOutQuad, .onComplete = [box] {
-                               box->removeSelf();
-                             }});
-    hintBox.reset();
-  }
-  if (iconsBlock) {
-    iconsBlock->anim.stop();
-    iconsBlock->anim.animate(*iconsBlock,
-                             {.to = {{iconsBlock->position.y, iconsStart_}}, .time = 500, .ease = ease::inOutQuad});
-  }
-  if (hintGrown_) {
-    hintGrown_ = false;
-    container.scroller->contentsize.height = container.scroller->contentsize.height - kHintGrowth;
-  }
 }
 
 void myflight::share() {

@@ -3,8 +3,9 @@
 // and the destination's clock) with four controls: notifications, the transport jump,
 // share and remove. The page works on its own copy of the shell's tracked record, taken at
 // entry and by a 5000 ms poll that rebuilds (and vibrates once) only when the shell's record
-// differs by value. The time rules are pure functions in `myflight_rules` so they can be
-// checked without a page. Application thread only.
+// differs by value; a rebuild swaps the new blocks in for the old in one step. The
+// notifications toggle follows the backend's answer to its post. The time rules are pure
+// functions in `myflight_rules` so they can be checked without a page. Application thread only.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@ namespace zt {
 
 class text_block;
 class focusable;
+class http_post;
 class quad;
 
 namespace host {
@@ -50,7 +52,7 @@ std::optional<double> knownOffset(const nlohmann::json& flight);
 std::optional<std::string> localArrival(const nlohmann::json& flight);
 // The weather block's clock: UTC minutes of the day shifted by `offsetSeconds`.
 std::string clockText(int utcMinutes, double offsetSeconds);
-// Whether the text time `nowHm` lies strictly inside a window of `security`.
+// Whether the time of day `nowHm` lies strictly inside a window of `security` (over midnight too).
 bool securityHigh(const nlohmann::json& home, const std::string& nowHm);
 // "7.4529", "26.500", "1500.6"; nothing when `rate` is not a number.
 std::optional<std::string> rateText(const nlohmann::json& rate);
@@ -112,6 +114,13 @@ class myflight : public articlepage_body {
   void buildSecondaryBlock(build_state& b);
   void buildWeatherBlock(build_state& b);
   void buildIconsBlock(build_state& b);
+  // The gate's or belt's row with the pin of its map control (row 1, right).
+  void addMapRow(build_state& b, const std::string& label, bool wholeAreaTaps, const std::string& mapIndex,
+                 double& height);
+  // Everything a build reads that can change what it shows: the copy without its time
+  // stamp, the language, the home feed's parts and the clock's effects (baggage, security,
+  // night pictures). A reload that finds the same builds nothing.
+  nlohmann::json viewInputs() const;
   // A row of the secondary block: a label column and a value column.
   void row(build_state& b, const std::string& l, const std::string& r, const std::string& rColour = "");
   void note(const std::string& plain);  // one entry of `shownTexts`
@@ -124,11 +133,23 @@ class myflight : public articlepage_body {
                                      const std::string& label, double x, double y);
   void showHint(int entry);
   void closeHint();
+  // Sends the subscribe (`on`) or unsubscribe post; the answer decides the state.
   void postSubscription(bool on);
+  // The backend's answer to the pending post: `accepted` 2xx without an error.
+  void subscriptionAnswered(const http_post* post, bool on, bool accepted);
+  // Shows the state `on`: the icon cross-fades and `notif_status` goes into the copy, the
+  // shell's record and "myflight.json".
+  void applyNotif(bool on);
   void stepClock();
   void rotateNumbers(object* block);
 
   std::shared_ptr<object> pageContainer_, notifIcon_;
+  // The subscription post waiting for its answer (a child of the page), or null: taps wait.
+  const http_post* pendingPost_ = nullptr;
+  nlohmann::json pendingFlight_;  // `id` and `direction` of the flight it was sent for
+  nlohmann::json builtInputs_;    // viewInputs() of the last build
+  int hintEntry_ = 0;             // the hint box's `hintBox` entry while one shows
+  std::string hintLanguage_;
   std::shared_ptr<quad> header_;
   nlohmann::json copy_;  // null: no copy
   bool active_ = false;

@@ -16,9 +16,12 @@
 #include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
+#include "framework/widgets/button.h"
 #include "framework/widgets/focusable.h"
+#include "framework/widgets/scrollable.h"
 #include "magazine/flights/flight_record.h"
 #include "magazine/flights/flight_times.h"
+#include "magazine/section/articlepage.h"
 #include "magazine/shell/feed_store.h"
 #include "magazine/shell/navigation.h"
 #include "magazine/shell/overlays.h"
@@ -78,9 +81,24 @@ void myflight::build() {
                 .departure = flight_record::directionOf(copy_) == flight_record::direction::departure,
                 .y = kTop + kContentTop,
                 .city = {}};
-  if (body) body->removeSelf();
-  if (hintBox) closeHint();
-  hintBox.reset();
+  // The new blocks are built beside the old ones and replace them in this one call, so no
+  // frame shows the page without its blocks. Over blocks already shown nothing fades in.
+  const bool fadeIn = shell.nav.animationsEnabled && !mainBlock;
+  std::shared_ptr<object> oldBody = body;
+  // An open hint box that still tells the state shown stays, with its timer; any other
+  // goes with the old body and gives its growth back.
+  const nlohmann::json* ns = jsonv::member(copy_, "notif_status");
+  const int entryNow = ns && numeric(ns).value_or(1) != 0 ? 1 : 2;
+  std::shared_ptr<object> keptHint =
+      hintBox && hintEntry_ == entryNow && hintLanguage_ == texts->id ? hintBox : nullptr;
+  if (hintBox && !keptHint) {
+    hintBox.reset();
+    hintEntry_ = 0;
+    if (hintGrown_) {
+      hintGrown_ = false;
+      container.scroller->contentsize.height = container.scroller->contentsize.height - kHintGrowth;
+    }
+  }
   clock.reset();
   notifIcon_.reset();
   shownTexts.clear();
@@ -92,9 +110,18 @@ void myflight::build() {
   buildSecondaryBlock(b);
   buildWeatherBlock(b);
   buildIconsBlock(b);
+  builtInputs_ = viewInputs();
+  if (keptHint) {
+    keptHint->position = vec3{0, iconsStart_ + 100, 0};
+    body->add(keptHint);
+    iconsBlock->position = vec3{0, iconsStart_ + kHintGrowth, 0};
+    shownTexts.push_back(texts->hintBox[static_cast<size_t>(hintEntry_)].header);
+  }
+  if (oldBody) oldBody->removeSelf();
 
-  if (shell.nav.animationsEnabled) {
-    const std::array<std::pair<object*, double>, 5> fades = {std::pair<object*, double>{mainBlock.get(), 0},
+  if (fadeIn) {
+    const std::array<std::pair<object*, double>, 6> fades = {std::pair<object*, double>{mainBlock.get(), 0},
+                                                             {numbers.empty() ? nullptr : numbers.front().get(), 100},
                                                              {remarkBlock.get(), 200},
                                                              {secondaryBlock.get(), 300},
                                                              {weatherBlock.get(), 400},
@@ -108,6 +135,52 @@ void myflight::build() {
 }
 
 void myflight::note(const std::string& plain) { shownTexts.push_back(plain); }
+
+void myflight::addMapRow(build_state& b, const std::string& label, bool wholeAreaTaps, const std::string& mapIndex,
+                         double& height) {
+  constexpr double kPinGap = 6;
+  std::shared_ptr<focusable> pin = button::create(std::string("content/map_icon.png"));
+  pin->scale = vec3{0.5, 0.5, 1};
+  const double pinWidth = pin->width();
+  const double pinHeight = pin->height();
+  std::shared_ptr<text_block> text =
+      shell.kit.createText(label, screenWidth / 2 - 40 - pinWidth - kPinGap, kOrange, 20, shell.kit.roboto_regular);
+  const double rowHeight = std::max(pinHeight, text ? text->height() : 0);
+  // The pin at the right column's left edge, the label after it (texts start at their
+  // block's left edge).
+  const double width = screenWidth / 2 - 40;
+  const double centreY = b.y + rowHeight / 2;
+  const double pinX = -width / 2 + pinWidth / 2;
+  const double textX = -width / 2 + pinWidth + kPinGap + (text ? text->width() : 0) / 2;
+  OverlayLink link;
+  if (!mapIndex.empty()) link.mapIndex = mapIndex;
+  auto open = [this, link](double, double) {
+    vibrate();
+    shell.overlay.showMap(link);
+  };
+  if (wholeAreaTaps) {
+    mapControl = focusable::create("map control");
+    mapControl->size = size2{width, rowHeight};
+    mapControl->position = vec3{b.right, centreY, 0};
+    pin->position = vec3{pinX, 0, 0};
+    mapControl->add(pin);
+    if (text) {
+      text->position = vec3{textX, 0, 0};
+      mapControl->add(text);
+    }
+    secondaryBlock->add(mapControl);
+  } else {
+    mapControl = pin;
+    pin->position = vec3{b.right + pinX, centreY, 0};
+    secondaryBlock->add(pin);
+    if (text) {
+      text->position = vec3{b.right + textX, centreY, 0};
+      secondaryBlock->add(text);
+    }
+  }
+  mapControl->click = std::move(open);
+  height = std::max(height, rowHeight);
+}
 
 void myflight::row(build_state& b, const std::string& l, const std::string& r, const std::string& rColour) {
   double h = 0;
@@ -233,7 +306,6 @@ void myflight::buildSecondaryBlock(build_state& b) {
   const TextTable::Flight& tx = b.tx;
   const bool departure = b.departure;
   double& y = b.y;
-  const double right = b.right;
   secondaryBlock = body->add(object::create("Secondary info"));
   const std::optional<flight_record::gate_reading> gateRead = flight_record::myflightGate(f);
   const std::optional<std::string> gate = gateRead ? std::optional<std::string>(gateRead->number) : std::nullopt;
@@ -249,30 +321,21 @@ void myflight::buildSecondaryBlock(build_state& b) {
       note(tx.baggage + " " + std::to_string(*m) + " min");
     }
   }
-  OverlayLink link;
-  std::string row1Right;
+  double row1Height = 0;
+  if (!row1.empty())
+    if (auto t = addText(*secondaryBlock, row1, 20, y, "", 2, b.left)) row1Height = t->height();
   if (gate) {
-    row1Right = esc(string::uppercase(tx.gate)) + " <b>" + esc(*gate) + "</b>";
     note(string::uppercase(tx.gate) + " " + *gate);
     const std::string key = jsonv::text(f, "gates", "");
-    if (jsonv::member(shell.feeds.maps.json, key)) link.mapIndex = key;
+    addMapRow(b, esc(string::uppercase(tx.gate)) + " <b>" + esc(*gate) + "</b>", true,
+              jsonv::member(shell.feeds.maps.json, key) ? key : "", row1Height);
   } else if (auto belt = flight_record::myflightBelt(f)) {
-    row1Right = esc(string::uppercase(tx.baggage_line)) + " <b>" + esc(*belt) + "</b>";
     note(string::uppercase(tx.baggage_line) + " " + *belt);
-    if (jsonv::member(shell.feeds.maps.json, flight_record::kBeltLetter + *belt))
-      link.mapIndex = flight_record::kBeltLetter + *belt;
+    const std::string key = flight_record::kBeltLetter + *belt;
+    addMapRow(b, esc(string::uppercase(tx.baggage_line)) + " <b>" + esc(*belt) + "</b>", false,
+              jsonv::member(shell.feeds.maps.json, key) ? key : "", row1Height);
   }
-  if (!row1Right.empty()) {
-    mapControl = focusable::create("map control");
-    mapControl->size = size2{screenWidth / 2, 50};
-    mapControl->position = vec3{right, y + 20, 0};
-    mapControl->click = [this, link](double, double) {
-      vibrate();
-      shell.overlay.showMap(link);
-    };
-    secondaryBlock->add(mapControl);
-  }
-  row(b, row1, row1Right, kOrange);
+  y += row1Height + 10;
   if (departure) {
     const std::string state = jsonv::text(f, "desk_state", "");
     if (state == "CLO") {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -267,6 +268,82 @@ host::HttpResponse get(const std::string& url, long totalTimeoutMs = 3000) {
 
 double elapsedMs(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The boards are one day around the run's clock: a look-up an hour on shows the same times,
+// the remarks move on with the clock, and the board and the flight's look-up write its
+// numbers alike.
+TEST_F(BackendThroughLoaders, TheBoardsStayPutAsTheClockRunsAndTheirRemarksFollowIt) {
+  auto clock = std::make_shared<std::atomic<int64_t>>(kMadeMs + 90 * kMinuteMs);  // 01:30 local
+  BackendOptions o = httpsOptions();
+  o.clock = [clock] { return clock->load(); };
+  Backend backend(o);
+  ASSERT_TRUE(backend.ok()) << backend.error();
+  backend.amendData("departures.json", [](json& d) {
+    d["departures"].push_back({{"id", 13},
+                               {"direction", "D"},
+                               {"dateorder", "20260101"},
+                               {"scheduled_time", "02:00"},
+                               {"timeorder", "02:00"},
+                               {"airline_cust_code", "BQ"},
+                               {"line", "1 23"},
+                               {"shared", {{{"code", "NV"}, {"number", "70 23"}}}},
+                               {"remark1", "Departed 11:21"},
+                               {"remark2", "Väljunud 11:21"}});
+  });
+  const std::string base = backend.baseUrl();
+  struct Step {
+    int64_t minutesOn;
+    const char* remark;  // flight 13's; null: none
+  };
+  for (const Step& step : {Step{0, nullptr}, Step{1, nullptr}, Step{11, "Boarding"}, Step{31, "Departed 02:00"},
+                           Step{24 * 60, "Departed 02:00"}}) {
+    SCOPED_TRACE(step.minutesOn);
+    clock->store(kMadeMs + (90 + step.minutesOn) * kMinuteMs);
+    auto board = fetch(base + "departures.json");
+    ASSERT_TRUE(board);
+    const json& first = (*board)["departures"][0];
+    EXPECT_EQ(first["scheduled_time"], "01:20");
+    EXPECT_EQ(first["timeorder"], "01:25");
+    EXPECT_EQ(first["dateorder"], "20260101");
+    EXPECT_EQ(first["remark1"], "Departed 01:25");
+    EXPECT_EQ(first["remark2"], "Väljunud 01:25");
+    EXPECT_EQ((*board)["timestamp"], clock->load()) << "the board says when it was read";
+    EXPECT_EQ((*board)["departures"][1]["scheduled_time"], "09:35");
+    const json& added = (*board)["departures"][2];
+    EXPECT_EQ(added["scheduled_time"], "02:00");
+    EXPECT_EQ(added.value("remark1", json()), step.remark ? json(step.remark) : json());
+    EXPECT_EQ(added["line"], "123");
+    EXPECT_EQ(added["shared"][0]["number"], "7023");
+    auto looked = fetch(base + "getflight.php?flight_id=13&flight_direction=D");
+    ASSERT_TRUE(looked);
+    for (const char* key : {"scheduled_time", "timeorder", "dateorder", "line", "shared", "remark1", "remark2"})
+      EXPECT_EQ(looked->value(key, json()), added.value(key, json())) << key << ": the look-up reads as the board";
+  }
+  auto arrivals = fetch(base + "arrivals.json");
+  ASSERT_TRUE(arrivals);
+  EXPECT_EQ((*arrivals)["arrivals"][0]["scheduled_time"], "11:30");
+  EXPECT_EQ((*arrivals)["arrivals"][0]["remark1"], "Landed 11:30") << "it landed before the run began";
+}
+
+// A test changes one flight while the backend runs: the next look-up and board carry it,
+// and a document the data lacked can be added.
+TEST_F(BackendThroughLoaders, AnAmendedDocumentIsServedFromTheNextRequest) {
+  Backend backend(httpsOptions());
+  ASSERT_TRUE(backend.ok()) << backend.error();
+  const std::string base = backend.baseUrl();
+  const std::string flight = base + "getflight.php?flight_id=12&flight_direction=D";
+  auto before = fetch(flight);
+  ASSERT_TRUE(before);
+  EXPECT_EQ((*before)["gates"], nullptr);
+  backend.amendData("departures.json", [](json& d) { d["departures"][1]["gates"] = "G7"; });
+  EXPECT_EQ((*fetch(flight))["gates"], "G7");
+  EXPECT_EQ((*fetch(base + "departures.json"))["departures"][1]["gates"], "G7");
+  EXPECT_EQ((*fetch(base + "departures.json"))["departures"][0].value("gates", ""), "") << "only that flight";
+  EXPECT_EQ((*fetch(base + "articles_en_new2.json"))["articles"][0]["name"], "[EN] Kohvik")
+      << "made from the local ones";
+  backend.amendData("articles_en.json", [](json& d) { d = {{"articles", json::array()}}; });
+  EXPECT_EQ((*fetch(base + "articles_en_new2.json"))["articles"], json::array());
 }
 
 TEST(BackendScenarios, EachAnswersAsItSaysAndTheOtherAddressesStayUp) {

@@ -234,6 +234,35 @@ TEST_F(PhoneStandIns, ASpoolOthersMayUseIsRefusedAndNothingInItIsTaken) {
   EXPECT_EQ(fresh.pollSpool(), 1u);
 }
 
+// As on a phone, a paused application hears of no arrival: the payloads wait, and the
+// resume's intake finds them all, in the order they came.
+TEST_F(PhoneStandIns, PayloadsThatArriveWhileTheHostIsPausedWaitForTheResume) {
+  HostPush& push = host().push();
+  std::vector<std::string> events;
+  push.setArrivalCallback([&](bool openedByUser) { events.push_back(openedByUser ? "arrival opened" : "arrival"); });
+  host().setCallbacks({.pause = [&] { events.push_back("pause"); },
+                       .resume =
+                           [&] {
+                             std::string taken = "resume:";
+                             for (const std::string& payload : push.takePending()) taken += " " + payload;
+                             events.push_back(taken);
+                           }});
+  const ScriptRunner::Result r = ScriptRunner(host(), "t.txt")
+                                     .run(
+                                         "pause\npush {\"n\":1}\npush-open {\"n\":2}\npush {\"n\":3}\n"
+                                         "frames 5\nresume\n");
+  host().setCallbacks({});
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(events, (std::vector<std::string>{"pause", R"(resume: {"n":1} {"n":2} {"n":3})"}));
+  EXPECT_TRUE(logged(R"(push: arrived, opened by the user, {"n":2})"));
+
+  // Running again: an arrival calls back at once.
+  events.clear();
+  push.deliver(R"({"n":4})", false);
+  EXPECT_EQ(events, std::vector<std::string>{"arrival"});
+  EXPECT_EQ(push.pendingCount(), 1u);
+}
+
 TEST_F(PhoneStandIns, ARunWithADeviceTokenNeverLogsIt) {
   const std::string token = "tok-9f8e7d6c5b4a";
   host().push().setDeviceToken(token);

@@ -2,7 +2,9 @@
 // add-flight button subscribes once and brings the my flight page in, a cancelled
 // departure's button opens its airline; a flight the backend tracks shows on the lead
 // page and on the my flight page, whose toggle, share, poll and removal reach the backend,
-// the browser layer and the shell as they should, and no log line carries the token.
+// the browser layer and the shell as they should; the bell follows the backend's answers,
+// the open page rebuilds once per change without a blank frame, and no log line carries
+// the token.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -158,12 +160,17 @@ TEST_F(FlightPages, TheToggleShareAndRemovalReachTheBackendTheBrowserAndTheShell
   myflight& mine = bodyOf<myflight>(page);
   ASSERT_TRUE(stepUntil([&] { return mine.builds > 0; }, 3000));
 
-  // Off to on, then on to off: a subscribe and an unsubscribe.
+  // Off to on, then on to off: a subscribe and an unsubscribe, each tap after the answer
+  // to the one before.
   mine.toggleNotifications();
   ASSERT_TRUE(waitForPosts(1));
+  ASSERT_TRUE(waitForSubscriptionAnswer(1));
+  EXPECT_EQ(shell->flight.value("notif_status", -1), 1);
   stepFor(400);
   mine.toggleNotifications();
   ASSERT_TRUE(waitForPosts(2));
+  ASSERT_TRUE(waitForSubscriptionAnswer(2));
+  EXPECT_EQ(shell->flight.value("notif_status", -1), 0);
   std::vector<std::map<std::string, std::string>> posts = flightPosts();
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[0], subscribe);
@@ -213,15 +220,15 @@ TEST_F(FlightPages, ThePollRebuildsOnceForAChangedGateAndNeverForTheBackendsSame
   host().vibration().clear();
 
   // The shell looks the flight up every 10 s: the same flight under a later time stamp,
-  // twice while the poll checks twice in between. These downloads leave the open page to
-  // its poll, which builds nothing and never vibrates.
+  // twice while the poll checks twice in between. Nothing shown changes, so neither the
+  // shell's reload nor the poll builds, and nothing vibrates.
   const size_t lookUps = recorded("/getflight.php").size();
   for (int download = 0; download < 2; ++download) {
     const double stamp = shell->flight.value("timestamp", 0.0);
     ASSERT_TRUE(stepUntil([&] { return shell->flight.value("timestamp", 0.0) > stamp; }, 25000));
   }
   stepFor(100);
-  EXPECT_GT(recorded("/getflight.php").size(), lookUps);
+  EXPECT_GE(recorded("/getflight.php").size(), lookUps + 2);
   EXPECT_EQ(mine.builds, builds);
   EXPECT_EQ(vibrations(), 0u) << "nothing shown changed";
   const int afterDownloads = mine.builds;
@@ -242,6 +249,134 @@ TEST_F(FlightPages, ThePollRebuildsOnceForAChangedGateAndNeverForTheBackendsSame
     mine.bypassStarted();
   }
   EXPECT_EQ(mine.anim.animations(), 1u);
+}
+
+// The bell, the stored choice and the hint follow what the backend answered: without a
+// device token it refuses the subscription, under "error500" every post fails, and only
+// "up" with a token accepts it. Later look-ups of the flight agree with what is shown.
+TEST_F(FlightPages, TheBellFollowsTheBackendsAnswerToTheToggle) {
+  struct Case {
+    const char* what;
+    bool token;
+    const char* scenario;  // the backend that answers the post
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"no device token", false, "up", false},
+      {"error500", true, "error500", false},
+      {"up", true, "up", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.token) settings.deviceToken.reset();
+    pin(testkit::kMorningMs, testkit::kZone, "11:05");
+    buildView(boardRecord("departures", 3));  // 4812304, no remark
+    ASSERT_EQ(shell->flight.value("notif_status", -1), 0);
+    if (std::string(c.scenario) != "up") {
+      const int port = backendPort();
+      backend.reset();
+      startBackend(c.scenario, port);
+    }
+    articlepage& page = enterSection(1);
+    myflight& mine = bodyOf<myflight>(page);
+    ASSERT_TRUE(stepUntil([&] { return mine.builds > 0; }, 3000));
+    ASSERT_FALSE(bellOn(mine));
+    clearLog();
+    mine.toggleNotifications();
+    ASSERT_TRUE(waitForSubscriptionAnswer());
+    stepFor(400);  // the icons' cross-fade
+    const int want = c.accepted ? 1 : 0;
+    EXPECT_EQ(shell->flight.value("notif_status", -1), want);
+    EXPECT_EQ(mine.copy().value("notif_status", -1), want);
+    EXPECT_EQ(storedStatus(), std::optional<int>(want));
+    EXPECT_EQ(bellOn(mine), c.accepted);
+    EXPECT_EQ(hintHeader(mine), string::markupEscaped(shell->translations->hintBox[c.accepted ? 1 : 2].header));
+
+    // A look-up of the flight, then a poll: what the backend says is what is shown.
+    const int builds = mine.builds;
+    host().vibration().clear();
+    const double stamp = shell->flight.value("timestamp", 0.0);
+    if (std::string(c.scenario) == "up")
+      ASSERT_TRUE(stepUntil([&] { return shell->flight.value("timestamp", 0.0) > stamp; }, 25000));
+    else
+      stepFor(12000);
+    stepFor(myflight::kPollMs + 200);
+    EXPECT_EQ(shell->flight.value("notif_status", -1), want);
+    EXPECT_EQ(bellOn(mine), c.accepted);
+    EXPECT_EQ(vibrations(), 0u);
+    EXPECT_EQ(mine.builds, builds);
+    expectTokenNeverLogged();
+    shell.reset();
+    backend.reset();
+    clearDocuments();
+    settings.deviceToken = testkit::kToken;
+  }
+}
+
+// A minute on the open page while the backend changes the flight once: one rebuild, one
+// vibration, and every frame shows the city line (the new blocks replace the old without
+// a fade). A rebuild while a hint box shows keeps the box.
+TEST_F(FlightPages, TheOpenPageRebuildsOnceInAMinuteWithoutABlankFrameAndKeepsItsHint) {
+  pin(testkit::kMorningMs, testkit::kZone, "11:05");
+  buildView(boardRecord("departures", 3));
+  articlepage& page = enterSection(1);
+  myflight& mine = bodyOf<myflight>(page);
+  ASSERT_TRUE(stepUntil([&] { return mine.builds > 0; }, 3000));
+  stepFor(1500);  // the entry's fade-in
+  ASSERT_TRUE(shell->animationsEnabled);
+  const int builds = mine.builds;
+  host().vibration().clear();
+
+  // The rows of the city line on the surface (y down from the top).
+  const auto& city = *mine.mainBlock->children.front();
+  const int top = static_cast<int>(screenHeight / 2 + city.absolutey() - city.height() / 2);
+  const int bottom = static_cast<int>(screenHeight / 2 + city.absolutey() + city.height() / 2);
+  ASSERT_GT(top, 0);
+  ASSERT_LT(bottom, static_cast<int>(screenHeight));
+  const auto cityShown = [&] {
+    const std::vector<uint8_t> px = surfacePixels();
+    const auto width = static_cast<size_t>(screenWidth);
+    for (int y = top; y < bottom; ++y)
+      for (size_t x = 0; x < width; ++x)
+        if (px[(static_cast<size_t>(y) * width + x) * 4] > 180) return true;
+    return false;
+  };
+  ASSERT_TRUE(cityShown());
+
+  const double start = now();
+  bool changed = false;
+  int blankFrames = 0;
+  while (now() - start < 60000) {
+    if (!changed && now() - start > 20000) {
+      backend->amendData("departures.json", [](json& d) { d["departures"][3]["gates"] = "G7"; });
+      changed = true;
+    }
+    step();
+    if (!cityShown()) ++blankFrames;
+  }
+  EXPECT_EQ(blankFrames, 0);
+  EXPECT_EQ(shell->flight.value("gates", ""), "G7");
+  EXPECT_EQ(mine.builds, builds + 1);
+  EXPECT_EQ(vibrations(), 1u);
+  EXPECT_TRUE(shows(mine, string::uppercase(shell->translations->flight.gate) + " 7"));
+
+  // A hint box open over a rebuild for another change stays as it was.
+  mine.toggleNotifications();
+  ASSERT_TRUE(waitForSubscriptionAnswer());
+  stepFor(600);
+  const object* box = mine.hintBox.get();
+  ASSERT_NE(box, nullptr);
+  const double height = page.scroller->contentsize.height;
+  json moved = shell->flight;
+  moved["gates"] = "G8";
+  flight_tracking::for_tests::track(*shell, moved);
+  ASSERT_TRUE(mine.checkforupdates());
+  EXPECT_EQ(mine.hintBox.get(), box);
+  EXPECT_EQ(box->owner(), mine.body.get());
+  EXPECT_DOUBLE_EQ(box->alpha, 1);
+  EXPECT_DOUBLE_EQ(page.scroller->contentsize.height, height);
+  step();
+  EXPECT_TRUE(cityShown());
 }
 
 TEST_F(FlightPages, TheParkingOrTransportControlCentresTheTransportSectionOpen) {

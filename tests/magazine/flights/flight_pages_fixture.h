@@ -1,14 +1,16 @@
 // The flight pages' fixture: the built magazine view over the development backend, with a
 // device token, a flight the backend tracks, the section pages entered as the overview
-// opens them, and the backend's record of the subscription posts. A test may pin the wall
-// clock (the backend's and the application's) and the zone, and serve its own home feed
-// time of day, for pictures that come out the same on every run. Application thread.
+// opens them, the backend's record of the subscription posts and what the page made of
+// their answers. A test may pin the wall clock (the backend's and the application's) and
+// the zone, and serve its own home feed time of day, for pictures that come out the same on
+// every run. Application thread.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/globals.h"
@@ -260,6 +263,51 @@ class FlightPagesTest : public FeedsTest {
   bool waitForPosts(size_t n) {
     return stepUntil([&] { return flightPosts().size() >= n; }, 20000);
   }
+  // Frames until the page has logged the answer (or the failure) of a subscription post,
+  // with the workers given real time while it is out.
+  bool waitForSubscriptionAnswer(size_t answers = 1) {
+    return stepUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::microseconds(300));
+          size_t n = 0;
+          for (const std::string& line : logLines())
+            if (line.rfind("my flight: subscribe", 0) == 0 || line.rfind("my flight: unsubscribe", 0) == 0) ++n;
+          return n >= answers;
+        },
+        30000);
+  }
+  // Whether the page's bell shows the on picture (the newest of the two in its control).
+  bool bellOn(const myflight& page) const {
+    const unsigned on = shell->icons.notif_on->texture_id;
+    const unsigned off = shell->icons.notif_off->texture_id;
+    for (auto c = page.notifControl->children.rbegin(); c != page.notifControl->children.rend(); ++c) {
+      const auto* icon = dynamic_cast<const quad*>(c->get());
+      if (icon && (icon->texture_id == on || icon->texture_id == off)) return icon->texture_id == on;
+    }
+    ADD_FAILURE() << "no bell in the control";
+    return false;
+  }
+  // The header of the page's hint box, or "" without one.
+  static std::string hintHeader(const myflight& page) {
+    if (!page.hintBox) return "";
+    for (const auto& c : page.hintBox->children)
+      if (const auto* t = dynamic_cast<const text_block*>(c.get())) return t->string;
+    return "";
+  }
+  std::optional<int> storedStatus() {
+    const std::optional<std::string> stored = document("myflight.json");
+    if (!stored) return std::nullopt;
+    const json f = json::parse(*stored, nullptr, false);
+    return f.is_object() && f.contains("notif_status") ? std::optional<int>(f["notif_status"].get<int>())
+                                                       : std::nullopt;
+  }
+  // The port of the running backend, so that another can take its place.
+  int backendPort() const {
+    const std::string url = backend->baseUrl();
+    const size_t colon = url.rfind(':');
+    return std::stoi(url.substr(colon + 1));
+  }
+
   size_t vibrations() {
     const auto& c = host().vibration().calls();
     return static_cast<size_t>(std::count(c.begin(), c.end(), std::string("vibrate: 25")));

@@ -1,6 +1,6 @@
 // Pictures of the flight pages at 1080 x 1920 with the wall clock and the zone pinned, over
 // the development backend: the lead page by day and by night, with and without a flight
-// the backend tracks, and the my flight page of a departure.
+// the backend tracks, and the my flight page of a departure over its section's picture.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -117,6 +117,14 @@ TEST_F(FlightScreenshots, TheMyFlightPageOfADeparture) {
       letters = px[0] > 200 && px[1] > 200 && px[2] > 200;
     }
   EXPECT_TRUE(letters) << "the main block starts under the header";
+  // The backdrop is blended: beside the blocks the section's picture shows through,
+  // darkened, where an unblended black one would leave the margin black.
+  int brightest = 0;
+  for (double y = 130; y < 400; y += 5) {
+    const auto rgb = rgbAt(8, y);
+    brightest = std::max(brightest, rgb[0] + rgb[1] + rgb[2]);
+  }
+  EXPECT_GT(brightest, 30) << "the section picture shows behind the backdrop";
 }
 
 }  // namespace

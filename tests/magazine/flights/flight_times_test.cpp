@@ -187,6 +187,30 @@ TEST(FlightTimes, TheSecurityQueueIsLongStrictlyInsideAWindow) {
   EXPECT_FALSE(ft::securityQueueLong(json{{"security", "09:00"}}, "09:05"));
 }
 
+TEST(FlightTimes, SecurityWindowsAreTimesOfDayAcrossMidnightAndWithoutLeadingZeros) {
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* now;
+    bool high;
+  };
+  const Case cases[] = {
+      {"22:00", "02:00", "23:30", true},                                       // over midnight, before it
+      {"22:00", "02:00", "01:59", true},                                       // and after it
+      {"22:00", "02:00", "00:00", true},  {"22:00", "02:00", "02:00", false},  // strict at both ends
+      {"22:00", "02:00", "22:00", false}, {"22:00", "02:00", "12:00", false},
+      {"9:00", "10:00", "9:05", true},  // hours without a leading zero
+      {"9:00", "10:00", "09:05", true},   {"9:00", "10:00", "10:00", false},
+      {"09:00", "10:00", "9:30", true},   {"8:30", "12:00", "10:15", true},    // as texts "8:30" sorts after "10:15"
+      {"09:00", "10:00", "9:5", false},                                        // malformed times hold nothing
+      {"9h00", "10:00", "09:30", false},  {"10:00", "10:00", "10:00", false},  // an empty window
+  };
+  for (const Case& c : cases) {
+    const json home{{"security", json::array({{{"start", c.start}, {"end", c.end}}})}};
+    EXPECT_EQ(ft::securityQueueLong(home, c.now), c.high) << c.start << "-" << c.end << " at " << c.now;
+  }
+}
+
 json cycle(json windows) { return json{{"cycle", std::move(windows)}}; }
 json window(const char* start, const char* end) { return json{{"start", start}, {"end", end}}; }
 

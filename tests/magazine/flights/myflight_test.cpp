@@ -1,8 +1,8 @@
 // The my flight page: its time rules around midnight and in half-hour zones, currency,
 // desks, weather pictures and the share address; then the page on a real section page with
-// a departure and an arrival of the resource feeds: the blocks, the notification toggle and
-// its posts and hint boxes, share in both languages, the poll that rebuilds once per
-// change, removal, and a screenshot.
+// a departure and an arrival of the resource feeds: the blocks, the map pin, the blended
+// backdrop and the numbers' fade, share in both languages, the poll that rebuilds once per
+// change, removal, and a screenshot. The toggle and its hints: myflight_notifications_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/strings.h"
 #include "framework/draw/html_text.h"
+#include "framework/draw/rectangle.h"
 #include "framework/net/http_post.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/components.h"
@@ -26,7 +28,7 @@
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
-#include "tests/testkit/framework_test.h"
+#include "tests/magazine/flights/myflight_page_fixture.h"
 
 namespace zt {
 namespace {
@@ -35,9 +37,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace myflight_rules;
 
-json resource(const std::string& name) {
-  return json::parse(host::platform().files->readResource(name).value_or("null"));
-}
+using testkit::resource;
 
 TEST(MyFlightRules, TimesWrapAroundMidnightAndHalfHourZones) {
   EXPECT_EQ(boardingTime({{"timeorder", "00:10"}}), "23:50");
@@ -105,6 +105,9 @@ TEST(MyFlightRules, TimesWrapAroundMidnightAndHalfHourZones) {
   EXPECT_FALSE(securityHigh(home, "09:00"));
   EXPECT_FALSE(securityHigh(home, "10:00"));
   EXPECT_FALSE(securityHigh(json(), "09:05"));
+  const json night = {{"security", {{{"start", "22:30"}, {"end", "1:15"}}}}};
+  EXPECT_TRUE(securityHigh(night, "00:40"));
+  EXPECT_FALSE(securityHigh(night, "01:15"));
 }
 
 TEST(MyFlightRules, CurrencyDesksWeatherCityAndShare) {
@@ -148,69 +151,7 @@ TEST(MyFlightRules, CurrencyDesksWeatherCityAndShare) {
   EXPECT_EQ(shareAddress(s, true, "Tartu"), std::nullopt);
 }
 
-// A section 1 page on its own in the scene with the shell (off the scene, for its members
-// and shared pictures) tracking a record of the resource feeds.
-class MyFlightPage : public testkit::FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    registerMagazineComponents();
-    shell = magazine::create();
-    feed_store::for_tests::setContent(shell->departures, resource("departures.json"));
-    feed_store::for_tests::setContent(shell->home, resource("home.json"));
-    feed_store::for_tests::setContent(shell->maps, resource("maps.json"));
-    shell->showcontent();
-  }
-  void TearDown() override {
-    root.reset();
-    shell.reset();
-    FrameworkTest::TearDown();
-  }
-
-  static json departure() {
-    json f = resource("departures.json")["departures"][0];
-    f.erase("remark1");
-    f.erase("remark2");
-    f["desk_state"] = "OPE";
-    f["desk"] = "C3-C7";
-    f["notif_status"] = 0;
-    return f;
-  }
-  static json arrival() { return resource("arrivals.json")["arrivals"][0]; }
-
-  void makePage(json flight, bool english = false) {
-    page_kit::for_tests::useTexts(*shell, shell->languageTable(english ? "eng" : "ees"));
-    flight_tracking::for_tests::track(*shell, std::move(flight));
-    root = object::create("root");
-    pageNode = createComponent("magazine/articlepage", {std::static_pointer_cast<object>(shell), 1.0, 0.425});
-    ASSERT_NE(pageNode, nullptr);
-    root->add(pageNode);
-    p = dynamic_cast<articlepage*>(pageNode.get());
-    openScene(root);
-    runMs(800);
-    page = dynamic_cast<myflight*>(p->body());
-    ASSERT_NE(page, nullptr);
-  }
-  void enter() {
-    page->bypassStarted();
-    runMs(50);
-  }
-  bool shows(const std::string& text) const {
-    return std::find(page->shownTexts.begin(), page->shownTexts.end(), text) != page->shownTexts.end();
-  }
-  std::vector<std::string> posts() const {
-    std::vector<std::string> out;
-    for (const auto& c : page->children)
-      if (auto* post = dynamic_cast<http_post*>(c.get())) out.push_back(post->req);
-    return out;
-  }
-  size_t vibrations() { return host().vibration().calls().size(); }
-
-  std::shared_ptr<magazine> shell;
-  std::shared_ptr<object> root, pageNode;
-  articlepage* p = nullptr;
-  myflight* page = nullptr;
-};
+using MyFlightPage = testkit::MyFlightPageTest;
 
 TEST_F(MyFlightPage, ADepartureShowsItsBlocks) {
   makePage(departure(), true);
@@ -351,75 +292,6 @@ TEST_F(MyFlightPage, AReplacedHeaderLeavesTheScrollersAttachedList) {
   EXPECT_EQ(attached.size(), count) << "without a change the header stays";
 }
 
-TEST_F(MyFlightPage, TheToggleSubscribesUnsubscribesAndShowsItsHints) {
-  makePage(departure(), true);
-  enter();
-  const double height = p->scroller->contentsize.height;
-  page->toggleNotifications();
-  ASSERT_EQ(posts().size(), 1u);
-  const std::string on = posts()[0];
-  for (const char* field :
-       {"refer=zantre_airport", "lang=eng", "flightID=4812301", "direction=D", "deviceType=android", "hash=add"})
-    EXPECT_NE(on.find(field), std::string::npos) << field << " in " << on;
-  EXPECT_EQ(shell->flight["notif_status"], 1);
-  EXPECT_EQ(page->copy()["notif_status"], 1);
-  ASSERT_NE(page->hintBox, nullptr);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height + myflight::kHintGrowth);
-
-  page->toggleNotifications();  // the icon is still fading in
-  EXPECT_EQ(posts().size(), 1u);
-  runMs(400);
-  page->toggleNotifications();  // replaces the hint without growing again
-  ASSERT_EQ(posts().size(), 2u);
-  EXPECT_NE(posts()[1].find("hash=remove"), std::string::npos);
-  EXPECT_EQ(posts()[1].find("flightID"), std::string::npos);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height + myflight::kHintGrowth);
-  runMs(6000);
-  EXPECT_EQ(page->hintBox, nullptr);
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height);
-
-  // A hint shown when the page is left gives its growth back.
-  runMs(400);
-  page->toggleNotifications();
-  page->bypassEnded();
-  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, height);
-
-  // The choice is stored where the shell rereads its tracked record.
-  auto stored = [] {
-    return json::parse(host::platform().files->readDocument("myflight.json").value_or("{}")).value("notif_status", -1);
-  };
-  EXPECT_EQ(stored(), 1);
-  enter();
-  runMs(400);
-  page->toggleNotifications();
-  EXPECT_EQ(stored(), 0);
-  const int builds = page->builds;
-  flight_tracking::for_tests::track(*shell, json::parse(*host::platform().files->readDocument("myflight.json")));
-  runMs(myflight::kPollMs + 200);
-  EXPECT_EQ(page->builds, builds) << "the reread record is the one shown";
-  page->bypassEnded();
-
-  // After the flight went nothing is posted.
-  enter();
-  runMs(400);
-  flight_tracking::for_tests::track(*shell, nullptr);
-  const size_t before = posts().size();
-  page->toggleNotifications();
-  EXPECT_EQ(posts().size(), before);
-}
-
-TEST_F(MyFlightPage, NoHintWithoutAStoredStatus) {
-  json f = departure();
-  f.erase("notif_status");
-  makePage(f, true);
-  enter();
-  page->toggleNotifications();
-  EXPECT_EQ(page->hintBox, nullptr);
-  runMs(400);
-  page->toggleNotifications();
-  EXPECT_NE(page->hintBox, nullptr);
-}
-
 TEST_F(MyFlightPage, ShareOpensTheDialogInBothLanguages) {
   for (bool english : {true, false}) {
     makePage(departure(), english);
@@ -457,6 +329,94 @@ TEST_F(MyFlightPage, ThePollRebuildsOncePerChangeWithOneVibration) {
     enter();
   }
   EXPECT_EQ(page->anim.animations(), 1u);  // one poll timer
+}
+
+TEST_F(MyFlightPage, TheFlightNumberFadesIn100MsAfterTheMainBlock) {
+  makePage(departure(), true);
+  page->bypassStarted();
+  runMs(60);
+  ASSERT_FALSE(page->numbers.empty());
+  EXPECT_GT(page->mainBlock->alpha, 0);
+  EXPECT_DOUBLE_EQ(page->numbers.front()->alpha, 0);
+  runMs(100);
+  EXPECT_GT(page->numbers.front()->alpha, 0);
+  runMs(700);
+  EXPECT_DOUBLE_EQ(page->mainBlock->alpha, 1);
+  EXPECT_DOUBLE_EQ(page->numbers.front()->alpha, 1);
+}
+
+TEST_F(MyFlightPage, TheBackdropsAreBlended) {
+  makePage(departure(), true);
+  enter();
+  const object& container = *page->children.front();
+  ASSERT_EQ(container.identifier, "page container");
+  const auto* backdrop = dynamic_cast<const rectangle*>(container.children.front().get());
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_TRUE(backdrop->blend);
+  EXPECT_DOUBLE_EQ(backdrop->alpha, 0.6);
+  page->toggleNotifications();
+  accept();
+  ASSERT_NE(page->hintBox, nullptr);
+  const auto* back = dynamic_cast<const rectangle*>(page->hintBox->children.front().get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->blend);
+  EXPECT_DOUBLE_EQ(back->alpha, 0.5);
+}
+
+// The gate's whole row opens the map; of a belt's row only the pin does. The pin stands
+// before the label in both.
+TEST_F(MyFlightPage, TheMapPinComesBeforeTheLabelAndOfABeltOnlyThePinTaps) {
+  struct Case {
+    json flight;
+    const char* label;
+    bool labelTaps;
+    const char* mapIndex;
+  };
+  const Case cases[] = {{arrival(), "BAGGAGE BELT", false, "B3"}, {departure(), "GATE", true, "G5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    makePage(c.flight, true);
+    // The section page takes presses while it is the open one, at full size.
+    shell->scaleable->step = nullptr;
+    shell->scaleable->scale = vec3{1, 1, 1};
+    p->bypassStarted();
+    enter();
+    runMs(1500);
+    ASSERT_NE(page->mapControl, nullptr);
+    // The pin, at half scale, and the label right of it.
+    const object* pin = nullptr;
+    const text_block* label = nullptr;
+    std::function<void(const object&)> find = [&](const object& node) {
+      if (node.identifier == "button(content/map_icon.png)") pin = &node;
+      if (auto* t = dynamic_cast<const text_block*>(&node); t && t->string.find(c.label) == 0) label = t;
+      for (const auto& child : node.children) find(*child);
+    };
+    find(*page->secondaryBlock);
+    ASSERT_NE(pin, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_DOUBLE_EQ(pin->scale.value().x, 0.5);
+    EXPECT_LE(pin->absolutex() + pin->width() / 2, label->absolutex() - label->width() / 2);
+    EXPECT_EQ(c.labelTaps, page->mapControl.get() != pin) << "the control is the pin itself";
+    if (c.labelTaps) {
+      EXPECT_EQ(pin->owner(), page->mapControl.get());
+    }
+
+    // The row in the middle of the screen.
+    p->scroller->movetoy(p->scroller->instance->position.value().y - label->absolutey(), true);
+    runMs(100);
+    host().vibration().clear();
+    tapAt(*label);
+    EXPECT_EQ(shell->gate != nullptr, c.labelTaps);
+    EXPECT_EQ(vibrations(), c.labelTaps ? 1u : 0u);
+    if (!c.labelTaps) {
+      tapAt(*pin);
+      EXPECT_NE(shell->gate, nullptr);
+      EXPECT_EQ(vibrations(), 1u);
+    }
+    ASSERT_NE(shell->terminalMap(), nullptr);
+    shell->closeOverlays();
+    runMs(600);
+  }
 }
 
 TEST_F(MyFlightPage, LeavingDropsTheCopyAndTimesTheVisit) {

@@ -1,0 +1,127 @@
+// The development backend's day as pure rules: the remarks a board shows of a flight at a
+// moment of the run's clock (never "Departed" before its time, "Boarding" shortly before,
+// delays naming the expected time), the instant a flight is expected across midnight, and
+// flight numbers without blanks. Test thread only.
+#include "host/devserver/schedule.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace zt::devserver {
+namespace {
+
+using nlohmann::json;
+
+constexpr int64_t kZoneS = 7200;
+// 2026-01-01 12:00 in the zone two hours east of UTC.
+constexpr int64_t kNoonMs = 1767261600000;
+
+json flight(const char* date, const char* scheduled, const char* expected, const char* remark1 = nullptr,
+            const char* remark2 = nullptr) {
+  json f = {{"id", 1}, {"dateorder", date}, {"scheduled_time", scheduled}, {"timeorder", expected}};
+  if (remark1) f["remark1"] = remark1;
+  if (remark2) f["remark2"] = remark2;
+  return f;
+}
+
+TEST(BackendSchedule, RemarksFollowTheClockAndTheFlightsTimes) {
+  struct Case {
+    const char* what;
+    bool departure;
+    json flight;
+    const char* remark1;  // null: none
+    const char* remark2;
+  };
+  const Case cases[] = {
+      {"departed half an hour ago", true, flight("20260101", "11:30", "11:30"), "Departed 11:30", "Väljunud 11:30"},
+      {"departed at its delayed time", true, flight("20260101", "11:00", "11:40", "Delayed 11:40"), "Departed 11:40",
+       "Väljunud 11:40"},
+      {"departed just now", true, flight("20260101", "12:00", "12:00"), "Departed 12:00", "Väljunud 12:00"},
+      {"boarding ten minutes before", true, flight("20260101", "12:10", "12:10", "Check-in open"), "Boarding",
+       "Pardaleminek"},
+      {"boarding from twenty minutes before", true, flight("20260101", "12:20", "12:20", "Final call"), "Boarding",
+       "Pardaleminek"},
+      {"a flight still to board claims no stage", true,
+       flight("20260101", "12:21", "12:21", "Boarding", "Pardaleminek"), nullptr, nullptr},
+      {"not departed hours ahead", true, flight("20260101", "15:00", "15:00", "Departed 11:21", "Väljunud 11:21"),
+       nullptr, nullptr},
+      {"gate open is a stage too", true, flight("20260101", "15:00", "15:00", "Gate open"), nullptr, nullptr},
+      {"check-in stays", true, flight("20260101", "15:00", "15:00", "Check-in open", "Registreerimine avatud"),
+       "Check-in open", "Registreerimine avatud"},
+      {"a delay names the expected time", true, flight("20260101", "14:00", "15:05", "Delayed 13:10", "Hilineb 13:10"),
+       "Delayed 15:05", "Hilineb 15:05"},
+      {"a delay with none dropped", true, flight("20260101", "15:00", "15:00", "Delayed 13:10"), nullptr, nullptr},
+      {"cancelled stays past its time", true, flight("20260101", "11:00", "11:00", "Cancelled", "Tühistatud"),
+       "Cancelled", "Tühistatud"},
+      {"late over midnight", true, flight("20251231", "23:50", "00:10"), "Departed 00:10", "Väljunud 00:10"},
+      {"tomorrow's morning flight", true, flight("20260102", "08:00", "08:00", "Departed 08:02"), nullptr, nullptr},
+      {"landed a minute ago", false, flight("20260101", "11:50", "11:59", "Expected 11:59"), "Landed 11:59",
+       "Maandunud 11:59"},
+      {"not landed a minute ahead", false, flight("20260101", "12:01", "12:01", "Landed 12:01", "Maandunud 12:01"),
+       nullptr, nullptr},
+      {"baggage only once landed", false, flight("20260101", "12:30", "12:30", "Baggage on belt"), nullptr, nullptr},
+      {"expected later", false, flight("20260101", "12:30", "12:45", "Expected 13:20", "Oodatav 13:20"),
+       "Expected 12:45", "Oodatav 12:45"},
+      {"an arrival never boards", false, flight("20260101", "12:10", "12:10"), nullptr, nullptr},
+      {"no expected time: the scheduled one", false, flight("20260101", "11:00", "unknown"), "Landed 11:00",
+       "Maandunud 11:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json f = c.flight;
+    schedule::followClock(f, c.departure, kNoonMs, kZoneS);
+    EXPECT_EQ(f.value("remark1", json()), c.remark1 ? json(c.remark1) : json());
+    EXPECT_EQ(f.value("remark2", json()), c.remark2 ? json(c.remark2) : json());
+    EXPECT_EQ(f["scheduled_time"], c.flight["scheduled_time"]) << "the times stay";
+    EXPECT_EQ(f["timeorder"], c.flight["timeorder"]);
+  }
+
+  // Without a readable date nothing can be said: the flight keeps its remark.
+  json undated = {{"scheduled_time", "11:00"}, {"remark1", "Departed 11:21"}};
+  schedule::followClock(undated, true, kNoonMs, kZoneS);
+  EXPECT_EQ(undated["remark1"], "Departed 11:21");
+}
+
+TEST(BackendSchedule, AFlightIsExpectedNearItsScheduledTimeInTheHomeZone) {
+  struct Case {
+    json flight;
+    int64_t minutesFromNoon;
+  };
+  const Case cases[] = {
+      {flight("20260101", "12:00", "12:00"), 0},
+      {flight("20260101", "12:00", "12:35"), 35},
+      {flight("20260101", "12:00", "11:50"), -10},
+      {flight("20251231", "23:50", "00:10"), -11 * 60 - 50},  // 2026-01-01 00:10
+      {flight("20260101", "00:05", "23:55"), -12 * 60 - 5},   // the evening before
+      {flight("20260101", "14:00", "unknown"), 120},
+      {flight("20260101", "", "13:00"), 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flight.dump());
+    EXPECT_EQ(schedule::expectedMs(c.flight, kZoneS), kNoonMs + c.minutesFromNoon * schedule::kMinuteMs);
+  }
+  EXPECT_EQ(schedule::expectedMs(flight("20260101", "12:00", "12:00"), 0), kNoonMs + kZoneS * 1000)
+      << "the same clock time two hours further west is later";
+  EXPECT_FALSE(schedule::expectedMs(flight("2026", "12:00", "12:00"), kZoneS));
+  EXPECT_FALSE(schedule::expectedMs(flight("20260101", "noon", "soon"), kZoneS));
+}
+
+TEST(BackendSchedule, FlightNumbersHaveNoBlanksAndTheDataMovesOnceOntoTheRun) {
+  json f = {{"line", "1 23"},
+            {"airline_cust_code", "BQ"},
+            {"shared", {{{"code", "N V"}, {"number", "70 23"}}, {{"code", "HY"}, {"number", 4410}}}}};
+  schedule::joinNumbers(f);
+  EXPECT_EQ(f["line"], "123");
+  EXPECT_EQ(f["shared"][0]["code"], "NV");
+  EXPECT_EQ(f["shared"][0]["number"], "7023");
+  EXPECT_EQ(f["shared"][1]["number"], 4410) << "what is no text stays";
+
+  EXPECT_EQ(schedule::shiftMinutes(kNoonMs, kNoonMs + 90 * schedule::kMinuteMs + 20000), 90);
+  EXPECT_EQ(schedule::shiftMinutes(kNoonMs, kNoonMs - 29 * schedule::kMinuteMs - 40000), -30);
+}
+
+}  // namespace
+}  // namespace zt::devserver
