@@ -57,8 +57,9 @@ class Backend {
 
   // Changes a served document (a data file name, e.g. "departures.json") while the backend
   // runs: `change` gets the document as it is served from now on (null when the data folder
-  // had none) and every later request sees what it leaves. Any thread; `change` runs under
-  // the data's lock, so it must not call the backend.
+  // had none) and every later request sees what it leaves (null: 404). The times in it are
+  // already on the run's clock; remarks and numbers are derived when it is served. Any
+  // thread; `change` runs under the data's lock, so it must not call the backend.
   void amendData(const std::string& file, const std::function<void(nlohmann::json&)>& change);
 
  private:

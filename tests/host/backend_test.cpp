@@ -335,7 +335,7 @@ TEST_F(BackendThroughLoaders, AnAmendedDocumentIsServedFromTheNextRequest) {
   const std::string flight = base + "getflight.php?flight_id=12&flight_direction=D";
   auto before = fetch(flight);
   ASSERT_TRUE(before);
-  EXPECT_EQ((*before)["gates"], nullptr);
+  EXPECT_FALSE(before->contains("gates"));
   backend.amendData("departures.json", [](json& d) { d["departures"][1]["gates"] = "G7"; });
   EXPECT_EQ((*fetch(flight))["gates"], "G7");
   EXPECT_EQ((*fetch(base + "departures.json"))["departures"][1]["gates"], "G7");
