@@ -170,9 +170,13 @@ void myflight::addMapRow(build_state& b, const std::string& label, bool wholeAre
     }
     secondaryBlock->add(mapControl);
   } else {
-    mapControl = pin;
-    pin->position = vec3{b.right + pinX, centreY, 0};
-    secondaryBlock->add(pin);
+    // Only the pin taps; the control keeps its name so the tree reads the same for both.
+    mapControl = focusable::create("map control");
+    mapControl->size = size2{pinWidth, pinHeight};
+    mapControl->position = vec3{b.right + pinX, centreY, 0};
+    pin->position = vec3{0, 0, 0};
+    mapControl->add(pin);
+    secondaryBlock->add(mapControl);
     if (text) {
       text->position = vec3{b.right + textX, centreY, 0};
       secondaryBlock->add(text);

@@ -27,7 +27,7 @@ constexpr int64_t kEpochMs = 1798538400000;
 
 const fs::path kScripts = fs::path(ZT_TOUR_SCRIPT).parent_path();
 
-TEST(DemoRun, ItsSettingsGiveTheAppADeviceTokenTheBackendAcceptsAndNoLineShows) {
+TEST(DemoRunCli, ItsSettingsGiveTheAppADeviceTokenTheBackendAcceptsAndNoLineShows) {
   const fs::path settings = kScripts / "demo-settings.json";
   std::ifstream in(settings);
   ASSERT_TRUE(in) << settings << ": make run passes it with --config";

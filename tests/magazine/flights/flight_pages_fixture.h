@@ -37,6 +37,7 @@
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 #include "tests/magazine/shell/feeds_fixture.h"
+#include "tests/testkit/net/test_server.h"
 
 namespace zt::testkit {
 
@@ -47,16 +48,6 @@ inline constexpr double kMorningMs = 1798535100000;
 inline const char* const kZone = "EET-2EEST,M3.5.0/3,M10.5.0/4";
 inline const char* const kToken = "tok en/+&1";
 inline const char* const kTokenEncoded = "tok+en%2F%2B%261";
-
-inline std::map<std::string, std::string> formFields(const std::string& body) {
-  std::map<std::string, std::string> fields;
-  std::istringstream in(body);
-  for (std::string item; std::getline(in, item, '&');) {
-    const size_t eq = item.find('=');
-    fields[item.substr(0, eq)] = eq == std::string::npos ? "" : item.substr(eq + 1);
-  }
-  return fields;
-}
 
 // A record of the fallback boards the backend serves: `list` "departures" or "arrivals".
 inline json boardRecord(const std::string& list, size_t index) {

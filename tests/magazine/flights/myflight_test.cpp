@@ -396,10 +396,9 @@ TEST_F(MyFlightPage, TheMapPinComesBeforeTheLabelAndOfABeltOnlyThePinTaps) {
     ASSERT_NE(label, nullptr);
     EXPECT_DOUBLE_EQ(pin->scale.value().x, 0.5);
     EXPECT_LE(pin->absolutex() + pin->width() / 2, label->absolutex() - label->width() / 2);
-    EXPECT_EQ(c.labelTaps, page->mapControl.get() != pin) << "the control is the pin itself";
-    if (c.labelTaps) {
-      EXPECT_EQ(pin->owner(), page->mapControl.get());
-    }
+    // The pin is always inside the control; the label only where it taps too.
+    EXPECT_EQ(pin->owner(), page->mapControl.get());
+    EXPECT_EQ(label->owner() == page->mapControl.get(), c.labelTaps);
 
     // The row in the middle of the screen.
     p->scroller->movetoy(p->scroller->instance->position.value().y - label->absolutey(), true);

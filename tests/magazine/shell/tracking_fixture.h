@@ -24,6 +24,7 @@
 #include "platform/settings.h"
 #include "tests/framework/net/loader_fixture.h"
 #include "tests/testkit/lazy_probe.h"
+#include "tests/testkit/net/test_server.h"
 
 namespace zt::testkit {
 
@@ -45,16 +46,6 @@ inline json departure() {
 inline std::string alertPayload(const std::string& flight) {
   return json{{"alert", "x"}, {"details", {{"flightText", flight}, {"remarkText", "Boarding"}}}, {"time", "12:05"}}
       .dump();
-}
-
-inline std::map<std::string, std::string> formFields(const std::string& body) {
-  std::map<std::string, std::string> fields;
-  std::istringstream in(body);
-  for (std::string item; std::getline(in, item, '&');) {
-    const size_t eq = item.find('=');
-    fields[item.substr(0, eq)] = eq == std::string::npos ? "" : item.substr(eq + 1);
-  }
-  return fields;
 }
 
 class Tracking : public LoaderTest {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "tests/testkit/net/test_certificates.h"
 
@@ -26,6 +27,16 @@ TestServer::TestServer(Tls tls) : HttpServer(optionsFor(tls)) {
     std::fprintf(stderr, "test server: %s\n", error().c_str());
     std::abort();
   }
+}
+
+std::map<std::string, std::string> formFields(const std::string& body) {
+  std::map<std::string, std::string> fields;
+  std::istringstream in(body);
+  for (std::string item; std::getline(in, item, '&');) {
+    const size_t eq = item.find('=');
+    fields[item.substr(0, eq)] = eq == std::string::npos ? "" : item.substr(eq + 1);
+  }
+  return fields;
 }
 
 }  // namespace zt::testkit

@@ -3,6 +3,9 @@
 // binary when it cannot listen (nothing could be tested without it).
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "host/devserver/http_server.h"
 
 namespace zt::testkit {
@@ -16,5 +19,9 @@ class TestServer : public devserver::HttpServer {
 
   explicit TestServer(Tls tls = Tls::none);
 };
+
+// The fields of a form body as the server recorded it ("a=1&b=2"), values still encoded;
+// a field without "=" maps to "".
+std::map<std::string, std::string> formFields(const std::string& body);
 
 }  // namespace zt::testkit
