@@ -159,7 +159,7 @@ void lists_page::openCalculator(focusable& button) {
   calc->focus = [](double, double) {};
   // The close holds nothing of the page strongly: the overlay outlives a page unloaded
   // beneath it, and its close (or the back key) must still work then.
-  close->click = [&shell = shell, o = std::weak_ptr<focusable>(overlay), c = std::weak_ptr<object>(made),
+  close->click = [shell = shell, o = std::weak_ptr<focusable>(overlay), c = std::weak_ptr<object>(made),
                   me = weak_from_this()](double, double) { closeCalculator(shell, o, c, me); };
   shell.nav.openAd = OpenOverlay{made, close};
   calculator_ = made;
@@ -175,7 +175,7 @@ void lists_page::closeCalculator(const shell_parts& shell, const std::weak_ptr<f
   raw->anim.animate(*raw, {.to = {{raw->alpha, 0}},
                            .time = kCalculatorCloseMs,
                            .ease = ease::inOutQuad,
-                           .onComplete = [&shell, raw, calculator, page] {
+                           .onComplete = [shell, raw, calculator, page] {
                              raw->removeSelf();
                              std::shared_ptr<object> calc = calculator.lock();
                              if (calc && shell.nav.openAd.page == calc) shell.nav.openAd = OpenOverlay{};

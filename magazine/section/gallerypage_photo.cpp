@@ -99,9 +99,9 @@ std::shared_ptr<photo_container> createGalleryPhoto(const shell_parts& shell, co
   // The loader is a child of the box, so the raw pointers outlive its callback.
   box->add(url_image_2::create(
       *address,
-      [box = box.get(), shell = &shell, path = *path, imagesize](bool, const std::optional<std::string>&) {
-        if (!shell->kit.exists(path)) return;  // failed or refused: `loaded` is never called
-        auto picture = box->add(shell->kit.createCroppedImage(path, imagesize.width, imagesize.height));
+      [box = box.get(), shell, path = *path, imagesize](bool, const std::optional<std::string>&) {
+        if (!shell.kit.exists(path)) return;  // failed or refused: `loaded` is never called
+        auto picture = box->add(shell.kit.createCroppedImage(path, imagesize.width, imagesize.height));
         if (auto hook = box->loaded) hook(picture);
       },
       path->filename));
