@@ -37,10 +37,11 @@ std::string binaryDir() { return ZT_BUILD_DIR; }
 
 std::string testOutputPath(const std::string& name) {
   expectTier("screenshot", "writing screenshots", "give its suite or test a name holding \"Screenshot\"");
-  const std::filesystem::path folder = std::filesystem::path(ZT_BUILD_DIR) / "test-output";
+  // A name may hold folders ("ads/<md5>.png"): they are made here.
+  const std::filesystem::path path = std::filesystem::path(ZT_BUILD_DIR) / "test-output" / name;
   std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  return (folder / name).string();
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  return path.string();
 }
 
 namespace {
