@@ -49,6 +49,9 @@ class MissingKeyboardObject final : public KeyboardObject {
 class MissingWebViewObject final : public WebViewObject {
  public:
   void setPageCallback(std::function<void(const std::string&)>) override { warnMissing("WebView::setPageCallback"); }
+  void setPageFinishedCallback(std::function<void(const std::string&)>) override {
+    warnMissing("WebView::setPageFinishedCallback");
+  }
   void setBlend(bool) override { warnMissing("WebView::setBlend"); }
   void setBounds(double, double, double, double) override { warnMissing("WebView::setBounds"); }
   void open(const std::string&) override { warnMissing("WebView::open"); }

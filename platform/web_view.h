@@ -1,8 +1,9 @@
 // The web view service: a native browser view laid over the drawing surface. The
 // application makes one web view object per overlay, places it in device pixels, opens
 // an address in it and shows or hides it; each page that starts loading is reported
-// through the page callback. Application thread only: the host calls the page callback
-// on the application thread, never from inside a call of the application.
+// through the page callback, and each page that finished loading through the
+// page-finished callback. Application thread only: the host calls both callbacks on the
+// application thread, never from inside a call of the application.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,8 @@ class WebViewObject {
   virtual ~WebViewObject() = default;
   // Called with the page's address when it starts loading; an empty function is not called.
   virtual void setPageCallback(std::function<void(const std::string& address)> callback) = 0;
+  // Called with the page's address when it has finished loading; an empty function is not called.
+  virtual void setPageFinishedCallback(std::function<void(const std::string& address)> callback) = 0;
   // Whether the view is blended over the drawing below it.
   virtual void setBlend(bool on) = 0;
   // The view's rectangle in device pixels, from the surface's top left.

@@ -80,64 +80,91 @@ struct LoggedWebView::State {
   AddressOpener opener;
   int made = 0;
   int live = 0;
-  int shown = 0;
-  // The callback holder of each object; an object's release empties its own.
-  struct Load {
-    std::shared_ptr<std::function<void(const std::string&)>> callback;
+  // What the host knows of one object; the object's release empties its callbacks, so a
+  // load still queued for it calls nothing.
+  struct View {
     std::string prefix;
+    std::function<void(const std::string&)> started, finished;
+    std::string address;  // its page: the last one opened or reported started
+  };
+  struct Load {
+    std::shared_ptr<View> view;
     std::string address;
   };
   std::vector<Load> loads;
+  // The views shown now, the most recently shown last: the one a script's page events reach.
+  std::vector<std::shared_ptr<View>> shown;
+
+  void forgetShown(const std::shared_ptr<View>& view) { std::erase(shown, view); }
+  // The most recently shown view, or nothing with the reason in `error`.
+  std::shared_ptr<View> shownView(const char* what, std::string& error) const {
+    if (shown.empty()) {
+      error = std::string(what) + ": no web view is shown";
+      return nullptr;
+    }
+    return shown.back();
+  }
 };
 
 namespace {
 
+// Runs a copy: the callback may release its own object.
+void call(const std::function<void(const std::string&)>& callback, const std::string& address) {
+  if (!callback) return;
+  const auto copy = callback;
+  copy(address);
+}
+
 class LoggedWebViewObject final : public WebViewObject {
  public:
   explicit LoggedWebViewObject(std::shared_ptr<LoggedWebView::State> state)
-      : state_(std::move(state)), prefix_("webview " + std::to_string(++state_->made) + ": ") {
+      : state_(std::move(state)), view_(std::make_shared<LoggedWebView::State::View>()) {
+    view_->prefix = "webview " + std::to_string(++state_->made) + ": ";
     ++state_->live;
-    state_->record.write(prefix_ + "create");
+    state_->record.write(view_->prefix + "create");
   }
   ~LoggedWebViewObject() override {
-    *callback_ = nullptr;  // a load still queued calls nothing
-    if (shown_) --state_->shown;
+    view_->started = nullptr;
+    view_->finished = nullptr;
+    state_->forgetShown(view_);
     --state_->live;
-    state_->record.write(prefix_ + "release");
+    state_->record.write(view_->prefix + "release");
   }
   LoggedWebViewObject(const LoggedWebViewObject&) = delete;
   LoggedWebViewObject& operator=(const LoggedWebViewObject&) = delete;
 
   void setPageCallback(std::function<void(const std::string&)> callback) override {
-    *callback_ = std::move(callback);
-    state_->record.write(prefix_ + (*callback_ ? "page callback set" : "page callback cleared"));
+    view_->started = std::move(callback);
+    state_->record.write(view_->prefix + (view_->started ? "page callback set" : "page callback cleared"));
   }
-  void setBlend(bool on) override { state_->record.write(prefix_ + (on ? "blend on" : "blend off")); }
+  void setPageFinishedCallback(std::function<void(const std::string&)> callback) override {
+    view_->finished = std::move(callback);
+    state_->record.write(view_->prefix +
+                         (view_->finished ? "page-finished callback set" : "page-finished callback cleared"));
+  }
+  void setBlend(bool on) override { state_->record.write(view_->prefix + (on ? "blend on" : "blend off")); }
   void setBounds(double x, double y, double width, double height) override {
-    state_->record.write(prefix_ + "bounds " + number(x) + " " + number(y) + " " + number(width) + " " +
+    state_->record.write(view_->prefix + "bounds " + number(x) + " " + number(y) + " " + number(width) + " " +
                          number(height));
   }
   void open(const std::string& address) override {
-    if (openAddress(state_->record, prefix_, state_->opener, address))
-      state_->loads.push_back({callback_, prefix_, address});
+    if (!openAddress(state_->record, view_->prefix, state_->opener, address)) return;
+    view_->address = address;
+    state_->loads.push_back({view_, address});
   }
   void show() override {
-    if (!shown_) ++state_->shown;
-    shown_ = true;
-    state_->record.write(prefix_ + "show");
+    state_->forgetShown(view_);
+    state_->shown.push_back(view_);
+    state_->record.write(view_->prefix + "show");
   }
   void hide() override {
-    if (shown_) --state_->shown;
-    shown_ = false;
-    state_->record.write(prefix_ + "hide");
+    state_->forgetShown(view_);
+    state_->record.write(view_->prefix + "hide");
   }
 
  private:
   std::shared_ptr<LoggedWebView::State> state_;
-  std::string prefix_;
-  std::shared_ptr<std::function<void(const std::string&)>> callback_ =
-      std::make_shared<std::function<void(const std::string&)>>();
-  bool shown_ = false;
+  std::shared_ptr<LoggedWebView::State::View> view_;
 };
 
 }  // namespace
@@ -161,20 +188,40 @@ void LoggedWebView::deliverPageLoads() {
   std::vector<State::Load> loads;
   loads.swap(state_->loads);
   for (State::Load& load : loads) {
-    if (!*load.callback) continue;
-    state_->record.write(load.prefix + "loaded " + quoted(load.address));
-    // A copy: the callback may release its own object.
-    const auto callback = *load.callback;
-    callback(load.address);
+    if (!load.view->started) continue;
+    state_->record.write(load.view->prefix + "loaded " + quoted(load.address));
+    call(load.view->started, load.address);
   }
 }
 
 bool LoggedWebView::pageLoadsWaiting() const { return !state_->loads.empty(); }
 
+bool LoggedWebView::reportPageStart(const std::string& address, std::string& error) {
+  const std::shared_ptr<State::View> view = state_->shownView("webview-start", error);
+  if (!view) return false;
+  view->address = address;
+  state_->record.write(view->prefix + "started " + quoted(address));
+  call(view->started, address);
+  return true;
+}
+
+bool LoggedWebView::reportPageFinished(std::string& error) {
+  const std::shared_ptr<State::View> view = state_->shownView("webview-finished", error);
+  if (!view) return false;
+  if (view->address.empty()) {
+    error = "webview-finished: the shown web view has no page (nothing opened or started in it)";
+    return false;
+  }
+  const std::string address = view->address;
+  state_->record.write(view->prefix + "finished " + quoted(address));
+  call(view->finished, address);
+  return true;
+}
+
 const std::vector<std::string>& LoggedWebView::calls() const { return state_->record.calls; }
 void LoggedWebView::clear() { state_->record.calls.clear(); }
 int LoggedWebView::live() const { return state_->live; }
-bool LoggedWebView::anyShown() const { return state_->shown > 0; }
+bool LoggedWebView::anyShown() const { return !state_->shown.empty(); }
 
 // ---- Push ----
 

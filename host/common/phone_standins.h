@@ -87,10 +87,12 @@ class LoggedBrowser final : public Browser {
 
 // Web view objects numbered from 1: `webview N: create`, `blend on|off`,
 // `bounds X Y W H`, `open "ADDRESS"` (or `refused ...`, `cannot open ...` as the browser),
-// `show`, `hide`, `release`, and `loaded "ADDRESS"` when the page callback is called. A
-// page counts as loaded once its opener succeeded; the callback runs at the host's next
-// `deliverPageLoads()`, never inside `open`. Objects released after the service is gone
-// do nothing.
+// `show`, `hide`, `release`, `page callback set|cleared`, `page-finished callback
+// set|cleared`, and `loaded "ADDRESS"` when the page callback is called. A page counts as
+// loaded once its opener succeeded; the callback runs at the host's next
+// `deliverPageLoads()`, never inside `open`. A page finishes only when the host says so
+// (`reportPageFinished`), since a real page may never finish. Objects released after the
+// service is gone do nothing.
 class LoggedWebView final : public WebView {
  public:
   LoggedWebView(Log& log, AddressOpener opener);
@@ -102,6 +104,13 @@ class LoggedWebView final : public WebView {
   // Calls the page callbacks of the pages loaded since the last call. Once per frame.
   void deliverPageLoads();
   bool pageLoadsWaiting() const;
+  // The host's own page events for the most recently shown view, as a phone's web view
+  // reports them: a page starts at `address` (`webview N: started "ADDRESS"`, then its page
+  // callback), or its page finished (`webview N: finished "ADDRESS"` with its last opened
+  // or started address, then its page-finished callback). The callbacks run at once. False
+  // with the reason in `error` when no view is shown, or the shown one has no page yet.
+  bool reportPageStart(const std::string& address, std::string& error);
+  bool reportPageFinished(std::string& error);
 
   const std::vector<std::string>& calls() const;
   void clear();

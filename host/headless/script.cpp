@@ -84,6 +84,9 @@ constexpr CommandInfo kCommands[] = {
     {"settle", Kind::kSettle, Shape::kNumbers, 1, Check::kTimeLast, "settle MS"},
     {"expect-tree", Kind::kExpectTree, Shape::kText, 0, Check::kAny, "expect-tree TEXT"},
     {"expect-no-log", Kind::kExpectNoLog, Shape::kText, 0, Check::kAny, "expect-no-log TEXT"},
+    {"webview-start", Kind::kWebViewStart, Shape::kText, 0, Check::kAny, "webview-start ADDRESS"},
+    {"webview-finished", Kind::kWebViewFinished, Shape::kNumbers, 0, Check::kAny, "webview-finished"},
+    {"ad-end", Kind::kAdEnd, Shape::kNumbers, 0, Check::kAny, "ad-end"},
 };
 
 struct SensorName {
@@ -251,7 +254,7 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines, 
 
 }  // namespace
 
-Script parseScript(std::string_view source, std::string_view name, double frameMs) {
+Script parseScript(std::string_view source, std::string_view name, double frameMs, ScriptMode mode) {
   Script script;
   // Every frame advances the clock by the step and the checks above count by it.
   if (!(std::isfinite(frameMs) && frameMs > 0)) {
@@ -276,6 +279,9 @@ Script parseScript(std::string_view source, std::string_view name, double frameM
     c.line = lineNumber;
     if (info == std::end(kCommands)) {
       error = "unknown command \"" + std::string(word) + "\"";
+    } else if (info->kind == Kind::kAdEnd && mode != ScriptMode::ad) {
+      // Ending an ad means nothing to the application's own run: better refused than ignored.
+      error = "ad-end runs only with --ad";
     } else {
       c.kind = info->kind;
       error = parseArguments(*info, rest, frameMs, c);
@@ -291,7 +297,7 @@ Script parseScript(std::string_view source, std::string_view name, double frameM
 ScriptRunner::ScriptRunner(HeadlessHost& host, std::string name) : host_(host), name_(std::move(name)) {}
 
 ScriptRunner::Result ScriptRunner::run(std::string_view source) {
-  Script script = parseScript(source, name_, host_.options().frameMs);
+  Script script = parseScript(source, name_, host_.options().frameMs, adEnd_ ? ScriptMode::ad : ScriptMode::app);
   if (!script.ok()) {
     Result r;
     r.ok = false;
@@ -452,6 +458,22 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
       if (!host_.capturedLog().contains(c.text)) return true;
       error = "expect-no-log failed: a logged line contains \"" + c.text + "\"";
       return false;
+    case Kind::kWebViewStart:
+      if (!host_.webView().reportPageStart(c.text, error)) return false;
+      host_.frame();
+      return true;
+    case Kind::kWebViewFinished:
+      if (!host_.webView().reportPageFinished(error)) return false;
+      host_.frame();
+      return true;
+    case Kind::kAdEnd:
+      if (!adEnd_) {
+        error = "ad-end: no ad runs here";
+        return false;
+      }
+      if (!adEnd_(error)) return false;
+      host_.frame();  // the ad's unload runs as the frame ends its removal
+      return true;
   }
   error = "internal: unhandled command";
   return false;

@@ -4,6 +4,7 @@
 // command line. Application thread only, like the host it drives.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ namespace zt::host {
 //   screenshot FILE.png | tree FILE | log FILE | expect-log TEXT
 //   sensor accelerometer X Y Z | sensor gyroscope X Y Z
 //   push JSON | push-open JSON | settle MS | expect-tree TEXT | expect-no-log TEXT
+//   webview-start ADDRESS | webview-finished | ad-end
 //
 // `push` delivers one push payload as it arrives while the application runs, `push-open`
 // one the user opened from the notification list; each then runs a frame. `settle` runs
@@ -33,6 +35,13 @@ namespace zt::host {
 //
 // `sensor` sets what the headless sensors of that kind read from then on; like the
 // device's sensors it is state, not an event, so it runs no frame.
+//
+// `webview-start` and `webview-finished` are the shown web view's own page events, as a
+// phone's web view reports them: a page starts loading at ADDRESS (a link followed inside
+// the page, a redirect), or the page finished; its callback runs, then a frame. Without a
+// shown web view they fail. `ad-end` belongs to a run of one ad template (`--ad`): the
+// host's end of the ad, which deactivates the ad, removes it and runs a frame; a script of
+// an ordinary run that holds it is refused.
 //
 // A line whose first non-blank character is '#' is a comment, and so is the rest of a
 // line of numbers after a '#' word. Commands ending in text or a path take the rest of
@@ -63,6 +72,9 @@ struct ScriptCommand {
     kSettle,
     kExpectTree,
     kExpectNoLog,
+    kWebViewStart,
+    kWebViewFinished,
+    kAdEnd,
   };
   Kind kind = Kind::kWait;
   int line = 0;                         // 1-based, for messages
@@ -80,11 +92,17 @@ struct Script {
   bool ok() const { return errors.empty(); }
 };
 
+// What a script drives: the application, or one ad template alone (`--ad`), the only run
+// in which `ad-end` means something.
+enum class ScriptMode { app, ad };
+
 // `name` prefixes messages (the file's path, or "script" for text from a test). No
 // command may run longer than a day of virtual time nor more than 86,400,000 frames;
 // `frameMs`, the host's frame step, bounds `frames N`, and a step that is not a number
 // above 0 refuses the whole script. Touch points lie within +-1,000,000 device pixels.
-Script parseScript(std::string_view source, std::string_view name = "script", double frameMs = 16);
+// In app mode `ad-end` is a bad line ("NAME:LINE: ad-end runs only with --ad").
+Script parseScript(std::string_view source, std::string_view name = "script", double frameMs = 16,
+                   ScriptMode mode = ScriptMode::app);
 
 class ScriptRunner {
  public:
@@ -100,8 +118,13 @@ class ScriptRunner {
   // Plays the commands in order. Stops at the first failure, or when the application
   // quits (not a failure: the remaining commands have nothing left to drive).
   Result run(const Script& script);
-  // Parses and plays; a parse failure runs nothing and reports every bad line.
+  // Parses and plays; a parse failure runs nothing and reports every bad line. Parses in
+  // ad mode once an ad end is set.
   Result run(std::string_view source);
+
+  // What `ad-end` does: the ad host's end of its one ad; false with the reason in `error`.
+  // Without one, `ad-end` fails.
+  void setAdEnd(std::function<bool(std::string& error)> end) { adEnd_ = std::move(end); }
 
  private:
   bool execute(const ScriptCommand& c, std::string& error);
@@ -111,6 +134,7 @@ class ScriptRunner {
 
   HeadlessHost& host_;
   std::string name_;
+  std::function<bool(std::string& error)> adEnd_;
 };
 
 // Exit statuses of the command line.

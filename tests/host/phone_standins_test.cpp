@@ -125,6 +125,68 @@ TEST_F(PhoneStandIns, AWebViewReportsItsPageAtTheNextFrameAndNeverAfterItsReleas
   for (const std::string& line : expected) EXPECT_TRUE(logged(line)) << line;
 }
 
+// A phone's web view reports a page start and a finished page of its own (a link inside
+// the page, a redirect); the host's report reaches the view shown most recently, at once,
+// and never a view that is hidden or released.
+TEST_F(PhoneStandIns, TheHostsPageEventsReachTheMostRecentlyShownView) {
+  LoggedWebView& service = host().webView();
+  service.clear();
+  std::vector<std::string> events;
+  auto record = [&](const std::string& who) {
+    return [&events, who](const std::string& address) { events.push_back(who + " " + address); };
+  };
+  auto first = platform().webView->createWebView();
+  auto second = platform().webView->createWebView();
+  for (auto* view : {first.get(), second.get()}) {
+    const std::string who = view == first.get() ? "first" : "second";
+    view->setPageCallback(record(who + " started"));
+    view->setPageFinishedCallback(record(who + " finished"));
+  }
+  first->show();
+  second->show();
+  std::string error;
+  ASSERT_TRUE(service.reportPageStart("https://x.example/two", error)) << error;
+  ASSERT_TRUE(service.reportPageFinished(error)) << error;
+  second->hide();
+  ASSERT_TRUE(service.reportPageStart("https://x.example/one", error)) << error;
+  first->setPageFinishedCallback({});
+  ASSERT_TRUE(service.reportPageFinished(error)) << error;  // logged, nothing to call
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"second started https://x.example/two", "second finished https://x.example/two",
+                                      "first started https://x.example/one"}));
+  const std::vector<std::string> lines = service.calls();
+  const std::string one = lines[0].substr(0, lines[0].find(':'));
+  const std::string two = lines[1].substr(0, lines[1].find(':'));
+  const std::vector<std::string> expected = {
+      one + ": create",
+      two + ": create",
+      one + ": page callback set",
+      one + ": page-finished callback set",
+      two + ": page callback set",
+      two + ": page-finished callback set",
+      one + ": show",
+      two + ": show",
+      two + ": started \"https://x.example/two\"",
+      two + ": finished \"https://x.example/two\"",
+      two + ": hide",
+      one + ": started \"https://x.example/one\"",
+      one + ": page-finished callback cleared",
+      one + ": finished \"https://x.example/one\"",
+  };
+  EXPECT_EQ(lines, expected);
+  for (const std::string& line : expected) EXPECT_TRUE(logged(line)) << line;
+
+  // A released view that was shown is no longer the one events reach.
+  second->show();
+  second.reset();
+  events.clear();
+  ASSERT_TRUE(service.reportPageStart("https://x.example/three", error)) << error;
+  EXPECT_EQ(events, std::vector<std::string>{"first started https://x.example/three"});
+  first.reset();
+  EXPECT_FALSE(service.reportPageStart("https://x.example/four", error));
+  EXPECT_FALSE(service.anyShown());
+}
+
 TEST_F(PhoneStandIns, OnlyHttpAndHttpsAddressesOpen) {
   const std::string refused[] = {"ftp://example.org/",
                                  "file:///etc/passwd",

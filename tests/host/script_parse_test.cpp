@@ -59,6 +59,11 @@ TEST(ScriptParse, GoodLinesReadIntoTheirCommand) {
       {"settle 0", Kind::kSettle, {0}, ""},
       {"expect-tree @!gate list", Kind::kExpectTree, {}, "@!gate list"},
       {"expect-no-log deviceID=", Kind::kExpectNoLog, {}, "deviceID="},
+      {"webview-start https://x.example/close_plaxum?a=1#b",
+       Kind::kWebViewStart,
+       {},
+       "https://x.example/close_plaxum?a=1#b"},
+      {"webview-finished  # the page is in", Kind::kWebViewFinished, {}, ""},
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -151,6 +156,10 @@ TEST(ScriptParse, BadLinesAreRefusedWithAReason) {
       {"release 0 1e300", "X and Y must be from"},
       {"drag 0 0 1e300 0 100", "X and Y must be from"},
       {"pinch 1 2 3 4 5 6 7 -1e300 90", "X and Y must be from"},
+      {"webview-start", "needs an argument (usage: webview-start ADDRESS)"},
+      {"webview-finished now", "takes 0 numbers, got 1"},
+      {"ad-end", "ad-end runs only with --ad"},
+      {"ad-end 1", "ad-end runs only with --ad"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -160,6 +169,26 @@ TEST(ScriptParse, BadLinesAreRefusedWithAReason) {
     EXPECT_EQ(s.errors[0].rfind("t.txt:1: ", 0), 0u) << s.errors[0];
     EXPECT_NE(s.errors[0].find(c.message), std::string::npos) << s.errors[0];
   }
+}
+
+// Ending the ad is the host's end of a run of one ad template: an ordinary script that
+// holds it is refused as a whole, a script for an ad run reads it like any other line.
+TEST(ScriptParse, AdEndParsesOnlyInAdMode) {
+  const std::string source = "wait 10\nad-end\nwebview-finished\n";
+  const Script app = parseScript(source, "app.txt");
+  EXPECT_EQ(app.errors, std::vector<std::string>{"app.txt:2: ad-end runs only with --ad"});
+
+  const Script ad = parseScript(source, "ad.txt", 16, ScriptMode::ad);
+  ASSERT_TRUE(ad.ok()) << ad.errors.front();
+  ASSERT_EQ(ad.commands.size(), 3u);
+  EXPECT_EQ(ad.commands[1].kind, Kind::kAdEnd);
+  EXPECT_EQ(ad.commands[1].line, 2);
+  EXPECT_EQ(ad.commands[2].kind, Kind::kWebViewFinished);
+
+  const Script withArgument = parseScript("ad-end now", "ad.txt", 16, ScriptMode::ad);
+  ASSERT_EQ(withArgument.errors.size(), 1u);
+  EXPECT_NE(withArgument.errors[0].find("ad.txt:1: \"ad-end\" takes 0 numbers, got 1"), std::string::npos)
+      << withArgument.errors[0];
 }
 
 TEST(ScriptParse, EveryBadLineIsReportedWithItsLineNumber) {

@@ -301,6 +301,85 @@ TEST_F(ScriptRunnerTest, ExpectNoLogFailsOnAPartOfALoggedLine) {
   EXPECT_EQ(r.error, "t.txt:1: expect-no-log failed: a logged line contains \"brate: 2\"");
 }
 
+// The page events a script reports reach the shown view's callbacks at once, each line
+// then runs a frame; the finished page is the one last started (or opened).
+TEST_F(ScriptRunnerTest, WebViewLinesCallTheCallbacksOfTheShownView) {
+  std::vector<std::string> started, finished;
+  auto view = platform().webView->createWebView();
+  view->setPageCallback([&](const std::string& address) { started.push_back(address); });
+  view->setPageFinishedCallback([&](const std::string& address) { finished.push_back(address); });
+  view->open("https://x.example/offer");
+  view->show();
+  frame();  // the opened page starts loading
+  ASSERT_EQ(started, std::vector<std::string>{"https://x.example/offer"});
+  clearLog();
+  start_ = host().nowMs();
+
+  const ScriptRunner::Result r =
+      run("webview-finished\nwebview-start https://x.example/close_plaxum\nwebview-finished");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(started, (std::vector<std::string>{"https://x.example/offer", "https://x.example/close_plaxum"}));
+  EXPECT_EQ(finished, (std::vector<std::string>{"https://x.example/offer", "https://x.example/close_plaxum"}));
+  EXPECT_EQ(elapsed(), 48);
+  const std::string id = logLines().at(0).substr(0, logLines()[0].find(':'));
+  EXPECT_EQ(logLines(), (std::vector<std::string>{id + ": finished \"https://x.example/offer\"",
+                                                  id + ": started \"https://x.example/close_plaxum\"",
+                                                  id + ": finished \"https://x.example/close_plaxum\""}));
+}
+
+TEST_F(ScriptRunnerTest, WebViewLinesFailWithoutAShownView) {
+  int calls = 0;
+  auto view = platform().webView->createWebView();
+  view->setPageCallback([&](const std::string&) { ++calls; });
+  view->setPageFinishedCallback([&](const std::string&) { ++calls; });
+  struct Case {
+    std::string script;
+    std::string error;
+  };
+  const Case neverShown[] = {
+      {"webview-start https://x.example/", "t.txt:1: webview-start: no web view is shown"},
+      {"wait 16\nwebview-finished", "t.txt:2: webview-finished: no web view is shown"},
+  };
+  for (const Case& c : neverShown) {
+    SCOPED_TRACE(c.script);
+    const ScriptRunner::Result r = run(c.script);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, c.error);
+  }
+  // Shown without a page: there is nothing that could have finished.
+  view->show();
+  ScriptRunner::Result r = run("webview-finished");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("t.txt:1: webview-finished: the shown web view has no page"), std::string::npos) << r.error;
+  view->hide();
+  r = run("webview-start https://x.example/");
+  EXPECT_EQ(r.error, "t.txt:1: webview-start: no web view is shown");
+  EXPECT_EQ(calls, 0);
+}
+
+// `ad-end` hands over to the ad host's end and runs a frame after it; a failed end stops
+// the run at its line, and a runner without an ad refuses the line before anything runs.
+TEST_F(ScriptRunnerTest, AdEndCallsTheHostsEndOfTheAdThenRunsAFrame) {
+  const ScriptRunner::Result plain = run("wait 16\nad-end");
+  EXPECT_FALSE(plain.ok);
+  EXPECT_EQ(plain.error, "t.txt:2: ad-end runs only with --ad");
+  EXPECT_EQ(elapsed(), 0) << "a refused script ran";
+
+  std::vector<double> ends;
+  ScriptRunner runner(host(), "t.txt");
+  runner.setAdEnd([&](std::string& error) {
+    ends.push_back(host().nowMs() - start_);
+    if (ends.size() == 1) return true;
+    error = "ad-end: the ad has already ended";
+    return false;
+  });
+  const ScriptRunner::Result r = runner.run("ad-end\nwait 32\nad-end\nwait 16");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "t.txt:3: ad-end: the ad has already ended");
+  EXPECT_EQ(ends, (std::vector<double>{0, 48}));
+  EXPECT_EQ(elapsed(), 48) << "the failed end ran a frame or the run went on";
+}
+
 // Quitting is for good in a host, so it runs in a child process of its own.
 TEST_F(ScriptRunnerTest, AfterTheApplicationQuitsOnlyTheLogChecksStillRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
