@@ -1,6 +1,7 @@
 // The application's command line: reads the options, picks and checks the two file roots
-// and hands over to the desktop window (the default) or to a headless run of a script. The hosts
-// own everything else. Main thread, which becomes the application thread.
+// and hands over to the desktop window (the default), to a headless run of a script, or to a
+// headless run of one ad template (--ad). The hosts own everything else. Main thread, which
+// becomes the application thread.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "framework/adkit/ad_names.h"
 #include "host/common/config.h"
 #include "host/desktop/desktop_host.h"
+#include "host/headless/ad_harness.h"
 #include "host/headless/script.h"
 
 namespace {
@@ -44,6 +47,9 @@ constexpr const char* kUsage =
     "  --epoch MS            headless: the wall clock at the start, epoch milliseconds\n"
     "                        (default: now); it advances with the virtual clock\n"
     "  --realtime            headless: each frame lasts at least its virtual step\n"
+    "  --ad FILE             headless: build one ad template from this ad package, alone\n"
+    "  --ad-template NAME    the template to build (ads/ + 32 hex digits; default: the\n"
+    "                        package's manifest entry, else ads/ + the package's own digest)\n"
     "  --help                this text\n"
     "\n"
     "exit status: 0 done, 1 a script check or output failed, 2 bad options, folders or\n"
@@ -61,6 +67,8 @@ struct Options {
   zt::host::ConfigOverrides overrides;
   std::optional<double> epochMs;
   bool realtime = false;
+  std::string ad, adTemplate;
+  bool adGiven = false, adTemplateGiven = false;
 };
 
 int fail(const std::string& message) {
@@ -137,7 +145,8 @@ int main(int argc, char** argv) {
     const bool flag = arg == "--headless" || arg == "--help" || arg == "--realtime";
     const bool valued = arg == "--device" || arg == "--script" || arg == "--documents" || arg == "--resources" ||
                         arg == "--frame-ms" || arg == "--exit-after-frames" || arg == "--config" ||
-                        arg == "--base-url" || arg == "--ad-server" || arg == "--ca-file" || arg == "--epoch";
+                        arg == "--base-url" || arg == "--ad-server" || arg == "--ca-file" || arg == "--epoch" ||
+                        arg == "--ad" || arg == "--ad-template";
     if (!flag && !valued) return fail("unknown option \"" + std::string(argv[i]) + "\"");
     if (flag && eq != std::string_view::npos) return fail(std::string(arg) + " takes no value");
     if (valued && eq == std::string_view::npos) {
@@ -178,6 +187,12 @@ int main(int argc, char** argv) {
       if (!number(value, o.frameMs) || !(o.frameMs > 0 && o.frameMs <= 10000))
         return fail("--frame-ms takes milliseconds above 0");
       o.frameMsGiven = true;
+    } else if (arg == "--ad") {
+      o.ad = value;
+      o.adGiven = true;
+    } else if (arg == "--ad-template") {
+      o.adTemplate = value;
+      o.adTemplateGiven = true;
     } else if (arg == "--exit-after-frames") {
       if (!number(value, o.exitAfterFrames) || o.exitAfterFrames <= 0)
         return fail("--exit-after-frames takes a whole number above 0");
@@ -198,6 +213,21 @@ int main(int argc, char** argv) {
     if (o.frameMsGiven) return fail("--frame-ms is for --headless runs");
     if (o.epochMs) return fail("--epoch is for --headless runs");
     if (o.realtime) return fail("--realtime is for --headless runs");
+    if (o.adGiven) return fail("--ad is for --headless runs");
+  }
+  if (o.adTemplateGiven && !o.adGiven) return fail("--ad-template needs --ad");
+  if (o.adTemplateGiven) {
+    const std::string_view prefix = zt::adkit::kAdTemplatePrefix;
+    const std::optional<std::string> digest =
+        o.adTemplate.starts_with(prefix) ? zt::adkit::adDigest(std::string_view(o.adTemplate).substr(prefix.size()))
+                                         : std::nullopt;
+    if (!digest) return fail("--ad-template takes ads/ and 32 hexadecimal digits");
+    o.adTemplate = std::string(prefix) + *digest;
+  }
+  if (o.adGiven) {
+    std::error_code ec;
+    if (o.ad.empty() || !fs::is_regular_file(o.ad, ec) || ::access(o.ad.c_str(), R_OK) != 0)
+      return fail("--ad: cannot read \"" + o.ad + "\"");
   }
   const zt::host::ConfigResult config = zt::host::loadConfig(o.config, o.overrides);
   if (!config.ok()) return fail(config.error);
@@ -206,16 +236,18 @@ int main(int argc, char** argv) {
   if (std::string problem = checkDocuments(o.documents); !problem.empty()) return fail(problem);
 
   if (o.headless) {
-    return zt::host::runHeadlessScript({.widthPx = o.width,
-                                        .heightPx = o.height,
-                                        .frameMs = o.frameMs,
-                                        .resourcesRoot = o.resources,
-                                        .documentsRoot = o.documents,
-                                        .echoLog = true,
-                                        .settings = config.settings,
-                                        .epochMs = o.epochMs,
-                                        .realtime = o.realtime},
-                                       o.script);
+    const zt::host::HeadlessOptions headless{.widthPx = o.width,
+                                             .heightPx = o.height,
+                                             .frameMs = o.frameMs,
+                                             .resourcesRoot = o.resources,
+                                             .documentsRoot = o.documents,
+                                             .echoLog = true,
+                                             .settings = config.settings,
+                                             .epochMs = o.epochMs,
+                                             .realtime = o.realtime};
+    if (o.adGiven)
+      return zt::host::runAdHarness(headless, {.packagePath = o.ad, .templatePath = o.adTemplate}, o.script);
+    return zt::host::runHeadlessScript(headless, o.script);
   }
   const bool opened = zt::host::runDesktop({.deviceWidthPx = o.width,
                                             .deviceHeightPx = o.height,
