@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -39,6 +40,18 @@ std::string testOutputPath(const std::string& name) {
   expectTier("screenshot", "writing screenshots", "give its suite or test a name holding \"Screenshot\"");
   // A name may hold folders ("ads/<md5>.png"): they are made here.
   const std::filesystem::path path = std::filesystem::path(ZT_BUILD_DIR) / "test-output" / name;
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  return path.string();
+}
+
+std::string adScreenshotPath(const std::string& md5) {
+  const bool hex = md5.size() == 32 && md5.find_first_not_of("0123456789abcdef") == std::string::npos;
+  EXPECT_TRUE(hex) << "an ad template is named by 32 lower-case hexadecimal digits, not \"" << md5 << "\"";
+  // A run of the airport binary writes it: only a scenario-tier test may run one.
+  if (const char* tier = std::getenv("ZT_TEST_TIER"); !tier || std::string_view(tier) != "scenario")
+    expectTier("screenshot", "writing ad screenshots", "give its suite or test a name holding \"Screenshot\"");
+  const std::filesystem::path path = std::filesystem::path(ZT_BUILD_DIR) / "test-output" / "ads" / (md5 + ".png");
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
   return path.string();

@@ -24,6 +24,11 @@ std::string binaryDir();
 // folder screenshots land in. Fails the test when ctest runs it in a tier other than
 // screenshot (its name must hold "Screenshot").
 std::string testOutputPath(const std::string& name);
+// Where the screenshot of the ad template "ads/<md5>" at rest goes, so every template's can
+// be looked at side by side: <build>/test-output/ads/<md5>.png, its folder made. Besides
+// the screenshot tier it serves the scenario tier, whose tests have the airport binary write
+// it. Fails the test when `md5` is not 32 lower-case hexadecimal digits.
+std::string adScreenshotPath(const std::string& md5);
 
 // The binary's host: a 480 x 854 device, 16 ms frames, documents in a fresh temporary folder.
 host::HeadlessHost& headless();
