@@ -94,8 +94,8 @@ class AdHarnessCli : public ::testing::Test {
   zt::testkit::ProgramRun runAd(const std::string& package, const std::string& script,
                                 const std::vector<std::string>& extra = {}) {
     write("script.txt", script);
-    std::vector<std::string> args{"--headless", "--ad",      package, "--device", "480x854", "--script",
-                                  "script.txt", "--documents", "docs", "--epoch",  kEpoch};
+    std::vector<std::string> args{"--headless", "--ad",        package, "--device", "480x854", "--script",
+                                  "script.txt", "--documents", "docs",  "--epoch",  kEpoch};
     args.insert(args.end(), extra.begin(), extra.end());
     return airport(args);
   }
@@ -177,11 +177,14 @@ TEST_F(AdHarnessCli, TheTemplateComesFromTheFlagThenTheManifestThenTheOwnDigest)
     std::string package;
     std::vector<std::string> extra;
     std::string templatePath;
-    bool built;         // the test template, registered, was built
+    bool built;        // the test template, registered, was built
     std::string note;  // a line the harness logs about the choice
   };
   const Case cases[] = {
-      {"flag/" + name, {"--ad-template", "ads/0123456789ABCDEF0123456789ABCDEF"}, "ads/" + other, false,
+      {"flag/" + name,
+       {"--ad-template", "ads/0123456789ABCDEF0123456789ABCDEF"},
+       "ads/" + other,
+       false,
        "(from --ad-template)"},
       {"parent/ads/" + name, {}, zt::kTestAdPath, true, "parent/manifest.json)"},
       {"beside/" + name, {}, "ads/fedcba9876543210fedcba9876543210", false, "beside/manifest.json)"},
@@ -190,7 +193,8 @@ TEST_F(AdHarnessCli, TheTemplateComesFromTheFlagThenTheManifestThenTheOwnDigest)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.package);
-    std::string script = "wait 32\nexpect-tree zip_object(" + name + "," + c.templatePath + ")\nexpect-log " + c.note + "\n";
+    std::string script =
+        "wait 32\nexpect-tree zip_object(" + name + "," + c.templatePath + ")\nexpect-log " + c.note + "\n";
     script += c.built ? "expect-tree test ad\nexpect-no-log ERROR\n"
                       : "expect-log ERROR: no built-in ad template: " + c.templatePath + "\n";
     const zt::testkit::ProgramRun run = runAd(c.package, script, c.extra);
