@@ -8,49 +8,40 @@ namespace zt::adkit {
 gesture_hint::gesture_hint(const std::shared_ptr<object>& node, gesture_hint_params params)
     : node_(node), params_(params) {}
 
-void gesture_hint::fadeOut(object& node, double delayMs, double timeMs, easing curve) {
+namespace {
+
+// The fade to 0, and the removal when asked; the completion holds the node weakly.
+void fadeOut(const std::weak_ptr<object>& weak, double delayMs, double timeMs, easing curve, bool remove) {
+  auto node = weak.lock();
+  if (!node) return;
   std::function<void()> done;
-  if (params_.removeWhenGone) {
-    std::weak_ptr<object> weak = node_;
+  if (remove)
     done = [weak] {
       if (auto n = weak.lock()) n->removeSelf();
     };
-  }
-  node.anim.animate(
-      node, {.to = {{node.alpha, 0}}, .time = timeMs, .start = delayMs, .ease = curve, .onComplete = std::move(done)});
+  node->anim.animate(
+      *node,
+      {.to = {{node->alpha, 0}}, .time = timeMs, .start = delayMs, .ease = curve, .onComplete = std::move(done)});
 }
+
+}  // namespace
 
 void gesture_hint::start() {
   auto n = node_.lock();
   if (!n) return;
-  if (!params_.fadeInMs) {
-    fadeOut(*n, params_.delayMs, params_.fadeMs, params_.fadeEase);
+  const gesture_hint_params& p = params_;
+  if (!p.fadeInMs) {
+    fadeOut(node_, p.delayMs, p.fadeMs, p.fadeEase, p.removeWhenGone);
     return;
   }
   n->alpha = 0;
-  std::weak_ptr<object> weak = node_;
-  // The hint object may move with its owner; the completion carries the values it needs.
-  const double delayMs = params_.delayMs, fadeMs = params_.fadeMs;
-  const easing curve = params_.fadeEase;
-  const bool remove = params_.removeWhenGone;
+  // The completion carries its own values: the hint object may be gone by then.
   n->anim.animate(*n, {.to = {{n->alpha, 1}},
-                       .time = *params_.fadeInMs,
-                       .start = params_.fadeInDelayMs,
-                       .ease = params_.fadeInEase,
-                       .onComplete = [weak, delayMs, fadeMs, curve, remove] {
-                         auto hint = weak.lock();
-                         if (!hint) return;
-                         std::function<void()> done;
-                         if (remove)
-                           done = [weak] {
-                             if (auto h = weak.lock()) h->removeSelf();
-                           };
-                         hint->anim.animate(*hint, {.to = {{hint->alpha, 0}},
-                                                    .time = fadeMs,
-                                                    .start = delayMs,
-                                                    .ease = curve,
-                                                    .onComplete = std::move(done)});
-                       }});
+                       .time = *p.fadeInMs,
+                       .start = p.fadeInDelayMs,
+                       .ease = p.fadeInEase,
+                       .onComplete = [weak = node_, delayMs = p.delayMs, fadeMs = p.fadeMs, curve = p.fadeEase,
+                                      remove = p.removeWhenGone] { fadeOut(weak, delayMs, fadeMs, curve, remove); }});
 }
 
 bool gesture_hint::interact() {
@@ -67,7 +58,7 @@ bool gesture_hint::interact() {
   if (!shown) return false;
   earlyDone_ = true;
   n->anim.stop();
-  fadeOut(*n, 0, *params_.earlyFadeMs, params_.earlyEase);
+  fadeOut(node_, 0, *params_.earlyFadeMs, params_.earlyEase, params_.removeWhenGone);
   return true;
 }
 

@@ -54,8 +54,6 @@ class gesture_hint {
   const gesture_hint_params& params() const { return params_; }
 
  private:
-  void fadeOut(object& node, double delayMs, double timeMs, easing curve);
-
   std::weak_ptr<object> node_;
   gesture_hint_params params_;
   bool earlyDone_ = false;
