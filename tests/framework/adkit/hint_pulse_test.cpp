@@ -116,6 +116,11 @@ TEST_F(HintAndPulse, AFadedInHintWaitsItsDelayFromTheFadeInAndCanBeRemoved) {
 
 // ---- Pulses -------------------------------------------------------------------------------
 
+pulse_plan xOnly(pulse_plan plan) {
+  plan.field = pulse_field::scaleX;
+  return plan;
+}
+
 TEST_F(HintAndPulse, EveryPulseStillLoopsAt10SecondsBetweenItsExtremes) {
   struct Case {
     const char* what;
@@ -128,6 +133,7 @@ TEST_F(HintAndPulse, EveryPulseStillLoopsAt10SecondsBetweenItsExtremes) {
       {"double beat", pulse_plan::doubleBeat(), 1, 1, 1.1},
       {"heartbeat", pulse_plan::heartbeat(0.7, 0.85, 200), 0.7, 0.7, 0.85},
       {"alpha", pulse_plan::alphaGlow(0.4), 0, 0, 0.4},
+      {"shrink in x only (a shadow)", xOnly(pulse_plan::shrink(0.9, 1000)), 1, 0.9, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,8 +154,11 @@ TEST_F(HintAndPulse, EveryPulseStillLoopsAt10SecondsBetweenItsExtremes) {
       const double v = alpha ? button->alpha : button->scale.x;
       low = std::min(low, v);
       high = std::max(high, v);
-      if (!alpha) {
+      if (c.plan.field == pulse_field::scaleXY) {
         ASSERT_EQ(button->scale.y, button->scale.x);
+      }
+      if (c.plan.field == pulse_field::scaleX) {
+        ASSERT_EQ(button->scale.y, c.start);
       }
     }
     EXPECT_EQ(low, c.low);
