@@ -3,6 +3,7 @@
 // over the host's web view. Both are children of the shell root, one of each at a time.
 // Application thread only.
 #include "magazine/shell/overlays.h"
+#include "framework/adkit/web_bounds.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
@@ -100,8 +101,7 @@ void overlays::showUrl(const OverlayLink& link) {
   webside->anim.animate(*webside, {.to = {{webside->alpha, 1}}, .time = kWebFadeInMs, .ease = ease::inOutQuad});
   webside->active = true;
   webside->activate();
-  webview->setBounds(layoutOffset.x, layoutOffset.y + kHeaderHeight / layoutScale.y, screenWidth / layoutScale.x,
-                     (screenHeight - kHeaderHeight) / layoutScale.y);
+  adkit::placeWebView(*webview, kHeaderHeight);
   webview->open(address);
   webview->show();
 }
