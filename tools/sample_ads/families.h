@@ -10,7 +10,12 @@ namespace zt::samples {
 // The test template of the app's tests and the harness (ads/test_ad.h).
 inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd";
 
-#define ZT_SAMPLE_FAMILIES(family) family(addTestAdSamples) family(addNegativeSamples)
+// A new family adds one line here.
+// clang-format off
+#define ZT_SAMPLE_FAMILIES(family) \
+  family(addTestAdSamples)         \
+  family(addNegativeSamples)
+// clang-format on
 
 #define ZT_DECLARE_SAMPLE_FAMILY(name) void name(SampleSet& set);
 ZT_SAMPLE_FAMILIES(ZT_DECLARE_SAMPLE_FAMILY)
