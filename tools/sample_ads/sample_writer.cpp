@@ -162,7 +162,8 @@ std::string zipBytes(const std::vector<SampleEntry>& entries, std::string& error
 }
 
 bool writeSampleFolder(const SampleSet& set, const std::string& outDir, std::string& error) {
-  const fs::path out = fs::absolute(outDir);
+  fs::path out = fs::absolute(outDir).lexically_normal();
+  if (out.filename().empty()) out = out.parent_path();  // "DIR/": the temporary goes beside DIR, not in it
   const fs::path work = out.parent_path() / (out.filename().string() + ".tmp-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::remove_all(work, ec);
