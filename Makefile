@@ -59,12 +59,12 @@ test: build
 # The desktop run exits 3 when no window can be opened (a stale DISPLAY, say): the demo
 # then runs headless, as it does without a display. Either runs against the development
 # backend (build/airport-backend on a free port with HTTPS and its own CA in
-# build/devcerts), which stops when the app exits. The app's settings give it a demo
+# build/devcerts, serving the sample ads of build/sample_ads), which stops when the app exits. The app's settings give it a demo
 # device token (host/scripts/demo-settings.json), so its flight alerts subscribe; the
 # flags after --config override the file.
 run: build
 	@out=$$(mktemp); \
-	./$(BUILD_DIR)/airport-backend --port 0 --certs $(BUILD_DIR)/devcerts >$$out & backend=$$!; \
+	./$(BUILD_DIR)/airport-backend --port 0 --certs $(BUILD_DIR)/devcerts --ads $(BUILD_DIR)/sample_ads >$$out & backend=$$!; \
 	trap 'kill $$backend 2>/dev/null; wait $$backend 2>/dev/null; rm -f $$out' EXIT; trap 'exit 130' INT TERM; \
 	for i in $$(seq 100); do [ "$$(wc -l <$$out)" -ge 2 ] && break; kill -0 $$backend 2>/dev/null || break; sleep 0.1; done; \
 	base=$$(sed -n 1p $$out); ca=$$(sed -n 2p $$out); \

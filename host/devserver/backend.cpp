@@ -148,6 +148,21 @@ bool Backend::knownScenario(std::string_view name) {
   return false;
 }
 
+std::optional<json> Backend::adFeedIn(const std::string& adsDir, std::string& error) {
+  const std::filesystem::path path = std::filesystem::path(adsDir) / "adfeed.json";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "no ad feed in " + adsDir + ": cannot read " + path.string();
+    return std::nullopt;
+  }
+  json value = json::parse(in, nullptr, false);
+  if (value.is_discarded()) {
+    error = "no ad feed in " + adsDir + ": " + path.string() + " is not JSON";
+    return std::nullopt;
+  }
+  return value;
+}
+
 Backend::Backend(BackendOptions options) : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {
   startMs_ =
       options_.epochMs
@@ -168,6 +183,11 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), started
       continue;
     }
     data_[name] = std::move(value);
+  }
+  if (!options_.adsDir.empty()) {
+    std::optional<json> ads = adFeedIn(options_.adsDir, error_);
+    if (!ads) return;
+    data_["adfeed.json"] = std::move(*ads);
   }
   placeBoardsOnTheClock();
   if (!options_.recordFile.empty()) {
@@ -404,7 +424,8 @@ Reply Backend::adFeed() const {
   std::optional<json> stored = document("adfeed.json");
   if (!stored) return notFound();
   json ads = std::move(*stored);
-  // Pictures and packages named without an address are served from the data's ads folder.
+  // Pictures and packages named without an address are served from the ads folder (of the
+  // ads folder when there is one, else of the data).
   const std::string folder = baseUrl() + "apps/ads/";
   auto rewrite = [&](json& ad) {
     if (!ad.is_object()) return;
@@ -422,7 +443,8 @@ Reply Backend::adFeed() const {
 
 Reply Backend::adFile(const std::string& name) const {
   if (!safeName(name)) return notFound();
-  const std::filesystem::path path = std::filesystem::path(options_.dataDir) / "ads" / name;
+  const std::string& folder = options_.adsDir.empty() ? options_.dataDir : options_.adsDir;
+  const std::filesystem::path path = std::filesystem::path(folder) / "ads" / name;
   std::ifstream in(path, std::ios::binary);
   if (!in) return notFound();
   std::ostringstream bytes;

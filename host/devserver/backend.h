@@ -30,6 +30,9 @@ struct BackendOptions {
   std::string recordFile;          // every request appended as one JSON line; "" records none
   int port = 0;                    // 0 picks a free one
   std::string certFile, keyFile;   // both empty: plain HTTP
+  // A folder of ads: its "adfeed.json" is served as the ad feed in place of the data
+  // folder's, and its "ads/" files in place of the data folder's. Empty: the data folder's.
+  std::string adsDir;
   // Replaces the clock (ms since the epoch) for tests that move time without waiting; it is
   // called on the server's threads too. Empty: `epochMs` (or the system clock) plus real time.
   std::function<int64_t()> clock;
@@ -45,8 +48,12 @@ class Backend {
   // The scenario names, "up" first, separated by blanks.
   static std::string_view scenarios();
   static bool knownScenario(std::string_view name);
+  // The ad feed of an ads folder (its "adfeed.json"), or nothing with the reason in `error`
+  // when the file is missing, unreadable or not JSON.
+  static std::optional<nlohmann::json> adFeedIn(const std::string& adsDir, std::string& error);
 
-  // False when the server could not start or the record file could not be opened.
+  // False when the server could not start, the record file could not be opened or the ads
+  // folder has no ad feed.
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   // "https://127.0.0.1:PORT/" (or "http://..."): every feed and script lies under it.

@@ -18,14 +18,16 @@ namespace {
 void usage(FILE* to) {
   std::fprintf(to,
                "usage: airport-backend [--port N] [--certs DIR] [--scenario NAME] [--epoch MS] [--record FILE] "
-               "[--data DIR]\n"
+               "[--data DIR] [--ads DIR]\n"
                "  --port N        port on 127.0.0.1 (0, the default, picks a free one)\n"
                "  --certs DIR     serve HTTPS with a test CA and server certificate kept in DIR (made when\n"
                "                  missing); prints the CA file's path; without it plain HTTP\n"
                "  --scenario NAME %s\n"
                "  --epoch MS      the backend's clock at start, ms since the epoch\n"
                "  --record FILE   append every request as one JSON line\n"
-               "  --data DIR      the fallback feeds (default: the resources next to this program)\n",
+               "  --data DIR      the fallback feeds (default: the resources next to this program)\n"
+               "  --ads DIR       serve DIR/adfeed.json as the ad feed and DIR/ads/ as its files (make run:\n"
+               "                  build/sample_ads); without it the data's ad feed, [] in the resources\n",
                std::string(zt::devserver::Backend::scenarios()).c_str());
 }
 
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
       options.recordFile = value;
     } else if (arg == "--data") {
       options.dataDir = value;
+    } else if (arg == "--ads") {
+      options.adsDir = value;
     } else {
       std::fprintf(stderr, "airport-backend: bad option %s %s\n", arg.c_str(), value);
       usage(stderr);
@@ -87,6 +91,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "airport-backend: unknown scenario %s (known: %s)\n", options.scenario.c_str(),
                  std::string(zt::devserver::Backend::scenarios()).c_str());
     return 2;
+  }
+  // A folder without its feed is a wrong argument: refused before anything starts.
+  if (!options.adsDir.empty()) {
+    std::string error;
+    if (!zt::devserver::Backend::adFeedIn(options.adsDir, error)) {
+      std::fprintf(stderr, "airport-backend: %s\n", error.c_str());
+      return 2;
+    }
   }
   zt::devserver::CertificateSet certificates;
   if (!certs.empty()) {
@@ -118,7 +130,8 @@ int main(int argc, char** argv) {
   std::printf("%s\n", backend.baseUrl().c_str());
   if (!certs.empty()) std::printf("%s\n", std::filesystem::absolute(certificates.caCert).string().c_str());
   std::fflush(stdout);
-  std::fprintf(stderr, "airport-backend: scenario %s, data %s\n", options.scenario.c_str(), options.dataDir.c_str());
+  std::fprintf(stderr, "airport-backend: scenario %s, data %s, ads %s\n", options.scenario.c_str(),
+               options.dataDir.c_str(), options.adsDir.empty() ? "from the data" : options.adsDir.c_str());
 
   int received = 0;
   sigwait(&stopSignals, &received);

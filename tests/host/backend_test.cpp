@@ -2,7 +2,7 @@
 // folder: every feed and post through the application's loaders (what they decode, what the
 // backend recorded of them, the boards' times moved to its clock, subscriptions and likes),
 // each scenario's answer through the HTTP client, and the airport-backend program's start
-// lines, certificate folder and stop.
+// lines, certificate folder and stop, and a folder of ads in place of the data's.
 #include "host/devserver/backend.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "host/common/curl_http.h"
 #include "host/devserver/certificates.h"
 #include "tests/framework/net/loader_fixture.h"
+#include "tests/testkit/run_program.h"
 
 namespace zt {
 namespace {
@@ -455,6 +456,90 @@ TEST(BackendProgram, PrintsItsAddressAndCaAndKeepsTheCertificatesForTheNextStart
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     std::fclose(lines);
+  }
+}
+
+// An ads folder replaces the data's ad feed and ad files: the feed comes from the folder with
+// its relative names served from the folder's "ads/", the data's own ad files are not
+// reachable through it, and names leaving the folder are not found.
+TEST(BackendAds, TheAdsFolderFeedAndFilesAreServed) {
+  const fs::path ads = Fixture::get().data.parent_path() / "ads-folder";
+  fs::remove_all(ads);
+  writeFile(ads / "adfeed.json", R"([{"name": "a", "zip": "p.zip", "splash": "s.jpg"},
+                                     {"name": "b", "zip": "https://elsewhere.example/q.zip"}])");
+  writeFile(ads / "ads" / "p.zip", "ZIPBYTES");
+  writeFile(ads / "ads" / "s.jpg", "JPEGBYTES");
+  writeFile(ads / "outside.json", "{}");
+  BackendOptions o = httpsOptions();
+  o.adsDir = ads.string();
+  Backend backend(o);
+  ASSERT_TRUE(backend.ok()) << backend.error();
+  const std::string base = backend.baseUrl();
+
+  host::HttpResponse feed = get(base + "apps/airport_ads.json");
+  ASSERT_TRUE(feed.ok) << feed.error;
+  const json served = json::parse(feed.body, nullptr, false);
+  ASSERT_TRUE(served.is_array() && served.size() == 2u) << feed.body;
+  EXPECT_EQ(served[0]["name"], "a") << "the folder's feed, not the data's";
+  EXPECT_EQ(served[0]["zip"], base + "apps/ads/p.zip");
+  EXPECT_EQ(served[0]["splash"], base + "apps/ads/s.jpg");
+  EXPECT_EQ(served[1]["zip"], "https://elsewhere.example/q.zip") << "an address stays as it is";
+
+  struct Case {
+    const char* address;
+    long status;
+    const char* body;
+    const char* type;
+  };
+  for (const Case& c : {Case{"apps/ads/p.zip", 200, "ZIPBYTES", "application/zip"},
+                        Case{"apps/ads/s.jpg", 200, "JPEGBYTES", "image/jpeg"},
+                        Case{"apps/ads/splash.png", 404, "", ""},  // the data's, not the folder's
+                        Case{"apps/ads/..%2Foutside.json", 404, "", ""}, Case{"apps/ads/../outside.json", 404, "", ""},
+                        Case{"home.json", 200, "{\"home\"", "application/json"}}) {
+    host::HttpResponse r = get(base + c.address);
+    ASSERT_TRUE(r.ok) << c.address << ": " << r.error;
+    EXPECT_EQ(r.status, c.status) << c.address;
+    if (c.status == 200) {
+      EXPECT_EQ(r.body.rfind(c.body, 0), 0u) << c.address << ": " << r.body;
+      const bool typed = std::any_of(r.headerLines.begin(), r.headerLines.end(), [&](const std::string& line) {
+        return line.find(std::string("ype: ") + c.type) != std::string::npos;
+      });
+      EXPECT_TRUE(typed) << c.address << " is served as " << c.type;
+    }
+  }
+}
+
+// Without the option the data folder's feed is served as before.
+TEST(BackendAds, WithoutTheOptionTheDataFeedIsServed) {
+  Backend backend(httpsOptions());
+  ASSERT_TRUE(backend.ok()) << backend.error();
+  host::HttpResponse r = get(backend.baseUrl() + "apps/airport_ads.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  const json served = json::parse(r.body, nullptr, false);
+  ASSERT_TRUE(served.is_array() && served.size() == 2u) << r.body;
+  EXPECT_EQ(served[0]["zip"], backend.baseUrl() + "apps/ads/ad.zip");
+  EXPECT_FALSE(served[0].contains("name"));
+}
+
+// A folder whose feed is missing or not JSON refuses to start, in the class and the program
+// (exit 2, the folder named), so a typing mistake never serves an empty feed unseen.
+TEST(BackendAds, AFolderWithoutAFeedRefusesToStart) {
+  const fs::path root = Fixture::get().data.parent_path() / "ads-refused";
+  fs::remove_all(root);
+  writeFile(root / "broken" / "adfeed.json", "[{\"md5\": ");
+  fs::create_directories(root / "empty" / "ads");
+  for (const char* folder : {"empty", "broken", "absent"}) {
+    const fs::path dir = root / folder;
+    BackendOptions o = httpsOptions();
+    o.adsDir = dir.string();
+    Backend backend(o);
+    EXPECT_FALSE(backend.ok()) << folder;
+    EXPECT_NE(backend.error().find("no ad feed in " + dir.string()), std::string::npos) << backend.error();
+    // `timeout` ends a program that started after all (status 124) instead of hanging here.
+    const testkit::ProgramRun run =
+        testkit::runProgram("/usr/bin/timeout", root, {"10", ZT_BACKEND_BINARY, "--port", "0", "--ads", dir.string()});
+    EXPECT_EQ(run.status, 2) << folder << ": " << run.output;
+    EXPECT_NE(run.output.find("airport-backend: no ad feed in " + dir.string()), std::string::npos) << run.output;
   }
 }
 
