@@ -84,8 +84,8 @@ void adpage::slideTo(int direction) {
                          hideAd();
                        }});
   // The new page's visit begins at its arrival, unless the overlay was closed meanwhile or
-  // another page took over.
-  // The hook lives on the new page's own animator; the navigation outlives every page.
+  // another page took over. The hook lives on the new page's own animator; the navigation
+  // outlives every page.
   object* arriving = next.get();
   navigation* nav = &shell_.nav;
   next->anim.animate(

@@ -77,9 +77,8 @@ class AdPageTest : public FeedsTest {
   nlohmann::json adRecord(const std::string& name, const std::string& packageBytes,
                           std::array<uint8_t, 3> splash = {40, 90, 200}) {
     const std::string path = pathOf(name);
-    server.reply(path + ".png",
-                 Reply{.body = encodePng(Pixels::solid(480, 854, splash[0], splash[1], splash[2])),
-                       .contentType = "image/png"});
+    server.reply(path + ".png", Reply{.body = encodePng(Pixels::solid(480, 854, splash[0], splash[1], splash[2])),
+                                      .contentType = "image/png"});
     server.reply(path + ".zip", Reply{.body = packageBytes, .contentType = "application/zip"});
     return {{"name", name},
             {"md5", md5Of(packageBytes)},
@@ -137,12 +136,14 @@ class AdPageTest : public FeedsTest {
   // How many requests the server saw for `path`.
   size_t served(const std::string& path) const {
     const std::vector<RecordedRequest> r = server.requests();
-    return static_cast<size_t>(std::count_if(r.begin(), r.end(), [&](const RecordedRequest& q) { return q.path == path; }));
+    return static_cast<size_t>(
+        std::count_if(r.begin(), r.end(), [&](const RecordedRequest& q) { return q.path == path; }));
   }
   // The names in the documents folder.
   std::vector<std::string> documentNames() {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(documents())) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(documents()))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -75,7 +75,7 @@ TEST_F(AdPageListScreenshot, FromLoadingThroughTheTemplateToTheClose) {
   EXPECT_DOUBLE_EQ(shown->imageArea()->alpha, 0);
   EXPECT_FALSE(shown->imageArea()->visible);
   EXPECT_EQ(shown->builtAd()->identifier, "zip_object(" + shell->adfeed.json[2]["md5"].get<std::string>() +
-                                               ".zip,ads/" + std::string(kTestAdMd5) + ")");
+                                              ".zip,ads/" + std::string(kTestAdMd5) + ")");
   EXPECT_TRUE(near(pixel(240, 427), kAdRed[0], kAdRed[1], kAdRed[2])) << "the template's picture";
   EXPECT_TRUE(near(pixel(20, 300), 77, 77, 77)) << "the template's background from its package";
   saveScreenshot("ads/page_template.png");
@@ -107,9 +107,8 @@ TEST_F(AdPageList, TheVisitIsReportedExactlyOnce) {
   overlay->close();
   const double ended = now();
   runMs(450);
-  EXPECT_EQ(analyticsOf("Ads: Test ad a"),
-            (std::vector<std::string>{before[0], before[1], closeLine("Ads: Test ad a"),
-                                      timingLine("Ads: Test ad a", ended - began)}));
+  EXPECT_EQ(analyticsOf("Ads: Test ad a"), (std::vector<std::string>{before[0], before[1], closeLine("Ads: Test ad a"),
+                                                                     timingLine("Ads: Test ad a", ended - began)}));
   EXPECT_EQ(p->builtAd(), nullptr) << "the template is dropped after the hide";
 }
 
@@ -184,7 +183,7 @@ TEST_F(AdPageList, TapsDuringTheSlideBuildNoMorePages) {
   object& ads = holder();
   tapAt(*first->arrow(+1));
   runMs(100);
-  tapAt(*first->arrow(+1));  // the leaving page's arrow, still on screen
+  tapAt(*first->arrow(+1));   // the leaving page's arrow, still on screen
   tapAt(*page()->arrow(+1));  // the arriving page's, not yet started
   runMs(850);
   EXPECT_EQ(pagesIn(ads), (std::vector<int>{1, 2}));
@@ -213,17 +212,25 @@ TEST_F(AdPageList, BackAfterAnArrowClosesThroughTheNewPagesCloseButton) {
   EXPECT_FALSE(shell->openAd);
 }
 
+// Closed early in the slide the overlay is gone before the arrival; closed late, it still
+// fades out when the new page arrives. Either way the new ad's visit never begins.
 TEST_F(AdPageList, ACloseDuringTheSlideEndsTheNewAdUnstarted) {
-  threeAds();
-  overlay->open(*body, {1, 2, 3});
-  runMs(450);
-  tapAt(*page()->arrow(+1));
-  runMs(200);
-  scene::instance().back();
-  EXPECT_EQ(analytics(timingLine("Ads: b", 5000)), 1U) << "the new ad's visit never began";
-  runMs(1000);
-  EXPECT_EQ(analytics(openLine("Ads: b")), 0U) << "no visit begins on a closing overlay";
-  EXPECT_EQ(analytics(closeLine("Ads: a")), 1U);
+  for (const double closeAfterMs : {200.0, 600.0}) {
+    SCOPED_TRACE(closeAfterMs);
+    threeAds();
+    overlay->open(*body, {1, 2, 3});
+    runMs(450);
+    const size_t unstarted = analytics(timingLine("Ads: b", 5000));
+    const size_t closesOfA = analytics(closeLine("Ads: a"));
+    tapAt(*page()->arrow(+1));
+    runMs(closeAfterMs);
+    scene::instance().back();
+    EXPECT_EQ(analytics(timingLine("Ads: b", 5000)), unstarted + 1) << "the new ad's visit never began";
+    runMs(1000);
+    EXPECT_EQ(analytics(openLine("Ads: b")), 0U) << "no visit begins on a closing overlay";
+    EXPECT_EQ(analytics(closeLine("Ads: a")), closesOfA + 1);
+    EXPECT_FALSE(overlay->isOpen());
+  }
 }
 
 TEST_F(AdPageList, OneAdHasNoStripAndNoStealerArea) {

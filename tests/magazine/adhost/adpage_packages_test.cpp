@@ -93,8 +93,8 @@ TEST_F(AdPagePackages, RecordsWhoseDigestsAreNotThirtyTwoHexDigitsWriteNothing) 
     std::shared_ptr<adpage> p = page();
     ASSERT_TRUE(settle([&] { return p->splashShown(); }));
     runMs(500);
-    EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(),
-                            [&](const std::string& l) { return l.starts_with(c.line); }));
+    EXPECT_TRUE(
+        std::any_of(logLines().begin(), logLines().end(), [&](const std::string& l) { return l.starts_with(c.line); }));
     EXPECT_EQ(served(std::string("/") + c.name + ".zip"), 0U);
     // Only the splash's cache copy is new.
     std::vector<std::string> added;
