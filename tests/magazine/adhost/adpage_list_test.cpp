@@ -91,6 +91,38 @@ TEST_F(AdPageListScreenshot, FromLoadingThroughTheTemplateToTheClose) {
   EXPECT_FALSE(shell->openAd);
 }
 
+// Over three ads the strip's arrows stand at the bottom corners, over the template.
+TEST_F(AdPageListScreenshot, TheArrowsOverTheTemplate) {
+  threeAds();
+  std::shared_ptr<adpage> p = openAndShow({1, 2, 3});
+  ASSERT_TRUE(p && p->builtAd());
+  runMs(300);
+  EXPECT_DOUBLE_EQ(p->strip()->alpha, 1);
+  // Inside each arrow's navy disc, beside its white chevron; the grey 0.2 between them.
+  EXPECT_TRUE(near(pixel(62, 814), 17, 34, 57, 12));
+  EXPECT_TRUE(near(pixel(418, 814), 17, 34, 57, 12));
+  EXPECT_TRUE(near(pixel(240, 814), 51, 51, 51));
+  saveScreenshot("ads/page_arrows.png");
+}
+
+// The visit begins before the splash is there: the template comes once the package is ready.
+TEST_F(AdPageList, AVisitBeforeTheSplashBuildsTheAdWhenThePackageIsReady) {
+  nlohmann::json rec = adRecord("late", package(0.2));
+  server.reply("/late.png", Reply{.body = testkit::encodePng(testkit::Pixels::solid(480, 854, 9, 9, 9)),
+                                  .contentType = "image/png",
+                                  .delayMs = 400});
+  useFeed({rec});
+  overlay->open(*body, {1});
+  std::shared_ptr<adpage> p = page();
+  runMs(450);
+  ASSERT_TRUE(p->isBypassing());
+  EXPECT_FALSE(p->splashShown());
+  EXPECT_EQ(p->builtAd(), nullptr);
+  ASSERT_TRUE(settle([&] { return p->builtAd() != nullptr; }));
+  EXPECT_TRUE(p->splashShown());
+  EXPECT_EQ(p->builtAd()->children.size(), 1U);
+}
+
 TEST_F(AdPageList, TheVisitIsReportedExactlyOnce) {
   useFeed({adRecord("Test ad a", package(0.2))});
   overlay->open(*body, {1});

@@ -61,6 +61,33 @@ TEST_F(AdPagePackages, AFreshDownloadThatFailsIsDeletedAndFetchedAgainOnlyByALat
   ASSERT_TRUE(settle([&] { return served("/wrong.zip") == 2; }));
 }
 
+// A package that cannot be had: "ad error", then "ad loaded:", and the splash stays.
+TEST_F(AdPagePackages, AFailedDownloadLeavesTheSplash) {
+  for (const char* zip : {"missing", "file:///etc/passwd"}) {
+    SCOPED_TRACE(zip);
+    nlohmann::json rec = adRecord("gone", package(0.2));
+    if (std::string(zip) == "missing") {
+      server.reply("/gone.zip", Reply{.status = 404, .body = "no"});
+    } else {
+      rec["zip"] = zip;
+    }
+    useFeed({rec});
+    overlay->open(*body, {1});
+    std::shared_ptr<adpage> p = page();
+    ASSERT_TRUE(settle([&] { return logged("ad loaded: samples/ " + rec["zip"].get<std::string>()); }));
+    const auto error = std::find(logLines().begin(), logLines().end(), "ad error");
+    const auto loaded =
+        std::find(logLines().begin(), logLines().end(), "ad loaded: samples/ " + rec["zip"].get<std::string>());
+    EXPECT_LT(error, loaded) << "the error first";
+    runMs(500);
+    EXPECT_FALSE(p->packageReady());
+    EXPECT_FALSE(document(rec["md5"].get<std::string>() + ".zip"));
+    EXPECT_DOUBLE_EQ(p->imageArea()->alpha, 1) << "the splash stays";
+    closeOverlay();
+    clearLog();
+  }
+}
+
 TEST_F(AdPagePackages, RecordsWhoseDigestsAreNotThirtyTwoHexDigitsWriteNothing) {
   struct Case {
     const char* name;
