@@ -1,11 +1,9 @@
-// adpage: the archive ad page "magazine/adpage". It shows one ad of the ad feed: first the
-// ad's splash, then, once the stored package has passed its check and while the page is
-// looked at, the ad template the record names, built by the package runner. Two modes: list
-// mode over a directory entry (the list-ad overlay drives it; its arrows step through the
-// entry's ads) and carousel mode inside a lazy page cache (its arrows move the page
-// carousel). It reads its record by index at every use (the feed is replaced when its
-// download lands), never writes the feed and never clears the shell's open overlay.
-// Application thread only.
+// adpage: the archive ad page "magazine/adpage": one ad of the ad feed, first its splash,
+// then, while looked at and once the stored package passed its check, the template the
+// record names, built by the package runner. List mode over a directory entry (the list-ad
+// overlay drives it; arrows step through the entry's ads) or carousel mode in a lazy page
+// cache (arrows move the page carousel). Owns its tree and its download; reads its record
+// by index at every use, never writes the feed or clears `openAd`. Application thread only.
 #pragma once
 
 #include <memory>
