@@ -1,9 +1,10 @@
 // Registers every component of the magazine under its path: the shell, the section pages
-// and their bodies, the lead page, the settings screen and its popup pages, the gallery.
+// and their bodies, the lead page, the settings screen and its popup pages, the gallery, the ad page.
 // Called once at start, before the first scene; application thread only.
 #include "magazine/components.h"
 
 #include "framework/core/registry.h"
+#include "magazine/adhost/adpage.h"
 #include "magazine/directories/airlines.h"
 #include "magazine/directories/calendar_view.h"
 #include "magazine/directories/custom_lists.h"
@@ -52,6 +53,7 @@ void registerMagazineComponents() {
   settings_parts::registerPopup<settingspage_articletextsize>("magazine/settingspage_articletextsize");
   registerComponent("magazine/gallerypage", gallerypage::create);
   registerComponent("magazine/gallerypage_photo", gallerypage_photo::create);
+  registerComponent(list_ad_page::kPath, adpage::create);
 }
 
 }  // namespace zt

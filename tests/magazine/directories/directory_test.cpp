@@ -2,7 +2,7 @@
 // safety, the section table, the match of list ads to an entry with its offers text, the
 // offers button (drawn and tapped), and the list-ad overlay over a body: its phases, what
 // beneath it a tap reaches, the close by button, back key and leaving, and the ad page's
-// arrows (through the test stand-in of "magazine/adpage").
+// arrows (against the test stand-in of "magazine/adpage" and against the real page).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "magazine/directories/directory.h"
 #include "magazine/section/list_ad_page.h"
 #include "magazine/shell/magazine.h"
+#include "tests/magazine/directories/list_ad_driver.h"
 #include "tests/magazine/directories/list_ad_stand_in.h"
 #include "tests/testkit/framework_test.h"
 
@@ -261,12 +262,12 @@ TEST_F(DirectoryShell, OffersTextCountsInEitherLanguage) {
 // ---- Offers button and overlay over a body ------------------------------------------------
 
 // The shell with its view built and a stand-in directory body on top of it: one row that
-// counts the taps that reach it.
-class ListAds : public testkit::FrameworkTest {
+// counts the taps that reach it. The ad page is the one its driver registers.
+class ListAdsOnce : public testkit::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    list_ad_stand_in::registerPage();
+    driver().registerPage();
     testkit::headless().analytics().clear();
     shell = magazine::create();
     openScene(shell);
@@ -296,9 +297,23 @@ class ListAds : public testkit::FrameworkTest {
   }
 
   void tapRow() { tapAt(screenWidth / 2, screenHeight / 2 + kRowY); }
+  virtual const testkit::list_ad_driver& driver() const {
+    static const testkit::stand_in_driver standIn;
+    return standIn;
+  }
   // Held by the test: the overlay's removal destroys its pages.
-  std::shared_ptr<list_ad_stand_in> openPage() const {
-    return std::dynamic_pointer_cast<list_ad_stand_in>(shell->openAd.page);
+  std::shared_ptr<object> openPage() const {
+    return list_ad_page::of(shell->openAd.page.get()) ? shell->openAd.page : nullptr;
+  }
+  int adIndexOf(object& page) const { return driver().adIndex(page); }
+  std::vector<int> adsOf(object& page) const { return driver().ads(page); }
+  int startsOf(object& page) const { return driver().starts(page); }
+  int endsOf(object& page) const { return driver().ends(page); }
+  static list_ad_page& hooksOf(object& page) { return *list_ad_page::of(&page); }
+  object* arrow(object& page, int direction) {
+    const testkit::list_ad_driver::hands h{[this](const object& node) { tapAt(node); },
+                                           [this](double ms) { runMs(ms); }};
+    return driver().arrow(h, *shell, page, direction);
   }
   size_t vibrations() const {
     const auto& c = testkit::headless().vibration().calls();
@@ -318,7 +333,20 @@ class ListAds : public testkit::FrameworkTest {
   int rowTaps = 0;    // the clicks that opened it
 };
 
-TEST_F(ListAds, TheButtonOpensTheFirstAvailableAdOverTheBody) {
+// The tests that drive the page run against the stand-in and against the real ad page.
+class ListAds : public ListAdsOnce, public testing::WithParamInterface<const testkit::list_ad_driver*> {
+ protected:
+  const testkit::list_ad_driver& driver() const override { return *GetParam(); }
+};
+
+const testkit::stand_in_driver kStandIn;
+const testkit::real_page_driver kRealPage;
+INSTANTIATE_TEST_SUITE_P(Pages, ListAds, testing::Values(&kStandIn, &kRealPage),
+                         [](const testing::TestParamInfo<const testkit::list_ad_driver*>& i) {
+                           return i.param->name();
+                         });
+
+TEST_P(ListAds, TheButtonOpensTheFirstAvailableAdOverTheBody) {
   // Entry 7 of section 6: the expired ad 7 is neither counted nor opened.
   std::vector<int> ads = directory::matchAds(*shell, {{"ID", 7}}, "services");
   std::vector<int> tappedWith;
@@ -341,23 +369,23 @@ TEST_F(ListAds, TheButtonOpensTheFirstAvailableAdOverTheBody) {
   EXPECT_TRUE(logged("stealPointers Ad area"));
   ASSERT_TRUE(overlay->isOpen());
   ASSERT_TRUE(openPage());
-  EXPECT_EQ(openPage()->adIndex, 8);
-  EXPECT_EQ(openPage()->ads, std::vector<int>{8});
+  EXPECT_EQ(adIndexOf(*openPage()), 8);
+  EXPECT_EQ(adsOf(*openPage()), std::vector<int>{8});
   EXPECT_EQ(shell->children.back(), overlay->container()) << "the overlay is the shell root's last child";
   EXPECT_EQ(overlay->container()->identifier, "adContainer");
 }
 
-TEST_F(ListAds, TheOverlayFadesInThenStartsTheAdAndHidesTheBody) {
+TEST_P(ListAds, TheOverlayFadesInThenStartsTheAdAndHidesTheBody) {
   overlay->open(*body, {1, 2});
   directory::ad_overlay& o = *overlay;
   ASSERT_TRUE(o.isOpen());
-  std::shared_ptr<list_ad_stand_in> first = openPage();
+  std::shared_ptr<object> first = openPage();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->adIndex, 1);
-  EXPECT_EQ(first->ads, (std::vector<int>{1, 2}));
-  EXPECT_EQ(first->masterParent.lock(), body);
+  EXPECT_EQ(adIndexOf(*first), 1);
+  EXPECT_EQ(adsOf(*first), (std::vector<int>{1, 2}));
+  EXPECT_EQ(hooksOf(*first).masterParent.lock(), body);
   EXPECT_EQ(shell->openAd.close_btn, o.closeButton());
-  EXPECT_EQ(first->close_btn.lock(), o.closeButton());
+  EXPECT_EQ(hooksOf(*first).close_btn.lock(), o.closeButton());
   EXPECT_EQ(first->owner()->identifier, "ads");
   // The close button's corner is the screen's top right corner.
   const focusable& close = *o.closeButton();
@@ -369,30 +397,30 @@ TEST_F(ListAds, TheOverlayFadesInThenStartsTheAdAndHidesTheBody) {
   EXPECT_EQ(o.state(), directory::ad_overlay::phase::opening);
   EXPECT_GT(o.container()->alpha, 0);
   EXPECT_LT(o.container()->alpha, 1);
-  EXPECT_EQ(first->starts, 0) << "the ad starts when the fade ends";
+  EXPECT_EQ(startsOf(*first), 0) << "the ad starts when the fade ends";
   EXPECT_TRUE(body->visible && body->active);
   runMs(250);
   EXPECT_EQ(o.state(), directory::ad_overlay::phase::shown);
   EXPECT_DOUBLE_EQ(o.container()->alpha, 1);
-  EXPECT_EQ(first->starts, 1);
+  EXPECT_EQ(startsOf(*first), 1);
   EXPECT_FALSE(body->visible || body->active);
   EXPECT_EQ(analytics("analytics: screen \"Ads: Coffee A\""), 1U);
   EXPECT_EQ(analytics("analytics: event \"Views\" \"Open\" \"Ads: Coffee A\" 0"), 1U);
 
   // The arrows step to the other ad and back; the page that is `openAd` carries the body
   // and the close button, so the close acts on it.
-  list_ad_stand_in* second = first->arrow(+1);
+  object* second = arrow(*first, +1);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(openPage().get(), second);
-  EXPECT_EQ(second->adIndex, 2);
-  EXPECT_EQ(second->masterParent.lock(), body);
+  EXPECT_EQ(adIndexOf(*second), 2);
+  EXPECT_EQ(hooksOf(*second).masterParent.lock(), body);
   EXPECT_EQ(shell->openAd.close_btn, o.closeButton());
-  list_ad_stand_in* again = second->arrow(+1);
+  object* again = arrow(*second, +1);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->adIndex, 1) << "cyclic";
-  list_ad_stand_in* back = again->arrow(-1);
+  EXPECT_EQ(adIndexOf(*again), 1) << "cyclic";
+  object* back = arrow(*again, -1);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->adIndex, 2);
+  EXPECT_EQ(adIndexOf(*back), 2);
 
   auto timings = [this](const std::string& label) {
     const auto& c = testkit::headless().analytics().calls();
@@ -403,7 +431,7 @@ TEST_F(ListAds, TheOverlayFadesInThenStartsTheAdAndHidesTheBody) {
   };
   const auto timedBefore = timings("Ads: Coffee B");
   o.close();
-  EXPECT_EQ(back->ends, 1);
+  EXPECT_EQ(endsOf(*back), 1);
   EXPECT_EQ(timings("Ads: Coffee B"), timedBefore + 1) << "the visit of the ad open at the close is timed";
   EXPECT_TRUE(body->visible && body->active) << "shown again as the fade-out starts";
   EXPECT_EQ(analytics("analytics: event \"Views\" \"Close\" \"Ads: Coffee B\" 0"), 2U);
@@ -414,7 +442,7 @@ TEST_F(ListAds, TheOverlayFadesInThenStartsTheAdAndHidesTheBody) {
   EXPECT_NE(shell->children.back()->identifier, "adContainer") << "removed with every page the arrows made";
 }
 
-TEST_F(ListAds, RowTapsBeneathChangeNothingUntilTheOverlayIsGone) {
+TEST_P(ListAds, RowTapsBeneathChangeNothingUntilTheOverlayIsGone) {
   tapRow();
   ASSERT_EQ(rowTaps, 1) << "the row takes taps before the overlay";
   overlay->open(*body, {1, 2});
@@ -435,7 +463,7 @@ TEST_F(ListAds, RowTapsBeneathChangeNothingUntilTheOverlayIsGone) {
   EXPECT_EQ(rowTaps, 2);
 }
 
-TEST_F(ListAds, TheBackKeyClosesExactlyAsTheCloseButtonAndASecondCloseDoesNothing) {
+TEST_P(ListAds, TheBackKeyClosesExactlyAsTheCloseButtonAndASecondCloseDoesNothing) {
   struct Outcome {
     size_t vibrations = 0, ends = 0, closeEvents = 0;
     bool bodyShown = false, openAdSet = false, overlayOpen = false;
@@ -444,7 +472,7 @@ TEST_F(ListAds, TheBackKeyClosesExactlyAsTheCloseButtonAndASecondCloseDoesNothin
   auto run = [this](bool byBack) {
     overlay->open(*body, {1, 2});
     runMs(500);
-    std::shared_ptr<list_ad_stand_in> page = openPage();
+    std::shared_ptr<object> page = openPage();
     EXPECT_NE(page, nullptr);
     if (!page) return std::pair{Outcome{}, Outcome{}};
     const size_t buzzes = vibrations();
@@ -459,7 +487,7 @@ TEST_F(ListAds, TheBackKeyClosesExactlyAsTheCloseButtonAndASecondCloseDoesNothin
     scene::instance().back();
     overlay->close();
     Outcome during{vibrations() - buzzes,
-                   static_cast<size_t>(page->ends),
+                   static_cast<size_t>(endsOf(*page)),
                    analytics("analytics: event \"Views\" \"Close\" \"Ads: Coffee A\" 0") - closes,
                    body->visible && body->active,
                    static_cast<bool>(shell->openAd),
@@ -480,43 +508,43 @@ TEST_F(ListAds, TheBackKeyClosesExactlyAsTheCloseButtonAndASecondCloseDoesNothin
   EXPECT_EQ(backAfter, tapAfter);
 }
 
-TEST_F(ListAds, ALeftPageClosesWithoutAVibrationAndEndsTheAdAfterTheFade) {
+TEST_P(ListAds, ALeftPageClosesWithoutAVibrationAndEndsTheAdAfterTheFade) {
   overlay->open(*body, {1});
   runMs(500);
-  std::shared_ptr<list_ad_stand_in> page = openPage();
+  std::shared_ptr<object> page = openPage();
   ASSERT_NE(page, nullptr);
   const size_t buzzes = vibrations();
   overlay->closeOnLeaving();
   EXPECT_TRUE(body->visible && body->active);
-  EXPECT_EQ(page->ends, 0);
+  EXPECT_EQ(endsOf(*page), 0);
   overlay->closeOnLeaving();  // already closing
   overlay->close();
   runMs(300);
-  EXPECT_EQ(page->ends, 0);
+  EXPECT_EQ(endsOf(*page), 0);
   EXPECT_TRUE(shell->openAd);
   runMs(200);
-  EXPECT_EQ(page->ends, 1);
+  EXPECT_EQ(endsOf(*page), 1);
   EXPECT_FALSE(shell->openAd);
   EXPECT_FALSE(overlay->isOpen());
   EXPECT_EQ(vibrations(), buzzes);
   EXPECT_EQ(analytics("analytics: event \"Views\" \"Close\" \"Ads: Coffee A\" 0"), 1U);
 }
 
-TEST_F(ListAds, ACloseDuringTheFadeInEndsAnAdThatNeverStarted) {
+TEST_P(ListAds, ACloseDuringTheFadeInEndsAnAdThatNeverStarted) {
   overlay->open(*body, {1});
-  std::shared_ptr<list_ad_stand_in> page = openPage();
+  std::shared_ptr<object> page = openPage();
   ASSERT_NE(page, nullptr);
   runMs(200);
   scene::instance().back();
   runMs(600);
-  EXPECT_EQ(page->starts, 0) << "the fade-in's end no longer starts it";
-  EXPECT_EQ(page->ends, 1);
+  EXPECT_EQ(startsOf(*page), 0) << "the fade-in's end no longer starts it";
+  EXPECT_EQ(endsOf(*page), 1);
   EXPECT_EQ(analytics("analytics: timing \"Views\" 5000 \"Visit Time\" \"Ads: Coffee A\""), 1U);
   EXPECT_TRUE(body->visible && body->active);
   EXPECT_FALSE(shell->openAd);
 }
 
-TEST_F(ListAds, WithoutAnAdPageTheOverlayStillOpensAndTheBackKeyClosesIt) {
+TEST_F(ListAdsOnce, WithoutAnAdPageTheOverlayStillOpensAndTheBackKeyClosesIt) {
   registerComponent(list_ad_page::kPath, [](const component_args&) { return std::shared_ptr<object>(); });
   overlay->open(*body, {1});
   ASSERT_TRUE(overlay->isOpen());
@@ -531,21 +559,21 @@ TEST_F(ListAds, WithoutAnAdPageTheOverlayStillOpensAndTheBackKeyClosesIt) {
   EXPECT_TRUE(body->visible && body->active);
 }
 
-TEST_F(ListAds, DroppingTheBodysOverlayTakesItAwayAndEndsTheAd) {
+TEST_P(ListAds, DroppingTheBodysOverlayTakesItAwayAndEndsTheAd) {
   overlay->open(*body, {1});
   runMs(500);
-  std::shared_ptr<list_ad_stand_in> page = openPage();
+  std::shared_ptr<object> page = openPage();
   ASSERT_NE(page, nullptr);
-  const int before = page->ends;
+  const int before = endsOf(*page);
   overlay.reset();
-  EXPECT_EQ(page->ends, before + 1);
+  EXPECT_EQ(endsOf(*page), before + 1);
   EXPECT_FALSE(shell->openAd);
   EXPECT_TRUE(body->visible && body->active);
   frame();
   EXPECT_NE(shell->children.back()->identifier, "adContainer");
 }
 
-TEST_F(ListAds, TheOffersButtonDrawsItsPictureAndWhiteText) {
+TEST_F(ListAdsOnce, TheOffersButtonDrawsItsPictureAndWhiteText) {
   // Over an opaque backdrop of a known colour, the only thing on the screen.
   auto stage = object::create("stage");
   auto backdrop = stage->add(rectangle::create(screenWidth, screenHeight, Colour{0, 1, 0}));
