@@ -158,8 +158,11 @@ TouchPoint DesktopHost::toSurface(int windowX, int windowY) const {
   return {windowX * sx, windowY * sy};
 }
 
+// Every pointer event of the mouse passes here, so a gesture that begins over a shown web
+// view (which the system browser stands in for) never presses what lies under it.
 void DesktopHost::touch(const std::vector<TouchPoint>& points, TouchType type) {
-  if (!quit_ && callbacks_.touch) callbacks_.touch(points, type);
+  if (quit_ || !webViewPointers_.deliver(points, type)) return;
+  if (callbacks_.touch) callbacks_.touch(points, type);
 }
 
 void DesktopHost::key(int code, const std::string& text) {
