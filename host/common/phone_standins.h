@@ -5,7 +5,8 @@
 // log, and keeps the same lines in `calls()` for tests. The device token is never
 // logged. The browser and the web view hand an address to an opener (the desktop starts
 // the system browser, the headless host opens nothing); both refuse any address but
-// http and https before the opener sees it. Application thread only.
+// http and https before the opener sees it. The hosts keep the pointers a shown web view
+// takes from the app through WebViewPointers. Application thread only.
 #pragma once
 
 #include <functional>

@@ -159,7 +159,8 @@ TouchPoint DesktopHost::toSurface(int windowX, int windowY) const {
 }
 
 // Every pointer event of the mouse passes here, so a gesture that begins over a shown web
-// view (which the system browser stands in for) never presses what lies under it.
+// view never presses what lies under it: its page opens in the system browser, but its
+// rectangle is the view's as on a phone.
 void DesktopHost::touch(const std::vector<TouchPoint>& points, TouchType type) {
   if (quit_ || !webViewPointers_.deliver(points, type)) return;
   if (callbacks_.touch) callbacks_.touch(points, type);

@@ -53,13 +53,18 @@ TEST(WebViewPointers, AGestureThatBeginsInsideAShownViewIsTheViewsToItsEnd) {
       {"the bounds' top left corner is the page's", {{kTouchPress, {edge}, false}, {kTouchRelease, {edge}, false}}},
       {"just above the bounds", {{kTouchPress, {justAbove}, true}, {kTouchRelease, {justAbove}, true}}},
       {"a cancelled press on the page ends its gesture",
-       {{kTouchPress, {inside}, false}, {kTouchCancel, {inside}, false}, {kTouchPress, {band}, true},
+       {{kTouchPress, {inside}, false},
+        {kTouchCancel, {inside}, false},
+        {kTouchPress, {band}, true},
         {kTouchRelease, {band}, true}}},
-      {"a pinch with one finger on the page", {{kTouchPress, {band, inside}, false}, {kTouchMove, {band, band}, false},
-                                               {kTouchRelease, {band, band}, false}}},
+      {"a pinch with one finger on the page",
+       {{kTouchPress, {band, inside}, false}, {kTouchMove, {band, band}, false}, {kTouchRelease, {band, band}, false}}},
       {"the page hidden during its gesture",
-       {{kTouchPress, {inside}, false}, {kTouchMove, {inside}, false, hide}, {kTouchRelease, {inside}, false},
-        {kTouchPress, {inside}, true}, {kTouchRelease, {inside}, true, show}}},
+       {{kTouchPress, {inside}, false},
+        {kTouchMove, {inside}, false, hide},
+        {kTouchRelease, {inside}, false},
+        {kTouchPress, {inside}, true},
+        {kTouchRelease, {inside}, true, show}}},
       {"the page shown during a gesture that began with it hidden",
        {{kTouchPress, {inside}, true, hide}, {kTouchMove, {inside}, true, show}, {kTouchRelease, {inside}, true}}},
       {"a new press without a release decides afresh",
@@ -87,8 +92,8 @@ TEST(WebViewPointers, AGestureThatBeginsInsideAShownViewIsTheViewsToItsEnd) {
   gate.deliver({inside}, kTouchPress);
   gate.deliver({inside}, kTouchRelease);
   gate.deliver({{12.5, 853}}, kTouchPress);
-  EXPECT_EQ(log.lines(),
-            (std::vector<std::string>{"pointer at 240,600 taken by webview 1", "pointer at 12.5,853 taken by webview 1"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"pointer at 240,600 taken by webview 1",
+                                                   "pointer at 12.5,853 taken by webview 1"}));
 }
 
 // The headless host in front of a drawn scene: a call button under the shown web page and
