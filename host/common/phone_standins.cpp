@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "platform/printable.h"
@@ -83,9 +84,13 @@ struct LoggedWebView::State {
   // What the host knows of one object; the object's release empties its callbacks, so a
   // load still queued for it calls nothing.
   struct View {
+    int number = 0;
     std::string prefix;
     std::function<void(const std::string&)> started, finished;
     std::string address;  // its page: the last one opened or reported started
+    // Device pixels from its last `setBounds`; empty (covering nothing) until then.
+    double x = 0, y = 0, width = 0, height = 0;
+    bool covers(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
   };
   struct Load {
     std::shared_ptr<View> view;
@@ -119,7 +124,8 @@ class LoggedWebViewObject final : public WebViewObject {
  public:
   explicit LoggedWebViewObject(std::shared_ptr<LoggedWebView::State> state)
       : state_(std::move(state)), view_(std::make_shared<LoggedWebView::State::View>()) {
-    view_->prefix = "webview " + std::to_string(++state_->made) + ": ";
+    view_->number = ++state_->made;
+    view_->prefix = "webview " + std::to_string(view_->number) + ": ";
     ++state_->live;
     state_->record.write(view_->prefix + "create");
   }
@@ -146,6 +152,14 @@ class LoggedWebViewObject final : public WebViewObject {
   void setBounds(double x, double y, double width, double height) override {
     state_->record.write(view_->prefix + "bounds " + number(x) + " " + number(y) + " " + number(width) + " " +
                          number(height));
+    // A rectangle that is not finite or has no area covers nothing (`covers` is false for
+    // every point), rather than a guessed part of the surface.
+    const bool usable = std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height) &&
+                        width > 0 && height > 0;
+    view_->x = usable ? x : 0;
+    view_->y = usable ? y : 0;
+    view_->width = usable ? width : 0;
+    view_->height = usable ? height : 0;
   }
   void open(const std::string& address) override {
     if (!openAddress(state_->record, view_->prefix, state_->opener, address)) return;
@@ -222,6 +236,28 @@ const std::vector<std::string>& LoggedWebView::calls() const { return state_->re
 void LoggedWebView::clear() { state_->record.calls.clear(); }
 int LoggedWebView::live() const { return state_->live; }
 bool LoggedWebView::anyShown() const { return !state_->shown.empty(); }
+
+int LoggedWebView::viewAt(double x, double y) const {
+  for (auto it = state_->shown.rbegin(); it != state_->shown.rend(); ++it)
+    if ((*it)->covers(x, y)) return (*it)->number;
+  return 0;
+}
+
+bool WebViewPointers::deliver(const std::vector<TouchPoint>& points, TouchType type) {
+  if (type == kTouchPress) {
+    taken_ = false;
+    for (const TouchPoint& p : points) {
+      if (const int view = views_.viewAt(p.x, p.y)) {
+        log_.write("pointer at " + number(p.x) + "," + number(p.y) + " taken by webview " + std::to_string(view));
+        taken_ = true;
+        break;
+      }
+    }
+  }
+  const bool deliver = !taken_;
+  if (type == kTouchRelease || type == kTouchCancel) taken_ = false;
+  return deliver;
+}
 
 // ---- Push ----
 

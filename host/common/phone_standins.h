@@ -5,7 +5,8 @@
 // log, and keeps the same lines in `calls()` for tests. The device token is never
 // logged. The browser and the web view hand an address to an opener (the desktop starts
 // the system browser, the headless host opens nothing); both refuse any address but
-// http and https before the opener sees it. Application thread only.
+// http and https before the opener sees it. The hosts keep the pointers a shown web view
+// takes from the app through WebViewPointers. Application thread only.
 #pragma once
 
 #include <functional>
@@ -92,7 +93,10 @@ class LoggedBrowser final : public Browser {
 // loaded once its opener succeeded; the callback runs at the host's next
 // `deliverPageLoads()`, never inside `open`. A page finishes only when the host says so
 // (`reportPageFinished`), since a real page may never finish. Objects released after the
-// service is gone do nothing.
+// service is gone do nothing. Each shown view covers the rectangle its last `setBounds`
+// gave, as a phone's native view lies over the drawing there (see WebViewPointers); a
+// view shown before any `setBounds`, or given an empty or non-finite rectangle, covers
+// nothing: the stand-in draws no view, and filling the surface would take every tap.
 class LoggedWebView final : public WebView {
  public:
   LoggedWebView(Log& log, AddressOpener opener);
@@ -117,11 +121,38 @@ class LoggedWebView final : public WebView {
   // Objects made and not yet released, and whether any of them is shown.
   int live() const;
   bool anyShown() const;
+  // The shown, live view that a press at device pixel (x, y) lands on: its number N (as in
+  // `webview N`), or 0 for none. A rectangle holds its left and top edges but not its right
+  // and bottom ones; of overlapping views the one shown last lies on top.
+  int viewAt(double x, double y) const;
 
   struct State;
 
  private:
   std::shared_ptr<State> state_;
+};
+
+// The pointers over the shown web views, as a phone gives them: its native view lies over
+// the drawing and takes every gesture that begins inside it. A host passes each pointer
+// event through `deliver` before the application sees it. A gesture whose press has a point
+// in a shown view (`viewAt`) belongs to that view: none of its press, moves, release or
+// cancel reaches the application, also when it leaves the view or the view is hidden
+// meanwhile, and its press is logged as `pointer at X,Y taken by webview N` (device
+// pixels). A gesture that began outside is delivered to its end, also over a view. The
+// log and the web views must outlive it. Application thread only.
+class WebViewPointers {
+ public:
+  WebViewPointers(Log& log, const LoggedWebView& views) : log_(log), views_(views) {}
+  WebViewPointers(Log& log, const LoggedWebView&& views) = delete;
+  // True when the event goes on to the application.
+  bool deliver(const std::vector<TouchPoint>& points, TouchType type);
+  // Whether the gesture under way belongs to a web view.
+  bool taken() const { return taken_; }
+
+ private:
+  Log& log_;
+  const LoggedWebView& views_;
+  bool taken_ = false;
 };
 
 // The device token (never logged) and the payloads, delivered directly (`deliver`) or

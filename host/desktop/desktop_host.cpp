@@ -158,8 +158,12 @@ TouchPoint DesktopHost::toSurface(int windowX, int windowY) const {
   return {windowX * sx, windowY * sy};
 }
 
+// Every pointer event of the mouse passes here, so a gesture that begins over a shown web
+// view never presses what lies under it: its page opens in the system browser, but its
+// rectangle is the view's as on a phone.
 void DesktopHost::touch(const std::vector<TouchPoint>& points, TouchType type) {
-  if (!quit_ && callbacks_.touch) callbacks_.touch(points, type);
+  if (quit_ || !webViewPointers_.deliver(points, type)) return;
+  if (callbacks_.touch) callbacks_.touch(points, type);
 }
 
 void DesktopHost::key(int code, const std::string& text) {

@@ -93,6 +93,8 @@ class DesktopHost final : public App, public Clock {
   LoggedDialer dialer_{log_};
   LoggedBrowser browser_{log_, systemBrowserOpener()};
   LoggedWebView webView_{log_, systemBrowserOpener()};
+  // The pointers a shown web view takes: a phone's native view lies over the drawing.
+  WebViewPointers webViewPointers_{log_, webView_};
   HostPush push_{log_, options_.settings.deviceToken.value_or(""), options_.settings.pushSpool};
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext

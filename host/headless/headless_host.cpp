@@ -146,7 +146,8 @@ void HeadlessHost::sizeChanged(int widthPx, int heightPx) {
 }
 
 void HeadlessHost::touch(const std::vector<TouchPoint>& points, TouchType type) {
-  if (!quit_ && callbacks_.touch) callbacks_.touch(points, type);
+  if (quit_ || !webViewPointers_.deliver(points, type)) return;
+  if (callbacks_.touch) callbacks_.touch(points, type);
 }
 
 void HeadlessHost::back() {

@@ -87,6 +87,8 @@ class HeadlessHost final : public App, public Clock {
   // ---- Driving ----
   // Resizes the surface and calls the size-change callback.
   void sizeChanged(int widthPx, int heightPx);
+  // A gesture that begins inside a shown web view is the view's and never reaches the
+  // application (`pointer at X,Y taken by webview N`, see WebViewPointers).
   void touch(const std::vector<TouchPoint>& points, TouchType type);
   void back();
   void key(const KeyEvent& event);
@@ -128,6 +130,7 @@ class HeadlessHost final : public App, public Clock {
   LoggedDialer dialer_{log_};
   LoggedBrowser browser_;
   LoggedWebView webView_;
+  WebViewPointers webViewPointers_{log_, webView_};  // after the web views it asks
   HostPush push_;
   AppCallbacks callbacks_;
   EGLDisplay display_ = EGL_NO_DISPLAY;

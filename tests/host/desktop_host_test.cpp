@@ -1,6 +1,6 @@
 // The desktop host on SDL's offscreen driver: SDL events pushed into its queue go through
 // its event loop and the director to a button in the middle of a small scene registered
-// in the shell's place. Each run is a child
+// in the shell's place, or stop at a web view shown over it. Each run is a child
 // process of its own, since the host makes a GL context of its own (a test binary keeps
 // one context per process). Test thread only.
 #include "host/desktop/desktop_host.h"
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,11 +130,84 @@ int pressCutShortRun() {
   return failures == 0 ? 0 : 1;
 }
 
+// A click over a shown web view went on to the button drawn under it: on a phone the
+// native view takes it, and a call button under an open page would dial.
+int webViewOverTheButtonRun() {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const auto documents =
+      std::filesystem::temp_directory_path() / ("zt-desktop-web-" + std::to_string(::getpid()) + "-documents");
+  DesktopHost host({.deviceWidthPx = 270,
+                    .deviceHeightPx = 480,
+                    .resourcesRoot = testkit::binaryDir() + "/resources",
+                    .documentsRoot = documents.string(),
+                    .exitAfterFrames = 3});
+  if (!host.ok()) {
+    std::fprintf(stderr, "no window: %s\n", host.error().c_str());
+    return kNoWindow;
+  }
+  int failures = 0;
+  {
+    const AppSession session(host.services());
+    registerComponent("magazine/magazine", [](const component_args&) { return centreButtonScene(); });
+    host.deliverSize();
+    host.run();
+    if (!gCentre.button) {
+      std::fprintf(stderr, "the centre button scene did not open\n");
+      return 1;
+    }
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    // Below a band of a quarter of the surface, so the button at the centre lies under it.
+    auto page = platform().webView->createWebView();
+    page->setBounds(0, dh / 4.0, dw, dh - dh / 4.0);
+    page->show();
+    struct Case {
+      const char* name;
+      std::function<void()> before;
+      bool clicked;
+      bool taken;
+    };
+    const Case cases[] = {
+        {"the page shown over the button", [] {}, false, true},
+        {"the page hidden", [&] { page->hide(); }, true, false},
+        {"the page shown again", [&] { page->show(); }, false, true},
+    };
+    for (const Case& c : cases) {
+      c.before();
+      gCentre.clicks = 0;
+      host.capturedLog().clear();
+      push(mouseButton(SDL_MOUSEBUTTONDOWN, w / 2, h / 2));
+      push(mouseButton(SDL_MOUSEBUTTONUP, w / 2, h / 2));
+      host.run();
+      const bool clicked = gCentre.clicks == 1;
+      const bool taken = host.capturedLog().contains("taken by webview");
+      if (clicked != c.clicked || taken != c.taken || gCentre.button->focused) {
+        std::fprintf(stderr, "%s: clicks %d (want %d), taken %d (want %d), still held %d\n", c.name, gCentre.clicks,
+                     c.clicked ? 1 : 0, taken, c.taken, gCentre.button->focused);
+        ++failures;
+      }
+    }
+  }
+  checkLeaksWhileDriverLoaded();
+  std::error_code ec;
+  std::filesystem::remove_all(documents, ec);
+  return failures == 0 ? 0 : 1;
+}
+
 TEST(DesktopHost, APressCutShortByTheWindowClicksNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // No window on this machine (exit 3) says nothing about the host; everything else must pass.
   EXPECT_EXIT(
       std::exit(pressCutShortRun()),
+      [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
+}
+
+TEST(DesktopHost, AClickOverAShownWebViewClicksNothingUnderIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      std::exit(webViewOverTheButtonRun()),
       [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
 }
 

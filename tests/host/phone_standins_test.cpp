@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -185,6 +186,75 @@ TEST_F(PhoneStandIns, TheHostsPageEventsReachTheMostRecentlyShownView) {
   first.reset();
   EXPECT_FALSE(service.reportPageStart("https://x.example/four", error));
   EXPECT_FALSE(service.anyShown());
+}
+
+// The number N of a view's `webview N` lines, from its `create` line.
+int numberOf(LoggedWebView& service, const std::function<std::unique_ptr<WebViewObject>()>& make,
+             std::unique_ptr<WebViewObject>& into) {
+  service.clear();
+  into = make();
+  const std::string& line = service.calls().at(0);
+  return std::stoi(line.substr(line.find(' ') + 1));
+}
+
+// The rectangle a shown view covers is the one its last `setBounds` gave, in device
+// pixels, left and top edges in and right and bottom edges out; a view that is hidden,
+// released, never placed or placed on an empty or broken rectangle covers nothing, and of
+// two overlapping views the one shown last is on top.
+TEST_F(PhoneStandIns, APressLandsOnTheTopmostShownViewWhoseBoundsHoldIt) {
+  LoggedWebView& service = host().webView();
+  const auto make = [] { return platform().webView->createWebView(); };
+  std::unique_ptr<WebViewObject> page, badge, unplaced, hidden, gone, empty, broken;
+  const int pageN = numberOf(service, make, page);
+  const int badgeN = numberOf(service, make, badge);
+  numberOf(service, make, unplaced);
+  const int hiddenN = numberOf(service, make, hidden);
+  numberOf(service, make, gone);
+  numberOf(service, make, empty);
+  numberOf(service, make, broken);
+  page->setBounds(0, 135, 1080, 1785);
+  badge->setBounds(100, 200, 50, 40.5);
+  hidden->setBounds(0, 0, 1080, 1920);
+  gone->setBounds(0, 0, 1080, 1920);
+  empty->setBounds(0, 0, 1080, 0);
+  broken->setBounds(std::nan(""), 0, 1080, 1920);
+  page->show();
+  badge->show();
+  unplaced->show();
+  hidden->show();
+  hidden->hide();
+  gone->show();
+  gone.reset();
+  empty->show();
+  broken->show();
+
+  struct Case {
+    double x, y;
+    int view;
+  };
+  const Case cases[] = {
+      {540, 1000, pageN},     {0, 135, pageN},   {1079.9, 1919.9, pageN}, {540, 134.9, 0},
+      {1080, 1000, 0},        {540, 1920, 0},    {-0.1, 1000, 0},         {100, 200, badgeN},
+      {149.9, 240.4, badgeN}, {150, 220, pageN}, {120, 240.5, pageN},     {540, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(service.viewAt(c.x, c.y), c.view);
+  }
+
+  // Shown again, the page lies over the badge; placed again, it covers its new rectangle.
+  page->show();
+  EXPECT_EQ(service.viewAt(120, 220), pageN);
+  page->setBounds(0, 300, 1080, 100);
+  EXPECT_EQ(service.viewAt(120, 220), badgeN);
+  EXPECT_EQ(service.viewAt(540, 350), pageN);
+  // Bounds given while hidden hold once it shows.
+  hidden->setBounds(500, 1500, 10, 10);
+  EXPECT_EQ(service.viewAt(505, 1505), 0);
+  hidden->show();
+  EXPECT_EQ(service.viewAt(505, 1505), hiddenN);
+  page.reset();
+  EXPECT_EQ(service.viewAt(540, 350), 0) << "a released view still takes pointers";
 }
 
 TEST_F(PhoneStandIns, OnlyHttpAndHttpsAddressesOpen) {
