@@ -39,6 +39,8 @@ struct AppSettings {
   double requestTimeoutMs = 120000;
   // The airport's place on a public web map, opened in the web overlay by the maps section.
   std::string webMapAddress = "https://maps.example/rirared-airport";
+  // The advertiser's page that the card stack ad with a web button opens (https).
+  std::string cardStackWebAddress = "https://advertiser.example/cards";
 };
 
 }  // namespace zt::host
