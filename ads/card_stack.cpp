@@ -85,7 +85,7 @@ std::shared_ptr<object> buildWebDeck() {
   layout.button = card_button::web;
   layout.buttonPicture = "www.png";
   layout.cornerLogo = true;
-  layout.webAddress = host::platform().settings->cardStackWebAddress;
+  layout.webAddress = host::platform().settings->cardStackWebUrl;
   return buildDeck(layout);
 }
 

@@ -18,11 +18,11 @@ class object;
 
 namespace zt::cards {
 
-inline constexpr double kStepY = 30;         // each place further back stands this much higher
-inline constexpr double kStepScale = 0.05;   // and is drawn this much smaller
-inline constexpr double kThrowMs = 750;      // the thrown card's fall
-inline constexpr double kWaveMs = 300;       // one card's step forward
-inline constexpr double kWaveStaggerMs = 75; // between the steps of neighbouring places
+inline constexpr double kStepY = 30;          // each place further back stands this much higher
+inline constexpr double kStepScale = 0.05;    // and is drawn this much smaller
+inline constexpr double kThrowMs = 750;       // the thrown card's fall
+inline constexpr double kWaveMs = 300;        // one card's step forward
+inline constexpr double kWaveStaggerMs = 75;  // between the steps of neighbouring places
 inline constexpr double kThrowThreshold = 0.1;
 inline constexpr int kMostShown = 5;
 
@@ -41,7 +41,7 @@ struct deck_layout {
   std::optional<std::string> sideLogo;                // in the card side, after the backdrops
   double sideLogoY = 0;
   double stackY = 25;
-  double pictureY = -15;  // the card picture's centre from the card's
+  double pictureY = -15;         // the card picture's centre from the card's
   std::vector<card_face> cards;  // card 1 (the front card at the start) first
   int shown = 4;                 // cards shown at rest; at most cards - 1
   card_button button = card_button::none;

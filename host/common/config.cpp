@@ -124,10 +124,10 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
   if (s.deviceToken && !tokenForm(*s.deviceToken))
     return file + ": \"deviceToken\" must be printable ASCII without spaces";
   if (s.pushSpool.find('\0') != std::string::npos) return file + ": \"pushSpool\" must be a path";
+  if (!isWebAddress(s.cardStackWebUrl) || !s.cardStackWebUrl.starts_with("https://"))
+    return file + ": \"cardStackWebUrl\" must be an https:// address, not " + inQuotes(s.cardStackWebUrl);
   if (!isWebAddress(s.webMapAddress))
     return file + ": \"webMapAddress\" must be an http:// or https:// address, not " + inQuotes(s.webMapAddress);
-  if (!isWebAddress(s.cardStackWebAddress) || !s.cardStackWebAddress.starts_with("https://"))
-    return file + ": \"cardStackWebAddress\" must be an https:// address, not " + inQuotes(s.cardStackWebAddress);
   for (const auto& [key, value] :
        {std::pair{"connectTimeoutMs", s.connectTimeoutMs}, std::pair{"requestTimeoutMs", s.requestTimeoutMs}})
     if (!(std::isfinite(value) && value > 0 && value <= kMaxTimeoutMs))
@@ -154,20 +154,20 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
     const std::string& key = item.key();
     const json& value = item.value();
     const auto wrong = [&](const char* type) { return fail(file + ": \"" + printable(key) + "\" must be " + type); };
-    std::string* textSlot = key == "baseUrl"               ? &s.baseUrl
-                            : key == "adServer"            ? &s.adServer
-                            : key == "caFile"              ? &s.caFile
-                            : key == "trackerId"           ? &s.trackerId
-                            : key == "socialDomain"        ? &s.socialDomain
-                            : key == "pushSpool"           ? &s.pushSpool
-                            : key == "shareDialogHost"     ? &s.shareDialogHost
-                            : key == "shareAppId"          ? &s.shareAppId
-                            : key == "shareRedirectUri"    ? &s.shareRedirectUri
-                            : key == "sharePicture"        ? &s.sharePicture
-                            : key == "sharePageLink"       ? &s.sharePageLink
-                            : key == "webMapAddress"       ? &s.webMapAddress
-                            : key == "cardStackWebAddress" ? &s.cardStackWebAddress
-                                                           : nullptr;
+    std::string* textSlot = key == "baseUrl"            ? &s.baseUrl
+                            : key == "adServer"         ? &s.adServer
+                            : key == "caFile"           ? &s.caFile
+                            : key == "trackerId"        ? &s.trackerId
+                            : key == "socialDomain"     ? &s.socialDomain
+                            : key == "pushSpool"        ? &s.pushSpool
+                            : key == "shareDialogHost"  ? &s.shareDialogHost
+                            : key == "shareAppId"       ? &s.shareAppId
+                            : key == "shareRedirectUri" ? &s.shareRedirectUri
+                            : key == "sharePicture"     ? &s.sharePicture
+                            : key == "sharePageLink"    ? &s.sharePageLink
+                            : key == "cardStackWebUrl"  ? &s.cardStackWebUrl
+                            : key == "webMapAddress"    ? &s.webMapAddress
+                                                        : nullptr;
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
                          : key == "requestTimeoutMs" ? &s.requestTimeoutMs
                                                      : nullptr;

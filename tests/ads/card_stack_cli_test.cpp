@@ -46,7 +46,7 @@ std::string samplePackage(const std::string& md5, const std::string& variant) {
   const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
   if (!manifest.is_array()) return {};
   for (const nlohmann::json& m : manifest)
-    if (m.value("template", "") == md5 && m.value("variant", "") == variant) return m.value("package", "");
+    if (m["template"] == md5 && m["variant"] == variant && m["package"].is_string()) return m["package"];
   return {};
 }
 
@@ -71,9 +71,12 @@ TEST_F(CardStackCli, EachTemplateAtRestThenThrownAndEnded) {
     double frontCentreY;  // the front card's picture centre: stack y + picture y
   };
   const Case cases[] = {
-      {zt::cards::kReferenceMd5, "cards-5", 25 - 15}, {zt::cards::kTenCardsMd5, "cards-5", 25 - 15},
-      {zt::cards::kLogoDeckMd5, "cardy-100", 100},     {zt::cards::kLogoTenCardsMd5, "a", 25},
-      {zt::cards::kWebDeckMd5, "a", 25},               {zt::cards::kCallDeckMd5, "decoy-settings", 40 - 10},
+      {zt::cards::kReferenceMd5, "cards-5", 25 - 15},
+      {zt::cards::kTenCardsMd5, "cards-5", 25 - 15},
+      {zt::cards::kLogoDeckMd5, "cardy-100", 100},
+      {zt::cards::kLogoTenCardsMd5, "a", 25},
+      {zt::cards::kWebDeckMd5, "a", 25},
+      {zt::cards::kCallDeckMd5, "decoy-settings", 40 - 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.md5) + " " + c.variant);
@@ -92,10 +95,10 @@ TEST_F(CardStackCli, EachTemplateAtRestThenThrownAndEnded) {
                                           "expect-log card moved\n"
                                           "ad-end\n"
                                           "expect-log ----------- DEACTIVATE\n";
-    const zt::testkit::ProgramRun run = zt::testkit::runProgram(
-        ZT_AIRPORT_BINARY, dir_,
-        {"--headless", "--ad", (kSamples / "ads" / package).string(), "--device", "480x854", "--script", "script.txt",
-         "--documents", "docs", "--epoch", "1700000000000"});
+    const zt::testkit::ProgramRun run =
+        zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
+                                {"--headless", "--ad", (kSamples / "ads" / package).string(), "--device", "480x854",
+                                 "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(std::string("template ads/") + c.md5), std::string::npos) << run.output;
     // Near the front card's top left corner, inside its border: card 1's colour.

@@ -60,10 +60,10 @@ std::vector<ZipEntry> referencePackage(int cards, int keys = 15, bool back = tru
   return e;
 }
 std::vector<ZipEntry> webPackage() {
-  std::vector<ZipEntry> e{png("bg_1.jpg", 480, 854, 30, 50, 90), png("bg_2.jpg", 480, 854, 90, 20, 20),
-                          png("bg_3.jpg", 480, 854, 20, 90, 20), png("kaart_1.png", 420, 560, 240, 240, 230),
+  std::vector<ZipEntry> e{png("bg_1.jpg", 480, 854, 30, 50, 90),       png("bg_2.jpg", 480, 854, 90, 20, 20),
+                          png("bg_3.jpg", 480, 854, 20, 90, 20),       png("kaart_1.png", 420, 560, 240, 240, 230),
                           png("kaart_2.png", 420, 560, 250, 220, 180), png("logo.png", 200, 80, 250, 210, 100),
-                          png("www.png", 120, 60, 0, 120, 180),       png("close.png", 60, 60, 50, 50, 50),
+                          png("www.png", 120, 60, 0, 120, 180),        png("close.png", 60, 60, 50, 50, 50),
                           png("gesture.png", 200, 200, 255, 255, 255)};
   cardPictures(e, 8, ".png");
   return e;
@@ -265,8 +265,7 @@ TEST_F(CardStack, AThrowFallsRecyclesAndStepsTheOthersForwardInAWave) {
   const double thrownAt = now();
   swipe(0, 0.5);
   EXPECT_EQ(logLines().front(), "1") << "the thrown card's number";
-  for (const char* line : {"animate: 4", "animate: 3", "animate: 2", "animate: 1"})
-    EXPECT_TRUE(logged(line)) << line;
+  for (const char* line : {"animate: 4", "animate: 3", "animate: 2", "animate: 1"}) EXPECT_TRUE(logged(line)) << line;
   EXPECT_TRUE(card(5).visible) << "the hidden card is shown at once";
   EXPECT_EQ(card(5).alpha, 0);
   runMs(60);
@@ -426,8 +425,8 @@ TEST_F(CardStack, TheWebButtonActsOnlyOnTheFrontCard) {
 
   tapAt(frontButton);
   runMs(900);
-  EXPECT_EQ(webCalls(), (std::vector<std::string>{"bounds 0 100 480 754", "open \"https://advertiser.example/cards\"",
-                                                  "show"}));
+  EXPECT_EQ(webCalls(),
+            (std::vector<std::string>{"bounds 0 100 480 754", "open \"https://advertiser.example/cards\"", "show"}));
   EXPECT_NEAR(logo.position.y, -screenHeight / 2 + logo.height() / 2 + 10, 1e-9);
 
   // With the page open, a throw still runs under it.

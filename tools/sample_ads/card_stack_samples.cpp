@@ -2,7 +2,7 @@
 // 420 x 560, cards 400 x 520 each its own colour and number, a 200 x 200 gesture hint with
 // alpha) and the variants that test its parameters: deck sizes, missing, broken, partial and
 // decoy parameter files, a missing back and an oversized backdrop. Offered on food, shop and
-// transport entries that exist in both languages' directories. Single-threaded build tool.
+// airline entries that exist in both languages' directories. Single-threaded build tool.
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
@@ -22,10 +22,10 @@ constexpr const char* kWebDeck = "b9b38f9dd4ae76571e34a88bde12dd5c";
 constexpr const char* kCallDeck = "fbaaddb93a5cb277556f96fb331ba427";
 
 // Fifteen card colours, far apart, so a screenshot tells the cards apart.
-constexpr Rgb kCardColours[15] = {
-    {0xE6, 0x39, 0x46}, {0x2A, 0x9D, 0x8F}, {0xF4, 0xA2, 0x61}, {0x45, 0x7B, 0x9D}, {0x8E, 0x44, 0xAD},
-    {0x27, 0xAE, 0x60}, {0xF1, 0xC4, 0x0F}, {0x34, 0x49, 0x5E}, {0xD3, 0x54, 0x00}, {0x16, 0xA0, 0x85},
-    {0xC0, 0x39, 0x2B}, {0x7F, 0x8C, 0x8D}, {0x2C, 0x3E, 0x50}, {0xE8, 0x43, 0x93}, {0x00, 0xB8, 0x94}};
+constexpr Rgb kCardColours[15] = {{0xE6, 0x39, 0x46}, {0x2A, 0x9D, 0x8F}, {0xF4, 0xA2, 0x61}, {0x45, 0x7B, 0x9D},
+                                  {0x8E, 0x44, 0xAD}, {0x27, 0xAE, 0x60}, {0xF1, 0xC4, 0x0F}, {0x34, 0x49, 0x5E},
+                                  {0xD3, 0x54, 0x00}, {0x16, 0xA0, 0x85}, {0xC0, 0x39, 0x2B}, {0x7F, 0x8C, 0x8D},
+                                  {0x2C, 0x3E, 0x50}, {0xE8, 0x43, 0x93}, {0x00, 0xB8, 0x94}};
 constexpr Rgb kBackdrop{0x1D, 0x35, 0x57};
 constexpr Rgb kBack{0xF1, 0xFA, 0xEE};
 
@@ -68,7 +68,9 @@ SampleEntry backdropEntry(const std::string& name, Rgb colour = kBackdrop) {
   return jpgEntry(name, {.width = 480, .height = 854, .colour = colour});
 }
 
-SampleEntry backEntry(const std::string& name) { return pngEntry(name, {.width = 420, .height = 560, .colour = kBack}); }
+SampleEntry backEntry(const std::string& name) {
+  return pngEntry(name, {.width = 420, .height = 560, .colour = kBack});
+}
 
 // settings.json of the reference member with every key: `cards` and the 15 card keys.
 nlohmann::json referenceValues(int cards) {
@@ -131,18 +133,19 @@ void addReference(SampleSet& set) {
   partial.expectLog = "WARNING: ad parameter ads/868201c7ed488447f7a41c5ae3c3c848 \"bg\" unset";
   set.add(std::move(partial));
   // A broken picture each: the deck still works.
-  SamplePackage noBack = package(kReference, "no-back", "transport/25", {0x2A, 0x9D, 0x8F});
+  SamplePackage noBack = package(kReference, "no-back", "airlines/604", {0x2A, 0x9D, 0x8F});
   noBack.entries = {jsonEntry("settings.json", {{"values", referenceValues(5)}})};
   for (SampleEntry& e : referencePictures(5, false)) noBack.entries.push_back(std::move(e));
   noBack.params = referenceValues(5);
   noBack.expect = kExpectGreyPicture;
   noBack.expectLog = "ERROR: image could not be loaded: card_blank.png";
   set.add(std::move(noBack));
-  SamplePackage wide = package(kReference, "wide-bg", "transport/25", {0xE7, 0x6F, 0x51});
+  SamplePackage wide = package(kReference, "wide-bg", "airlines/604", {0xE7, 0x6F, 0x51});
   wide.entries = {jsonEntry("settings.json", {{"values", referenceValues(5)}})};
   for (SampleEntry& e : referencePictures(5))
-    wide.entries.push_back(e.name == "bg_1.jpg" ? jpgEntry("bg_1.jpg", {.width = 2001, .height = 100, .colour = kBackdrop})
-                                                : std::move(e));
+    wide.entries.push_back(e.name == "bg_1.jpg"
+                               ? jpgEntry("bg_1.jpg", {.width = 2001, .height = 100, .colour = kBackdrop})
+                               : std::move(e));
   wide.params = referenceValues(5);
   wide.expect = kExpectGreyPicture;
   wide.expectLog = "ERROR: image bitmap larger than allowed: 2001x100";
@@ -152,7 +155,7 @@ void addReference(SampleSet& set) {
 // 293b11fc: `cards`, `bg`, `card1`..`card10` (".png"); the back is always "card_blank.png".
 void addTenCards(SampleSet& set) {
   for (int cards : {5, 10}) {
-    SamplePackage p = package(kTenCards, "cards-" + std::to_string(cards), "transport/26", kCardColours[cards]);
+    SamplePackage p = package(kTenCards, "cards-" + std::to_string(cards), "airlines/605", kCardColours[cards]);
     nlohmann::json values = {{"cards", cards}, {"bg", "bg_1.jpg"}};
     for (int k = 1; k <= 10; ++k) values["card" + std::to_string(k)] = cardName(k, ".png");
     p.entries = {jsonEntry("settings.json", {{"values", values}}), backdropEntry("bg_1.jpg"),
@@ -172,9 +175,9 @@ void addLogoDecks(SampleSet& set) {
     int cardy;  // -1: the member has no `cardy`
     int keys;
   };
-  for (const Deck& d : {Deck{kLogoDeck, "cardy-25", 25, 15}, Deck{kLogoDeck, "cardy-100", 100, 15},
-                        Deck{kLogoTenCards, "a", -1, 10}}) {
-    SamplePackage p = package(d.md5, d.variant, "transport/166", kCardColours[d.keys == 10 ? 7 : d.cardy / 25]);
+  for (const Deck& d :
+       {Deck{kLogoDeck, "cardy-25", 25, 15}, Deck{kLogoDeck, "cardy-100", 100, 15}, Deck{kLogoTenCards, "a", -1, 10}}) {
+    SamplePackage p = package(d.md5, d.variant, "airlines/606", kCardColours[d.keys == 10 ? 7 : d.cardy / 25]);
     nlohmann::json values = {{"cards", 5}, {"bg", "bg_1.jpg"}, {"logo", "logo.png"}, {"logoy", -360}};
     if (d.cardy >= 0) values["cardy"] = d.cardy;
     for (int k = 1; k <= d.keys; ++k) values["card" + std::to_string(k)] = cardName(k, ".png");
@@ -190,7 +193,7 @@ void addLogoDecks(SampleSet& set) {
 // b9b38f9d: no parameter file; three backdrops that change with cards 4 to 8, two backs, the
 // corner logo, a web button on every card and the web page's close button.
 void addWebDeck(SampleSet& set) {
-  SamplePackage p = package(kWebDeck, "a", "transport/141", {0x8E, 0x7D, 0xBE});
+  SamplePackage p = package(kWebDeck, "a", "airlines/607", {0x8E, 0x7D, 0xBE});
   p.entries = {backdropEntry("bg_1.jpg", {0x1D, 0x35, 0x57}), backdropEntry("bg_2.jpg", {0x6A, 0x04, 0x0F}),
                backdropEntry("bg_3.jpg", {0x0B, 0x52, 0x2E}), backEntry("kaart_1.png"),
                pngEntry("kaart_2.png", {.width = 420, .height = 560, .colour = {0xFF, 0xE0, 0xB5}})};
@@ -205,7 +208,7 @@ void addWebDeck(SampleSet& set) {
 // fbaaddb9: its parameter file is not read, so the decoy's 3 cards and other backdrop change
 // nothing.
 void addCallDeck(SampleSet& set) {
-  SamplePackage p = package(kCallDeck, "decoy-settings", "transport/141", {0xB5, 0x83, 0x8D});
+  SamplePackage p = package(kCallDeck, "decoy-settings", "airlines/607", {0xB5, 0x83, 0x8D});
   p.entries = {jsonEntry("settings.json", {{"values", {{"cards", 3}, {"bg", "card_01.jpg"}}}}), backdropEntry("bg.jpg"),
                backEntry("card_blank.png")};
   for (int k = 1; k <= 11; ++k) p.entries.push_back(cardEntry(k, ".jpg"));
