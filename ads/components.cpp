@@ -1,9 +1,11 @@
 #include "ads/components.h"
 
+#include "ads/card_stack.h"
+
 namespace zt {
 
 // Template families register their templates here (adkit::registerAdTemplate). The test
 // template is not one of them: tests and the one-template harness register it themselves.
-void registerAdComponents() {}
+void registerAdComponents() { cards::registerCardStackAds(); }
 
 }  // namespace zt

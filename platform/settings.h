@@ -37,6 +37,8 @@ struct AppSettings {
   std::string pushSpool;  // where the push stand-in reads its messages; empty: none
   double connectTimeoutMs = 15000;
   double requestTimeoutMs = 120000;
+  // The advertiser's page that the card stack ad with a web button opens (https).
+  std::string cardStackWebUrl = "https://advertiser.example/cards";
   // The airport's place on a public web map, opened in the web overlay by the maps section.
   std::string webMapAddress = "https://maps.example/rirared-airport";
 };

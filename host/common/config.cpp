@@ -124,6 +124,8 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
   if (s.deviceToken && !tokenForm(*s.deviceToken))
     return file + ": \"deviceToken\" must be printable ASCII without spaces";
   if (s.pushSpool.find('\0') != std::string::npos) return file + ": \"pushSpool\" must be a path";
+  if (!isWebAddress(s.cardStackWebUrl) || !s.cardStackWebUrl.starts_with("https://"))
+    return file + ": \"cardStackWebUrl\" must be an https:// address, not " + inQuotes(s.cardStackWebUrl);
   if (!isWebAddress(s.webMapAddress))
     return file + ": \"webMapAddress\" must be an http:// or https:// address, not " + inQuotes(s.webMapAddress);
   for (const auto& [key, value] :
@@ -163,6 +165,7 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
                             : key == "shareRedirectUri" ? &s.shareRedirectUri
                             : key == "sharePicture"     ? &s.sharePicture
                             : key == "sharePageLink"    ? &s.sharePageLink
+                            : key == "cardStackWebUrl"  ? &s.cardStackWebUrl
                             : key == "webMapAddress"    ? &s.webMapAddress
                                                         : nullptr;
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs

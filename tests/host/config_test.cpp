@@ -150,6 +150,8 @@ TEST_F(ConfigTest, BadFilesAndValuesAreRefusedNamingTheFileAndTheKey) {
       {R"({"socialDomain": "https://social.test/"})", {}, R"("socialDomain" must be a domain name)"},
       {R"({"socialDomain": ""})", {}, R"("socialDomain" must be a domain name)"},
       {R"({"deviceToken": "two words"})", {}, R"("deviceToken" must be printable ASCII without spaces)"},
+      {R"({"cardStackWebUrl": "http://a.test/"})", {}, R"("cardStackWebUrl" must be an https:// address)"},
+      {R"({"cardStackWebUrl": "javascript:x"})", {}, R"("cardStackWebUrl" must be an https:// address)"},
       {R"({"baseUrl": "https://a/",})", {}, R"(configuration "FILE": is not valid JSON)"},
       {"", {}, "is not valid JSON"},
       {"\xff{}", {}, "is not valid JSON"},

@@ -16,7 +16,9 @@
 #include <sstream>
 #include <string>
 
+#include "ads/components.h"
 #include "ads/test_ad.h"
+#include "framework/adkit/ad_templates.h"
 #include "host/common/bitmap_decoder.h"
 #include "host/common/zip_archives.h"
 #include "tests/testkit/fixtures.h"
@@ -132,6 +134,8 @@ TEST(SampleAds, TwoGeneratorRunsGiveTheSameBytesAsTheBuiltFolder) {
 // own digest with relative names the backend rewrites, on an entry that exists in both
 // languages' directories, until a date in the future; every served file belongs to a record.
 TEST(SampleAds, RecordsNameTheirOwnDigestAndTemplateOnRealEntries) {
+  registerTestAd();
+  registerAdComponents();
   const json feed = readJson(kBuilt / "adfeed.json"), manifest = readJson(kBuilt / "manifest.json");
   ASSERT_TRUE(feed.is_array() && manifest.is_array());
   ASSERT_EQ(feed.size(), manifest.size());
@@ -185,8 +189,8 @@ TEST(SampleAds, RecordsNameTheirOwnDigestAndTemplateOnRealEntries) {
       }
     }
     if (!m["negative"].get<bool>()) {
-      EXPECT_EQ(m["template"], kTestAdMd5) << what;
-      EXPECT_EQ(record["codebase"], json::array({{{"md5", kTestAdMd5}}})) << what;
+      EXPECT_TRUE(adkit::hasAdTemplate("ads/" + m["template"].get<std::string>())) << what << ": a built-in template";
+      EXPECT_EQ(record["codebase"], json::array({{{"md5", m["template"]}}})) << what;
     }
     if (m["splash"].is_null()) {
       EXPECT_FALSE(record.contains("splash")) << what;
