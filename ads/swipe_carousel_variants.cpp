@@ -158,14 +158,15 @@ std::shared_ptr<object> buildTitles() {
   splash->identifier = "splash";
 
   // The intro.
-  tween(*header, {.to = {{header->position.y, -screenHeight / 2 + header->height() / 2}},
-                  .time = 2000,
-                  .ease = ease::inOutQuad});
+  tween(
+      *header,
+      {.to = {{header->position.y, -screenHeight / 2 + header->height() / 2}}, .time = 2000, .ease = ease::inOutQuad});
   object& first = *s.items[0];
   tween(first, {.to = {{first.position.x, 0}}, .time = 1000, .start = 300, .ease = ease::inOutQuad});
   object& firstTitle = *s.titles[0];
   tween(firstTitle, {.to = {{firstTitle.alpha, 1}}, .time = 500, .start = 600, .ease = ease::inOutQuad});
-  tween(*splash, {.to = {{splash->position.y, -screenHeight - 50}}, .time = 1000, .start = 400, .ease = ease::inOutQuad});
+  tween(*splash,
+        {.to = {{splash->position.y, -screenHeight - 50}}, .time = 1000, .start = 400, .ease = ease::inOutQuad});
   adkit::gesture_hint(hint, {.delayMs = 3000, .fadeMs = 2000}).start();
   if (p.flag("bgrotate", true)) spin(bg);
 

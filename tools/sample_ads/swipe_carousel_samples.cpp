@@ -38,7 +38,8 @@ SampleEntry rgbaEntry(const std::string& name, int w, int h, F inside) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+      std::uint8_t* p =
+          &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
       inside(x, y, p);
     }
   std::string out;
@@ -86,12 +87,24 @@ SamplePackage package(const char* md5, std::string variant, const char* url, Rgb
 
 // Every key of the main member (the twin: without `logoavailable` and `webcallmove`).
 nlohmann::json buttonValues(int objects, bool twin) {
-  nlohmann::json v = {{"animTime", 700},       {"objects", objects},       {"direction", "upDown"},
-                      {"objectPosY", 0},       {"objectScale", 1.0},       {"bg", "bg.jpg"},
-                      {"bg2available", "true"}, {"bg2", "bg2.png"},         {"logo", "logo.png"},
-                      {"gesture", "gesture.png"}, {"callavailable", "true"}, {"call", "call.png"},
-                      {"phonenr", kPhone},     {"webavailable", "true"},   {"web", "web.png"},
-                      {"weburl", kLoopbackWeb}, {"webCallPosY", 284.45},    {"webPosX", -160},
+  nlohmann::json v = {{"animTime", 700},
+                      {"objects", objects},
+                      {"direction", "upDown"},
+                      {"objectPosY", 0},
+                      {"objectScale", 1.0},
+                      {"bg", "bg.jpg"},
+                      {"bg2available", "true"},
+                      {"bg2", "bg2.png"},
+                      {"logo", "logo.png"},
+                      {"gesture", "gesture.png"},
+                      {"callavailable", "true"},
+                      {"call", "call.png"},
+                      {"phonenr", kPhone},
+                      {"webavailable", "true"},
+                      {"web", "web.png"},
+                      {"weburl", kLoopbackWeb},
+                      {"webCallPosY", 284.45},
+                      {"webPosX", -160},
                       {"callPosX", 0}};
   if (!twin) {
     v["logoavailable"] = "true";
@@ -102,7 +115,8 @@ nlohmann::json buttonValues(int objects, bool twin) {
 }
 
 std::vector<SampleEntry> buttonPictures(int objects) {
-  std::vector<SampleEntry> e{backdropEntry(), frameEntry(),
+  std::vector<SampleEntry> e{backdropEntry(),
+                             frameEntry(),
                              pngEntry("logo.png", {.width = 200, .height = 80, .colour = {0xFF, 0xD1, 0x66}}),
                              pngEntry("call.png", {.width = 120, .height = 60, .colour = {0x2E, 0xC4, 0xB6}}),
                              pngEntry("web.png", {.width = 120, .height = 60, .colour = {0x00, 0x77, 0xB6}}),
@@ -129,11 +143,11 @@ void addMain(SampleSet& set) {
     const char* key;
     const char* value;
   };
-  for (const Change& c : {Change{"rightLeft", "direction", "rightLeft"}, Change{"sideways", "direction", "sideways"},
-                          Change{"webcallmove-false", "webcallmove", "false"},
-                          Change{"webcallmove-maybe", "webcallmove", "maybe"},
-                          Change{"no-call", "callavailable", "false"}, Change{"no-web", "webavailable", "false"},
-                          Change{"no-bg2", "bg2available", "false"}, Change{"no-logo", "logoavailable", "false"}}) {
+  for (const Change& c :
+       {Change{"rightLeft", "direction", "rightLeft"}, Change{"sideways", "direction", "sideways"},
+        Change{"webcallmove-false", "webcallmove", "false"}, Change{"webcallmove-maybe", "webcallmove", "maybe"},
+        Change{"no-call", "callavailable", "false"}, Change{"no-web", "webavailable", "false"},
+        Change{"no-bg2", "bg2available", "false"}, Change{"no-logo", "logoavailable", "false"}}) {
     nlohmann::json v = buttonValues(5, false);
     v[c.key] = c.value;
     addButtonMember(set, kMain, c.variant, "shops/403", std::move(v), 5);
@@ -160,9 +174,9 @@ void addTitles(SampleSet& set) {
     bool rotate;
   };
   for (const Kind& k : {Kind{"objects-3", 3, true}, Kind{"objects-10", 10, true}, Kind{"bgrotate-false", 3, false}}) {
-    nlohmann::json v = {{"objects", k.objects}, {"bg", "bg.jpg"},     {"gesture", "gesture.png"},
-                        {"footer", "footer.png"}, {"animTime", 1000},  {"itemY", 170.67},
-                        {"titleY", -121.905},   {"scale", 1.0},       {"bgrotate", k.rotate ? "true" : "false"},
+    nlohmann::json v = {{"objects", k.objects},   {"bg", "bg.jpg"},   {"gesture", "gesture.png"},
+                        {"footer", "footer.png"}, {"animTime", 1000}, {"itemY", 170.67},
+                        {"titleY", -121.905},     {"scale", 1.0},     {"bgrotate", k.rotate ? "true" : "false"},
                         {"bgPositionY", 189.63}};
     for (int i = 1; i <= 10; ++i) {
       v["obj" + std::to_string(i)] = itemName(i, ".png");
