@@ -62,7 +62,7 @@ TEST_F(SwipeCarousel, TravellingButtonsGoWithTheirItemsStillOnesNever) {
     const char* move;
     double fx, fy;
     double waitCallX, waitWebX, waitY;  // item 2's buttons before the slide
-    double outDx, outDy;                 // item 1's buttons afterwards, from their rest
+    double outDx, outDy;                // item 1's buttons afterwards, from their rest
   };
   const Case cases[] = {
       {"upDown, finger down", "upDown", "true", 0, 0.8, kCallX, kWebX, -kH, 0, kH},
@@ -163,8 +163,14 @@ TEST_F(SwipeCarousel, OnlyHttpAddressesOpenAndOnlyDialableNumbersDial) {
     SCOPED_TRACE(c.what);
     nlohmann::json v = mainValues(3);
     v["webcallmove"] = "false";
-    if (c.weburl.is_null()) v.erase("weburl"); else v["weburl"] = c.weburl;
-    if (c.phonenr.is_null()) v.erase("phonenr"); else v["phonenr"] = c.phonenr;
+    if (c.weburl.is_null())
+      v.erase("weburl");
+    else
+      v["weburl"] = c.weburl;
+    if (c.phonenr.is_null())
+      v.erase("phonenr");
+    else
+      v["phonenr"] = c.phonenr;
     ASSERT_TRUE(build(kMainMd5, mainPackage(v)));
     runMs(300);
     hostTap(*node("call"));

@@ -25,12 +25,24 @@ inline uint8_t itemRed(int k) { return uint8_t(16 * k); }
 
 // Every key of the main member (the twin: without `logoavailable` and `webcallmove`).
 inline nlohmann::json mainValues(int objects, bool twin = false) {
-  nlohmann::json v = {{"animTime", 700},          {"objects", objects},          {"direction", "upDown"},
-                      {"objectPosY", 0},          {"objectScale", 1.0},          {"bg", "bg.jpg"},
-                      {"bg2available", "true"},   {"bg2", "bg2.png"},            {"logo", "logo.png"},
-                      {"gesture", "gesture.png"}, {"callavailable", "true"},     {"call", "call.png"},
-                      {"phonenr", "+000 1234"},   {"webavailable", "true"},      {"web", "web.png"},
-                      {"weburl", "http://127.0.0.1:9/carousel"}, {"webCallPosY", 284.45}, {"webPosX", -160},
+  nlohmann::json v = {{"animTime", 700},
+                      {"objects", objects},
+                      {"direction", "upDown"},
+                      {"objectPosY", 0},
+                      {"objectScale", 1.0},
+                      {"bg", "bg.jpg"},
+                      {"bg2available", "true"},
+                      {"bg2", "bg2.png"},
+                      {"logo", "logo.png"},
+                      {"gesture", "gesture.png"},
+                      {"callavailable", "true"},
+                      {"call", "call.png"},
+                      {"phonenr", "+000 1234"},
+                      {"webavailable", "true"},
+                      {"web", "web.png"},
+                      {"weburl", "http://127.0.0.1:9/carousel"},
+                      {"webCallPosY", 284.45},
+                      {"webPosX", -160},
                       {"callPosX", 0}};
   if (!twin) {
     v["logoavailable"] = "true";
@@ -59,9 +71,9 @@ inline std::vector<ZipEntry> mainPackage(const nlohmann::json& values) {
   return e;
 }
 inline nlohmann::json titlesValues(int objects) {
-  nlohmann::json v = {{"objects", objects}, {"bg", "bg.jpg"},      {"gesture", "gesture.png"},
+  nlohmann::json v = {{"objects", objects},     {"bg", "bg.jpg"},   {"gesture", "gesture.png"},
                       {"footer", "footer.png"}, {"animTime", 1000}, {"itemY", 170.67},
-                      {"titleY", -121.905},   {"scale", 1.0},      {"bgrotate", "true"},
+                      {"titleY", -121.905},     {"scale", 1.0},     {"bgrotate", "true"},
                       {"bgPositionY", 189.63}};
   for (int k = 1; k <= 10; ++k) {
     v["obj" + std::to_string(k)] = "obj_" + std::to_string(k) + ".png";
@@ -71,10 +83,11 @@ inline nlohmann::json titlesValues(int objects) {
 }
 inline std::vector<ZipEntry> titlesPackage(const nlohmann::json& values) {
   std::vector<ZipEntry> e{json("settings.json", {{"values", values}}), png("bg.jpg", 400, 400, 30, 50, 90),
-                          png("header.png", 480, 120, 10, 80, 40),    png("footer.png", 480, 100, 100, 4, 15),
+                          png("header.png", 480, 120, 10, 80, 40),     png("footer.png", 480, 100, 100, 4, 15),
                           png("gesture.png", 200, 200, 255, 255, 255), png("splash.jpg", 480, 854, 240, 250, 238)};
   for (ZipEntry& item : itemPictures(10, ".png")) e.push_back(std::move(item));
-  for (int k = 1; k <= 10; ++k) e.push_back(png("title_" + std::to_string(k) + ".png", 360, 80, 200, 200, uint8_t(20 * k)));
+  for (int k = 1; k <= 10; ++k)
+    e.push_back(png("title_" + std::to_string(k) + ".png", 360, 80, 200, 200, uint8_t(20 * k)));
   return e;
 }
 inline nlohmann::json galleryValues(int objs) {

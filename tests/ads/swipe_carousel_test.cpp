@@ -26,13 +26,25 @@ TEST_F(SwipeCarousel, SlidesWrapAtBothEndsOnTheConfiguredAxis) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"upDown: finger up from item 1 brings the last", kMainMd5, "upDown", 0,
+      {"upDown: finger up from item 1 brings the last",
+       kMainMd5,
+       "upDown",
+       0,
        {{0, kFingerUp, 5}, {0, kFingerDown, 1}, {0, kFingerDown, 2}}},
-      {"upDown, resting lower: the same ring", kMainMd5, "upDown", 60,
+      {"upDown, resting lower: the same ring",
+       kMainMd5,
+       "upDown",
+       60,
        {{0, kFingerUp, 5}, {0, kFingerUp, 4}, {0, kFingerDown, 5}, {0, kFingerDown, 1}}},
-      {"upDown: five fingers down return item 1", kMainMd5, "upDown", 0,
+      {"upDown: five fingers down return item 1",
+       kMainMd5,
+       "upDown",
+       0,
        {{0, kFingerDown, 2}, {0, kFingerDown, 3}, {0, kFingerDown, 4}, {0, kFingerDown, 5}, {0, kFingerDown, 1}}},
-      {"rightLeft: finger right is the next item", kMainMd5, "rightLeft", -40,
+      {"rightLeft: finger right is the next item",
+       kMainMd5,
+       "rightLeft",
+       -40,
        {{kFingerRight, 0, 2}, {kFingerLeft, 0, 1}, {kFingerLeft, 0, 5}}},
       {"twin rightLeft", kStraightMd5, "rightLeft", 30, {{kFingerLeft, 0, 5}, {kFingerRight, 0, 1}}},
       {"twin upDown", kStraightMd5, "upDown", 0, {{0, kFingerUp, 5}, {0, kFingerDown, 1}}},
@@ -59,17 +71,17 @@ TEST_F(SwipeCarousel, LeavingAndEnteringItemsFollowTheirPaths) {
     const char* direction;
     double fx, fy;
     int entering;
-    double leaveX, leaveY, leaveTurn;     // where the leaving item ends
-    double enterX, enterY, enterTurn;     // where the entering item starts
+    double leaveX, leaveY, leaveTurn;  // where the leaving item ends
+    double enterX, enterY, enterTurn;  // where the entering item starts
   };
   const double w = 480, h = 854, posY = 50;
   const Case cases[] = {
       {"finger down", kMainMd5, "upDown", 0, kFingerDown, 2, 0, h, 0, 0, -h, 0},
       {"finger up", kMainMd5, "upDown", 0, kFingerUp, 5, 0, -h, 0, 0, h, 0},
-      {"finger right: clockwise spokes", kMainMd5, "rightLeft", kFingerRight, 0, 2, 1.5 * w, h / 2, -kPi / 2,
-       -1.5 * w, h / 2, kPi / 2},
-      {"finger left: anticlockwise", kMainMd5, "rightLeft", kFingerLeft, 0, 5, -1.5 * w, h / 2, kPi / 2, 1.5 * w,
-       h / 2, -kPi / 2},
+      {"finger right: clockwise spokes", kMainMd5, "rightLeft", kFingerRight, 0, 2, 1.5 * w, h / 2, -kPi / 2, -1.5 * w,
+       h / 2, kPi / 2},
+      {"finger left: anticlockwise", kMainMd5, "rightLeft", kFingerLeft, 0, 5, -1.5 * w, h / 2, kPi / 2, 1.5 * w, h / 2,
+       -kPi / 2},
       {"twin finger right: straight", kStraightMd5, "rightLeft", kFingerRight, 0, 2, w, posY, 0, -w, posY, 0},
       {"twin finger left: straight", kStraightMd5, "rightLeft", kFingerLeft, 0, 5, -w, posY, 0, w, posY, 0},
   };
