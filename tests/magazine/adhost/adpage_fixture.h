@@ -49,6 +49,8 @@ class AdPageTest : public FeedsTest {
       registerTestAd();
       startBackend();
       build();
+      // The start-up's splash stands over everything, taking touches, until it fades out.
+      stepUntil([&] { return !shell->splash; }, 5000);
     } else {
       host::Platform p = host().services();
       p.settings = &settings;

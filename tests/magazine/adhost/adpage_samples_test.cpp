@@ -1,14 +1,14 @@
 // The generated sample ads end to end: the development backend serves build/sample_ads, the
 // shell downloads its ad feed at start-up, and the real ad page opens the records from the
-// offers of the entries they name: the shop entry with three test ads (splash, then
-// template) and every negative record of the manifest (the app runs on, the
+// offers of the entries they name: the shop entry with three test ads (splash, template,
+// arrows round the three) and every negative record of the manifest (the app runs on, the
 // splash or placeholder shows, the expected line is logged, nothing strays from the
 // documents folder). Test thread only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,10 +104,10 @@ class AdPageSamples : public testkit::AdPageTest {
 class AdPageSamplesScreenshot : public AdPageSamples {};
 
 // Points of the sample pictures clear of their centred labels.
-constexpr int kSplashX = 240, kSplashY = 250;  // the full-screen splash
+constexpr int kSplashX = 240, kSplashY = 250;    // the full-screen splash
 constexpr int kPictureX = 240, kPictureY = 357;  // the test template's 240 x 240 picture
 
-TEST_F(AdPageSamplesScreenshot, TheShopEntryOpensItsThreeOffersOnTheFirstSplashThenItsTemplate) {
+TEST_F(AdPageSamplesScreenshot, TheShopEntryOpensItsThreeOffersAndTheArrowsGoRoundThem) {
   const nlohmann::json a = manifestEntry("a"), b = manifestEntry("b"), c = manifestEntry("c");
   ASSERT_TRUE(a.is_object() && b.is_object() && c.is_object());
   ASSERT_EQ(a["url"], "shops/401");
@@ -116,9 +116,8 @@ TEST_F(AdPageSamplesScreenshot, TheShopEntryOpensItsThreeOffersOnTheFirstSplashT
   ASSERT_EQ(offersOf("shops/401"), records);
 
   // The entry's offers button as a directory row makes it.
-  auto button = directory::offers_button::create(*shell, offersOf("shops/401"), [&](directory::offers_button& o) {
-    overlay->open(*body, o.ads);
-  });
+  auto button = directory::offers_button::create(*shell, offersOf("shops/401"),
+                                                 [&](directory::offers_button& o) { overlay->open(*body, o.ads); });
   body->add(button);
   const auto* label = dynamic_cast<const text*>(button->label.get());
   ASSERT_TRUE(label);
@@ -129,7 +128,7 @@ TEST_F(AdPageSamplesScreenshot, TheShopEntryOpensItsThreeOffersOnTheFirstSplashT
   // The offers open on the first ad's splash while its package comes; the overlay fades in
   // over the list, so the splash is seen through the overlay's alpha.
   const std::array<int, 4> beneath = pixel(kSplashX, kSplashY);
-  button->click(0, 0);
+  tapAt(*button);
   ASSERT_TRUE(overlay->isOpen());
   std::shared_ptr<adpage> p = page();
   ASSERT_TRUE(p);
@@ -159,6 +158,14 @@ TEST_F(AdPageSamplesScreenshot, TheShopEntryOpensItsThreeOffersOnTheFirstSplashT
   EXPECT_TRUE(near(pixel(kPictureX, kPictureY), colourOf("#D62828"))) << rgbText(pixel(kPictureX, kPictureY));
   saveScreenshot("ads/page_samples_a.png");
 
+  // The arrows go round the entry's three ads: a -> b -> c -> a.
+  for (const nlohmann::json* next : {&b, &c, &a}) {
+    SCOPED_TRACE((*next)["variant"].get<std::string>());
+    std::shared_ptr<adpage> n = right();
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->adIndex(), (*next)["record"].get<int>());
+    EXPECT_TRUE(settle([&] { return templateBuilt(n); }));
+  }
   EXPECT_EQ(requests("/apps/ads/" + a["package"].get<std::string>()), 1U) << "a stored package is not fetched again";
   scene::instance().back();
   runMs(directory::ad_overlay::kFadeMs + 50);
@@ -239,8 +246,9 @@ TEST_F(AdPageSamples, EveryNegativeRecordLeavesTheAppRunningWithItsSplashOrPlace
     // splash's cache copy.
     for (const std::string& n : treeOf(docs)) {
       if (docsBefore.count(n)) continue;
-      const bool package = n.size() == 36 && n.ends_with(".zip") &&
-                           std::all_of(n.begin(), n.end() - 4, [](char ch) { return std::isxdigit(ch) && !std::isupper(ch); });
+      const bool package = n.size() == 36 && n.ends_with(".zip") && std::all_of(n.begin(), n.end() - 4, [](char ch) {
+                             return std::isxdigit(ch) && !std::isupper(ch);
+                           });
       const bool splash = e["splash"].is_string() && n.find(e["splash"].get<std::string>()) != std::string::npos;
       EXPECT_TRUE(package || splash) << "written: " << n;
     }
