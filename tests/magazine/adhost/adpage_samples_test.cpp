@@ -185,6 +185,10 @@ TEST_F(AdPageSamples, EveryNegativeRecordLeavesTheAppRunningWithItsSplashOrPlace
     return names;
   };
   const std::set<std::string> outsideBefore = besideDocuments();
+  // The pages beneath the overlay are not what this test looks at; drawn, they make each
+  // frame of a software renderer slow.
+  for (const auto& child : shell->children)
+    if (child->identifier == "content container") child->visible = false;
   size_t cases = 0;
   for (const nlohmann::json& e : manifest()) {
     if (!e.value("negative", false)) continue;
