@@ -20,6 +20,10 @@
 #include "framework/core/scene.h"
 #include "framework/core/zipfile.h"
 #include "framework/draw/text.h"
+#include "framework/pages/lazyrequire2.h"
+#include "magazine/directories/custom_lists.h"
+#include "magazine/section/articlepage.h"
+#include "magazine/shell/sections.h"
 #include "tests/magazine/adhost/adpage_fixture.h"
 
 namespace zt {
@@ -115,32 +119,50 @@ TEST_F(AdPageSamplesScreenshot, TheShopEntryOpensItsThreeOffersAndTheArrowsGoRou
   ASSERT_TRUE(shell->adfeed.json.is_array()) << "the ad feed came from the backend";
   ASSERT_EQ(offersOf("shops/401"), records);
 
-  // The entry's offers button as a directory row makes it.
-  auto button = directory::offers_button::create(*shell, offersOf("shops/401"),
-                                                 [&](directory::offers_button& o) { overlay->open(*body, o.ads); });
-  body->add(button);
-  const auto* label = dynamic_cast<const text*>(button->label.get());
+  // The shops directory, opened from the overview by a jump to its slot's index in the
+  // layout; which page opened is checked below.
+  size_t slot = 0;
+  while (slot < shell->slots.size() && shell->slots[slot].pageindex != sections::kShops) ++slot;
+  ASSERT_LT(slot, shell->slots.size());
+  shell->slotJump(static_cast<double>(slot));
+  custom_lists* shops = nullptr;
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        const lazyrequire2* holder = shell->slots[slot].page.get();
+        auto* pageNode = holder ? dynamic_cast<articlepage*>(holder->content.get()) : nullptr;
+        shops = pageNode ? dynamic_cast<custom_lists*>(pageNode->body()) : nullptr;
+        return shops && shops->row(1) && shops->row(1)->adArea;
+      },
+      10000))
+      << (shops ? "a shops list without offers" : "no shops list");
+  EXPECT_EQ(shell->scaleable->openitem, shell->slots[slot].page) << "the shops page is the open one";
+  runMs(1500);
+  ASSERT_EQ(directory::entryIdText(shops->feed[0]), "401") << "the entry with offers comes first";
+  tile_row* tile = shops->row(1);
+  EXPECT_EQ(tile->adArea->ads, records);
+  const auto* label = dynamic_cast<const text*>(tile->adArea->label.get());
   ASSERT_TRUE(label);
   EXPECT_EQ(label->content, directory::offersText(*shell, 3));
   EXPECT_TRUE(label->content.starts_with("3 ")) << label->content;
-  runMs(100);
+  directory::ad_overlay& offers = shops->adOverlay;
+  saveScreenshot("ads/page_samples_shops.png");
 
   // The offers open on the first ad's splash while its package comes; the overlay fades in
   // over the list, so the splash is seen through the overlay's alpha.
   const std::array<int, 4> beneath = pixel(kSplashX, kSplashY);
-  tapAt(*button);
-  ASSERT_TRUE(overlay->isOpen());
+  tapAt(*tile->adArea);
+  ASSERT_TRUE(offers.isOpen());
   std::shared_ptr<adpage> p = page();
   ASSERT_TRUE(p);
   EXPECT_EQ(p->adIndex(), records[0]);
   bool seen = false;
   std::array<int, 3> want{}, got{};
   const std::array<int, 3> splashA = colourOf(a["splashColour"]);
-  while (overlay->state() == directory::ad_overlay::phase::opening) {
+  while (offers.state() == directory::ad_overlay::phase::opening) {
     step();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!p->splashShown() || overlay->state() != directory::ad_overlay::phase::opening) continue;
-    const double alpha = overlay->container()->alpha;
+    if (!p->splashShown() || offers.state() != directory::ad_overlay::phase::opening) continue;
+    const double alpha = offers.container()->alpha;
     const std::array<int, 4> px = pixel(kSplashX, kSplashY);
     for (size_t i = 0; i < 3; ++i) {
       want[i] = static_cast<int>(splashA[i] * alpha + beneath[i] * (1 - alpha) + 0.5);
@@ -169,7 +191,7 @@ TEST_F(AdPageSamplesScreenshot, TheShopEntryOpensItsThreeOffersAndTheArrowsGoRou
   EXPECT_EQ(requests("/apps/ads/" + a["package"].get<std::string>()), 1U) << "a stored package is not fetched again";
   scene::instance().back();
   runMs(directory::ad_overlay::kFadeMs + 50);
-  EXPECT_FALSE(overlay->isOpen());
+  EXPECT_FALSE(offers.isOpen());
 }
 
 // Each negative record from the entry that offers it: the app runs on, the page keeps its
