@@ -4,8 +4,12 @@
 // slide), the strip and the stealer area, and a feed replaced while a page is open.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/scene.h"
@@ -108,9 +112,18 @@ TEST_F(AdPageListScreenshot, TheArrowsOverTheTemplate) {
 // The visit begins before the splash is there: the template comes once the package is ready.
 TEST_F(AdPageList, AVisitBeforeTheSplashBuildsTheAdWhenThePackageIsReady) {
   nlohmann::json rec = adRecord("late", package(0.2));
-  server.reply("/late.png", Reply{.body = testkit::encodePng(testkit::Pixels::solid(480, 854, 9, 9, 9)),
-                                  .contentType = "image/png",
-                                  .delayMs = 400});
+  // The splash is answered only once the visit has begun, however slow the machine: the
+  // server's thread waits for the test (a cap keeps a failed test from hanging the server).
+  auto released = std::make_shared<std::atomic<bool>>(false);
+  const std::string splash = testkit::encodePng(testkit::Pixels::solid(480, 854, 9, 9, 9));
+  server.reply("/late.png", [released, splash](size_t) {
+    for (int i = 0; i < 6000 && !released->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Reply{.body = splash, .contentType = "image/png"};
+  });
+  struct Release {
+    std::shared_ptr<std::atomic<bool>> flag;
+    ~Release() { flag->store(true); }
+  } releaseAtEnd{released};
   useFeed({rec});
   overlay->open(*body, {1});
   std::shared_ptr<adpage> p = page();
@@ -118,6 +131,7 @@ TEST_F(AdPageList, AVisitBeforeTheSplashBuildsTheAdWhenThePackageIsReady) {
   ASSERT_TRUE(p->isBypassing());
   EXPECT_FALSE(p->splashShown());
   EXPECT_EQ(p->builtAd(), nullptr);
+  released->store(true);
   ASSERT_TRUE(settle([&] { return p->builtAd() != nullptr; }));
   EXPECT_TRUE(p->splashShown());
   EXPECT_EQ(p->builtAd()->children.size(), 1U);
