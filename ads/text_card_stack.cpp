@@ -9,6 +9,7 @@
 #include "ads/text_card_stack_parts.h"
 #include "framework/adkit/ad_params.h"
 #include "framework/adkit/ad_templates.h"
+#include "framework/adkit/mask_shader.h"
 #include "framework/adkit/pulse.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
@@ -77,14 +78,12 @@ std::shared_ptr<object> build() {
   hint->scale.x = hint->scale.y = kHintScale;
   hint->position.y = kHintY;
   hint->alpha = 0;
-  state->hint.emplace(hint, adkit::gesture_hint_params{.delayMs = 2500,
-                                                       .fadeMs = 450,
-                                                       .earlyFadeMs = 350,
-                                                       .fadeInMs = 450,
-                                                       .fadeInDelayMs = 800});
+  state->hint.emplace(hint,
+                      adkit::gesture_hint_params{
+                          .delayMs = 2500, .fadeMs = 450, .earlyFadeMs = 350, .fadeInMs = 450, .fadeInDelayMs = 800});
 
   trigger->click = [weak = std::weak_ptr<deck_state>(state), intro = intro.get(), self = trigger.get()](double,
-                                                                                                       double) {
+                                                                                                        double) {
     if (auto s = weak.lock()) showDeck(*s, *intro, *self);
   };
   root->swipeRight = [state](double speed) {
@@ -103,7 +102,9 @@ std::shared_ptr<object> build() {
 
 }  // namespace
 
-bool installFadingText(fbo_object&, const std::shared_ptr<quad>&) { return true; }
+bool installFadingText(fbo_object& field, const std::shared_ptr<quad>& mask) {
+  return adkit::installFadingTextMask(field, adkit::textureOf(mask));
+}
 
 void registerTextCardStackAds() { adkit::registerAdTemplate(kTextCardsMd5, build); }
 

@@ -29,7 +29,8 @@ std::shared_ptr<quad> picture(const std::string& name) {
 
 // The finger moves the front card's text: the press keeps where the text was, the drag sets
 // the target from there. A card whose text field is transparent takes no part.
-void installScroller(focusable& scroller, const std::weak_ptr<deck_state>& weakState, const std::weak_ptr<text_card>& weakCard) {
+void installScroller(focusable& scroller, const std::weak_ptr<deck_state>& weakState,
+                     const std::weak_ptr<text_card>& weakCard) {
   auto shown = [weakCard] {
     auto card = weakCard.lock();
     auto field = card ? card->field.lock() : nullptr;

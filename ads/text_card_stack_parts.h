@@ -27,7 +27,7 @@ inline constexpr double kStepX = 20;  // each place further back stands this muc
 struct text_card {
   int number = 0;  // k, 1 for the front card at the start
   std::weak_ptr<object> node;
-  std::weak_ptr<fbo_object> field;   // "textfield": the text rendered and drawn through the mask
+  std::weak_ptr<fbo_object> field;    // "textfield": the text rendered and drawn through the mask
   std::weak_ptr<focusable> scroller;  // "banner scroller"
   std::weak_ptr<quad> text;           // the text picture, moved by `scroll`
   text_scroll scroll;

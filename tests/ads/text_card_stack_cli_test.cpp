@@ -90,10 +90,10 @@ TEST(TextCardStackCli, AtRestAndMidScrollThenThrownAndEnded) {
                                        "expect-log card moved\n"
                                        "ad-end\n"
                                        "expect-log ----------- DEACTIVATE\n";
-  const zt::testkit::ProgramRun run = zt::testkit::runProgram(
-      ZT_AIRPORT_BINARY, dir,
-      {"--headless", "--ad", (kSamples / "ads" / package).string(), "--device", "480x854", "--script", "script.txt",
-       "--documents", "docs", "--epoch", "1700000000000"});
+  const zt::testkit::ProgramRun run =
+      zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir,
+                              {"--headless", "--ad", (kSamples / "ads" / package).string(), "--device", "480x854",
+                               "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("template ads/" + md5), std::string::npos) << run.output;
 

@@ -20,9 +20,12 @@ constexpr double kScreen = 854;
 // The template's package: white texts of `heights` (card 1 first) on black, a solid mask, a
 // black deck backdrop.
 std::vector<ZipEntry> textPackage(std::array<int, 5> heights) {
-  std::vector<ZipEntry> e{png("bg_1.jpg", 480, 854, 30, 50, 90),    png("trigger.png", 200, 80, 250, 200, 40),
-                          png("bg_2.jpg", 480, 854, 0, 0, 0),       png("gesture.png", 200, 200, 255, 255, 255),
-                          png("arrow_left.png", 60, 60, 40, 200, 90), png("arrow_down.png", 60, 60, 90, 40, 200),
+  std::vector<ZipEntry> e{png("bg_1.jpg", 480, 854, 30, 50, 90),
+                          png("trigger.png", 200, 80, 250, 200, 40),
+                          png("bg_2.jpg", 480, 854, 0, 0, 0),
+                          png("gesture.png", 200, 200, 255, 255, 255),
+                          png("arrow_left.png", 60, 60, 40, 200, 90),
+                          png("arrow_down.png", 60, 60, 90, 40, 200),
                           png("mask.png", 480, 854, kMaskColour[0], kMaskColour[1], kMaskColour[2])};
   for (int k = 1; k <= 5; ++k) {
     e.push_back(png("card_" + two(k) + ".png", 400, 300, uint8_t(40 * k), 90, uint8_t(250 - 40 * k)));
@@ -93,8 +96,7 @@ TEST_F(TextCards, SwipesAndDragsBeforeTheTriggerDoNothing) {
   EXPECT_EQ(cardSide().alpha, 0);
   EXPECT_FALSE(cardSide().active);
 
-  for (double speed : {-1.0, -0.5})
-    swipe(speed, 0);  // finger to the left: the throw gesture
+  for (double speed : {-1.0, -0.5}) swipe(speed, 0);  // finger to the left: the throw gesture
   swipe(1, 0);
   swipe(0, 1);
   runMs(100);

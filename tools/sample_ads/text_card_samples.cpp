@@ -78,16 +78,18 @@ void addTextCardSamples(SampleSet& set) {
   p.splashColour = {0x26, 0x46, 0x53};
   p.entries = {jpgEntry("bg_1.jpg", {.width = 480, .height = 854, .colour = {0x26, 0x46, 0x53}}),
                pngEntry("trigger.png", {.width = 240, .height = 100, .colour = {0xE9, 0xC4, 0x6A}, .label = "open"}),
-               jpgEntry("bg_2.jpg", {.width = 480, .height = 854, .colour = {0, 0, 0}, .label = " "}),
-               gestureEntry(),
+               jpgEntry("bg_2.jpg", {.width = 480, .height = 854, .colour = {0, 0, 0}, .label = " "}), gestureEntry(),
                maskEntry()};
   for (int k = 1; k <= 5; ++k) {
-    p.entries.push_back(pngEntry("card_0" + std::to_string(k) + ".png",
-                                 {.width = 400, .height = 300, .colour = kCardColours[k - 1], .label = std::to_string(k)}));
+    p.entries.push_back(
+        pngEntry("card_0" + std::to_string(k) + ".png",
+                 {.width = 400, .height = 300, .colour = kCardColours[k - 1], .label = std::to_string(k)}));
     p.entries.push_back(textEntry(k, kTextHeights[k - 1]));
   }
-  p.entries.push_back(pngEntry("arrow_left.png", {.width = 60, .height = 60, .colour = {0xF1, 0xFA, 0xEE}, .label = "<"}));
-  p.entries.push_back(pngEntry("arrow_down.png", {.width = 60, .height = 60, .colour = {0xF1, 0xFA, 0xEE}, .label = "v"}));
+  p.entries.push_back(
+      pngEntry("arrow_left.png", {.width = 60, .height = 60, .colour = {0xF1, 0xFA, 0xEE}, .label = "<"}));
+  p.entries.push_back(
+      pngEntry("arrow_down.png", {.width = 60, .height = 60, .colour = {0xF1, 0xFA, 0xEE}, .label = "v"}));
   set.add(std::move(p));
 }
 
