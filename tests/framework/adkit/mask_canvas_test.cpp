@@ -162,8 +162,13 @@ TEST_F(MaskCanvas, ARefreshInTheMiddleOfAFrameLeavesTheNextNodeDrawnInItsPlace) 
       cache = root_->add(fbo_object::create("outer", 300, 300));
     }
     auto painter = object::create("painter", 1, 1);
+    double stampWidth = 0, stampHeight = 0;  // the screen globals a stamp is drawn under
     painter->step = [&](double) {
-      stampAt(*canvas, *brush_, 0, 0);
+      image_ref& s = canvas->stamp(*brush_);
+      s.step = [&](double) {
+        stampWidth = screenWidth;
+        stampHeight = screenHeight;
+      };
       canvas->refresh();
     };
     auto next = rectangle::create(60, 60, {1, 0, 0});
@@ -193,6 +198,8 @@ TEST_F(MaskCanvas, ARefreshInTheMiddleOfAFrameLeavesTheNextNodeDrawnInItsPlace) 
     frame();
     frame();
     const double width = c.insideCache ? 300 : 480, height = c.insideCache ? 300 : 854;
+    EXPECT_EQ(stampWidth, 120) << "stamps are placed in the canvas's own size";
+    EXPECT_EQ(stampHeight, 64);
     EXPECT_EQ(seenWidth, width);
     EXPECT_EQ(seenHeight, height);
     EXPECT_EQ(seenFramebuffer, expectedFramebuffer);
