@@ -2,6 +2,7 @@
 
 #include "ads/card_stack.h"
 #include "ads/swipe_carousel.h"
+#include "ads/text_card_stack.h"
 
 namespace zt {
 
@@ -10,6 +11,7 @@ namespace zt {
 void registerAdComponents() {
   cards::registerCardStackAds();
   carousel::registerSwipeCarouselAds();
+  textcards::registerTextCardStackAds();
 }
 
 }  // namespace zt

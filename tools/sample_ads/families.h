@@ -16,7 +16,8 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addTestAdSamples)         \
   family(addNegativeSamples)       \
   family(addCardStackSamples)      \
-  family(addSwipeCarouselSamples)
+  family(addSwipeCarouselSamples)  \
+  family(addTextCardSamples)
 // clang-format on
 
 #define ZT_DECLARE_SAMPLE_FAMILY(name) void name(SampleSet& set);
