@@ -37,6 +37,9 @@ struct AppSettings {
   std::string pushSpool;  // where the push stand-in reads its messages; empty: none
   double connectTimeoutMs = 15000;
   double requestTimeoutMs = 120000;
+  // The ad product's web host: premium ads open its "/app_wrapper/" page. https, no "/" at
+  // the end.
+  std::string adWrapperBase = "https://ads.example";
   // The airport's place on a public web map, opened in the web overlay by the maps section.
   std::string webMapAddress = "https://maps.example/rirared-airport";
 };
