@@ -14,7 +14,8 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
 // clang-format off
 #define ZT_SAMPLE_FAMILIES(family) \
   family(addTestAdSamples)         \
-  family(addNegativeSamples)
+  family(addNegativeSamples)       \
+  family(addPremiumSamples)
 // clang-format on
 
 #define ZT_DECLARE_SAMPLE_FAMILY(name) void name(SampleSet& set);
