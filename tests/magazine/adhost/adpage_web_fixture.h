@@ -72,9 +72,7 @@ class PremiumPageTest : public AdPageTest {
       if (shell->slots[i].adIndex) shell->slotJump(static_cast<double>(i));
   }
   // Moves the page carousel one page on, so the premium page leaves the centre.
-  void leaveCentre() {
-    shell->carousel->movetox(shell->carousel->selected() - (screenWidth + magazine::itempad));
-  }
+  void leaveCentre() { shell->carousel->movetox(shell->carousel->selected() - (screenWidth + magazine::itempad)); }
 
   // What the shell does when a feed changes: every carousel page goes.
   void relayout() { shell->addFeedArticlesToContent(); }

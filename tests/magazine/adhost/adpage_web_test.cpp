@@ -169,12 +169,16 @@ TEST_P(PremiumWayOut, ResumesDrawingAtOnceAndHidesTheView) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, PremiumWayOut,
                          ::testing::Values(Way::closeButton, Way::closeMarker, Way::backKey, Way::visitEnd,
-                                           Way::relayout, Way::treeRelease));
+                                           Way::relayout, Way::treeRelease),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                           const char* names[] = {"CloseButton", "CloseMarker", "BackKey",
+                                                  "VisitEnd",    "Relayout",    "TreeRelease"};
+                           return std::string(names[static_cast<int>(info.param)]);
+                         });
 
 TEST_F(PremiumPage, ThePagesDestructionWithTheWebSideOpenResumesDrawing) {
   useFeed({premium("summer")});
-  auto p = std::dynamic_pointer_cast<adpage_web>(
-      adpage_web::create({std::static_pointer_cast<object>(shell), 1.0}));
+  auto p = std::dynamic_pointer_cast<adpage_web>(adpage_web::create({std::static_pointer_cast<object>(shell), 1.0}));
   ASSERT_TRUE(p);
   shell->add(p);
   runMs(100);
