@@ -47,8 +47,7 @@ adpage_web::adpage_web(const shell_parts& shell, int adslot)
   imagearea_ = add(object::create("imagearea", screenWidth, screenHeight));
   imagearea_->alpha = 0;
   adarea_ = add(object::create("adarea", screenWidth, screenHeight));
-  ad_visit::strip_nodes n =
-      ad_visit::buildStrip(*this, kStripHeight, screenHeight - kStripHeight, -kStripHeight / 2);
+  ad_visit::strip_nodes n = ad_visit::buildStrip(*this, kStripHeight, screenHeight - kStripHeight, -kStripHeight / 2);
   strip_ = n.strip;
   left_ = n.left;
   right_ = n.right;
@@ -166,13 +165,11 @@ void adpage_web::hideAd() {
     fbo->updateFbo();
   }
   strip_->anim.animate(*strip_, {.to = {{strip_->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad});
-  imagearea_->anim.animate(*imagearea_, {.to = {{imagearea_->alpha, 1}},
-                                         .time = kFadeMs,
-                                         .ease = ease::inOutQuad,
-                                         .onComplete = [this] {
-                                           if (viaWebClose_ && shell_.nav.scaleable) shell_.nav.scaleable->reset();
-                                           if (std::shared_ptr<fbo_object> f = cache()) f->fboUpdatesDisabled = true;
-                                         }});
+  imagearea_->anim.animate(
+      *imagearea_, {.to = {{imagearea_->alpha, 1}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
+                      if (viaWebClose_ && shell_.nav.scaleable) shell_.nav.scaleable->reset();
+                      if (std::shared_ptr<fbo_object> f = cache()) f->fboUpdatesDisabled = true;
+                    }});
 }
 
 // ---- The visit --------------------------------------------------------------------------

@@ -11,7 +11,7 @@ namespace zt::samples {
 namespace {
 
 // What a host shows for them (the manifest's `expect`).
-constexpr const char* kExpectPremiumPage = "premium-page";  // the splash, then the wrapper page
+constexpr const char* kExpectPremiumPage = "premium-page";   // the splash, then the wrapper page
 constexpr const char* kExpectSplashOnly = "premium-splash";  // the splash; no web view opens
 
 SamplePackage premium(const char* variant, const char* name, Rgb splash) {

@@ -167,14 +167,15 @@ TEST_P(PremiumWayOut, ResumesDrawingAtOnceAndHidesTheView) {
   }
 }
 
+std::string wayName(const ::testing::TestParamInfo<Way>& way) {
+  static const char* const names[] = {"CloseButton", "CloseMarker", "BackKey", "VisitEnd", "Relayout", "TreeRelease"};
+  return names[static_cast<int>(way.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, PremiumWayOut,
                          ::testing::Values(Way::closeButton, Way::closeMarker, Way::backKey, Way::visitEnd,
                                            Way::relayout, Way::treeRelease),
-                         [](const ::testing::TestParamInfo<Way>& info) {
-                           const char* names[] = {"CloseButton", "CloseMarker", "BackKey",
-                                                  "VisitEnd",    "Relayout",    "TreeRelease"};
-                           return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         wayName);
 
 TEST_F(PremiumPage, ThePagesDestructionWithTheWebSideOpenResumesDrawing) {
   useFeed({premium("summer")});
@@ -197,7 +198,9 @@ TEST_F(PremiumPage, ThePagesDestructionWithTheWebSideOpenResumesDrawing) {
 TEST_F(PremiumPage, LeavingTheCentreMidFadeNeverPausesDrawing) {
   std::shared_ptr<adpage_web> p = openPremium({premium("summer")});
   ASSERT_TRUE(p && p->webSide());
-  hostFrames(300);
+  // Late in the fade: a completion left behind would land while the splash comes back.
+  hostFrames(adpage_web::kWebFadeInMs - 150);
+  ASSERT_FALSE(p->drawingPaused());
   leaveCentre();
   ASSERT_TRUE(settle([&] { return !p->isBypassing(); }, 5000));
   EXPECT_FALSE(p->webSide()) << "dropped at once";
@@ -205,6 +208,15 @@ TEST_F(PremiumPage, LeavingTheCentreMidFadeNeverPausesDrawing) {
   EXPECT_TRUE(allowedRepaint);
   EXPECT_FALSE(p->drawingPaused());
   EXPECT_FALSE(headless().webView().anyShown());
+
+  // Back at the centre, a new side fades in; nothing of the old fade pauses drawing early.
+  shell->carousel->movetox(shell->carousel->selected() + (screenWidth + magazine::itempad));
+  ASSERT_TRUE(settle([&] { return page() && page()->isBypassing(); }, 5000));
+  EXPECT_EQ(page(), p) << "the same page, whose old fade would still be pending";
+  hostFrames(adpage_web::kWebFadeInMs / 2);
+  EXPECT_TRUE(allowedRepaint) << "paused before the new side's fade ended";
+  hostFrames(adpage_web::kWebFadeInMs);
+  EXPECT_FALSE(allowedRepaint) << "the new side's own fade pauses drawing";
 }
 
 TEST_F(PremiumPage, TheBackKeyClosesTheWrapperPageNotTheOverview) {
