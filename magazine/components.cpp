@@ -1,10 +1,11 @@
 // Registers every component of the magazine under its path: the shell, the section pages
-// and their bodies, the lead page, the settings screen and its popup pages, the gallery, the ad page.
+// and their bodies, the lead page, the settings screen and its popup pages, the gallery, the ad pages.
 // Called once at start, before the first scene; application thread only.
 #include "magazine/components.h"
 
 #include "framework/core/registry.h"
 #include "magazine/adhost/adpage.h"
+#include "magazine/adhost/adpage_web.h"
 #include "magazine/directories/airlines.h"
 #include "magazine/directories/calendar_view.h"
 #include "magazine/directories/custom_lists.h"
@@ -54,6 +55,7 @@ void registerMagazineComponents() {
   registerComponent("magazine/gallerypage", gallerypage::create);
   registerComponent("magazine/gallerypage_photo", gallerypage_photo::create);
   registerComponent(list_ad_page::kPath, adpage::create);
+  registerComponent(adpage_web::kPath, adpage_web::create);
 }
 
 }  // namespace zt

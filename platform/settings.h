@@ -39,6 +39,9 @@ struct AppSettings {
   double requestTimeoutMs = 120000;
   // The advertiser's page that the card stack ad with a web button opens (https).
   std::string cardStackWebUrl = "https://advertiser.example/cards";
+  // The ad product's web host: premium ads open its "/app_wrapper/" page. https, no "/" at
+  // the end.
+  std::string adWrapperBase = "https://ads.example";
   // The airport's place on a public web map, opened in the web overlay by the maps section.
   std::string webMapAddress = "https://maps.example/rirared-airport";
 };

@@ -128,6 +128,8 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
     return file + ": \"cardStackWebUrl\" must be an https:// address, not " + inQuotes(s.cardStackWebUrl);
   if (!isWebAddress(s.webMapAddress))
     return file + ": \"webMapAddress\" must be an http:// or https:// address, not " + inQuotes(s.webMapAddress);
+  if (s.adWrapperBase.rfind("https://", 0) != 0 || !isWebAddress(s.adWrapperBase))
+    return file + ": \"adWrapperBase\" must be an https:// address, not " + inQuotes(s.adWrapperBase);
   for (const auto& [key, value] :
        {std::pair{"connectTimeoutMs", s.connectTimeoutMs}, std::pair{"requestTimeoutMs", s.requestTimeoutMs}})
     if (!(std::isfinite(value) && value > 0 && value <= kMaxTimeoutMs))
@@ -167,6 +169,7 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
                             : key == "sharePageLink"    ? &s.sharePageLink
                             : key == "cardStackWebUrl"  ? &s.cardStackWebUrl
                             : key == "webMapAddress"    ? &s.webMapAddress
+                            : key == "adWrapperBase"    ? &s.adWrapperBase
                                                         : nullptr;
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
                          : key == "requestTimeoutMs" ? &s.requestTimeoutMs

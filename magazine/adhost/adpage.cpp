@@ -63,16 +63,35 @@ std::shared_ptr<fbo_object> adpage::cache() const { return mode_ == mode::carous
 
 // ---- The record -------------------------------------------------------------------------
 
-std::optional<nlohmann::json> adpage::record() const {
-  const nlohmann::json* feed = shell_.feeds.adRecords();
-  const int index = shell_.kit.getAdIndex(adslot_);
+std::optional<nlohmann::json> ad_visit::recordAt(const shell_parts& shell, int adslot) {
+  const nlohmann::json* feed = shell.feeds.adRecords();
+  const int index = shell.kit.getAdIndex(adslot);
   if (!feed || !feed->is_array() || index < 1 || static_cast<size_t>(index) > feed->size()) return std::nullopt;
   const nlohmann::json& rec = (*feed)[static_cast<size_t>(index) - 1];
   if (!rec.is_object()) return std::nullopt;
   return rec;
 }
 
-std::string adpage::label(const nlohmann::json& rec) const { return "Ads: " + jsonv::text(rec, "name", ""); }
+std::string ad_visit::label(const nlohmann::json& rec) { return "Ads: " + jsonv::text(rec, "name", ""); }
+
+void ad_visit::sendOpen(const nlohmann::json& rec) {
+  if (host::Analytics* a = host::platform().analytics) {
+    a->screenView(label(rec));
+    a->event("Views", "Open", label(rec), 0);
+  }
+}
+
+void ad_visit::sendClose(const nlohmann::json& rec, std::optional<double> visittime) {
+  const double ms = visittime ? host::nowMs() - *visittime : kUnstartedVisitMs;
+  if (host::Analytics* a = host::platform().analytics) {
+    a->event("Views", "Close", label(rec), 0);
+    a->timing("Views", ms, "Visit Time", label(rec));
+  }
+}
+
+std::optional<nlohmann::json> adpage::record() const { return ad_visit::recordAt(shell_, adslot_); }
+
+std::string adpage::label(const nlohmann::json& rec) const { return ad_visit::label(rec); }
 
 // ---- Loading ----------------------------------------------------------------------------
 
@@ -217,23 +236,14 @@ void adpage::bypassStarted() {
   if (!rec) return;        // no record: the page sends nothing
   if (bypassing_) return;  // one opening per visit
   visittime_ = host::nowMs();
-  if (host::Analytics* a = host::platform().analytics) {
-    a->screenView(label(*rec));
-    a->event("Views", "Open", label(*rec), 0);
-  }
+  ad_visit::sendOpen(*rec);
   active = true;
   bypassing_ = true;
   showAd();
 }
 
 void adpage::endVisit() {
-  if (const std::optional<nlohmann::json> rec = record()) {
-    const double ms = visittime_ ? host::nowMs() - *visittime_ : kUnstartedVisitMs;
-    if (host::Analytics* a = host::platform().analytics) {
-      a->event("Views", "Close", label(*rec), 0);
-      a->timing("Views", ms, "Visit Time", label(*rec));
-    }
-  }
+  if (const std::optional<nlohmann::json> rec = record()) ad_visit::sendClose(*rec, visittime_);
   if (!visittime_) endedUnstarted_ = true;
   visittime_.reset();
   active = false;

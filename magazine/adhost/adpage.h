@@ -28,6 +28,35 @@ class photo_container;
 class rectangle;
 class url_zip_object_2;
 
+// What the archive page and the premium page share: the record read by index at every use,
+// the visit's analytics, and the navigation strip with the pointer stealer area.
+namespace ad_visit {
+// The record at `adslot` (counted from 1), copied; nothing when the feed has none there.
+std::optional<nlohmann::json> recordAt(const shell_parts& shell, int adslot);
+std::string label(const nlohmann::json& rec);  // "Ads: " + name
+// The screen view and the "Open" event, when the analytics service exists.
+void sendOpen(const nlohmann::json& rec);
+// The "Close" event and the visit time: since `visittime`, 5000 ms when no visit began.
+void sendClose(const nlohmann::json& rec, std::optional<double> visittime);
+inline constexpr double kUnstartedVisitMs = 5000;
+
+struct strip_nodes {
+  std::shared_ptr<object> strip;
+  std::shared_ptr<focusable> left, right, stealer;
+};
+// Adds the strip (alpha 0, `height` high at the bottom, arrows "ad_left.png" and
+// "ad_right.png" at its ends) and then the stealer area (`stealerHeight` high, centre y
+// `stealerY`) to `page`.
+strip_nodes buildStrip(object& page, double height, double stealerHeight, double stealerY);
+// A carousel-mode arrow: steals the pointers for the strip, logs, moves the page carousel one
+// page (direction -1 the previous page, +1 the next).
+void arrowOnCarousel(const shell_parts& shell, object& strip, int direction);
+// The stealer area's press: at full zoom of the overview and while the page takes touches,
+// the rest of the gesture goes to `adarea`.
+void stealForAd(const shell_parts& shell, bool pageActive, object& adarea);
+inline constexpr double kStealZoom = 0.99;
+}  // namespace ad_visit
+
 class adpage : public object, public list_ad_page, public LazyPage {
  public:
   enum class mode { carousel, list };

@@ -16,46 +16,62 @@
 
 namespace zt {
 
+ad_visit::strip_nodes ad_visit::buildStrip(object& page, double height, double stealerHeight, double stealerY) {
+  strip_nodes n;
+  n.strip = page.add(object::create("navigation strip", screenWidth, height));
+  n.strip->position.y = screenHeight / 2 - height / 2;
+  n.strip->alpha = 0;
+  n.left = n.strip->add(button::create(std::string("ad_left.png")));
+  n.right = n.strip->add(button::create(std::string("ad_right.png")));
+  n.left->position.x = -screenWidth / 2 + n.left->width() / 2;
+  n.right->position.x = screenWidth / 2 - n.right->width() / 2;
+  n.stealer = page.add(focusable::create("pointer stealer area for ad"));
+  n.stealer->size = size2{screenWidth, stealerHeight};
+  n.stealer->position.y = stealerY;
+  return n;
+}
+
+void ad_visit::arrowOnCarousel(const shell_parts& shell, object& strip, int direction) {
+  scene::instance().stealPointers(strip);
+  log(direction < 0 ? "left" : "right");
+  scrollable* c = shell.nav.carousel.get();
+  if (!c) return;
+  const double page = screenWidth + navigation::itempad;
+  c->movetox(direction < 0 ? c->selected() + page : c->selected() - page);
+}
+
+void ad_visit::stealForAd(const shell_parts& shell, bool pageActive, object& adarea) {
+  const bool zoomedIn = !shell.nav.scaleable || shell.nav.scaleable->scale.x >= kStealZoom;
+  if (!pageActive || !zoomedIn) return;
+  log("adpointerstealer!");
+  scene::instance().stealPointers(adarea);
+}
+
 void adpage::buildStrip() {
   const double height = mode_ == mode::carousel ? kCarouselStripHeight : kListStripHeight;
-  strip_ = add(object::create("navigation strip", screenWidth, height));
-  strip_->position.y = screenHeight / 2 - height / 2;
-  strip_->alpha = 0;
-  left_ = strip_->add(button::create(std::string("ad_left.png")));
-  right_ = strip_->add(button::create(std::string("ad_right.png")));
-  left_->position.x = -screenWidth / 2 + left_->width() / 2;
-  right_->position.x = screenWidth / 2 - right_->width() / 2;
+  // List mode leaves 80 at the top for the overlay's close button and 80 at the bottom.
+  ad_visit::strip_nodes n =
+      mode_ == mode::carousel
+          ? ad_visit::buildStrip(*this, height, screenHeight - kCarouselStripHeight, -kCarouselStripHeight / 2)
+          : ad_visit::buildStrip(*this, height, screenHeight - 2 * kListStripHeight, 0);
+  strip_ = n.strip;
+  left_ = n.left;
+  right_ = n.right;
+  stealer_ = n.stealer;
   left_->click = [this](double, double) { arrowClicked(-1); };
   right_->click = [this](double, double) { arrowClicked(+1); };
-
-  stealer_ = add(focusable::create("pointer stealer area for ad"));
-  if (mode_ == mode::carousel) {
-    stealer_->size = size2{screenWidth, screenHeight - kCarouselStripHeight};
-    stealer_->position.y = -kCarouselStripHeight / 2;
-  } else {
-    // 80 at the top for the overlay's close button and 80 at the bottom for the strip.
-    stealer_->size = size2{screenWidth, screenHeight - 2 * kListStripHeight};
-  }
   stealer_->focus = [this](double, double) { stealerPressed(); };
 }
 
-void adpage::stealerPressed() {
-  const bool zoomedIn = !shell_.nav.scaleable || shell_.nav.scaleable->scale.x >= kStealZoom;
-  if (!active || !zoomedIn) return;
-  log("adpointerstealer!");
-  scene::instance().stealPointers(*adarea_);
-}
+void adpage::stealerPressed() { ad_visit::stealForAd(shell_, active, *adarea_); }
 
 void adpage::arrowClicked(int direction) {
-  scene::instance().stealPointers(*strip_);
-  log(direction < 0 ? "left" : "right");
   if (mode_ == mode::carousel) {
-    scrollable* c = shell_.nav.carousel.get();
-    if (!c) return;
-    const double page = screenWidth + navigation::itempad;
-    c->movetox(direction < 0 ? c->selected() + page : c->selected() - page);
+    ad_visit::arrowOnCarousel(shell_, *strip_, direction);
     return;
   }
+  scene::instance().stealPointers(*strip_);
+  log(direction < 0 ? "left" : "right");
   // A page whose visit has ended (it is sliding out, or was closed) takes no more arrows.
   if (sliding_ || !bypassing_) return;
   slideTo(direction);

@@ -30,7 +30,12 @@ void navigation::addFeedArticlesToContent() {
   }
   const double startMs = host::nowMs();
   categories.fill(0);
-  for (const std::shared_ptr<object>& page : carousel->instance->children) page->removeSelf();
+  for (const std::shared_ptr<object>& page : carousel->instance->children) {
+    // A live page hears at once that its visit ended: a premium page that paused drawing
+    // must not wait for the frame that would carry out the removal.
+    if (auto* lazy = dynamic_cast<lazy_placeholder*>(page.get()); lazy && lazy->unload_content) lazy->unload_content();
+    page->removeSelf();
+  }
   slots.clear();
 
   // The ad feed's premium records, by their 1-based index in the feed.

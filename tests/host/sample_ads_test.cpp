@@ -167,12 +167,18 @@ TEST(SampleAds, RecordsNameTheirOwnDigestAndTemplateOnRealEntries) {
     const std::string what = m["variant"].get<std::string>();
     EXPECT_EQ(m["record"], i + 1) << what;
     EXPECT_EQ(m["name"], record["name"]) << what;
-    EXPECT_EQ(m["md5"], record["md5"]) << what;
-    EXPECT_TRUE(record.contains("codebase")) << what << ": every sample names its template through codebase";
+    EXPECT_EQ(m["md5"], record.value("md5", json(nullptr))) << what;
     EXPECT_EQ(record.value("directory", ""), "samples/") << what;
-
-    const std::string url = record.value("url", "");
-    for (const json& articles : directories) EXPECT_TRUE(entryExists(articles, url)) << what << ": " << url;
+    // A premium record is a record only: its `url` is the wrapper page's parameter.
+    const bool premium = record.value("meta", json("")) == "premium" || record.value("url", json("")) == "premium";
+    if (premium) {
+      EXPECT_FALSE(record.contains("codebase") || record.contains("zip") || record.contains("md5")) << what;
+      EXPECT_TRUE(m["package"].is_null()) << what;
+    } else {
+      EXPECT_TRUE(record.contains("codebase")) << what << ": every sample names its template through codebase";
+      const std::string url = record.value("url", "");
+      for (const json& articles : directories) EXPECT_TRUE(entryExists(articles, url)) << what << ": " << url;
+    }
     const std::string until = record.value("published_to", "");
     EXPECT_EQ(until.substr(0, 4) >= "2090", m["expect"] != "expired") << what << ": " << until;
 
@@ -188,7 +194,7 @@ TEST(SampleAds, RecordsNameTheirOwnDigestAndTemplateOnRealEntries) {
         EXPECT_EQ(record["md5"], testkit::md5Of(bytes)) << what;
       }
     }
-    if (!m["negative"].get<bool>()) {
+    if (!m["negative"].get<bool>() && !premium) {
       EXPECT_TRUE(adkit::hasAdTemplate("ads/" + m["template"].get<std::string>())) << what << ": a built-in template";
       EXPECT_EQ(record["codebase"], json::array({{{"md5", m["template"]}}})) << what;
     }
@@ -260,6 +266,34 @@ TEST(SampleAds, TheNegativeSetIsWhatItsManifestSays) {
   std::unique_ptr<host::ZipArchive> limited = host::sharedZip().open(big, size_t{1} << 20);
   ASSERT_TRUE(limited);
   EXPECT_FALSE(limited->read("big.png"));
+}
+
+// The premium records: the one with the awkward wrapper parameter, and the two odd ones.
+TEST(SampleAds, PremiumRecordsCarryTheWrapperParameterAndNoPackage) {
+  const json feed = readJson(kBuilt / "adfeed.json"), manifest = readJson(kBuilt / "manifest.json");
+  ASSERT_TRUE(feed.is_array() && manifest.is_array());
+  struct Case {
+    const char* variant;
+    json meta, url;
+    const char* expect;
+    bool negative;
+  };
+  const Case cases[] = {
+      {"premium", "premium", "summer sale/a&b\nline2", "premium-page", false},
+      {"premium-no-url", "premium", nullptr, "premium-splash", true},
+      {"premium-url-mark", nullptr, "premium", "premium-page", true},
+  };
+  for (const Case& c : cases) {
+    const json* m = findVariant(manifest, c.variant);
+    ASSERT_TRUE(m) << c.variant;
+    const json& record = feed[(*m)["record"].get<size_t>() - 1];
+    EXPECT_EQ(record.value("meta", json(nullptr)), c.meta) << c.variant;
+    EXPECT_EQ(record.value("url", json(nullptr)), c.url) << c.variant;
+    EXPECT_EQ((*m)["expect"], c.expect) << c.variant;
+    EXPECT_EQ((*m)["negative"], c.negative) << c.variant;
+    EXPECT_FALSE(record.contains("zip")) << c.variant;
+    EXPECT_TRUE((*m)["splash"].is_string()) << c.variant << ": a splash to show";
+  }
 }
 
 // A package picture and a splash: the named colour inside, the dark border, the label in the

@@ -17,7 +17,8 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addNegativeSamples)       \
   family(addCardStackSamples)      \
   family(addSwipeCarouselSamples)  \
-  family(addTextCardSamples)
+  family(addTextCardSamples)       \
+  family(addPremiumSamples)
 // clang-format on
 
 #define ZT_DECLARE_SAMPLE_FAMILY(name) void name(SampleSet& set);
