@@ -32,13 +32,13 @@ quad_program buildQuadProgram(const quad_program_spec& spec) {
     return out;
   }
   out.record = std::move(*loaded.record);
-  out.projection = out.record.handle("u_projection_handle");
-  out.view = out.record.handle("u_view_handle");
-  out.model = out.record.handle("u_model_handle");
-  out.alpha = out.record.handle("u_alpha_handle");
+  out.projection = out.record.handle("u_projection");
+  out.view = out.record.handle("u_view");
+  out.model = out.record.handle("u_model");
+  out.alpha = out.record.handle("u_alpha");
   out.samplerCount = static_cast<int>(spec.samplers.size());
-  for (size_t i = 0; i < spec.samplers.size(); ++i) out.samplers[i] = out.record.handle(spec.samplers[i] + "_handle");
-  for (const std::string& name : spec.extraUniforms) out.extra.push_back(out.record.handle(name + "_handle"));
+  for (size_t i = 0; i < spec.samplers.size(); ++i) out.samplers[i] = out.record.handle(spec.samplers[i]);
+  for (const std::string& name : spec.extraUniforms) out.extra.push_back(out.record.handle(name));
   return out;
 }
 
