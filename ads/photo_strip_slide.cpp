@@ -44,9 +44,13 @@ bool slidePhotos(const std::shared_ptr<card_parts>& parts, int direction, double
   const double side = next ? 1 : -1;  // the arriving photo comes from this side
   // Round the ring: the others wait beside the photo that is leaving.
   if (next && i == kPhotos) {
-    for (int m = 1; m < kPhotos; ++m) photo[static_cast<size_t>(m - 1)]->position.x = halfWidth(leaving) + halfWidth(*photo[static_cast<size_t>(m - 1)]);
+    for (int m = 1; m < kPhotos; ++m)
+      photo[static_cast<size_t>(m - 1)]->position.x =
+          halfWidth(leaving) + halfWidth(*photo[static_cast<size_t>(m - 1)]);
   } else if (!next && i == 1) {
-    for (int m = kPhotos; m >= 2; --m) photo[static_cast<size_t>(m - 1)]->position.x = -(halfWidth(leaving) + halfWidth(*photo[static_cast<size_t>(m - 1)]));
+    for (int m = kPhotos; m >= 2; --m)
+      photo[static_cast<size_t>(m - 1)]->position.x =
+          -(halfWidth(leaving) + halfWidth(*photo[static_cast<size_t>(m - 1)]));
   }
   const double gap = halfWidth(leaving) + halfWidth(arriving);
   if (side * arriving.position.x < 0) arriving.position.x = side * gap;

@@ -11,6 +11,7 @@
 #include "ads/card_stack_deck.h"
 #include "framework/adkit/ad_params.h"
 #include "framework/adkit/ad_templates.h"
+#include "framework/adkit/mask_shader.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/main.h"
@@ -151,6 +152,7 @@ std::shared_ptr<object> makeCard(int k, const quad& shadow, const std::shared_pt
   shade->position.y = kShadowY;
 
   auto header = card->add(fbo_object::create("card image"));
+  header->identifier = "card image";  // the label exactly, without the kind's suffix
   parts->header = header;
   auto pictures = header->add(object::create("property pictures"));
   double firstHalf = 0;
@@ -196,10 +198,12 @@ std::shared_ptr<object> makeCard(int k, const quad& shadow, const std::shared_pt
   return card;
 }
 
-// The header drawn through the picture mask: its colour times the mask's red channel.
-void maskHeader(fbo_object& header, const std::shared_ptr<quad>& mask) {
-  (void)header;
-  (void)mask;
+// The header drawn through the picture mask: its colour times the mask's red channel. A
+// package without a usable mask shows the whole header (the photos and map at their places)
+// rather than nothing. False when the mask program does not build: no root then.
+bool maskHeader(fbo_object& header, const std::shared_ptr<quad>& mask) {
+  if (mask->texture_id == 0 || header.texture_id == 0) return true;
+  return adkit::installPictureMaskOverCache(header, adkit::textureOf(mask));
 }
 
 void throwFront(const strip_state& s, double speed) {
@@ -230,7 +234,7 @@ std::shared_ptr<object> build() {
   state->stack = stack;
   for (int k = kCards; k >= 1; --k) stack->add(makeCard(k, *shadow, state));
   for (const auto& parts : state->cards)
-    if (auto header = parts->header.lock()) maskHeader(*header, mask);
+    if (auto header = parts->header.lock(); header && !maskHeader(*header, mask)) return nullptr;
 
   auto head = root->add(object::create("head container"));
   std::shared_ptr<quad> left = head->add(copyOf(*arrow));

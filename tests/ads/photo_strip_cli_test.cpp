@@ -76,9 +76,8 @@ class PhotoStripCli : public ::testing::Test {
     EXPECT_FALSE(package.empty()) << variant << " is not in the generated samples";
     std::ofstream(dir_ / "script.txt") << script;
     return zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
-                                   {"--headless", "--ad", (kSamples / "ads" / package).string(), "--device",
-                                    "480x854", "--script", "script.txt", "--documents", "docs", "--epoch",
-                                    "1700000000000"});
+                                   {"--headless", "--ad", (kSamples / "ads" / package).string(), "--device", "480x854",
+                                    "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
   }
   fs::path dir_;
 };
@@ -88,22 +87,25 @@ TEST_F(PhotoStripCli, AtRestAndMidSlideThenThrownAndEnded) {
   const std::string slide = rest.substr(0, rest.size() - 4) + "_slide.png";
   fs::remove(rest);
   fs::remove(slide);
-  const zt::testkit::ProgramRun r = run("a", "wait 500\n"
-                                             "screenshot " + rest +
-                                                 "\n"
-                                                 "expect-tree cardstack\n"
-                                                 "expect-tree callside\n"
-                                                 "expect-no-log ERROR\n"
-                                                 "drag 400 300 100 300 100\n"
-                                                 "wait 300\n"
-                                                 "screenshot " + slide +
-                                                 "\n"
-                                                 "expect-log anim started\n"
-                                                 "wait 900\n"
-                                                 "drag 240 300 240 560 100\n"
-                                                 "wait 900\n"
-                                                 "expect-log card moved\n"
-                                                 "ad-end\n");
+  const zt::testkit::ProgramRun r = run("a",
+                                        "wait 500\n"
+                                        "screenshot " +
+                                            rest +
+                                            "\n"
+                                            "expect-tree cardstack\n"
+                                            "expect-tree callside\n"
+                                            "expect-no-log ERROR\n"
+                                            "drag 400 300 100 300 100\n"
+                                            "wait 300\n"
+                                            "screenshot " +
+                                            slide +
+                                            "\n"
+                                            "expect-log anim started\n"
+                                            "wait 900\n"
+                                            "drag 240 300 240 560 100\n"
+                                            "wait 900\n"
+                                            "expect-log card moved\n"
+                                            "ad-end\n");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find(std::string("template ads/") + zt::photostrip::kPhotoStripMd5), std::string::npos)
       << r.output;
@@ -116,12 +118,13 @@ TEST_F(PhotoStripCli, AtRestAndMidSlideThenThrownAndEnded) {
 }
 
 TEST_F(PhotoStripCli, WithoutTheMaskTheAdStillRuns) {
-  const zt::testkit::ProgramRun r = run("no-mask", "wait 500\n"
-                                                   "expect-log ERROR: image could not be loaded: mask.png\n"
-                                                   "drag 400 300 100 300 100\n"
-                                                   "wait 900\n"
-                                                   "expect-log anim started\n"
-                                                   "ad-end\n");
+  const zt::testkit::ProgramRun r = run("no-mask",
+                                        "wait 500\n"
+                                        "expect-log ERROR: image could not be loaded: mask.png\n"
+                                        "drag 400 300 100 300 100\n"
+                                        "wait 900\n"
+                                        "expect-log anim started\n"
+                                        "ad-end\n");
   EXPECT_EQ(r.status, 0) << r.output;
 }
 

@@ -38,7 +38,8 @@ inline std::vector<ZipEntry> package(bool withMask = true) {
   for (int k = 1; k <= kCards; ++k) {
     for (int m = 1; m <= kPhotos; ++m) {
       const auto& c = kPhotoColours[static_cast<size_t>(m - 1)];
-      e.push_back(png("card_" + cards::deck_test::two(k) + "_" + std::to_string(m) + ".jpeg", 400, 260, c[0], c[1], c[2]));
+      e.push_back(
+          png("card_" + cards::deck_test::two(k) + "_" + std::to_string(m) + ".jpeg", 400, 260, c[0], c[1], c[2]));
     }
     e.push_back(png("maps_" + std::to_string(k) + ".jpg", 400, 300, 150, 190, 110));
     e.push_back(png("text_" + std::to_string(k) + ".png", 440, 200, 50, 70, 90));

@@ -31,7 +31,8 @@ void append(void* context, void* data, int size) {
 SampleEntry maskEntry() {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kMaskWidth) * kMaskHeight * 3, 0);
   for (int y = kMaskHeight - kWindowBottom; y < kMaskHeight - kWindowTop; ++y)
-    for (int x = 0; x < kMaskWidth; ++x) rgb[(static_cast<std::size_t>(y) * kMaskWidth + static_cast<std::size_t>(x)) * 3] = 255;
+    for (int x = 0; x < kMaskWidth; ++x)
+      rgb[(static_cast<std::size_t>(y) * kMaskWidth + static_cast<std::size_t>(x)) * 3] = 255;
   std::string out;
   stbi_write_png_to_func(append, &out, kMaskWidth, kMaskHeight, 3, rgb.data(), kMaskWidth * 3);
   return {"mask.png", out};
