@@ -1,7 +1,7 @@
 // The photo strip stack's sample packages: six cards of seven numbered photos (400 x 260, a
 // colour per photo), a map (400 x 300) and a text picture (440 x 200) each, the buttons, the
 // call screen and the window "mask.png" (red inside, black outside); the standard package and
-// one without the mask. Offered on transport entries of both directories. Build tool.
+// one without the mask. Offered on entries both directories hold. Build tool.
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
@@ -77,10 +77,10 @@ SamplePackage package(std::string variant, const char* url, Rgb splash) {
 }  // namespace
 
 void addPhotoStripSamples(SampleSet& set) {
-  SamplePackage standard = package("a", "transport/25", {0x2A, 0x9D, 0x8F});
+  SamplePackage standard = package("a", "airlines/608", {0x2A, 0x9D, 0x8F});
   standard.entries = standardEntries(true);
   set.add(std::move(standard));
-  SamplePackage noMask = package("no-mask", "transport/26", {0x45, 0x7B, 0x9D});
+  SamplePackage noMask = package("no-mask", "passengerinfo/701", {0x45, 0x7B, 0x9D});
   noMask.entries = standardEntries(false);
   noMask.expect = kExpectGreyPicture;
   noMask.expectLog = "ERROR: image could not be loaded: mask.png";
