@@ -258,4 +258,47 @@ std::shared_ptr<object> buildDeck(const deck_layout& layout) {
   return root;
 }
 
+bool throwFrontCard(const std::shared_ptr<object>& stack, const deck_throw& how) {
+  if (!stack || stack->children.empty()) return false;
+  const std::shared_ptr<object> front = stack->children.back();
+  if (front->anim.animations() > 0) return false;  // still flying off
+  const int n = static_cast<int>(stack->children.size());
+  const int shown = std::clamp(how.shown, 1, std::max(1, n - 1));
+  if (how.onThrow) how.onThrow(*front);
+  const double backScale = how.frontScale - kStepScale * (n - 1);
+  front->anim.animate(*front, {.to = {{front->position.y, screenHeight}},
+                               .time = kThrowMs,
+                               .ease = ease::inOutQuad,
+                               .onComplete = [weak = std::weak_ptr<object>(stack), card = front.get(), n, backScale] {
+                                 recycle(weak, card, n);
+                                 auto s = weak.lock();
+                                 if (!s) return;
+                                 for (auto& c : s->children)
+                                   if (c.get() == card) c->scale.x = c->scale.y = backScale;
+                               }});
+  for (int p = n - 1; p >= 1; --p) {
+    object& c = *stack->children[static_cast<size_t>(p - 1)];
+    if (p == n - 1 && how.onNextFront) how.onNextFront(c);
+    const double y = c.position.y + kStepY;
+    const double sc = c.scale.x + kStepScale;
+    if (p >= n - shown) {
+      TweenParams step{.to = {{c.position.y, y}, {c.scale.x, sc}, {c.scale.y, sc}},
+                       .time = kWaveMs,
+                       .start = (n - p) * kWaveStaggerMs,
+                       .ease = ease::inOutQuad};
+      if (p == n - shown) {
+        c.visible = true;
+        c.alpha = 0;
+        step.to.push_back({c.alpha, 1});
+      }
+      c.anim.animate(c, std::move(step));
+      log("animate: ", p);
+    } else {
+      c.position.y = y;
+      c.scale.x = c.scale.y = sc;
+    }
+  }
+  return true;
+}
+
 }  // namespace zt::cards

@@ -58,4 +58,16 @@ int shownCards(int cards, int most = kMostShown);
 // that cannot be read draws the grey placeholder.
 std::shared_ptr<object> buildDeck(const deck_layout& layout);
 
+// The throw for a template that builds its own cards into `stack` (the photo strip stack):
+// the same fall, recycle and wave, with the template's resting scales and its own work on
+// the thrown card and on the card that comes to the front.
+struct deck_throw {
+  int shown = 3;                                  // cards shown at rest
+  double frontScale = 1;                          // the front card's resting scale; each place behind 0.05 less
+  std::function<void(object& front)> onThrow;     // the card that starts its fall
+  std::function<void(object& next)> onNextFront;  // the card that steps to the front
+};
+// Throws the stack's last child unless it is still falling (false then, nothing moved).
+bool throwFrontCard(const std::shared_ptr<object>& stack, const deck_throw& how);
+
 }  // namespace zt::cards

@@ -3,6 +3,7 @@
 #include "ads/card_stack.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/photo_strip_stack.h"
 
 namespace zt {
 
@@ -12,6 +13,7 @@ void registerAdComponents() {
   cards::registerCardStackAds();
   carousel::registerSwipeCarouselAds();
   textcards::registerTextCardStackAds();
+  photostrip::registerPhotoStripAds();
 }
 
 }  // namespace zt
