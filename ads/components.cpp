@@ -1,11 +1,15 @@
 #include "ads/components.h"
 
 #include "ads/card_stack.h"
+#include "ads/centre_carousel.h"
 
 namespace zt {
 
 // Template families register their templates here (adkit::registerAdTemplate). The test
 // template is not one of them: tests and the one-template harness register it themselves.
-void registerAdComponents() { cards::registerCardStackAds(); }
+void registerAdComponents() {
+  cards::registerCardStackAds();
+  centre::registerCentreCarouselAds();
+}
 
 }  // namespace zt
