@@ -136,7 +136,8 @@ void wobble(carousel_state& s) {
           leaving->position.y, wave * std::cos(leaving->position.x / kArcPeriod) - offset, dt);
       entering->position.y = adkit::approach::standard.step(
           entering->position.y, wave * std::cos(entering->position.x / kArcPeriod) + offset, dt);
-      if (s.wrap(c + s.direction) == c + s.direction) log(double(leaving->position.x), " | ", double(leaving->position.y));
+      if (s.wrap(c + s.direction) == c + s.direction)
+        log(double(leaving->position.x), " | ", double(leaving->position.y));
     }
   }
   requestRepaint();

@@ -16,12 +16,12 @@ inline constexpr const char* kDefaultPhone = "+000 1234";
 inline constexpr const char* kDefaultWebUrl = "https://advertiser.example/centre";
 
 inline constexpr double kSwipeThreshold = 0.3;
-inline constexpr double kSideY = -107;    // where side items wait
-inline constexpr double kShrink = 0.3;    // a side item's scale is the centre's less this
-inline constexpr double kMoveMs = 750;    // both items of a move
-inline constexpr double kStepMs = 550;    // the staircase's arriving items
-inline constexpr double kStepX = 75;      // one stair across
-inline constexpr double kStepUp = 180;    // and up
+inline constexpr double kSideY = -107;  // where side items wait
+inline constexpr double kShrink = 0.3;  // a side item's scale is the centre's less this
+inline constexpr double kMoveMs = 750;  // both items of a move
+inline constexpr double kStepMs = 550;  // the staircase's arriving items
+inline constexpr double kStepX = 75;    // one stair across
+inline constexpr double kStepUp = 180;  // and up
 inline constexpr double kStepScale = 0.25;
 
 // Registers the three templates (ads/components.cpp calls it).

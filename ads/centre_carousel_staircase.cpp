@@ -75,6 +75,7 @@ void step(stair_state& s, double speed) {
   const double fallY = screenHeight / 2 + current->height() / 2;
   const adkit::slide_motion motion{.leaveTo = {-kStepX, fallY - kStairY, 0},
                                    .arriveFrom = {kStepX, -kStepUp, 0},
+                                   .restY = kStairY,
                                    .timeMs = kStepMs,
                                    .leaveTimeMs = kFallMs,
                                    .leaveEase = ease::outExpo,
@@ -83,8 +84,10 @@ void step(stair_state& s, double speed) {
   // The item after the three waits hidden on the top stair; with five items it is the one
   // that fell out in the step before.
   waiting->position = stair(kWaitingStair);
-  tween(*waiting, {{waiting->scale.x, stairScale(kWaitingStair)}, {waiting->scale.y, stairScale(kWaitingStair)},
-                   {waiting->alpha, 0}},
+  tween(*waiting,
+        {{waiting->scale.x, stairScale(kWaitingStair)},
+         {waiting->scale.y, stairScale(kWaitingStair)},
+         {waiting->alpha, 0}},
         kStepMs, ease::inExpo);
   tween(*current, {{current->scale.x, kFallScale}, {current->scale.y, kFallScale}, {current->alpha, 0}}, kFallMs,
         ease::outExpo);
