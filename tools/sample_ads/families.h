@@ -15,7 +15,8 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
 #define ZT_SAMPLE_FAMILIES(family) \
   family(addTestAdSamples)         \
   family(addNegativeSamples)       \
-  family(addCardStackSamples)
+  family(addCardStackSamples)      \
+  family(addCentreCarouselSamples)
 // clang-format on
 
 #define ZT_DECLARE_SAMPLE_FAMILY(name) void name(SampleSet& set);
