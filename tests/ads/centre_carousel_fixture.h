@@ -22,10 +22,11 @@ using testkit::ZipEntry;
 inline constexpr double kItemSide = 360;
 
 inline nlohmann::json mainValues(nlohmann::json objects = 5) {
-  nlohmann::json v = {{"objects", objects},       {"scale", 0.9},        {"bg", "bg.jpg"},
-                      {"logo", "logo.png"},       {"gesture", "gesture.png"}, {"webavailable", "true"},
-                      {"call", "call.png"},       {"phonenr", "+000 1234"},   {"web", "web.png"},
-                      {"weburl", "http://127.0.0.1:8080/centre"}};
+  nlohmann::json v = {{"objects", objects},       {"scale", 0.9},
+                      {"bg", "bg.jpg"},           {"logo", "logo.png"},
+                      {"gesture", "gesture.png"}, {"webavailable", "true"},
+                      {"call", "call.png"},       {"phonenr", "+000 1234"},
+                      {"web", "web.png"},         {"weburl", "http://127.0.0.1:8080/centre"}};
   for (int k = 1; k <= 13; ++k) v["obj" + std::to_string(k)] = "obj_" + std::to_string(k) + ".png";
   return v;
 }
@@ -159,9 +160,7 @@ class CentreCarousel : public cards::deck_test::CardStack {
       frame();
     }
   }
-  void hostTap(const object& node) {
-    hostTap(screenWidth / 2 + node.absolutex(), screenHeight / 2 + node.absolutey());
-  }
+  void hostTap(const object& node) { hostTap(screenWidth / 2 + node.absolutex(), screenHeight / 2 + node.absolutey()); }
 };
 
 }  // namespace zt::centre::carousel_test

@@ -55,9 +55,12 @@ TEST_F(CentreCarousel, TheWebButtonOpensOnlyHttpAndHttpsAddresses) {
     std::optional<std::string> weburl;
     bool opens;
   };
-  const Case cases[] = {{"http://127.0.0.1:8080/centre", true}, {"https://advertiser.example/x", true},
-                        {"javascript:x", false},               {"file:///etc/passwd", false},
-                        {"", false},                           {std::nullopt, false}};
+  const Case cases[] = {{"http://127.0.0.1:8080/centre", true},
+                        {"https://advertiser.example/x", true},
+                        {"javascript:x", false},
+                        {"file:///etc/passwd", false},
+                        {"", false},
+                        {std::nullopt, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weburl.value_or("(absent)"));
     ASSERT_TRUE(build(kMainMd5, package(withKey("weburl", c.weburl))));

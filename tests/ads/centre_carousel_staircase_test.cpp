@@ -45,8 +45,8 @@ TEST_F(Staircase, OnlyADownwardSwipeOfAtLeastThreeTenthsSteps) {
     double x, y;  // finger down is +y
     int current;
   };
-  const Case cases[] = {{0, 0.3, 2},  {0, 1, 2},     {0, 0.29, 1}, {0, -0.8, 1},
-                        {0.8, 0, 1},  {-0.8, 0, 1},  {0, 0, 1},    {0.6, 0.5, 1}};
+  const Case cases[] = {{0, 0.3, 2}, {0, 1, 2},    {0, 0.29, 1}, {0, -0.8, 1},
+                        {0.8, 0, 1}, {-0.8, 0, 1}, {0, 0, 1},    {0.6, 0.5, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("swipe " + std::to_string(c.x) + ", " + std::to_string(c.y));
     ASSERT_TRUE(build(kStaircaseMd5, package(staircaseValues(5))));

@@ -24,8 +24,8 @@ TEST_F(CentreCarousel, RestsWithItemOneAtTheCentreAndTheOthersWaitingOnTheRight)
     int items;
     std::vector<std::string> tree;
   };
-  const std::vector<std::string> withButtons = {"bg.jpg", "logo.png", "itemcontainer", "gesture.png",
-                                                "call.png", "webside", "web.png"};
+  const std::vector<std::string> withButtons = {"bg.jpg",   "logo.png", "itemcontainer", "gesture.png",
+                                                "call.png", "webside",  "web.png"};
   const Case cases[] = {
       {kMainMember, mainValues(5), 5, withButtons},
       {kMainMember, std::nullopt, 13, withButtons},
@@ -60,9 +60,9 @@ TEST_F(CentreCarousel, OnlyAHorizontalSwipeOfAtLeastThreeTenthsMoves) {
     int centre;
   };
   const Case cases[] = {
-      {-0.3, 0, 2},   // finger left: swipeRight, the next item
-      {-1, 0, 2},     {0.3, 0, 5},  // finger right: swipeLeft, the previous (the last) item
-      {-0.29, 0, 1},  {0.29, 0, 1},  {0, 0, 1},  // a tap
+      {-0.3, 0, 2},                                 // finger left: swipeRight, the next item
+      {-1, 0, 2},     {0.3, 0, 5},                  // finger right: swipeLeft, the previous (the last) item
+      {-0.29, 0, 1},  {0.29, 0, 1}, {0, 0, 1},      // a tap
       {0, 0.9, 1},    {0, -0.9, 1}, {0.5, 0.5, 1},  // equal speeds count as vertical
       {-0.5, 0.6, 1},
   };
@@ -181,10 +181,10 @@ TEST_F(CentreCarousel, CountsAreClampedAndNumericTextCountsAsTheNumber) {
       {kMainMd5, mainValues("7"), 7, 0.9},
       {kMainMd5, with(mainValues(7), "scale", "0.8"), 7, 0.8},
       {kMainMd5, with(mainValues(7), "scale", 0.8), 7, 0.8},
-      {kMainMd5, mainValues(2), 3, 0.9},       // c + 2 would be c
-      {kMainMd5, mainValues(99), 13, 0.9},     // no more than the keys
+      {kMainMd5, mainValues(2), 3, 0.9},    // c + 2 would be c
+      {kMainMd5, mainValues(99), 13, 0.9},  // no more than the keys
       {kMainMd5, mainValues(1e9), 13, 0.9},
-      {kMainMd5, mainValues("lots"), 13, 0.9}, // the built-in count
+      {kMainMd5, mainValues("lots"), 13, 0.9},  // the built-in count
       {kMainMd5, mainValues(4.5), 13, 0.9},
       {kWideArcMd5, wideArcValues(9), 5, 1},
       {kWideArcMd5, wideArcValues("4"), 4, 1},
@@ -210,8 +210,8 @@ TEST_F(CentreCarousel, OnlyFalseRemovesTheButtons) {
     std::optional<nlohmann::json> webavailable;  // none: the key is absent
     bool buttons;
   };
-  const Case cases[] = {{"true", true}, {"false", false}, {"maybe", true}, {"False", true}, {true, true},
-                        {false, true},  {std::nullopt, true}};
+  const Case cases[] = {{"true", true}, {"false", false}, {"maybe", true},     {"False", true},
+                        {true, true},   {false, true},    {std::nullopt, true}};
   for (const Case& c : cases) {
     nlohmann::json v = mainValues(5);
     if (c.webavailable) {

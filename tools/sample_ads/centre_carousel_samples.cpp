@@ -55,7 +55,8 @@ std::vector<SampleEntry> commonEntries(int items) {
   std::vector<SampleEntry> e{jpgEntry("bg.jpg", {.width = 480, .height = 854, .colour = kBackdrop}),
                              pngEntry("logo.png", {.width = 200, .height = 80, .colour = {0xFF, 0xD1, 0x66}})};
   for (int k = 1; k <= items; ++k)
-    e.push_back(pngEntry(objName(k), {.width = 360, .height = 360, .colour = kItemColours[k - 1], .label = std::to_string(k)}));
+    e.push_back(
+        pngEntry(objName(k), {.width = 360, .height = 360, .colour = kItemColours[k - 1], .label = std::to_string(k)}));
   e.push_back(gestureEntry());
   return e;
 }
@@ -80,10 +81,11 @@ void addMain(SampleSet& set) {
   for (const Variant& v : {Variant{13, "objects-13", "true"}, Variant{3, "objects-3", "true"},
                            Variant{5, "webavailable-false", "false"}}) {
     SamplePackage p = package(kMain, v.objects, v.name, "passengerinfo/701");
-    nlohmann::json values = {{"objects", v.objects}, {"scale", 0.9},      {"bg", "bg.jpg"},
-                             {"logo", "logo.png"},   {"gesture", "gesture.png"}, {"webavailable", v.webavailable},
-                             {"call", "call.png"},   {"phonenr", "+000 1234"},   {"web", "web.png"},
-                             {"weburl", "http://127.0.0.1:8080/centre"}};
+    nlohmann::json values = {{"objects", v.objects},     {"scale", 0.9},
+                             {"bg", "bg.jpg"},           {"logo", "logo.png"},
+                             {"gesture", "gesture.png"}, {"webavailable", v.webavailable},
+                             {"call", "call.png"},       {"phonenr", "+000 1234"},
+                             {"web", "web.png"},         {"weburl", "http://127.0.0.1:8080/centre"}};
     for (int k = 1; k <= 13; ++k) values["obj" + std::to_string(k)] = objName(k);
     p.entries = {jsonEntry("settings.json", {{"values", values}})};
     for (SampleEntry& e : commonEntries(v.objects)) p.entries.push_back(std::move(e));
@@ -120,8 +122,9 @@ void addStaircase(SampleSet& set) {
     p.entries = {jsonEntry("settings.json", {{"values", values}})};
     for (SampleEntry& e : commonEntries(objects)) p.entries.push_back(std::move(e));
     for (int k = 1; k <= objects; ++k)
-      p.entries.push_back(pngEntry(textName(k), {.width = 400, .height = 100, .colour = kItemColours[k - 1],
-                                                 .label = "title " + std::to_string(k)}));
+      p.entries.push_back(pngEntry(
+          textName(k),
+          {.width = 400, .height = 100, .colour = kItemColours[k - 1], .label = "title " + std::to_string(k)}));
     p.params = values;
     set.add(std::move(p));
   }
