@@ -84,8 +84,7 @@ TEST_F(CentreCarouselCli, EachTemplateAtRestAndMidSlide) {
       // Scale 1 at y 46.
       {zt::centre::kWideArcMd5, "objects-5", "drag 80 427 400 427 100", 240 - 180 + 12, 427 + 46 - 180 + 12, false},
       // Stair 0 at y 26 in the container at y 75.
-      {zt::centre::kStaircaseMd5, "objects-5", "drag 240 300 240 560 100", 240 - 180 + 12, 427 + 101 - 180 + 12,
-       false},
+      {zt::centre::kStaircaseMd5, "objects-5", "drag 240 300 240 560 100", 240 - 180 + 12, 427 + 101 - 180 + 12, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.md5) + " " + c.variant);
