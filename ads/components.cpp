@@ -2,6 +2,7 @@
 
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
+#include "ads/swipe_carousel.h"
 
 namespace zt {
 
@@ -9,6 +10,7 @@ namespace zt {
 // template is not one of them: tests and the one-template harness register it themselves.
 void registerAdComponents() {
   cards::registerCardStackAds();
+  carousel::registerSwipeCarouselAds();
   centre::registerCentreCarouselAds();
 }
 

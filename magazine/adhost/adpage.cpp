@@ -174,6 +174,13 @@ void adpage::showAd() {
   if (strip_) strip_->anim.animate(*strip_, {.to = {{strip_->alpha, 1}}, .time = kFadeMs, .ease = ease::inOutQuad});
   imagearea_->visible = true;
   imagearea_->alpha = 1;
+  if (ad_->children.empty()) {
+    // The runner built nothing (a package it cannot open, no such template; it logged why):
+    // the splash stays rather than fading to an empty page.
+    ad_->removeSelf();
+    ad_.reset();
+    return;
+  }
   imagearea_->anim.animate(
       *imagearea_, {.to = {{imagearea_->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [this] {
                       imagearea_->visible = false;

@@ -21,7 +21,6 @@
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/gesture.h"
 
-
 namespace zt::cards::deck_test {
 
 using testkit::ZipEntry;

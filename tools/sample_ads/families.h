@@ -16,6 +16,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addTestAdSamples)         \
   family(addNegativeSamples)       \
   family(addCardStackSamples)      \
+  family(addSwipeCarouselSamples)  \
   family(addCentreCarouselSamples)
 // clang-format on
 

@@ -2,7 +2,8 @@
 // real "magazine/adpage" and the test template registered, a loopback server that serves
 // the splashes and packages of the test's ad records (made here with makeZip), a stand-in
 // directory body with the list-ad overlay over it, and frames in real time while downloads
-// run. Application thread.
+// run. A test that sets `adsDir` first gets the development backend serving that folder and
+// the shell's real start-up on it instead. Application thread.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "framework/core/log.h"
 #include "framework/core/registry.h"
 #include "magazine/adhost/adpage.h"
+#include "magazine/components.h"
 #include "magazine/directories/directory.h"
 #include "magazine/section/list_ad_page.h"
 #include "magazine/shell/magazine.h"
@@ -40,15 +42,26 @@ class AdPageTest : public FeedsTest {
     registerComponent(list_ad_page::kPath, adpage::create);
     adkit::package_check::for_tests::reset(adkit::package_check::shared());
     headless().analytics().clear();
-    host::Platform p = host().services();
-    p.settings = &settings;
-    host::install(p);
-    host::platform().files->writeDocument("settings.json", R"({"tutorialPassed": 1})");
-    shell = magazine::create();
-    openScene(shell);
-    page_kit::for_tests::useTexts(*shell, shell->languageTable("eng"));
-    shell->showcontent();
-    runMs(100);
+    if (!adsDir.empty()) {
+      // The development backend serves the ads folder; the shell's own start-up downloads
+      // the feeds and the ad feed from it and builds the view on them.
+      registerMagazineComponents();
+      registerTestAd();
+      startBackend();
+      build();
+      // The start-up's splash stands over everything, taking touches, until it fades out.
+      stepUntil([&] { return !shell->splash; }, 5000);
+    } else {
+      host::Platform p = host().services();
+      p.settings = &settings;
+      host::install(p);
+      host::platform().files->writeDocument("settings.json", R"({"tutorialPassed": 1})");
+      shell = magazine::create();
+      openScene(shell);
+      page_kit::for_tests::useTexts(*shell, shell->languageTable("eng"));
+      shell->showcontent();
+      runMs(100);
+    }
     // A directory page is looked at full screen: the overview is zoomed in.
     if (shell->scaleable) {
       shell->scaleable->targetscale = 1;

@@ -42,6 +42,7 @@ class FeedsTest : public LoaderTest {
     o.dataDir = binaryDir() + "/resources";
     o.scenario = scenario;
     o.port = port;
+    o.adsDir = adsDir;
     o.recordFile = documents() + "/../backend-record.jsonl";
     std::filesystem::remove(o.recordFile);
     recordFile = o.recordFile;
@@ -144,6 +145,8 @@ class FeedsTest : public LoaderTest {
   }
 
   host::AppSettings settings;
+  // A sample ads folder the backend serves the ad feed and packages from; empty serves none.
+  std::string adsDir;
   std::unique_ptr<devserver::Backend> backend;
   std::string recordFile;
   std::shared_ptr<magazine> shell;
