@@ -1,9 +1,10 @@
 #include "ads/components.h"
 
 #include "ads/card_stack.h"
+#include "ads/centre_carousel.h"
+#include "ads/photo_strip_stack.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
-#include "ads/photo_strip_stack.h"
 
 namespace zt {
 
@@ -14,6 +15,7 @@ void registerAdComponents() {
   carousel::registerSwipeCarouselAds();
   textcards::registerTextCardStackAds();
   photostrip::registerPhotoStripAds();
+  centre::registerCentreCarouselAds();
 }
 
 }  // namespace zt

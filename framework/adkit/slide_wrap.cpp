@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/core/log.h"
 #include "framework/core/object.h"
@@ -39,26 +40,28 @@ bool slide_with_wrap::move(int direction, double speed, std::span<const std::sha
 
   state_->moving = true;
   arriving->position =
-      vec3{motion.restX + sx * motion.arriveFrom.x, motion.restY + sy * motion.arriveFrom.y, arriving->position.z};
+      vec3{motion.restX + sx * motion.arriveFrom.x,
+           motion.moveY ? motion.restY + sy * motion.arriveFrom.y : arriving->position.y, arriving->position.z};
   arriving->rotate.z = sx * motion.arriveFrom.turn;
   arriving->visible = true;
-  arriving->anim.animate(
-      *arriving,
-      {.to = {{arriving->position.x, motion.restX}, {arriving->position.y, motion.restY}, {arriving->rotate.z, 0}},
-       .time = motion.timeMs,
-       .ease = motion.arriveEase});
+  TweenParams arrive{.to = {{arriving->position.x, motion.restX}, {arriving->rotate.z, 0}},
+                     .time = motion.timeMs,
+                     .ease = motion.arriveEase};
+  if (motion.moveY) arrive.to.push_back({arriving->position.y, motion.restY});
+  arriving->anim.animate(*arriving, std::move(arrive));
   std::weak_ptr<State> state = state_;
-  leaving->anim.animate(*leaving, {.to = {{leaving->position.x, motion.restX + sx * motion.leaveTo.x},
-                                          {leaving->position.y, motion.restY + sy * motion.leaveTo.y},
-                                          {leaving->rotate.z, sx * motion.leaveTo.turn}},
-                                   .time = motion.leaveTimeMs >= 0 ? motion.leaveTimeMs : motion.timeMs,
-                                   .ease = motion.leaveEase,
-                                   .onComplete = [state, arrivingIndex] {
-                                     if (auto s = state.lock()) {
-                                       s->index = arrivingIndex;
-                                       s->moving = false;
-                                     }
-                                   }});
+  TweenParams leave{.to = {{leaving->position.x, motion.restX + sx * motion.leaveTo.x},
+                           {leaving->rotate.z, sx * motion.leaveTo.turn}},
+                    .time = motion.leaveTimeMs >= 0 ? motion.leaveTimeMs : motion.timeMs,
+                    .ease = motion.leaveEase,
+                    .onComplete = [state, arrivingIndex] {
+                      if (auto s = state.lock()) {
+                        s->index = arrivingIndex;
+                        s->moving = false;
+                      }
+                    }};
+  if (motion.moveY) leave.to.push_back({leaving->position.y, motion.restY + sy * motion.leaveTo.y});
+  leaving->anim.animate(*leaving, std::move(leave));
   return true;
 }
 

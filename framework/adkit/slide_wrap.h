@@ -36,6 +36,7 @@ struct slide_motion {
   easing leaveEase = ease::inOutQuad;
   easing arriveEase = ease::inOutQuad;
   bool mirrorY = true;
+  bool moveY = true;  // false: y is neither placed nor tweened (a carousel that moves y itself)
 };
 
 class slide_with_wrap {

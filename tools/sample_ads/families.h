@@ -19,7 +19,8 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addSwipeCarouselSamples)  \
   family(addTextCardSamples)       \
   family(addPremiumSamples)        \
-  family(addPhotoStripSamples)
+  family(addPhotoStripSamples)     \
+  family(addCentreCarouselSamples)
 // clang-format on
 
 #define ZT_DECLARE_SAMPLE_FAMILY(name) void name(SampleSet& set);
