@@ -216,8 +216,8 @@ std::shared_ptr<object> build(const member& m) {
   state->hint->start();
 
   if (m.buttons) {
-    // "false" alone removes both buttons; any other value keeps them.
-    addPageAndButtons(*root, p, state, !p.isText("webavailable", "false"));
+    // Like every flag, set only by the text "true"; without a parameter file it is.
+    addPageAndButtons(*root, p, state, p.flag("webavailable", true));
     state->webAddress = p.text("weburl", kDefaultWebUrl);
     state->phone = p.text("phonenr", kDefaultPhone);
     auto closePage = [weak = std::weak_ptr<carousel_state>(state)] {

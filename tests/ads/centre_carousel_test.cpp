@@ -205,13 +205,13 @@ TEST_F(CentreCarousel, CountsAreClampedAndNumericTextCountsAsTheNumber) {
   }
 }
 
-TEST_F(CentreCarousel, OnlyFalseRemovesTheButtons) {
+TEST_F(CentreCarousel, OnlyTheTextTrueKeepsTheButtons) {
   struct Case {
     std::optional<nlohmann::json> webavailable;  // none: the key is absent
     bool buttons;
   };
-  const Case cases[] = {{"true", true}, {"false", false}, {"maybe", true},     {"False", true},
-                        {true, true},   {false, true},    {std::nullopt, true}};
+  const Case cases[] = {{"true", true}, {"false", false}, {"maybe", false},     {"False", false},
+                        {true, false},  {false, false},   {std::nullopt, false}};
   for (const Case& c : cases) {
     nlohmann::json v = mainValues(5);
     if (c.webavailable) {
