@@ -3,8 +3,6 @@
 // every template's goes, its front card where the member puts it, a flick down that throws
 // it, and the host's end of the ad. Each run is a child process. Test thread only.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/card_stack.h"
+#include "tests/ads/ad_cli_kit.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/run_program.h"
@@ -23,46 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kSamples = ZT_SAMPLE_ADS_DIR;
+const fs::path& kSamples = zt::adtest::sampleAds();
+using zt::adtest::pixelOf;
+using zt::adtest::samplePackage;
 // Card 1's colour in every sample package (tools/sample_ads/card_stack_samples.cpp).
 constexpr std::array<int, 3> kFrontCard{0xE6, 0x39, 0x46};
 
-std::array<int, 3> pixelOf(const fs::path& png, int x, int y) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 4);
-  if (!data || x >= w || y >= h) {
-    if (data) stbi_image_free(data);
-    return {-1, -1, -1};
-  }
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-  std::array<int, 3> out{data[i], data[i + 1], data[i + 2]};
-  stbi_image_free(data);
-  return out;
-}
-
-// The package of `variant` of template `md5` in the generated folder's manifest.
-std::string samplePackage(const std::string& md5, const std::string& variant) {
-  std::ifstream in(kSamples / "manifest.json");
-  const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-  if (!manifest.is_array()) return {};
-  for (const nlohmann::json& m : manifest)
-    if (m["template"] == md5 && m["variant"] == variant && m["package"].is_string()) return m["package"];
-  return {};
-}
-
-class CardStackCli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zt-cardscli-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
-};
+class CardStackCli : public zt::adtest::AdCliTest {};
 
 TEST_F(CardStackCli, EachTemplateAtRestThenThrownAndEnded) {
   struct Case {

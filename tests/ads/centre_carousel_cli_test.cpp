@@ -4,8 +4,6 @@
 // slide that has moved it away; then the host's end of the ad. Each run is a child process.
 // Test thread only.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/centre_carousel.h"
+#include "tests/ads/ad_cli_kit.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/run_program.h"
@@ -24,51 +23,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kSamples = ZT_SAMPLE_ADS_DIR;
+const fs::path& kSamples = zt::adtest::sampleAds();
+using zt::adtest::pixelOf;
+using zt::adtest::samplePackage;
 // Item 1's colour in every sample package (tools/sample_ads/centre_carousel_samples.cpp).
 constexpr std::array<int, 3> kItemOne{0xE6, 0x39, 0x46};
 
-std::array<int, 3> pixelOf(const fs::path& png, int x, int y) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 4);
-  if (!data || x >= w || y >= h) {
-    if (data) stbi_image_free(data);
-    return {-1, -1, -1};
-  }
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-  std::array<int, 3> out{data[i], data[i + 1], data[i + 2]};
-  stbi_image_free(data);
-  return out;
-}
+bool near(const std::array<int, 3>& a, const std::array<int, 3>& b) { return zt::adtest::nearRgb(a, b, 12); }
 
-bool near(const std::array<int, 3>& a, const std::array<int, 3>& b) {
-  for (size_t k = 0; k < 3; ++k)
-    if (std::abs(a[k] - b[k]) > 12) return false;
-  return true;
-}
-
-std::string samplePackage(const std::string& md5, const std::string& variant) {
-  std::ifstream in(kSamples / "manifest.json");
-  const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-  if (!manifest.is_array()) return {};
-  for (const nlohmann::json& m : manifest)
-    if (m["template"] == md5 && m["variant"] == variant && m["package"].is_string()) return m["package"];
-  return {};
-}
-
-class CentreCarouselCli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zt-centrecli-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
-};
+class CentreCarouselCli : public zt::adtest::AdCliTest {};
 
 TEST_F(CentreCarouselCli, EachTemplateAtRestAndMidSlide) {
   struct Case {

@@ -3,8 +3,6 @@
 // photo slide, written where every template's go, then a throw and the host's end of the
 // ad; and the package without its mask. Each run is a child process. Test thread only.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/photo_strip_stack.h"
+#include "tests/ads/ad_cli_kit.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/run_program.h"
@@ -21,33 +20,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kSamples = ZT_SAMPLE_ADS_DIR;
+const fs::path& kSamples = zt::adtest::sampleAds();
+using zt::adtest::pixelOf;
 // Photos 1 and 2 of every card in the samples (tools/sample_ads/photo_strip_samples.cpp).
 constexpr std::array<int, 3> kPhoto1{0xE6, 0x39, 0x46};
 constexpr std::array<int, 3> kPhoto2{0x2A, 0x9D, 0x8F};
-
-std::array<int, 3> pixelOf(const fs::path& png, int x, int y) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 4);
-  if (!data || x >= w || y >= h) {
-    if (data) stbi_image_free(data);
-    return {-1, -1, -1};
-  }
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-  std::array<int, 3> out{data[i], data[i + 1], data[i + 2]};
-  stbi_image_free(data);
-  return out;
-}
-
-std::string samplePackage(const std::string& variant) {
-  std::ifstream in(kSamples / "manifest.json");
-  const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-  if (!manifest.is_array()) return {};
-  for (const nlohmann::json& m : manifest)
-    if (m["template"] == zt::photostrip::kPhotoStripMd5 && m["variant"] == variant && m["package"].is_string())
-      return m["package"];
-  return {};
-}
 
 // A point of the front card's header (column, row from its top left) in the screenshot: the
 // front card stands at scale 0.95 about the screen's centre.
@@ -60,26 +37,16 @@ void expectColour(const fs::path& shot, std::array<int, 2> at, std::array<int, 3
   for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(px[k], colour[k], 14) << shot << " at " << at[0] << "," << at[1];
 }
 
-class PhotoStripCli : public ::testing::Test {
+class PhotoStripCli : public zt::adtest::AdCliTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zt-photocli-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
   zt::testkit::ProgramRun run(const std::string& variant, const std::string& script) {
-    const std::string package = samplePackage(variant);
+    const std::string package = zt::adtest::samplePackage(zt::photostrip::kPhotoStripMd5, variant);
     EXPECT_FALSE(package.empty()) << variant << " is not in the generated samples";
     std::ofstream(dir_ / "script.txt") << script;
     return zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
                                    {"--headless", "--ad", (kSamples / "ads" / package).string(), "--device", "480x854",
                                     "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
   }
-  fs::path dir_;
 };
 
 TEST_F(PhotoStripCli, AtRestAndMidSlideThenThrownAndEnded) {

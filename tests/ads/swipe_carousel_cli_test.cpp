@@ -4,8 +4,6 @@
 // item 2 there after the slide, and the host's end of the ad. Each run is a child process.
 // Test thread only.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -17,41 +15,22 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/swipe_carousel.h"
+#include "tests/ads/ad_cli_kit.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kSamples = ZT_SAMPLE_ADS_DIR;
+const fs::path& kSamples = zt::adtest::sampleAds();
+using zt::adtest::samplePackage;
 // Items 1 and 2's colours in every sample package (tools/sample_ads/swipe_carousel_samples.cpp).
 constexpr std::array<int, 3> kItem1{0xE6, 0x39, 0x46};
 constexpr std::array<int, 3> kItem2{0x2A, 0x9D, 0x8F};
 
-// A screenshot read once: its pixels by place, -1 outside it or when it cannot be read.
-class Shot {
- public:
-  explicit Shot(const fs::path& png) {
-    unsigned char* data = stbi_load(png.c_str(), &w_, &h_, &channels_, 4);
-    if (data) rgba_.assign(data, data + static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
-    if (data) stbi_image_free(data);
-  }
-  std::array<int, 3> at(int x, int y) const {
-    if (rgba_.empty() || x < 0 || y < 0 || x >= w_ || y >= h_) return {-1, -1, -1};
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
-    return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
-  }
+using zt::adtest::Shot;
 
- private:
-  int w_ = 0, h_ = 0, channels_ = 0;
-  std::vector<unsigned char> rgba_;
-};
-
-bool near(const std::array<int, 3>& a, const std::array<int, 3>& b) {
-  for (size_t k = 0; k < 3; ++k)
-    if (std::abs(a[k] - b[k]) > 14) return false;
-  return true;
-}
+bool near(const std::array<int, 3>& a, const std::array<int, 3>& b) { return zt::adtest::nearRgb(a, b, 14); }
 
 // How many pixels of `colour` lie on the column x (vertical) or the row y (horizontal).
 int countOnLine(const Shot& shot, bool vertical, int at, const std::array<int, 3>& colour) {
@@ -60,29 +39,7 @@ int countOnLine(const Shot& shot, bool vertical, int at, const std::array<int, 3
   return n;
 }
 
-// The package of `variant` of template `md5` in the generated folder's manifest.
-std::string samplePackage(const std::string& md5, const std::string& variant) {
-  std::ifstream in(kSamples / "manifest.json");
-  const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-  if (!manifest.is_array()) return {};
-  for (const nlohmann::json& m : manifest)
-    if (m["template"] == md5 && m["variant"] == variant && m["package"].is_string()) return m["package"];
-  return {};
-}
-
-class SwipeCarouselCli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zt-swipecli-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
-};
+class SwipeCarouselCli : public zt::adtest::AdCliTest {};
 
 TEST_F(SwipeCarouselCli, EachTemplateAtRestMidSlideAndAfter) {
   struct Case {

@@ -74,7 +74,7 @@ void addTextCardSamples(SampleSet& set) {
   p.templateMd5 = kTextCards;
   p.variant = "a";
   p.name = "Text cards e1339d2e a";
-  p.url = "shops/401";
+  p.url = "shops/402";
   p.splashColour = {0x26, 0x46, 0x53};
   p.entries = {jpgEntry("bg_1.jpg", {.width = 480, .height = 854, .colour = {0x26, 0x46, 0x53}}),
                pngEntry("trigger.png", {.width = 240, .height = 100, .colour = {0xE9, 0xC4, 0x6A}, .label = "open"}),

@@ -214,6 +214,8 @@ TEST_F(AdPageSamples, EveryNegativeRecordLeavesTheAppRunningWithItsSplashOrPlace
   size_t cases = 0;
   for (const nlohmann::json& e : manifest()) {
     if (!e.value("negative", false)) continue;
+    // Premium records are pages of the page carousel, not offers of an entry.
+    if (e["expect"].get<std::string>().starts_with("premium")) continue;
     ++cases;
     const std::string variant = e["variant"].get<std::string>(), expect = e["expect"].get<std::string>();
     const std::string expectLog = e.value("expectLog", "");
