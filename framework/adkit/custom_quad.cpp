@@ -10,25 +10,25 @@
 namespace zt::adkit {
 namespace {
 
-quad_program buildQuadProgram(const quad_program_spec& spec) {
+quad_program buildQuadProgram(const quad_program_recipe& recipe) {
   quad_program out;
-  const char* vertex = shaderText(spec.vertexShader);
-  const char* fragment = shaderText(spec.fragmentShader);
+  const char* vertex = shaderText(recipe.vertexShader);
+  const char* fragment = shaderText(recipe.fragmentShader);
   if (!vertex || !fragment) {
-    log("ERROR: ", spec.family, " program: no shader ", vertex ? spec.fragmentShader : spec.vertexShader);
+    log("ERROR: ", recipe.family, " program: no shader ", vertex ? recipe.fragmentShader : recipe.vertexShader);
     return out;
   }
-  if (spec.samplers.size() > static_cast<size_t>(kMaxQuadTextures)) {
-    log("ERROR: ", spec.family, " program: more than three samplers");
+  if (recipe.samplers.size() > static_cast<size_t>(kMaxQuadTextures)) {
+    log("ERROR: ", recipe.family, " program: more than three samplers");
     return out;
   }
   std::vector<std::string> uniforms = {"u_projection", "u_view", "u_model", "u_alpha"};
-  uniforms.insert(uniforms.end(), spec.samplers.begin(), spec.samplers.end());
-  uniforms.insert(uniforms.end(), spec.extraUniforms.begin(), spec.extraUniforms.end());
+  uniforms.insert(uniforms.end(), recipe.samplers.begin(), recipe.samplers.end());
+  uniforms.insert(uniforms.end(), recipe.extraUniforms.begin(), recipe.extraUniforms.end());
   effect_helper2::Loaded loaded =
       effect_helper2::loadProgram(vertex, fragment, {"a_position", "a_tex_coordinate"}, uniforms);
   if (!loaded.record) {
-    log("ERROR: ", spec.family, " program: ", loaded.message);
+    log("ERROR: ", recipe.family, " program: ", loaded.message);
     return out;
   }
   out.record = std::move(*loaded.record);
@@ -36,9 +36,9 @@ quad_program buildQuadProgram(const quad_program_spec& spec) {
   out.view = out.record.handle("u_view");
   out.model = out.record.handle("u_model");
   out.alpha = out.record.handle("u_alpha");
-  out.samplerCount = static_cast<int>(spec.samplers.size());
-  for (size_t i = 0; i < spec.samplers.size(); ++i) out.samplers[i] = out.record.handle(spec.samplers[i]);
-  for (const std::string& name : spec.extraUniforms) out.extra.push_back(out.record.handle(name));
+  out.samplerCount = static_cast<int>(recipe.samplers.size());
+  for (size_t i = 0; i < recipe.samplers.size(); ++i) out.samplers[i] = out.record.handle(recipe.samplers[i]);
+  for (const std::string& name : recipe.extraUniforms) out.extra.push_back(out.record.handle(name));
   return out;
 }
 
@@ -47,7 +47,7 @@ quad_program buildQuadProgram(const quad_program_spec& spec) {
 const quad_program& quad_program_slot::get() {
   const unsigned generation = gl_state::contextGeneration();
   if (!built_ || builtFor_ != generation) {
-    program_ = buildQuadProgram(spec_);
+    program_ = buildQuadProgram(recipe_);
     builtFor_ = generation;
     built_ = true;
   }
@@ -69,7 +69,7 @@ bool installCustomQuad(quad& node, std::shared_ptr<quad_program_slot> slot, std:
   if (!program.ok()) return false;
   const size_t units = textures.size() + 1;
   if (units > static_cast<size_t>(kMaxQuadTextures) || units > static_cast<size_t>(program.samplerCount)) {
-    log("ERROR: custom quad: too many textures for ", slot->spec().family);
+    log("ERROR: custom quad: too many textures for ", slot->recipe().family);
     return false;
   }
   // The grey rectangle of a failed picture has nothing to put on unit 0: it stays grey.

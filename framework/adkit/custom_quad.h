@@ -27,7 +27,7 @@ inline constexpr int kMaxQuadTextures = 3;
 // What a program is made of: embedded shader keys ("mask_quad.vert", "ads/lens.frag"), one
 // sampler name per texture unit (unit 0 first, at most three) and the program's own float
 // uniforms. `family` names the program in log lines.
-struct quad_program_spec {
+struct quad_program_recipe {
   std::string family;
   std::string vertexShader;
   std::string fragmentShader;
@@ -50,15 +50,15 @@ struct quad_program {
 // build logs "ERROR: <family> program: <message>" once per context.
 class quad_program_slot {
  public:
-  explicit quad_program_slot(quad_program_spec spec) : spec_(std::move(spec)) {}
+  explicit quad_program_slot(quad_program_recipe recipe) : recipe_(std::move(recipe)) {}
   quad_program_slot(const quad_program_slot&) = delete;
   quad_program_slot& operator=(const quad_program_slot&) = delete;
 
   const quad_program& get();
-  const quad_program_spec& spec() const { return spec_; }
+  const quad_program_recipe& recipe() const { return recipe_; }
 
  private:
-  quad_program_spec spec_;
+  quad_program_recipe recipe_;
   quad_program program_{};
   unsigned builtFor_ = 0;
   bool built_ = false;

@@ -11,7 +11,7 @@ namespace {
 std::shared_ptr<quad_program_slot> slotFor(const char* family, const char* vertex, const char* fragment, bool canvas) {
   std::vector<std::string> samplers = {"u_texture", "u_mask_texture"};
   if (canvas) samplers.push_back("u_canvas_texture");
-  return std::make_shared<quad_program_slot>(quad_program_spec{family, vertex, fragment, samplers, {}});
+  return std::make_shared<quad_program_slot>(quad_program_recipe{family, vertex, fragment, samplers, {}});
 }
 
 const std::shared_ptr<quad_program_slot>& canvasSlot() {

@@ -89,6 +89,20 @@ void ad_visit::sendClose(const nlohmann::json& rec, std::optional<double> visitt
   }
 }
 
+bool ad_visit::visit::begin(const nlohmann::json& rec) {
+  if (began_) return false;
+  began_ = host::nowMs();
+  sendOpen(rec);
+  return true;
+}
+
+bool ad_visit::visit::end(const std::optional<nlohmann::json>& rec) {
+  if (rec) sendClose(*rec, began_);
+  const bool begun = began_.has_value();
+  began_.reset();
+  return begun;
+}
+
 std::optional<nlohmann::json> adpage::record() const { return ad_visit::recordAt(shell_, adslot_); }
 
 std::string adpage::label(const nlohmann::json& rec) const { return ad_visit::label(rec); }
@@ -172,7 +186,7 @@ void adpage::downloadEnded(const std::string& directory, const std::string& zip)
 
 void adpage::becomeReady() {
   ready_ = true;
-  if (bypassing_) showAd();
+  if (visit_.running()) showAd();
 }
 
 // ---- Showing and hiding -----------------------------------------------------------------
@@ -233,21 +247,15 @@ void adpage::hideAd() {
 
 void adpage::bypassStarted() {
   const std::optional<nlohmann::json> rec = record();
-  if (!rec) return;        // no record: the page sends nothing
-  if (bypassing_) return;  // one opening per visit
-  visittime_ = host::nowMs();
-  ad_visit::sendOpen(*rec);
+  if (!rec) return;                 // no record: the page sends nothing
+  if (!visit_.begin(*rec)) return;  // one opening per visit
   active = true;
-  bypassing_ = true;
   showAd();
 }
 
 void adpage::endVisit() {
-  if (const std::optional<nlohmann::json> rec = record()) ad_visit::sendClose(*rec, visittime_);
-  if (!visittime_) endedUnstarted_ = true;
-  visittime_.reset();
+  if (!visit_.end(record())) endedUnstarted_ = true;
   active = false;
-  bypassing_ = false;
 }
 
 void adpage::bypassEnded() {

@@ -40,6 +40,20 @@ void sendOpen(const nlohmann::json& rec);
 void sendClose(const nlohmann::json& rec, std::optional<double> visittime);
 inline constexpr double kUnstartedVisitMs = 5000;
 
+// A page's visit: whether one runs, and since when.
+class visit {
+ public:
+  // Begins a visit for `rec` with its opening analytics; false (nothing sent) while one runs.
+  bool begin(const nlohmann::json& rec);
+  // Ends the visit with its closing analytics for `rec`, when the record is there (5000 ms
+  // when none began); true when one had begun.
+  bool end(const std::optional<nlohmann::json>& rec);
+  bool running() const { return began_.has_value(); }
+
+ private:
+  std::optional<double> began_;
+};
+
 struct strip_nodes {
   std::shared_ptr<object> strip;
   std::shared_ptr<focusable> left, right, stealer;
@@ -81,7 +95,7 @@ class adpage : public object, public list_ad_page, public LazyPage {
   int adIndex() const { return adslot_; }
   const std::vector<int>& ads() const { return multiple_; }
   bool packageReady() const { return ready_; }
-  bool isBypassing() const { return bypassing_; }
+  bool isBypassing() const { return visit_.running(); }
   bool splashShown() const { return splashShown_; }
   bool sliding() const { return sliding_; }
   std::shared_ptr<object> builtAd() const { return ad_; }  // the runner's node, or nullptr
@@ -134,8 +148,7 @@ class adpage : public object, public list_ad_page, public LazyPage {
   std::shared_ptr<object> ad_;  // the runner's node while an ad is built
   std::optional<adkit::AdNames> names_;
   std::shared_ptr<url_zip_object_2> ziploader_;
-  std::optional<double> visittime_;
-  bool bypassing_ = false;
+  ad_visit::visit visit_;
   bool ready_ = false;
   bool splashShown_ = false;
   bool downloaded_ = false;      // this page build has fetched the package once already

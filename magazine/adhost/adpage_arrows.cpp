@@ -73,7 +73,7 @@ void adpage::arrowClicked(int direction) {
   scene::instance().stealPointers(*strip_);
   log(direction < 0 ? "left" : "right");
   // A page whose visit has ended (it is sliding out, or was closed) takes no more arrows.
-  if (sliding_ || !bypassing_) return;
+  if (sliding_ || !visit_.running()) return;
   slideTo(direction);
 }
 

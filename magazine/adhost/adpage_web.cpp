@@ -133,7 +133,7 @@ void adpage_web::splashPaused() {
   log("NOTE: disabling adpage fbo update ", identifier);
   if (std::shared_ptr<fbo_object> fbo = cache()) fbo->fboUpdatesDisabled = true;
   splashShown_ = true;
-  if (bypassing_) showAd();
+  if (visit_.running()) showAd();
 }
 
 // ---- Showing and hiding -----------------------------------------------------------------
@@ -176,21 +176,16 @@ void adpage_web::hideAd() {
 
 void adpage_web::bypassStarted() {
   const std::optional<nlohmann::json> rec = record();
-  if (!rec) return;        // no record: the page sends nothing
-  if (bypassing_) return;  // one opening per visit
-  visittime_ = host::nowMs();
-  ad_visit::sendOpen(*rec);
+  if (!rec) return;                 // no record: the page sends nothing
+  if (!visit_.begin(*rec)) return;  // one opening per visit
   active = true;
-  bypassing_ = true;
   showAd();
 }
 
 void adpage_web::bypassEnded() {
-  if (const std::optional<nlohmann::json> rec = record()) ad_visit::sendClose(*rec, visittime_);
+  visit_.end(record());
   dropWebSide();
-  visittime_.reset();
   active = false;
-  bypassing_ = false;
   hideAd();
 }
 
@@ -259,7 +254,7 @@ std::shared_ptr<focusable> adpage_web::showUrl(const nlohmann::json& rec) {
 }
 
 void adpage_web::webFadedIn(const focusable* side) {
-  if (webside_.get() != side || closing_ || !bypassing_) return;
+  if (webside_.get() != side || closing_ || !visit_.running()) return;
   pauseDrawing();
 }
 

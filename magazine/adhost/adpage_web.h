@@ -15,6 +15,7 @@
 #include "framework/core/object.h"
 #include "framework/core/registry.h"
 #include "framework/pages/lazy_page.h"
+#include "magazine/adhost/adpage.h"
 #include "magazine/shell/shell_parts.h"
 
 namespace zt {
@@ -64,7 +65,7 @@ class adpage_web : public object, public LazyPage {
 
   // What the tests read.
   int adIndex() const { return adslot_; }
-  bool isBypassing() const { return bypassing_; }
+  bool isBypassing() const { return visit_.running(); }
   bool splashShown() const { return splashShown_; }
   bool viaWebClose() const { return viaWebClose_; }
   bool drawingPaused() const { return pausedDrawing_; }
@@ -107,8 +108,7 @@ class adpage_web : public object, public LazyPage {
   std::unique_ptr<host::WebViewObject> webview_;
   std::shared_ptr<focusable> webside_;
   std::shared_ptr<focusable> closeButton_;
-  std::optional<double> visittime_;
-  bool bypassing_ = false;
+  ad_visit::visit visit_;
   bool splashShown_ = false;
   bool viaWebClose_ = false;
   bool closing_ = false;        // the web side is fading out

@@ -59,9 +59,10 @@ SampleEntry gestureEntry() {
 }
 
 SampleEntry cardEntry(int k, const char* extension) {
-  const PictureSpec spec{.width = 400, .height = 520, .colour = kCardColours[(k - 1) % 15], .label = std::to_string(k)};
+  const PictureDesign design{
+      .width = 400, .height = 520, .colour = kCardColours[(k - 1) % 15], .label = std::to_string(k)};
   const std::string name = cardName(k, extension);
-  return std::string(extension) == ".png" ? pngEntry(name, spec) : jpgEntry(name, spec);
+  return std::string(extension) == ".png" ? pngEntry(name, design) : jpgEntry(name, design);
 }
 
 SampleEntry backdropEntry(const std::string& name, Rgb colour = kBackdrop) {

@@ -92,13 +92,13 @@ void drawLabel(Canvas& canvas, const std::string& label, Rgb ink) {
   }
 }
 
-Canvas draw(const PictureSpec& spec) {
+Canvas draw(const PictureDesign& design) {
   Canvas canvas{
-      spec.width, spec.height,
-      std::vector<std::uint8_t>(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) * 3)};
-  canvas.fill(0, 0, spec.width, spec.height, kBorderColour);
-  canvas.fill(kBorder, kBorder, spec.width - kBorder, spec.height - kBorder, spec.colour);
-  drawLabel(canvas, spec.label, inkOn(spec.colour));
+      design.width, design.height,
+      std::vector<std::uint8_t>(static_cast<std::size_t>(design.width) * static_cast<std::size_t>(design.height) * 3)};
+  canvas.fill(0, 0, design.width, design.height, kBorderColour);
+  canvas.fill(kBorder, kBorder, design.width - kBorder, design.height - kBorder, design.colour);
+  drawLabel(canvas, design.label, inkOn(design.colour));
   return canvas;
 }
 
@@ -114,15 +114,15 @@ std::string hexColour(Rgb c) {
   return text;
 }
 
-std::string pngBytes(const PictureSpec& spec) {
-  const Canvas canvas = draw(spec);
+std::string pngBytes(const PictureDesign& design) {
+  const Canvas canvas = draw(design);
   std::string out;
   stbi_write_png_to_func(append, &out, canvas.width, canvas.height, 3, canvas.rgb.data(), canvas.width * 3);
   return out;
 }
 
-std::string jpgBytes(const PictureSpec& spec) {
-  const Canvas canvas = draw(spec);
+std::string jpgBytes(const PictureDesign& design) {
+  const Canvas canvas = draw(design);
   std::string out;
   stbi_write_jpg_to_func(append, &out, canvas.width, canvas.height, 3, canvas.rgb.data(), 90);
   return out;
@@ -142,14 +142,14 @@ std::string noisePngBytes(int width, int height) {
   return out;
 }
 
-SampleEntry pngEntry(const std::string& name, PictureSpec spec) {
-  if (spec.label.empty()) spec.label = name;
-  return {name, pngBytes(spec)};
+SampleEntry pngEntry(const std::string& name, PictureDesign design) {
+  if (design.label.empty()) design.label = name;
+  return {name, pngBytes(design)};
 }
 
-SampleEntry jpgEntry(const std::string& name, PictureSpec spec) {
-  if (spec.label.empty()) spec.label = name;
-  return {name, jpgBytes(spec)};
+SampleEntry jpgEntry(const std::string& name, PictureDesign design) {
+  if (design.label.empty()) design.label = name;
+  return {name, jpgBytes(design)};
 }
 
 SampleEntry jsonEntry(const std::string& name, const nlohmann::json& value) { return {name, value.dump(2) + "\n"}; }

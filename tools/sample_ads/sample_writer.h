@@ -21,13 +21,13 @@ std::string hexColour(Rgb c);  // "#RRGGBB"
 
 // A flat picture: `colour` inside a 4-pixel dark border, `label` (the entry name when empty)
 // in large letters, black or white by contrast.
-struct PictureSpec {
+struct PictureDesign {
   int width = 240, height = 240;
   Rgb colour{128, 128, 128};
   std::string label;
 };
-std::string pngBytes(const PictureSpec& spec);
-std::string jpgBytes(const PictureSpec& spec);
+std::string pngBytes(const PictureDesign& design);
+std::string jpgBytes(const PictureDesign& design);
 // A PNG of a fixed pseudo-random pattern (a formula, no random source): it does not compress,
 // so its size is about width x height x 3 bytes. For entries that must be large.
 std::string noisePngBytes(int width, int height);
@@ -36,8 +36,8 @@ struct SampleEntry {
   std::string name;
   std::string bytes;
 };
-SampleEntry pngEntry(const std::string& name, PictureSpec spec);
-SampleEntry jpgEntry(const std::string& name, PictureSpec spec);
+SampleEntry pngEntry(const std::string& name, PictureDesign design);
+SampleEntry jpgEntry(const std::string& name, PictureDesign design);
 SampleEntry jsonEntry(const std::string& name, const nlohmann::json& value);
 
 // What a host shows for a record; written to the manifest as `expect`.

@@ -68,9 +68,10 @@ SampleEntry frameEntry() {
 std::string itemName(int k, const char* extension) { return "obj_" + std::to_string(k) + extension; }
 
 SampleEntry itemEntry(int k, const char* extension) {
-  const PictureSpec spec{.width = 360, .height = 360, .colour = kItemColours[(k - 1) % 15], .label = std::to_string(k)};
-  return std::string(extension) == ".png" ? pngEntry(itemName(k, extension), spec)
-                                          : jpgEntry(itemName(k, extension), spec);
+  const PictureDesign design{
+      .width = 360, .height = 360, .colour = kItemColours[(k - 1) % 15], .label = std::to_string(k)};
+  return std::string(extension) == ".png" ? pngEntry(itemName(k, extension), design)
+                                          : jpgEntry(itemName(k, extension), design);
 }
 
 SampleEntry backdropEntry() { return jpgEntry("bg.jpg", {.width = 480, .height = 854, .colour = kBackdrop}); }

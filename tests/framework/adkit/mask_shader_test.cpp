@@ -157,7 +157,7 @@ TEST_F(MaskShader, AProgramThatDoesNotBuildIsRefusedWithItsLogLine) {
   auto picture = root_->add(image::create(masktest::solid(50, 50, {255, 255, 255, 255})));
   const auto before = picture->preDraw.target_type().hash_code();
   struct Case {
-    quad_program_spec spec;
+    quad_program_recipe recipe;
     const char* logLine;
   };
   const Case cases[] = {
@@ -169,13 +169,13 @@ TEST_F(MaskShader, AProgramThatDoesNotBuildIsRefusedWithItsLogLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logLine);
     clearLog();
-    auto slot = std::make_shared<quad_program_slot>(c.spec);
+    auto slot = std::make_shared<quad_program_slot>(c.recipe);
     EXPECT_FALSE(installCustomQuad(*picture, slot, {textureOf(picture)}));
     EXPECT_TRUE(logged(c.logLine));
     EXPECT_EQ(picture->preDraw.target_type().hash_code(), before) << "the node keeps its own draw";
   }
   auto slot = std::make_shared<quad_program_slot>(
-      quad_program_spec{"wide", "mask_quad.vert", "mask_canvas.frag", {"u_texture", "u_mask_texture"}, {}});
+      quad_program_recipe{"wide", "mask_quad.vert", "mask_canvas.frag", {"u_texture", "u_mask_texture"}, {}});
   EXPECT_FALSE(installCustomQuad(*picture, slot, {textureOf(picture), textureOf(picture)}));
   EXPECT_TRUE(logged("ERROR: custom quad: too many textures for wide"));
   frame();
