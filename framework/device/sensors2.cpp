@@ -16,6 +16,8 @@ std::unique_ptr<sensors2::sensor>& held() {
   return *current;
 }
 
+std::uint64_t startCount = 0;
+
 }  // namespace
 
 std::unique_ptr<sensors2::sensor> sensors2::sensor::create(int type, std::string* message) {
@@ -55,6 +57,7 @@ void sensors2::startAccelerometer(int type) {
   // The creation's message is not passed on: without a sensor every read says why.
   held() = sensor::create(type);
   if (!held()) return;
+  ++startCount;
   // Two enables in a row: the sequence the phone hosts have always been given.
   held()->enable();
   held()->enable();
@@ -80,5 +83,7 @@ SensorReading sensors2::getAccelerometerData() {
 }
 
 sensors2::sensor* sensors2::current() { return held().get(); }
+
+std::uint64_t sensors2::starts() { return startCount; }
 
 }  // namespace zt

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ class sensors2 {
 
   // The current sensor, or nullptr (for tests and diagnostics).
   static sensor* current();
+  // How many sensors startAccelerometer has started in this run: tells a caller whether the
+  // held sensor is still the one it started.
+  static std::uint64_t starts();
 };
 
 }  // namespace zt

@@ -10,17 +10,19 @@ namespace zt::samples {
 // The test template of the app's tests and the harness (ads/test_ad.h).
 inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd";
 
-// A new family adds one line here.
+// A new family adds one line here, above the closing comment (every line ends in a
+// backslash, so additions never touch their neighbours).
 // clang-format off
 #define ZT_SAMPLE_FAMILIES(family) \
-  family(addTestAdSamples)         \
-  family(addNegativeSamples)       \
-  family(addCardStackSamples)      \
-  family(addSwipeCarouselSamples)  \
-  family(addTextCardSamples)       \
-  family(addPremiumSamples)        \
-  family(addPhotoStripSamples)     \
-  family(addCentreCarouselSamples)
+  family(addTestAdSamples) \
+  family(addNegativeSamples) \
+  family(addCardStackSamples) \
+  family(addSwipeCarouselSamples) \
+  family(addTextCardSamples) \
+  family(addPremiumSamples) \
+  family(addPhotoStripSamples) \
+  family(addCentreCarouselSamples) \
+  /* new families above */
 // clang-format on
 
 #define ZT_DECLARE_SAMPLE_FAMILY(name) void name(SampleSet& set);
