@@ -2,6 +2,7 @@
 
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
+#include "ads/flip_ad.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
@@ -16,6 +17,7 @@ void registerAdComponents() {
   textcards::registerTextCardStackAds();
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
+  flip::registerFlipAds();
 }
 
 }  // namespace zt

@@ -50,6 +50,7 @@ bool side_flip::flip() {
                                        a->activate();
                                      }
                                      if (auto l = weakLeaving.lock(); l && p.hideLeavingAfter) l->visible = false;
+                                     if (p.onArrive) p.onArrive(toBack);
                                    }});
   return true;
 }

@@ -7,6 +7,7 @@
 // node's animator and ends with it. Application thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "framework/core/animator.h"
@@ -24,6 +25,9 @@ struct side_flip_params {
   bool hideLeavingAfter = false;  // hide the side that left once the turn ends
   bool arriveBefore = false;      // activate and show the arriving side before the turn, and
                                   // keep the turning node inactive during it
+  // Runs once each turn ends, after the sides are set (toBack: the back now faces the viewer),
+  // for what a template does on arrival beyond the flip itself.
+  std::function<void(bool toBack)> onArrive;
 };
 
 class side_flip {

@@ -102,6 +102,20 @@ TEST_F(SideFlip, AnArrivingSideShownFirstWaitsForTheTurnInAnInactiveContainer) {
   EXPECT_EQ(backClicks_, 1);
 }
 
+TEST_F(SideFlip, TheArrivalHookRunsOnceAtEachTurnsEndWithTheSidesAlreadySet) {
+  std::vector<std::pair<bool, bool>> arrivals;  // (toBack, the arriving side active then)
+  side_flip flip(turning_, front_, back_, {.timeMs = 400, .onArrive = [this, &arrivals](bool toBack) {
+                                             arrivals.emplace_back(toBack, (toBack ? back_ : front_)->active);
+                                           }});
+  ASSERT_TRUE(flip.flip());
+  runMs(200);
+  EXPECT_TRUE(arrivals.empty()) << "not before the end";
+  runMs(300);
+  ASSERT_TRUE(flip.flip());
+  runMs(500);
+  EXPECT_EQ(arrivals, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}}));
+}
+
 TEST_F(SideFlip, ARemovedTurnEndsWithItsNode) {
   side_flip flip(turning_, front_, back_, {.timeMs = 500});
   ASSERT_TRUE(flip.flip());
