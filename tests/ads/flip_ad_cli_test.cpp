@@ -34,6 +34,7 @@ TEST_F(FlipAdCli, EachTemplateAtRestThenTurnedToItsBack) {
   constexpr Rgb kTurnaround{0x8E, 0x44, 0xAD};
   struct Case {
     const char* md5;
+    int restMs;  // the shake member's player must have started before its shake
     Spot atRest;
     const char* turn;  // script lines between the two screenshots
     Spot turned;
@@ -41,18 +42,25 @@ TEST_F(FlipAdCli, EachTemplateAtRestThenTurnedToItsBack) {
   const Case cases[] = {
       // The badge at the bottom edge; then the banner's first stripe at the top.
       {zt::flip::kBannerMd5,
+       1000,
        {150, 764, {0xE8, 0x43, 0x93}},
        "tap 240 804\nwait 800\nexpect-log overlay.click\n",
        {20, 50, {0xF1, 0xC4, 0x0F}}},
       // The logo near the top; learn more turns to the back.
-      {zt::flip::kLearnMoreMd5, {150, 50, {0xFF, 0xD1, 0x66}}, "tap 240 674\nwait 1300\n", {40, 300, kTurnaround}},
+      {zt::flip::kLearnMoreMd5,
+       1000,
+       {150, 50, {0xFF, 0xD1, 0x66}},
+       "tap 240 674\nwait 1300\n",
+       {40, 300, kTurnaround}},
       // The first text over the held video; a shake brings the text box, whose tap turns.
       {zt::flip::kShakeMd5,
+       2500,
        {50, 415, {0xF4, 0xA2, 0x61}},
        "sensor accelerometer 0 0 0\nwait 100\nsensor accelerometer 5 0 0\nwait 1800\ntap 240 427\nwait 1300\n",
        {40, 300, kTurnaround}},
       // The first title on the black page; a tap cracks it, the logo at the end turns it.
       {zt::flip::kCrackMd5,
+       1000,
        {50, 200, {0xE6, 0x39, 0x46}},
        "tap 240 760\nexpect-log vibrate: 500\nwait 6600\ntap 240 607\nwait 1000\n",
        {40, 300, kTurnaround}},
@@ -65,7 +73,7 @@ TEST_F(FlipAdCli, EachTemplateAtRestThenTurnedToItsBack) {
     const std::string turned = (fs::path(rest).parent_path() / (std::string(c.md5) + "_flipped.png")).string();
     fs::remove(rest);
     fs::remove(turned);
-    std::ofstream(dir_ / "script.txt") << "wait 2500\nscreenshot " << rest << "\nexpect-no-log ERROR\n"
+    std::ofstream(dir_ / "script.txt") << "wait " << c.restMs << "\nscreenshot " << rest << "\nexpect-no-log ERROR\n"
                                        << c.turn << "screenshot " << turned << "\n";
     const zt::testkit::ProgramRun run = zt::testkit::runProgram(
         ZT_AIRPORT_BINARY, dir_,
