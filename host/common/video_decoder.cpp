@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
 
 namespace zt::host {
 namespace {
@@ -43,8 +44,14 @@ struct VideoDecoder::State {
   double lastPtsMs = -1;
   bool network = false;
   bool flushSent = false;
+  // The scaler's own target: its vector code writes whole blocks past a row's last pixel,
+  // so it fills an aligned, padded picture and the rows are copied out (the caller's
+  // buffer is exactly width x height x 4).
+  uint8_t* scaled[4] = {};
+  int scaledStride[4] = {};
 
   ~State() {
+    av_freep(&scaled[0]);
     sws_freeContext(sws);
     avcodec_free_context(&codec);
     avformat_close_input(&format);
@@ -109,6 +116,11 @@ bool VideoDecoder::open(const std::string& source, const std::atomic<bool>* inte
     message = "unsupported frame size " + std::to_string(s.width) + "x" + std::to_string(s.height);
     return false;
   }
+  av_freep(&s.scaled[0]);
+  if (av_image_alloc(s.scaled, s.scaledStride, s.width, s.height + 1, AV_PIX_FMT_RGBA, 64) < 0) {
+    message = "no memory for frames of " + std::to_string(s.width) + "x" + std::to_string(s.height);
+    return false;
+  }
   s.timeBase = av_q2d(st->time_base);
   if (st->start_time != AV_NOPTS_VALUE) s.startPts = st->start_time;
   const AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
@@ -133,9 +145,11 @@ VideoDecoder::Result VideoDecoder::next(uint8_t* rgba, double& ptsMs) {
         av_frame_unref(s.frame);
         return Result::kError;
       }
-      uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
-      int strides[4] = {s.width * 4, 0, 0, 0};
-      sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides);
+      sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, s.frame->height, s.scaled, s.scaledStride);
+      const size_t row = static_cast<size_t>(s.width) * 4;
+      for (int y = 0; y < s.height; ++y)
+        std::memcpy(rgba + row * static_cast<size_t>(y), s.scaled[0] + static_cast<ptrdiff_t>(s.scaledStride[0]) * y,
+                    row);
       const int64_t pts = s.frame->best_effort_timestamp;
       av_frame_unref(s.frame);
       if (pts == AV_NOPTS_VALUE) {

@@ -150,6 +150,36 @@ TEST_F(VideoPlayerTest, PauseHoldsTheFrameAndSeekJumpsToTheFrameDueThere) {
   EXPECT_TRUE(stepUntil([&] { return player->updateTexture() && shownColour(*player) == 3; }, 300));
 }
 
+// Package videos come in any size; frame rows that are not a multiple of the scaler's
+// vector width must neither be written past nor shift the picture.
+TEST_F(VideoPlayerTest, ClipsOfAnyFrameSizePlayPauseAndSeek) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zt-video-sizes-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const auto& [w, h] : {std::pair{120, 214}, std::pair{122, 70}, std::pair{66, 50}, std::pair{480, 852}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::string path = (dir / (std::to_string(w) + "x" + std::to_string(h) + ".mp4")).string();
+    ASSERT_TRUE(testkit::encodeColourClip(path, kColours, w, h, 10, 500));
+    auto player = make();
+    ASSERT_TRUE(player->open(path).ok);
+    player->onPrepared = [&] { player->play(); };
+    player->prepareAsync();
+    ASSERT_TRUE(stepUntil([&] { return player->isPlaying(); }));
+    for (const double at : {1100.0, 200.0, 1700.0}) {
+      player->pause();
+      player->seekTo(at);
+      ASSERT_TRUE(stepUntil([&] { return player->updateTexture(); }, 300));
+      ASSERT_EQ(player->videoWidth(), w);
+      const size_t expected = static_cast<size_t>(at / 500);
+      for (const auto& [x, y] : {std::pair{w / 2, h / 2}, std::pair{w - 2, h - 2}, std::pair{1, 1}})
+        EXPECT_EQ(testkit::nearestColour(testkit::texturePixel(player->textureName(), x, y), kColours), expected)
+            << "at " << at << " ms, texel " << x << "," << y;
+      player->play();
+      step();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(VideoPlayerTest, RefusedAndBrokenSourcesFailWithoutCallingBack) {
   auto player = make();
   struct Case {
