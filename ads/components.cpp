@@ -2,9 +2,12 @@
 
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
+#include "ads/colour_chooser.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/showcase.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/web_button.h"
 
 namespace zt {
 
@@ -16,6 +19,9 @@ void registerAdComponents() {
   textcards::registerTextCardStackAds();
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
+  webbutton::registerWebButtonAds();
+  showcase::registerShowcaseAds();
+  colours::registerColourChooserAd();
 }
 
 }  // namespace zt
