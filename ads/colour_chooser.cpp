@@ -47,10 +47,10 @@ void pulseGlow(const std::weak_ptr<object>& weak) {
   if (!glow) return;
   glow->alpha = 1;
   glow->rotate.z = 0;
-  glow->anim.animate(*glow, {.to = {{glow->rotate.z, kTurn}},
-                             .time = 2000,
-                             .ease = ease::inOutQuad,
-                             .onComplete = [weak] { pulseGlow(weak); }});
+  glow->anim.animate(*glow,
+                     {.to = {{glow->rotate.z, kTurn}}, .time = 2000, .ease = ease::inOutQuad, .onComplete = [weak] {
+                        pulseGlow(weak);
+                      }});
 }
 
 void wiggleBg(const std::weak_ptr<object>& weak) {

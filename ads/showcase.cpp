@@ -38,10 +38,11 @@ std::shared_ptr<quad> picture(object& parent, const char* name) {
 void spinCream(const std::weak_ptr<quad>& weak) {
   auto swirl = weak.lock();
   if (!swirl) return;
-  swirl->anim.animate(*swirl, {.to = {{swirl->rotate.z, kTurn}}, .time = 18000, .ease = ease::linear, .onComplete = [weak] {
-                                 if (auto s = weak.lock()) s->rotate.z = 0;
-                                 spinCream(weak);
-                               }});
+  swirl->anim.animate(*swirl,
+                      {.to = {{swirl->rotate.z, kTurn}}, .time = 18000, .ease = ease::linear, .onComplete = [weak] {
+                         if (auto s = weak.lock()) s->rotate.z = 0;
+                         spinCream(weak);
+                       }});
 }
 
 // One leg of the bob: down to 50 with the shadow at 1.4 while above y 40, else up to 23 with
@@ -53,13 +54,12 @@ void floatObject(const std::shared_ptr<floating_state>& s, bool first) {
   const bool up = !first && product->position.y > 40;
   const double y = up ? 23 : 50, scale = up ? 1 : 1.4;
   std::weak_ptr<floating_state> weak = s;
-  product->anim.animate(*product, {.to = {{product->position.y, y}}, .time = 3000, .ease = ease::inOutQuad,
-                                   .onComplete = [weak] {
-                                     if (auto st = weak.lock()) floatObject(st, false);
-                                   }});
-  shadow->anim.animate(*shadow, {.to = {{shadow->scale.x, scale}, {shadow->scale.y, scale}},
-                                 .time = 3000,
-                                 .ease = ease::inOutQuad});
+  product->anim.animate(*product,
+                        {.to = {{product->position.y, y}}, .time = 3000, .ease = ease::inOutQuad, .onComplete = [weak] {
+                           if (auto st = weak.lock()) floatObject(st, false);
+                         }});
+  shadow->anim.animate(
+      *shadow, {.to = {{shadow->scale.x, scale}, {shadow->scale.y, scale}}, .time = 3000, .ease = ease::inOutQuad});
 }
 
 void fadeText(object& text, bool in) {
@@ -96,10 +96,9 @@ std::shared_ptr<object> buildFloating() {
   state->product = product;
   state->shadow = shadow;
   state->text = text;
-  state->hint.emplace(hint, adkit::gesture_hint_params{.delayMs = 3000,
-                                                       .fadeMs = 600,
-                                                       .earlyFadeMs = 600,
-                                                       .earlyWhen = adkit::hint_shown::stillVisible});
+  state->hint.emplace(
+      hint, adkit::gesture_hint_params{
+                .delayMs = 3000, .fadeMs = 600, .earlyFadeMs = 600, .earlyWhen = adkit::hint_shown::stillVisible});
   state->hint->start();
   spinCream(swirl);
   floatObject(state, true);

@@ -34,7 +34,8 @@ std::shared_ptr<quad> picture(object& parent, const char* name) {
 }
 
 void moveX(object& node, double x, double ms, std::function<void()> done = {}) {
-  node.anim.animate(node, {.to = {{node.position.x, x}}, .time = ms, .ease = ease::inOutQuad, .onComplete = std::move(done)});
+  node.anim.animate(node,
+                    {.to = {{node.position.x, x}}, .time = ms, .ease = ease::inOutQuad, .onComplete = std::move(done)});
 }
 
 void fadeAlpha(object& node, double to, double ms, double delayMs = 0) {

@@ -57,15 +57,14 @@ void pan(const std::weak_ptr<quad>& weak, int leg) {
   const double w = bg->width();
   const double to[3] = {-screenWidth + w / 3, screenWidth - w / 3, 0};
   const double ms[3] = {10000, 20000, 10000};
-  bg->anim.animate(*bg, {.to = {{bg->position.x, to[leg]}},
-                         .time = ms[leg],
-                         .ease = ease::inOutQuad,
-                         .onComplete = [weak, leg] { pan(weak, (leg + 1) % 3); }});
+  bg->anim.animate(
+      *bg, {.to = {{bg->position.x, to[leg]}}, .time = ms[leg], .ease = ease::inOutQuad, .onComplete = [weak, leg] {
+              pan(weak, (leg + 1) % 3);
+            }});
 }
 
 std::shared_ptr<object> buildMember(const member& m) {
-  const adkit::ad_params p =
-      adkit::ad_params::read(std::string("ads/") + m.md5, adkit::param_file::settingsValues);
+  const adkit::ad_params p = adkit::ad_params::read(std::string("ads/") + m.md5, adkit::param_file::settingsValues);
   auto state = std::make_shared<web_button_state>();
   // An absent file gives the advertiser's address; a present one without it, nothing (logged).
   state->address = p.text("weburl", kDefaultWebUrl).value_or(std::string());

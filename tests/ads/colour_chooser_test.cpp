@@ -23,12 +23,13 @@ using testkit::ZipEntry;
 constexpr double kSwatchY = 427 + 190 + 47;  // the footer 380 high
 
 std::vector<ZipEntry> package() {
-  std::vector<ZipEntry> e{png("bg.jpg", 560, 854, 127, 140, 141),         png("lip_default.png", 300, 160, 216, 195, 165),
-                          png("footer.png", 480, 380, 29, 53, 87),        png("palette_shadow.png", 400, 110, 44, 62, 80),
-                          png("glow.png", 130, 130, 255, 255, 255),       png("button_shadow.png", 110, 110, 0, 0, 0),
-                          png("lip_1.png", 300, 160, 230, 57, 70),        png("lip_2.png", 300, 160, 142, 68, 173),
+  std::vector<ZipEntry> e{png("bg.jpg", 560, 854, 127, 140, 141),   png("lip_default.png", 300, 160, 216, 195, 165),
+                          png("footer.png", 480, 380, 29, 53, 87),  png("palette_shadow.png", 400, 110, 44, 62, 80),
+                          png("glow.png", 130, 130, 255, 255, 255), png("button_shadow.png", 110, 110, 0, 0, 0),
+                          png("lip_1.png", 300, 160, 230, 57, 70),  png("lip_2.png", 300, 160, 142, 68, 173),
                           png("lip_3.png", 300, 160, 244, 162, 97)};
-  for (int k = 1; k <= 3; ++k) e.push_back(png("palette_" + std::to_string(k) + ".png", 100, 100, uint8_t(60 * k), 90, 90));
+  for (int k = 1; k <= 3; ++k)
+    e.push_back(png("palette_" + std::to_string(k) + ".png", 100, 100, uint8_t(60 * k), 90, 90));
   return e;
 }
 

@@ -17,16 +17,20 @@ using testkit::ZipEntry;
 constexpr double kPi = 3.14159265358979323846;
 
 std::vector<ZipEntry> floatingPackage() {
-  return {png("bg.jpg", 480, 854, 20, 150, 130),        png("vesi2.png", 240, 120, 0, 120, 180),
+  return {png("bg.jpg", 480, 854, 20, 150, 130),          png("vesi2.png", 240, 120, 0, 120, 180),
           png("kreem_spin.png", 300, 300, 250, 210, 100), png("vesi1.png", 480, 140, 70, 120, 160),
-          png("potsik.png", 180, 220, 230, 60, 70),      png("vari.png", 200, 40, 40, 60, 80),
-          png("text.png", 440, 600, 240, 250, 238),      png("tap_gesture.png", 120, 120, 255, 255, 255)};
+          png("potsik.png", 180, 220, 230, 60, 70),       png("vari.png", 200, 40, 40, 60, 80),
+          png("text.png", 440, 600, 240, 250, 238),       png("tap_gesture.png", 120, 120, 255, 255, 255)};
 }
 std::vector<ZipEntry> panoramaPackage() {
-  return {png("bg.jpg", 960, 854, 30, 50, 90),           png("roheline_icon.png", 100, 100, 40, 170, 90),
-          png("lilla_icon.png", 100, 100, 140, 70, 170),  png("title.png", 300, 80, 240, 200, 15),
-          png("bg_blur.jpg", 960, 854, 140, 150, 170),    png("popup_roheline.png", 360, 400, 0, 180, 150),
-          png("popup_lilla.png", 360, 400, 230, 70, 150), png("swipe_gesture.png", 160, 120, 255, 255, 255),
+  return {png("bg.jpg", 960, 854, 30, 50, 90),
+          png("roheline_icon.png", 100, 100, 40, 170, 90),
+          png("lilla_icon.png", 100, 100, 140, 70, 170),
+          png("title.png", 300, 80, 240, 200, 15),
+          png("bg_blur.jpg", 960, 854, 140, 150, 170),
+          png("popup_roheline.png", 360, 400, 0, 180, 150),
+          png("popup_lilla.png", 360, 400, 230, 70, 150),
+          png("swipe_gesture.png", 160, 120, 255, 255, 255),
           png("tap_gesture.png", 120, 120, 255, 255, 255)};
 }
 

@@ -18,8 +18,8 @@ using testkit::ZipEntry;
 constexpr const char* kAddress = "http://127.0.0.1:9/web-button";
 
 nlohmann::json panningValues() {
-  return {{"weburl", kAddress}, {"bg", "bg.jpg"},     {"footer", "footer.png"}, {"text", "text.png"},
-          {"textY", -426.67},   {"web", "web.png"},   {"webY", 70.67}};
+  return {{"weburl", kAddress}, {"bg", "bg.jpg"},   {"footer", "footer.png"}, {"text", "text.png"},
+          {"textY", -426.67},   {"web", "web.png"}, {"webY", 70.67}};
 }
 nlohmann::json stillValues() { return {{"weburl", kAddress}, {"bg", "bg.jpg"}, {"web", "web.png"}, {"webY", 339.2}}; }
 
@@ -69,8 +69,7 @@ TEST_F(WebButton, ButtonGrowsInPulsesAndItsPressAreaFollowsItsScale) {
     nlohmann::json values;
     double entryMs, top, webY;
   };
-  const Case cases[] = {{kPanningMd5, panningValues(), 500, 1.15, 70.67},
-                        {kStillMd5, stillValues(), 400, 1.10, 339.2}};
+  const Case cases[] = {{kPanningMd5, panningValues(), 500, 1.15, 70.67}, {kStillMd5, stillValues(), 400, 1.10, 339.2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.md5);
     ASSERT_TRUE(build(c.md5, package(c.values)));

@@ -38,7 +38,8 @@ SampleEntry stripedJpg(const std::string& name, int w, Rgb base, Rgb stripe) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const Rgb c = x % 40 < 8 ? stripe : base;
-      std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+      std::uint8_t* p =
+          &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
       p[0] = c.r, p[1] = c.g, p[2] = c.b;
     }
   std::string out;
@@ -71,8 +72,8 @@ void addWebButtons(SampleSet& set) {
                         {"javascript", 960, "javascript:x", "passengerinfo/702"},
                         {"partial", 960, nullptr, "passengerinfo/702"}};
   for (const Kind& k : kinds) {
-    nlohmann::json v = {{"bg", "bg.jpg"}, {"footer", "footer.png"}, {"text", "text.png"},
-                        {"textY", -426.67}, {"web", "web.png"},     {"webY", 70.67}};
+    nlohmann::json v = {{"bg", "bg.jpg"},   {"footer", "footer.png"}, {"text", "text.png"},
+                        {"textY", -426.67}, {"web", "web.png"},       {"webY", 70.67}};
     if (!k.weburl.is_null()) v["weburl"] = k.weburl;
     if (k.weburl.is_null()) v.erase("textY");  // partial: the text picture's y falls back too
     SamplePackage p = package(kPanning, k.variant, k.url, {0x45, 0x7B, 0x9D});
@@ -123,15 +124,15 @@ void addColourChooser(SampleSet& set) {
   SamplePackage p = package(kChooser, "standard", "food/302", {0xC0, 0x39, 0x2B});
   p.entries = {jpgEntry("bg.jpg", {.width = 560, .height = 854, .colour = {0x7F, 0x8C, 0x8D}})};
   for (int k = 1; k <= 3; ++k)
-    p.entries.push_back(pngEntry("lip_" + std::to_string(k) + ".png",
-                                 {.width = 300, .height = 160, .colour = kLipColours[k - 1]}));
+    p.entries.push_back(
+        pngEntry("lip_" + std::to_string(k) + ".png", {.width = 300, .height = 160, .colour = kLipColours[k - 1]}));
   p.entries.push_back(pngEntry("lip_default.png", {.width = 300, .height = 160, .colour = kLipColours[3]}));
   p.entries.push_back(pngEntry("footer.png", {.width = 480, .height = 380, .colour = {0x1D, 0x35, 0x57}}));
   p.entries.push_back(pngEntry("palette_shadow.png", {.width = 400, .height = 110, .colour = {0x2C, 0x3E, 0x50}}));
   p.entries.push_back(pngEntry("glow.png", {.width = 130, .height = 130, .colour = {0xFF, 0xFF, 0xFF}}));
   for (int k = 1; k <= 3; ++k)
-    p.entries.push_back(pngEntry("palette_" + std::to_string(k) + ".png",
-                                 {.width = 100, .height = 100, .colour = kLipColours[k - 1]}));
+    p.entries.push_back(
+        pngEntry("palette_" + std::to_string(k) + ".png", {.width = 100, .height = 100, .colour = kLipColours[k - 1]}));
   p.entries.push_back(pngEntry("button_shadow.png", {.width = 110, .height = 110, .colour = {0x00, 0x00, 0x00}}));
   set.add(std::move(p));
 }
