@@ -77,7 +77,7 @@ TEST_F(ColourChooser, PressSequencesOnTheSwatches) {
     ASSERT_TRUE(build(kColourChooserMd5, package()));
     hideBackdrop();
     for (const Press& p : c.presses) {
-      tapAt(c.presses.empty() || p.swatch == 0 ? 240 : 240 + (p.swatch - 2) * 120.0, p.swatch == 0 ? 300 : kSwatchY);
+      tapAt(p.swatch == 0 ? 240 : 240 + (p.swatch - 2) * 120.0, p.swatch == 0 ? 300 : kSwatchY);
       runMs(p.waitMs);
     }
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(overlay(k).alpha, c.overlays[static_cast<size_t>(k - 1)]) << "overlay " << k;
