@@ -36,10 +36,16 @@ TEST_F(ShowcaseCli, EachTemplateAtRestAndAfterItsAction) {
   };
   const Case cases[] = {
       // The text picture (440 x 600, centred) over the backdrop.
-      {zt::showcase::kFloatingMd5, "text", "tap 240 460\nwait 900\n", {30, 140, {0x16, 0xA0, 0x85}},
+      {zt::showcase::kFloatingMd5,
+       "text",
+       "tap 240 460\nwait 900\n",
+       {30, 140, {0x16, 0xA0, 0x85}},
        {30, 140, {0xF1, 0xFA, 0xEE}}},
       // Finger to the right: the title lands 40 below the top edge, centred at x 238.
-      {zt::showcase::kPanoramaMd5, "other", "drag 40 427 440 427 200\nwait 1200\n", {100, 50, {0x1D, 0x35, 0x57}},
+      {zt::showcase::kPanoramaMd5,
+       "other",
+       "drag 40 427 440 427 200\nwait 1200\n",
+       {100, 50, {0x1D, 0x35, 0x57}},
        {100, 50, {0xF1, 0xC4, 0x0F}}},
   };
   for (const Case& c : cases) {

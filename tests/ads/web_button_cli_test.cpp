@@ -31,7 +31,8 @@ TEST_F(WebButtonCli, EachTemplateAtRestAndWithItsPageOpen) {
     const char* variant;
     int buttonY;  // the button's centre on the screen, from the top
   };
-  for (const Case& c : {Case{zt::webbutton::kPanningMd5, "bg-960", 427 + 71}, Case{zt::webbutton::kStillMd5, "standard", 427 + 339}}) {
+  for (const Case& c :
+       {Case{zt::webbutton::kPanningMd5, "bg-960", 427 + 71}, Case{zt::webbutton::kStillMd5, "standard", 427 + 339}}) {
     SCOPED_TRACE(c.md5);
     const std::string package = zt::adtest::samplePackage(c.md5, c.variant);
     ASSERT_FALSE(package.empty()) << "not in the generated samples";
