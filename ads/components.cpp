@@ -2,10 +2,13 @@
 
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
+#include "ads/colour_chooser.h"
 #include "ads/flip_ad.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/showcase.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/web_button.h"
 
 namespace zt {
 
@@ -18,6 +21,9 @@ void registerAdComponents() {
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
   flip::registerFlipAds();
+  webbutton::registerWebButtonAds();
+  showcase::registerShowcaseAds();
+  colours::registerColourChooserAd();
 }
 
 }  // namespace zt

@@ -18,10 +18,10 @@ constexpr double kCloseRightMargin = 25;
 constexpr double kCloseTopMargin = 20;
 
 // Hidden at once, no fade; the view is hidden only when this side showed it last.
-void hideSide(object& side, web_view_holder& holder) {
+void hideSide(object& side, web_view_holder& holder, bool keepAlpha) {
   side.anim.stop();
   side.visible = false;
-  side.alpha = 0;
+  if (!keepAlpha) side.alpha = 0;
   if (holder.shownBy == &side) {
     holder.shownBy = nullptr;
     if (holder.made()) holder.view().hide();
@@ -58,9 +58,10 @@ web_page::web_page(object& root, std::shared_ptr<web_view_holder> holder, web_pa
 
   // The hooks live in the side, so the side outlives them; the holder is shared with them.
   object* self = side.get();
-  side->postDeactivate = [self, keep = holder_] { hideSide(*self, *keep); };
-  side->unload = [self, keep = holder_] {
-    hideSide(*self, *keep);
+  const bool keepAlpha = params_.keepAlphaOnClose;
+  side->postDeactivate = [self, keep = holder_, keepAlpha] { hideSide(*self, *keep, keepAlpha); };
+  side->unload = [self, keep = holder_, keepAlpha] {
+    hideSide(*self, *keep, keepAlpha);
     self->active = false;
   };
   const bool onlyWhenShown = params_.closeOnlyWhenShown;

@@ -51,6 +51,7 @@ struct web_page_params {
   bool closeOnlyWhenShown = false;  // the close button acts only while the side is visible at alpha 1
   bool pressable = false;           // the web side is a focusable (a press on it is the ad's own)
   double band = kAdWebBand;         // the web view bounds rule's top band
+  bool keepAlphaOnClose = false;    // closing leaves the side's alpha, so a reopening shows it at once
 };
 
 class web_page {
