@@ -3,8 +3,10 @@
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/stepped_scene.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/tilt_shelf.h"
 
 namespace zt {
 
@@ -16,6 +18,8 @@ void registerAdComponents() {
   textcards::registerTextCardStackAds();
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
+  shelf::registerTiltShelfAds();
+  stepped::registerSteppedSceneAds();
 }
 
 }  // namespace zt
