@@ -99,9 +99,9 @@ void reveal(scene_state& s) {
   const double depthMs = pose == 1 ? 25 : kAnimationMs;
 
   side->anim.stop();
-  side->anim.animate(*side, {.to = {{side->position.z, 0}, {side->position.y, kSideRevealY}},
-                             .time = kAnimationMs,
-                             .ease = ease::linear});
+  side->anim.animate(
+      *side,
+      {.to = {{side->position.z, 0}, {side->position.y, kSideRevealY}}, .time = kAnimationMs, .ease = ease::linear});
   tween(*side, {side->position.x, -productTo}, kAnimationMs, ease::inOutQuad);
   background->anim.stop();
   tween(*background, {background->rotate.y, 0}, kAnimationMs, ease::inOutQuad);
@@ -112,7 +112,8 @@ void reveal(scene_state& s) {
   tween(*product, {product->position.x, productTo}, kProductMoveMs, ease::inOutQuad, [text = s.text] {
     if (auto t = text.lock()) tween(*t, {t->alpha, 1}, kTextFadeMs, ease::outQuad);
   });
-  if (pose == 0) log("product depth: ", double(product->position.z), ", side product depth: ", double(side->position.z));
+  if (pose == 0)
+    log("product depth: ", double(product->position.z), ", side product depth: ", double(side->position.z));
 }
 
 void step(const std::shared_ptr<scene_state>& s) {
@@ -143,8 +144,7 @@ void press(const std::weak_ptr<scene_state>& weak) {
   tween(*product, {product->position.z, kPressZ}, kPressMs, ease::inOutQuad, [weak] {
     auto st = weak.lock();
     if (!st) return;
-    if (auto p = st->product.lock(); p && st->released)
-      tween(*p, {p->position.z, 0}, kPressMs, ease::inOutQuad);
+    if (auto p = st->product.lock(); p && st->released) tween(*p, {p->position.z, 0}, kPressMs, ease::inOutQuad);
     st->pressAnimating = false;
   });
 }

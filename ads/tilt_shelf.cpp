@@ -51,17 +51,17 @@ struct book_place {
   bool white;  // the price card's close and web buttons
 };
 constexpr std::array<book_place, 12> kBooks{{{108, 185, true},
-                                              {373, 185, true},
-                                              {736, 184, true},
-                                              {137, 339, false},
-                                              {396, 339, false},
-                                              {741, 338, false},
-                                              {115, 504, false},
-                                              {374, 493, false},
-                                              {728, 493, false},
-                                              {115, 643, false},
-                                              {426, 640, false},
-                                              {733, 639, true}}};
+                                             {373, 185, true},
+                                             {736, 184, true},
+                                             {137, 339, false},
+                                             {396, 339, false},
+                                             {741, 338, false},
+                                             {115, 504, false},
+                                             {374, 493, false},
+                                             {728, 493, false},
+                                             {115, 643, false},
+                                             {426, 640, false},
+                                             {733, 639, true}}};
 
 struct book {
   std::weak_ptr<focusable> cover;
@@ -235,10 +235,10 @@ std::shared_ptr<focusable> makeCallScreen() {
   // Closes only once fully shown: a tap during the fade-in does nothing.
   call->click = [self = call.get()](double, double) {
     if (self->alpha != 1) return;
-    self->anim.animate(*self, {.to = {{self->alpha, 0}},
-                               .time = kCallFadeMs,
-                               .ease = ease::inOutQuad,
-                               .onComplete = [self] { self->visible = false; }});
+    self->anim.animate(*self,
+                       {.to = {{self->alpha, 0}}, .time = kCallFadeMs, .ease = ease::inOutQuad, .onComplete = [self] {
+                          self->visible = false;
+                        }});
   };
   return call;
 }

@@ -86,8 +86,7 @@ std::shared_ptr<quad> copyOf(const quad& source) {
 
 void scaleTo(object& node, double to) {
   node.anim.stop();
-  node.anim.animate(node,
-                    {.to = {{node.scale.x, to}, {node.scale.y, to}}, .time = kPressMs, .ease = ease::outQuad});
+  node.anim.animate(node, {.to = {{node.scale.x, to}, {node.scale.y, to}}, .time = kPressMs, .ease = ease::outQuad});
 }
 
 void fadeTo(object& node, double to, std::function<void()> done = {}) {
@@ -144,8 +143,7 @@ void openBook(const std::weak_ptr<shelf_state>& weak, object& root, int k) {
   std::shared_ptr<quad> price = overlay->add(copyOf(*b.pricePicture));
   price->position = vec3{cover->position.x + cw / 2 + pw / 2, 0, 0};
   std::shared_ptr<quad> close = cover->add(copyOf(*b.closePicture));
-  close->position =
-      vec3{cw / 2 - b.closePicture->size.width, -ch / 2 + b.closePicture->size.height, 0};
+  close->position = vec3{cw / 2 - b.closePicture->size.width, -ch / 2 + b.closePicture->size.height, 0};
   overlay->alpha = 0;
   fadeTo(*overlay, 1);
   overlay->click = [weak, self = overlay.get(), d = dim.get()](double, double) { closeOverlay(weak, *self, *d); };
@@ -153,7 +151,8 @@ void openBook(const std::weak_ptr<shelf_state>& weak, object& root, int k) {
   s->overlayBook = k;
 }
 
-std::shared_ptr<object> makeBook(const book_place& place, int k, object& root, const std::shared_ptr<shelf_state>& state) {
+std::shared_ptr<object> makeBook(const book_place& place, int k, object& root,
+                                 const std::shared_ptr<shelf_state>& state) {
   book& b = state->books[static_cast<size_t>(k)];
   b.coverPicture = picture(place.cover);
   b.pricePicture = picture("price.png");

@@ -64,9 +64,8 @@ TEST_F(SteppedScene, APressHoldsTheSceneAndAReleaseAnywhereRevealsBothProducts) 
     double productX, sideX;  // the pose pressed in
     double finalProductX;
   };
-  const Case cases[] = {{"product left", 2, -80, 80, 64},
-                        {"product right", -2, 80, -80, -64},
-                        {"centred", 0, 0, 0, -64}};
+  const Case cases[] = {
+      {"product left", 2, -80, 80, 64}, {"product right", -2, 80, -80, -64}, {"centred", 0, 0, 0, -64}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(build(kSteppedSceneMd5, steppedPackage()));

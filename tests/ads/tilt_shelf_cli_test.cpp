@@ -37,12 +37,14 @@ TEST_F(MotionAdCli, EachTemplateAtRestThenTilted) {
     Rgb colour;
     const char* endLine;  // logged at the end of the ad; nullptr: the template logs none
   };
-  // Shelf: cover 1 at x 108 - 482 = -374 comes in by 0.65 x 300; four layers: "must.png" at -150
-  // by 0.4 x 300; stepped scene: the product steps from the centre to x -80 at a tilt of 2.
+  // Near the top left corner, inside the border and clear of the label, of: shelf cover 1
+  // (x 108 - 482 = -374, brought in by 0.65 x 300); the four-layer member's "must.png" (x -150,
+  // shown at 0.6, brought in by 0.4 x 300); the stepped scene's product, stepped from the centre
+  // to x -80 by a tilt of 2.
   const Case cases[] = {
-      {zt::shelf::kShelfMd5, -3, 500, 7000, 240 - 374 + 195, 185, kCover, "----------- DEACTIVATE"},
-      {zt::shelf::kFourLayersMd5, -3, 500, 7000, 240 - 150 + 120, 427 + 200, kCover, "reset()"},
-      {zt::stepped::kSteppedSceneMd5, 2, 700, 1400, 240 - 80, 427 + 115, kProduct, nullptr},
+      {zt::shelf::kShelfMd5, -3, 500, 3000, 240 - 374 + 195 - 60, 185 - 85, kCover, "----------- DEACTIVATE"},
+      {zt::shelf::kFourLayersMd5, -3, 500, 3000, 240 - 150 + 120 - 35, 427 + 200 - 50, kCover, "reset()"},
+      {zt::stepped::kSteppedSceneMd5, 2, 700, 1400, 240 - 80 - 45, 427 + 115 - 130, kProduct, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.md5);

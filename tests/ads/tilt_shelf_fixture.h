@@ -58,7 +58,7 @@ inline std::vector<ZipEntry> fourLayersPackage() {
 }
 
 inline std::vector<ZipEntry> steppedPackage() {
-  return {png("bg.jpg", 854, 854, 40, 60, 80),       png("glow.png", 64, 64, 250, 250, 250),
+  return {png("bg.jpg", 854, 854, 40, 60, 80),         png("glow.png", 64, 64, 250, 250, 250),
           png("branding.png", 300, 80, 255, 210, 100), png("text.png", 360, 60, 240, 250, 240),
           png("shadow.png", 200, 30, 20, 20, 20),      png("sideProduct1.png", 120, 300, 30, 80, 220),
           png("bottle.png", 120, 300, 210, 40, 40),    png("gesture_tilt_2.png", 160, 160, 250, 250, 250)};

@@ -36,7 +36,8 @@ SampleEntry bandsEntry(const std::string& name, int width, int height, int band)
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const Rgb c = (x / band) % 2 == 0 ? kBandA : kBandB;
-      std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+      std::uint8_t* p =
+          &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;
@@ -55,7 +56,8 @@ SampleEntry discEntry(const std::string& name, int side) {
       const double dx = x - side / 2.0 + 0.5, dy = y - side / 2.0 + 0.5;
       const double r2 = dx * dx + dy * dy;
       if (r2 > r * r) continue;
-      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
+      std::uint8_t* p =
+          &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
       p[0] = p[1] = p[2] = r2 > rim * rim ? 40 : 250;
       p[3] = 255;
     }
@@ -86,19 +88,28 @@ void addShelf(SampleSet& set) {
   p.entries = {jpgEntry("bg.jpg", {.width = 480, .height = 854, .colour = {0x10, 0x10, 0x10}}),
                bandsEntry("vari.png", 1440, 854, 40)};
   for (int i = 1; i <= 12; ++i)
-    p.entries.push_back(
-        pngEntry("logo_" + std::to_string(i) + ".png", {.width = 150, .height = 200, .colour = kCover, .label = std::to_string(i)}));
+    p.entries.push_back(pngEntry("logo_" + std::to_string(i) + ".png",
+                                 {.width = 150, .height = 200, .colour = kCover, .label = std::to_string(i)}));
   for (int i = 1; i <= 12; ++i)
     p.entries.push_back(
-        pngEntry("card_" + two(i) + ".png", {.width = 400, .height = 560, .colour = kCard, .label = "PRICE " + std::to_string(i)}));
-  p.entries.push_back(pngEntry("close_white.png", {.width = 80, .height = 50, .colour = {0xFF, 0xFF, 0xFF}, .label = "X"}));
-  p.entries.push_back(pngEntry("web_white.png", {.width = 80, .height = 50, .colour = {0xFF, 0xFF, 0xFF}, .label = "WEB"}));
-  p.entries.push_back(pngEntry("close_black.png", {.width = 80, .height = 50, .colour = {0x20, 0x20, 0x20}, .label = "X"}));
-  p.entries.push_back(pngEntry("web_black.png", {.width = 80, .height = 50, .colour = {0x20, 0x20, 0x20}, .label = "WEB"}));
-  p.entries.push_back(pngEntry("help_1.png", {.width = 160, .height = 60, .colour = {0x8E, 0x44, 0xAD}, .label = "HELP"}));
-  p.entries.push_back(pngEntry("help_2.png", {.width = 160, .height = 60, .colour = {0x8E, 0x44, 0xAD}, .label = "CALL"}));
-  p.entries.push_back(jpgEntry("header.jpg", {.width = 480, .height = 80, .colour = {0x34, 0x49, 0x5E}, .label = "SHELF"}));
-  p.entries.push_back(jpgEntry("callscreen.jpg", {.width = 480, .height = 854, .colour = kCallScreen, .label = "CALL US"}));
+        pngEntry("card_" + two(i) + ".png",
+                 {.width = 400, .height = 560, .colour = kCard, .label = "PRICE " + std::to_string(i)}));
+  p.entries.push_back(
+      pngEntry("close_white.png", {.width = 80, .height = 50, .colour = {0xFF, 0xFF, 0xFF}, .label = "X"}));
+  p.entries.push_back(
+      pngEntry("web_white.png", {.width = 80, .height = 50, .colour = {0xFF, 0xFF, 0xFF}, .label = "WEB"}));
+  p.entries.push_back(
+      pngEntry("close_black.png", {.width = 80, .height = 50, .colour = {0x20, 0x20, 0x20}, .label = "X"}));
+  p.entries.push_back(
+      pngEntry("web_black.png", {.width = 80, .height = 50, .colour = {0x20, 0x20, 0x20}, .label = "WEB"}));
+  p.entries.push_back(
+      pngEntry("help_1.png", {.width = 160, .height = 60, .colour = {0x8E, 0x44, 0xAD}, .label = "HELP"}));
+  p.entries.push_back(
+      pngEntry("help_2.png", {.width = 160, .height = 60, .colour = {0x8E, 0x44, 0xAD}, .label = "CALL"}));
+  p.entries.push_back(
+      jpgEntry("header.jpg", {.width = 480, .height = 80, .colour = {0x34, 0x49, 0x5E}, .label = "SHELF"}));
+  p.entries.push_back(
+      jpgEntry("callscreen.jpg", {.width = 480, .height = 854, .colour = kCallScreen, .label = "CALL US"}));
   p.entries.push_back(discEntry("gesture.png", 200));
   p.entries.push_back(pngEntry("close.png", {.width = 60, .height = 60, .colour = {0x33, 0x33, 0x33}, .label = "X"}));
   set.add(std::move(p));
@@ -108,17 +119,21 @@ void addShelf(SampleSet& set) {
 void addFourLayers(SampleSet& set) {
   SamplePackage p = package(kFourLayers, "Shelf", "a", "passengerinfo/702", {0x57, 0x75, 0x90});
   const auto name = [](std::string_view n) { return std::string(n); };
-  p.entries = {jpgEntry(name(adkit::names::kShelfBackdrop), {.width = 480, .height = 854, .colour = {0x1D, 0x35, 0x57}}),
-               bandsEntry(name(adkit::names::kShelfBackLayer), 1440, 854, 40),
-               pngEntry(name(adkit::names::kShelfFrontLayer), {.width = 800, .height = 300, .colour = {0xF4, 0xA2, 0x61}, .label = "SHELF"}),
-               pngEntry("must.png", {.width = 150, .height = 200, .colour = kCover, .label = "1"}),
-               pngEntry("us.png", {.width = 150, .height = 200, .colour = {0x27, 0xAE, 0x60}, .label = "2"}),
-               pngEntry(name(adkit::names::kShelfThirdCover), {.width = 150, .height = 200, .colour = {0xF1, 0xC4, 0x0F}, .label = "3"}),
-               pngEntry(name(adkit::names::kShelfLogo), {.width = 200, .height = 80, .colour = {0xFF, 0xD1, 0x66}, .label = "LOGO"}),
-               pngEntry("price.png", {.width = 240, .height = 320, .colour = kCard, .label = "PRICE"}),
-               pngEntry("close.png", {.width = 40, .height = 40, .colour = {0x33, 0x33, 0x33}, .label = "X"}),
-               pngEntry("button.png", {.width = 40, .height = 40, .colour = {0x00, 0x77, 0xB6}, .label = "+"}),
-               jpgEntry("ios_matte.jpg", {.width = 480, .height = 854, .colour = {0x00, 0x00, 0x00}})};
+  p.entries = {
+      jpgEntry(name(adkit::names::kShelfBackdrop), {.width = 480, .height = 854, .colour = {0x1D, 0x35, 0x57}}),
+      bandsEntry(name(adkit::names::kShelfBackLayer), 1440, 854, 40),
+      pngEntry(name(adkit::names::kShelfFrontLayer),
+               {.width = 800, .height = 300, .colour = {0xF4, 0xA2, 0x61}, .label = "SHELF"}),
+      pngEntry("must.png", {.width = 150, .height = 200, .colour = kCover, .label = "1"}),
+      pngEntry("us.png", {.width = 150, .height = 200, .colour = {0x27, 0xAE, 0x60}, .label = "2"}),
+      pngEntry(name(adkit::names::kShelfThirdCover),
+               {.width = 150, .height = 200, .colour = {0xF1, 0xC4, 0x0F}, .label = "3"}),
+      pngEntry(name(adkit::names::kShelfLogo),
+               {.width = 200, .height = 80, .colour = {0xFF, 0xD1, 0x66}, .label = "LOGO"}),
+      pngEntry("price.png", {.width = 240, .height = 320, .colour = kCard, .label = "PRICE"}),
+      pngEntry("close.png", {.width = 40, .height = 40, .colour = {0x33, 0x33, 0x33}, .label = "X"}),
+      pngEntry("button.png", {.width = 40, .height = 40, .colour = {0x00, 0x77, 0xB6}, .label = "+"}),
+      jpgEntry("ios_matte.jpg", {.width = 480, .height = 854, .colour = {0x00, 0x00, 0x00}})};
   set.add(std::move(p));
 }
 
