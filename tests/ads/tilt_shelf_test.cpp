@@ -296,5 +296,38 @@ TEST_F(FourLayerShelf, AnotherBookReplacesTheOverlayAtOnceAndTheFirstOpensAgain)
   EXPECT_EQ(overlays().size(), 1u) << "the replaced book opens again";
 }
 
+TEST_F(MotionAdTest, APackageWithoutPicturesShowsGreyPlaceholdersAndKeepsWorking) {
+  const std::vector<ZipEntry> empty{{"readme.txt", "no pictures"}};
+  for (const char* md5 : {shelf::kShelfMd5, shelf::kFourLayersMd5, stepped::kSteppedSceneMd5}) {
+    SCOPED_TRACE(md5);
+    clearLog();
+    tilt(0);
+    ASSERT_TRUE(build(md5, empty));
+    EXPECT_TRUE(logged("ERROR: image could not be loaded: "));
+    tilt(3);
+    for (const auto& [x, y] : {std::pair{240.0, 427.0}, std::pair{181.0, 799.0}, std::pair{90.0, 627.0}}) {
+      tapAt(x, y);
+      runMs(700);
+    }
+    tilt(-2);
+    runMs(700);
+    endAd();
+    runMs(100);
+  }
+}
+
+TEST_F(TiltShelf, ACallScreenWithoutItsPictureIsNotShownSoTheShelfStaysUsable) {
+  // Its placeholder would take no taps: once shown, it could never be closed.
+  std::vector<ZipEntry> package = shelfPackage();
+  std::erase_if(package, [](const ZipEntry& e) { return e.name == "callscreen.jpg"; });
+  ASSERT_TRUE(build(shelf::kShelfMd5, package));
+  tapOn(*node("helpbox").children.at(0));
+  runMs(700);
+  EXPECT_FALSE(callScreen().visible);
+  EXPECT_TRUE(logged("WARNING: shelf ad: no call screen picture"));
+  tapOn(cover(2));
+  EXPECT_TRUE(card(2).visible);
+}
+
 }  // namespace
 }  // namespace zt::shelf_test
