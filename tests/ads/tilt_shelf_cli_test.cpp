@@ -26,28 +26,20 @@ using zt::adtest::Shot;
 constexpr Rgb kCover{0xE6, 0x39, 0x46};
 constexpr Rgb kProduct{0xD6, 0x28, 0x28};
 
-class MotionAdCli : public zt::adtest::AdCliTest {};
+struct Case {
+  const char* md5;
+  double tilt;
+  int restMs, tiltedMs;
+  int x, y;  // where the tilt brings a cover or the product, empty at rest
+  Rgb colour;
+  const char* endLine;  // logged at the end of the ad; nullptr: the template logs none
+};
 
-TEST_F(MotionAdCli, EachTemplateAtRestThenTilted) {
-  struct Case {
-    const char* md5;
-    double tilt;
-    int restMs, tiltedMs;
-    int x, y;  // where the tilt brings a cover or the product, empty at rest
-    Rgb colour;
-    const char* endLine;  // logged at the end of the ad; nullptr: the template logs none
-  };
-  // Near the top left corner, inside the border and clear of the label, of: shelf cover 1
-  // (x 108 - 482 = -374, brought in by 0.65 x 300); the four-layer member's "must.png" (x -150,
-  // shown at 0.6, brought in by 0.4 x 300); the stepped scene's product, stepped from the centre
-  // to x -80 by a tilt of 2.
-  const Case cases[] = {
-      {zt::shelf::kShelfMd5, -3, 500, 3000, 240 - 374 + 195 - 60, 185 - 85, kCover, "----------- DEACTIVATE"},
-      {zt::shelf::kFourLayersMd5, -3, 500, 3000, 240 - 150 + 120 - 35, 427 + 200 - 50, kCover, "reset()"},
-      {zt::stepped::kSteppedSceneMd5, 2, 700, 1400, 240 - 80 - 45, 427 + 115 - 130, kProduct, nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.md5);
+// One run per template (each its own test, so a slow host stays within a test's time): the
+// screenshot at rest, the scripted tilt, the tilted screenshot, the host's end of the ad.
+class MotionAdCli : public zt::adtest::AdCliTest {
+ protected:
+  void runTemplate(const Case& c) {
     const std::string package = zt::adtest::samplePackage(c.md5);
     ASSERT_FALSE(package.empty()) << "not in the generated samples";
     const std::string rest = zt::testkit::adScreenshotPath(c.md5);
@@ -70,6 +62,24 @@ TEST_F(MotionAdCli, EachTemplateAtRestThenTilted) {
     EXPECT_FALSE(nearRgb(atRest.at(c.x, c.y), c.colour, 30)) << "empty there at rest";
     EXPECT_TRUE(nearRgb(afterTilt.at(c.x, c.y), c.colour, 30)) << "brought there by the tilt";
   }
+};
+
+// Each point lies near the top left corner, inside the border and clear of the label, of what
+// the tilt brings there.
+
+TEST_F(MotionAdCli, TheShelfBringsInItsLeftColumn) {
+  // Cover 1 at x 108 - 482 = -374, brought in by 0.65 x 300.
+  runTemplate({zt::shelf::kShelfMd5, -3, 500, 3000, 240 - 374 + 195 - 60, 185 - 85, kCover, "----------- DEACTIVATE"});
+}
+
+TEST_F(MotionAdCli, TheFourLayerShelfMovesItsNearLayer) {
+  // "must.png" at x -150, shown at 0.6, brought in by 0.4 x 300.
+  runTemplate({zt::shelf::kFourLayersMd5, -3, 500, 3000, 240 - 150 + 120 - 35, 427 + 200 - 50, kCover, "reset()"});
+}
+
+TEST_F(MotionAdCli, TheSteppedSceneStepsItsProductToASide) {
+  // The product steps from the centre to x -80 at a tilt of 2.
+  runTemplate({zt::stepped::kSteppedSceneMd5, 2, 700, 1400, 240 - 80 - 45, 427 + 115 - 130, kProduct, nullptr});
 }
 
 }  // namespace
