@@ -6,8 +6,10 @@
 #include "ads/flip_ad.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/showcase.h"
+#include "ads/stepped_scene.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/tilt_shelf.h"
 #include "ads/web_button.h"
 
 namespace zt {
@@ -24,6 +26,8 @@ void registerAdComponents() {
   webbutton::registerWebButtonAds();
   showcase::registerShowcaseAds();
   colours::registerColourChooserAd();
+  shelf::registerTiltShelfAds();
+  stepped::registerSteppedSceneAds();
 }
 
 }  // namespace zt

@@ -39,6 +39,10 @@ bool shared_sensor::holdsOurs() const {
   return ourStart_ != 0 && sensors2::current() && sensors2::starts() == ourStart_;
 }
 
+void shared_sensor::disable() {
+  if (holdsOurs()) sensors2::disableAccelerometer();
+}
+
 void shared_sensor::stopIfOurs() {
   if (!holdsOurs()) return;
   sensors2::disableAccelerometer();

@@ -47,6 +47,8 @@ class shared_sensor {
   void start(int type);
   motion read() const;
   bool holdsOurs() const;
+  // Disables the shared sensor when it is still ours (it stays held and still answers).
+  void disable();
   // Disables and stops the shared sensor when it is still ours.
   void stopIfOurs();
 

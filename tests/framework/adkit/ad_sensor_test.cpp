@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "tests/testkit/framework_test.h"
@@ -95,6 +96,10 @@ TEST_F(AdSensorTest, TheSharedSensorIsStoppedOnlyWhileItIsStillTheOneTheAdStarte
   ours.stopIfOurs();
   EXPECT_NE(sensors2::current(), nullptr);
   EXPECT_TRUE(theirs.holdsOurs());
+  ours.disable();
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "disable 2"), 0) << "theirs is not ours to disable";
+  theirs.disable();
+  EXPECT_EQ(calls().back(), "disable 2");
 
   theirs.stopIfOurs();
   EXPECT_EQ(sensors2::current(), nullptr);
