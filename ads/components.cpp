@@ -3,6 +3,7 @@
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/scratch_card.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
 
@@ -16,6 +17,7 @@ void registerAdComponents() {
   textcards::registerTextCardStackAds();
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
+  scratch::registerScratchCardAds();
 }
 
 }  // namespace zt
