@@ -22,9 +22,7 @@ double strokeAge(const brush_laws& laws, const stroke& s, double nowMs) {
   return std::isfinite(t) ? std::max(0.0, t) : 1;
 }
 
-double stampAlpha(const brush_laws& laws, double t) {
-  return laws.fades ? laws.birthAlpha * (1 - t) : laws.birthAlpha;
-}
+double stampAlpha(const brush_laws& laws, double t) { return laws.fades ? laws.birthAlpha * (1 - t) : laws.birthAlpha; }
 
 double stampScale(const brush_laws& laws, double t) {
   return laws.fades ? laws.baseScale + laws.growth * t : laws.baseScale;
