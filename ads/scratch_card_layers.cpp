@@ -9,7 +9,6 @@
 #include "framework/adkit/ad_file_names.h"
 #include "framework/adkit/ad_params.h"
 #include "framework/core/globals.h"
-#include "framework/core/log.h"
 #include "framework/draw/image.h"
 #include "framework/widgets/button.h"
 #include "platform/platform.h"
