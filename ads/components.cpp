@@ -5,6 +5,7 @@
 #include "ads/colour_chooser.h"
 #include "ads/flip_ad.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/scratch_card.h"
 #include "ads/showcase.h"
 #include "ads/stepped_scene.h"
 #include "ads/swipe_carousel.h"
@@ -28,6 +29,7 @@ void registerAdComponents() {
   colours::registerColourChooserAd();
   shelf::registerTiltShelfAds();
   stepped::registerSteppedSceneAds();
+  scratch::registerScratchCardAds();
 }
 
 }  // namespace zt
