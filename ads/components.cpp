@@ -2,9 +2,12 @@
 
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
+#include "ads/gravity_level.h"
+#include "ads/panorama_video.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/turntable.h"
 
 namespace zt {
 
@@ -16,6 +19,9 @@ void registerAdComponents() {
   textcards::registerTextCardStackAds();
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
+  turntable::registerTurntableAds();
+  panorama::registerPanoramaAds();
+  level::registerGravityLevelAds();
 }
 
 }  // namespace zt
