@@ -19,8 +19,8 @@
 namespace zt::panorama {
 namespace {
 
-constexpr double kBand = 0.4;         // of the movie's width, either side of the centre
-constexpr double kEdgeMargin = 1;     // units: at the band's edge itself the damping is 0
+constexpr double kBand = 0.4;      // of the movie's width, either side of the centre
+constexpr double kEdgeMargin = 1;  // units: at the band's edge itself the damping is 0
 constexpr double kPanPerReading = 10;
 
 struct pan_state {

@@ -54,7 +54,8 @@ std::shared_ptr<object> build() {
   banner->add(backdrop);
   auto frames = banner->add(frame_holder::create());
   frames->selectedimage = 1 + frameNumber(frames->imageno);  // frame 18 before the first turn
-  for (int n = 0; n < kFrameCount; ++n) frames->add(image::create(frameName(n)))->visible = n + 1 == frames->selectedimage;
+  for (int n = 0; n < kFrameCount; ++n)
+    frames->add(image::create(frameName(n)))->visible = n + 1 == frames->selectedimage;
   state->frames = frames;
 
   std::shared_ptr<quad> badge = banner->add(image::create("tab_button.jpg"));

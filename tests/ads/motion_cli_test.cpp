@@ -55,8 +55,8 @@ class MotionCli : public zt::adtest::AdCliTest {
     fs::remove(rest(md5));
     fs::remove(turned(md5));
     std::ofstream(dir_ / "script.txt") << script;
-    std::vector<std::string> args{"--headless", "--ad",     (zt::adtest::sampleAds() / "ads" / package).string(),
-                                  "--device",   "480x854",  "--script",
+    std::vector<std::string> args{"--headless", "--ad",        (zt::adtest::sampleAds() / "ads" / package).string(),
+                                  "--device",   "480x854",     "--script",
                                   "script.txt", "--documents", "docs"};
     if (realtime) args.push_back("--realtime");
     const zt::testkit::ProgramRun r = zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_, args);
@@ -83,15 +83,18 @@ TEST_F(MotionCli, TheTurntableShowsFrame18AtRestAndTurnsOnWithTheGyroscope) {
 
 TEST_F(MotionCli, ThePanoramaPansTheMovieWithTheGyroscope) {
   const char* md5 = zt::panorama::kPanoramaMd5;
-  run(md5, "wait 1500\nexpect-no-log ERROR\nscreenshot " + rest(md5) +
-               "\nsensor gyroscope 0 2 0\nframes 30\nsensor gyroscope 0 0 0\nwait 300\nscreenshot " + turned(md5) +
-               "\nad-end\n",
+  run(md5,
+      "wait 1500\nexpect-no-log ERROR\nscreenshot " + rest(md5) +
+          "\nsensor gyroscope 0 2 0\nframes 30\nsensor gyroscope 0 0 0\nwait 300\nscreenshot " + turned(md5) +
+          "\nad-end\n",
       true);
   const double s = 854.0 / 360, width = 1280 * s;
   double x = 0;
   for (int k = 0; k < 30; ++k) x = zt::panorama::panned(x, 2, width);
   // The band under screen column `column` with the slider at `pan`.
-  auto band = [s](int column, double pan) { return static_cast<int>(std::floor((640 + (column - 240 - pan) / s) / 160)); };
+  auto band = [s](int column, double pan) {
+    return static_cast<int>(std::floor((640 + (column - 240 - pan) / s) / 160));
+  };
   const Shot atRest(rest(md5)), afterTurn(turned(md5));
   EXPECT_TRUE(nearRgb(atRest.at(60, 200), kBands[band(60, 0)], 20)) << rest(md5);
   EXPECT_TRUE(nearRgb(atRest.at(420, 200), kBands[band(420, 0)], 20)) << rest(md5);

@@ -160,8 +160,8 @@ TEST_F(Panorama, WithoutAPlayerOrAMovieTheSliderStillPans) {
     host::install(previous);
     ASSERT_NE(movie(), nullptr);
     EXPECT_EQ(movie()->player != nullptr, c.player);
-    EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(),
-                            [&](const std::string& l) { return l.starts_with(c.line); }));
+    EXPECT_TRUE(
+        std::any_of(logLines().begin(), logLines().end(), [&](const std::string& l) { return l.starts_with(c.line); }));
     gyroscope(1);
     frame();
     EXPECT_DOUBLE_EQ(slider().position.x, 8);

@@ -80,8 +80,8 @@ TEST_F(Turntable, ATurnPositionShowsItsFrameAndStaysInRange) {
 
 // Positions whose remainder rounds onto the range's ends still give a frame of 0..36.
 TEST_F(Turntable, PositionsAtTheEdgesOfRoundingStayInRange) {
-  for (const double p : {-18.0, std::nextafter(-18.0, -19.0), -18 - 1e-15, std::nextafter(19.0, 0.0), 19.0, 37.0 * 3 + 19,
-                         -37.0 * 5 - 18, 1e300, -1e300, 5e-324}) {
+  for (const double p : {-18.0, std::nextafter(-18.0, -19.0), -18 - 1e-15, std::nextafter(19.0, 0.0), 19.0,
+                         37.0 * 3 + 19, -37.0 * 5 - 18, 1e300, -1e300, 5e-324}) {
     SCOPED_TRACE(p);
     const double w = wrapPosition(p);
     EXPECT_GE(w, -18);

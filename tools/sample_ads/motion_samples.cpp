@@ -89,12 +89,12 @@ std::vector<SampleEntry> movieEntry() {
                   k * kMovieWidth / 8, kMovieWidth / 8, kMovieHeight, kBands[k].r, kBands[k].g, kBands[k].b);
     boxes += box;
   }
-  const std::string command = "ffmpeg -nostdin -y -loglevel error -f lavfi -i color=c=0x000000:s=" +
-                              std::to_string(kMovieWidth) + "x" + std::to_string(kMovieHeight) +
-                              ":r=10:d=2 -vf \"" + boxes +
-                              "\" -c:v mpeg4 -q:v 2 -g 10 -pix_fmt yuv420p -fflags +bitexact -flags:v +bitexact "
-                              "-map_metadata -1 -movflags +faststart \"" +
-                              path.string() + "\" > /dev/null 2>&1";
+  const std::string command =
+      "ffmpeg -nostdin -y -loglevel error -f lavfi -i color=c=0x000000:s=" + std::to_string(kMovieWidth) + "x" +
+      std::to_string(kMovieHeight) + ":r=10:d=2 -vf \"" + boxes +
+      "\" -c:v mpeg4 -q:v 2 -g 10 -pix_fmt yuv420p -fflags +bitexact -flags:v +bitexact "
+      "-map_metadata -1 -movflags +faststart \"" +
+      path.string() + "\" > /dev/null 2>&1";
   std::vector<SampleEntry> out;
   if (std::system(command.c_str()) == 0) {
     std::ifstream in(path, std::ios::binary);
@@ -124,15 +124,17 @@ SamplePackage turntable() {
   for (int n = 0; n < 37; ++n)
     p.entries.push_back(
         jpgEntry(frameName(n), {.width = 400, .height = 400, .colour = frameColour(n), .label = std::to_string(n)}));
-  p.entries.push_back(jpgEntry("tab_button.jpg", {.width = 200, .height = 80, .colour = {0xFF, 0xFF, 0xFF}, .label = "tab"}));
-  p.entries.push_back(jpgEntry("backside.jpg", {.width = 480, .height = 854, .colour = {0x34, 0x49, 0x5E}, .label = "back"}));
+  p.entries.push_back(
+      jpgEntry("tab_button.jpg", {.width = 200, .height = 80, .colour = {0xFF, 0xFF, 0xFF}, .label = "tab"}));
+  p.entries.push_back(
+      jpgEntry("backside.jpg", {.width = 480, .height = 854, .colour = {0x34, 0x49, 0x5E}, .label = "back"}));
   return p;
 }
 
 SamplePackage panorama(bool withMovie) {
-  SamplePackage p = withMovie ? package(kPanorama, "a", "Panorama video", "airlines/601", {0x2A, 0x9D, 0x8F})
-                              : package(kPanorama, "no-video", "Panorama without its movie", "services/107",
-                                        {0x8E, 0x44, 0xAD});
+  SamplePackage p =
+      withMovie ? package(kPanorama, "a", "Panorama video", "airlines/601", {0x2A, 0x9D, 0x8F})
+                : package(kPanorama, "no-video", "Panorama without its movie", "services/107", {0x8E, 0x44, 0xAD});
   if (withMovie) p.entries = movieEntry();
   p.entries.push_back(pngEntry(std::string(adkit::names::kPanoramaOverlay),
                                {.width = 240, .height = 120, .colour = {0xFF, 0xFF, 0xFF}, .label = "overlay"}));
