@@ -4,6 +4,8 @@
 #include "ads/centre_carousel.h"
 #include "ads/colour_chooser.h"
 #include "ads/flip_ad.h"
+#include "ads/gravity_level.h"
+#include "ads/panorama_video.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/scratch_card.h"
 #include "ads/showcase.h"
@@ -11,6 +13,7 @@
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
 #include "ads/tilt_shelf.h"
+#include "ads/turntable.h"
 #include "ads/web_button.h"
 
 namespace zt {
@@ -30,6 +33,9 @@ void registerAdComponents() {
   shelf::registerTiltShelfAds();
   stepped::registerSteppedSceneAds();
   scratch::registerScratchCardAds();
+  turntable::registerTurntableAds();
+  panorama::registerPanoramaAds();
+  level::registerGravityLevelAds();
 }
 
 }  // namespace zt

@@ -26,6 +26,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addDisplaySamples) \
   family(addTiltShelfSamples) \
   family(addScratchCardSamples) \
+  family(addMotionSamples) \
   /* new families above */
 // clang-format on
 
