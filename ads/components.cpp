@@ -2,7 +2,10 @@
 
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
+#include "ads/clock_ad.h"
+#include "ads/heartbeat.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/slideshow.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
 
@@ -16,6 +19,9 @@ void registerAdComponents() {
   textcards::registerTextCardStackAds();
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
+  slides::registerSlideshowAds();
+  clockad::registerClockAd();
+  heartbeat::registerHeartbeatAd();
 }
 
 }  // namespace zt
