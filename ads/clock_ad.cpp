@@ -12,8 +12,8 @@
 #include "framework/adkit/ad_templates.h"
 #include "framework/core/animator.h"
 #include "framework/core/globals.h"
-#include "framework/core/main.h"
 #include "framework/core/log.h"
+#include "framework/core/main.h"
 #include "framework/core/object.h"
 #include "framework/core/quad.h"
 #include "framework/draw/image.h"
@@ -74,13 +74,14 @@ std::shared_ptr<object> buildClock() {
   const adkit::ad_params p =
       adkit::ad_params::read(std::string("ads/") + kClockMd5, adkit::param_file::parametersValues);
   auto root = make<watch>();
-  std::shared_ptr<object> dial =
-      root->add(std::shared_ptr<object>(adkit::parameterPicture(p.picture("background", adkit::names::kClockBackground))));
+  std::shared_ptr<object> dial = root->add(
+      std::shared_ptr<object>(adkit::parameterPicture(p.picture("background", adkit::names::kClockBackground))));
   std::shared_ptr<object> place = dial->add(object::create("hand place"));
   place->position.y = -45;
   place->scale = {0.8, 0.8, 1};
   const std::optional<std::string> minuteName = p.picture("minutehand", adkit::names::kClockMinuteHand);
-  root->hourHand = place->add(std::shared_ptr<object>(adkit::parameterPicture(p.picture("hourhand", adkit::names::kClockHourHand))));
+  root->hourHand =
+      place->add(std::shared_ptr<object>(adkit::parameterPicture(p.picture("hourhand", adkit::names::kClockHourHand))));
   root->minuteHand = place->add(std::shared_ptr<object>(adkit::parameterPicture(minuteName)));
   root->secondHand = place->add(std::shared_ptr<object>(adkit::parameterPicture(minuteName)));
   root->secondHand->alpha = 0.5;

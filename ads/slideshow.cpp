@@ -116,8 +116,7 @@ std::shared_ptr<object> buildClouds() {
 
 // One backdrop drifting 80 up and down under a front overlay, and two texts taking turns.
 std::shared_ptr<object> buildSlidingText() {
-  const adkit::ad_params p =
-      adkit::ad_params::read(templateName(kSlidingTextMd5), adkit::param_file::settingsValues);
+  const adkit::ad_params p = adkit::ad_params::read(templateName(kSlidingTextMd5), adkit::param_file::settingsValues);
   slide_tree f;
   picture(*f.backdrops, p.picture("bg1", "bg_1.jpg"));
   picture(*f.content, p.picture("bgfront", "bg_front.png"));

@@ -1,14 +1,17 @@
 // The clock ad built in-process from packages made here, its wall clock pinned to chosen local
 // times (through the local calendar, so any TZ serves): the tree, the hands' angles at pinned
 // times, the tick each second with its log line, the wrap over midnight moving every hand
-// forward, a wrap missed while the ad is not drawn, and the parameter file's names.
+// forward, a wrap missed while the ad is not drawn, and the parameter file's names; then the
+// sample package through the one-template harness, at rest and after a tick.
 #include <cmath>
 #include <numbers>
 #include <optional>
 
 #include "framework/adkit/ad_file_names.h"
 #include "platform/local_time.h"
+#include "tests/ads/ad_cli_kit.h"
 #include "tests/ads/slideshow_fixture.h"
+#include "tests/testkit/run_program.h"
 
 namespace zt::slides_test {
 namespace {
@@ -186,6 +189,34 @@ TEST_F(ClockAd, TheParameterFileNamesThePictures) {
   ASSERT_TRUE(build(clockad::kClockMd5, clockPackage(std::nullopt, "d.png", "h.png", "m.png")));
   EXPECT_TRUE(logged(std::string("ERROR: image could not be loaded: ") + std::string(adkit::names::kClockHourHand)));
   EXPECT_EQ(hand(0).size.height, 854) << "the grey placeholder";
+}
+
+class ClockAdCli : public adtest::AdCliTest {};
+
+// The built-in sample at 10:08:30 UTC: the second hand points down; a second later it has
+// turned 6 degrees on, clockwise, off the pixel it covered.
+TEST_F(ClockAdCli, AtRestThenTicked) {
+  const std::string package = adtest::samplePackage(clockad::kClockMd5, "built-in");
+  ASSERT_FALSE(package.empty()) << "not in the generated samples";
+  const std::string rest = testkit::adScreenshotPath(clockad::kClockMd5);
+  const std::string ticked = rest.substr(0, rest.size() - 4) + "_tick.png";
+  std::filesystem::remove(rest);
+  std::filesystem::remove(ticked);
+  std::ofstream(dir_ / "script.txt") << "wait 300\nscreenshot " << rest << "\nwait 1000\nscreenshot " << ticked
+                                     << "\nexpect-log 10:8.31\nexpect-no-log ERROR\nexpect-tree hand place\nad-end\n";
+  const testkit::ProgramRun r =
+      testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
+                          {"--headless", "--ad", (adtest::sampleAds() / "ads" / package).string(), "--device",
+                           "480x854", "--script", "script.txt", "--documents", "docs", "--epoch", "1699956510000"},
+                          {{"TZ", "UTC"}});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const adtest::Shot at(rest), after(ticked);
+  const adtest::Rgb dial{0x26, 0x46, 0x53}, halfHand{0x8C, 0xA0, 0xA1};
+  // The hand place stands 45 above the middle; the second hand, 170 long at scale 0.8.
+  EXPECT_TRUE(adtest::nearRgb(at.at(240, 382 + 100), halfHand, 12)) << "the second hand, half seen, points down";
+  EXPECT_TRUE(adtest::nearRgb(after.at(240, 382 + 100), dial, 12)) << "and has moved on";
+  EXPECT_TRUE(adtest::nearRgb(after.at(240 - 10, 382 + 100), halfHand, 25)) << "to the left of six";
+  EXPECT_TRUE(adtest::nearRgb(at.at(100, 854 - 45), {0xFF, 0xD1, 0x66}, 12)) << "the logo on the bottom edge";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The heartbeat ad built in-process from packages made here: its tree, the first beat 1000 ms
 // after the build, the cycle of 1000 + 4 x `animTime` ms, and `animTime` values a file gets
-// wrong.
+// wrong; then the sample package through the one-template harness, at rest and at a peak.
 #include <optional>
 
+#include "tests/ads/ad_cli_kit.h"
 #include "tests/ads/slideshow_fixture.h"
+#include "tests/testkit/run_program.h"
 
 namespace zt::slides_test {
 namespace {
@@ -97,6 +99,32 @@ TEST_F(Heartbeat, ANegativeBeatTimeCountsAsNoneAndTheBeatGoesOn) {
   EXPECT_EQ(lowest, 0.7) << "no leg runs backwards or past its value";
   EXPECT_GE(peaks, 3) << "a beat each second or so, each leg a frame";
   EXPECT_EQ(scale(), 0.7);
+}
+
+class HeartbeatCli : public adtest::AdCliTest {};
+
+// The 500 ms sample: 300 wide at 0.7 at rest, 0.85 at its first peak (1500 ms); looked at above
+// its label.
+TEST_F(HeartbeatCli, AtRestThenAtItsFirstPeak) {
+  const std::string package = adtest::samplePackage(heartbeat::kHeartbeatMd5, "anim-500");
+  ASSERT_FALSE(package.empty()) << "not in the generated samples";
+  const std::string rest = testkit::adScreenshotPath(heartbeat::kHeartbeatMd5);
+  const std::string peak = rest.substr(0, rest.size() - 4) + "_peak.png";
+  std::filesystem::remove(rest);
+  std::filesystem::remove(peak);
+  std::ofstream(dir_ / "script.txt") << "wait 500\nscreenshot " << rest << "\nwait 1000\nscreenshot " << peak
+                                     << "\nexpect-no-log ERROR\nexpect-no-log WARNING: ad parameter\nad-end\n";
+  const testkit::ProgramRun r =
+      testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
+                          {"--headless", "--ad", (adtest::sampleAds() / "ads" / package).string(), "--device",
+                           "480x854", "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const adtest::Shot at(rest), beat(peak);
+  const adtest::Rgb backdrop{0x8E, 0x44, 0xAD}, product{0xE6, 0x39, 0x46};
+  EXPECT_TRUE(adtest::nearRgb(at.at(150, 367), product, 12)) << "210 wide at rest";
+  EXPECT_TRUE(adtest::nearRgb(at.at(120, 367), backdrop, 12));
+  EXPECT_TRUE(adtest::nearRgb(beat.at(120, 367), product, 12)) << "255 wide at the peak";
+  EXPECT_TRUE(adtest::nearRgb(beat.at(20, 20), backdrop, 12)) << "the backdrop fills the screen";
 }
 
 }  // namespace

@@ -77,10 +77,10 @@ TEST_F(SlideshowMembers, TwoBackdropsChangeEveryTenSecondsTheArrivingOneEasingOu
 }
 
 TEST_F(SlideshowMembers, TheCloudsMemberZoomsItsTitleCrossesItsElementsAndShowsTheSecondBackdropFirst) {
-  const nlohmann::json values = {{"bg1", "bg_1.jpg"},     {"bg2", "bg_2.jpg"},  {"element1", "cloud_1.png"},
-                                 {"element2", "cloud_2.png"}, {"logo", "logo.png"}, {"logoy", 12},
-                                 {"text", "title.png"},   {"texty", -319},      {"button", "www.png"},
-                                 {"buttony", 300}};
+  const nlohmann::json values = {
+      {"bg1", "bg_1.jpg"},   {"bg2", "bg_2.jpg"}, {"element1", "cloud_1.png"}, {"element2", "cloud_2.png"},
+      {"logo", "logo.png"},  {"logoy", 12},       {"text", "title.png"},       {"texty", -319},
+      {"button", "www.png"}, {"buttony", 300}};
   std::vector<ZipEntry> e{settings(values)};
   for (const char* name : {"bg_1.jpg", "bg_2.jpg", "cloud_1.png", "cloud_2.png", "logo.png", "title.png", "www.png"})
     e.push_back(png(name, 30, 20, {200, 200, 200}));
@@ -150,7 +150,7 @@ TEST_F(SlideshowMembers, TheSlidingTextsTakeTurnsWhileTheBackdropDriftsDown) {
     double from, to;
     int text;
   };
-  const Window windows[] = {{0, 2990, 1}, {3050, 3950, 0}, {4100, 6990, 2}, {7050, 7950, 0},
+  const Window windows[] = {{0, 2990, 1},     {3050, 3950, 0},   {4100, 6990, 2},  {7050, 7950, 0},
                             {8100, 10990, 1}, {11050, 11950, 0}, {12100, 14990, 2}};
   double lastY = 0, bottomAt = -1;
   walkTo(15000, 50, [&] {

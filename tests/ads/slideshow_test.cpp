@@ -13,8 +13,11 @@ constexpr Colour kRed{200, 40, 40}, kBlue{40, 40, 200};
 
 // The reference member's values: `images`, `keys` backdrop keys and, when given, `changeTime`.
 nlohmann::json referenceValues(nlohmann::json images, int keys, std::optional<nlohmann::json> changeTime) {
-  nlohmann::json v = {{"images", std::move(images)}, {"mask", "mask.png"}, {"object", "object.png"},
-                      {"logo", "logo.png"},          {"logoy", 360}};
+  nlohmann::json v = {{"images", std::move(images)},
+                      {"mask", "mask.png"},
+                      {"object", "object.png"},
+                      {"logo", "logo.png"},
+                      {"logoy", 360}};
   for (int k = 1; k <= keys; ++k) v["bg" + std::to_string(k)] = "bg_" + std::to_string(k) + ".jpg";
   if (changeTime) v["changeTime"] = *changeTime;
   return v;

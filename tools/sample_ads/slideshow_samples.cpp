@@ -1,7 +1,7 @@
 // The sample packages of the drifting slideshow ads, the clock ad and the heartbeat ad:
 // backdrops 480 x 854 each its own colour with a small label high and low of the middle clear
-// (a cross-fade's midpoint is a mix of two known colours), a mask that is a frame around a
-// clear middle, the product and logo flat; the clock's hands long thin bars on clear pictures,
+// (a cross-fade's midpoint is a mix of two known colours), a mask of two bands over a clear
+// middle, the product and logo flat; the clock's hands long thin bars on clear pictures,
 // each turning about its picture's centre. Variants test the counts, a partial file and the
 // times. Offered on passenger information and services entries that both languages'
 // directories hold. Single-threaded build tool.
@@ -58,12 +58,14 @@ void opaque(std::uint8_t* p, Rgb c) {
 
 std::string backdropName(int k) { return "bg_" + std::to_string(k) + ".jpg"; }
 SampleEntry backdrop(int k, const std::string& name) {
-  return jpgEntry(name, {.width = 480, .height = 854, .colour = kBackdrops[(k - 1) % 15], .label = "bg " + std::to_string(k)});
+  return jpgEntry(
+      name, {.width = 480, .height = 854, .colour = kBackdrops[(k - 1) % 15], .label = "bg " + std::to_string(k)});
 }
-// A dark frame 16 wide around a clear middle.
+// Dark bands 40 high at the top and the bottom over a clear middle; the sides stay clear, so a
+// drift shows at the screen's edges.
 SampleEntry maskEntry(const std::string& name) {
-  return rgbaEntry(name, 480, 854, [](int x, int y, std::uint8_t* p) {
-    if (x < 16 || y < 16 || x >= 464 || y >= 838) opaque(p, {0x1D, 0x35, 0x57});
+  return rgbaEntry(name, 480, 854, [](int, int y, std::uint8_t* p) {
+    if (y < 40 || y >= 814) opaque(p, {0x1D, 0x35, 0x57});
   });
 }
 SampleEntry flat(const std::string& name, int w, int h, Rgb colour, const std::string& label) {
@@ -90,8 +92,8 @@ void withSettings(SamplePackage& p, const nlohmann::json& values) {
 SamplePackage reference(const std::string& variant, int images, int keys, bool partial, const char* url,
                         double changeMs = 7000) {
   SamplePackage p = package(kReference, "Slideshow", variant, url, kBackdrops[(images + 14) % 15]);
-  nlohmann::json v = {{"images", images}, {"mask", "mask.png"}, {"object", "object.png"}, {"logo", "logo.png"},
-                      {"logoy", 360}};
+  nlohmann::json v = {
+      {"images", images}, {"mask", "mask.png"}, {"object", "object.png"}, {"logo", "logo.png"}, {"logoy", 360}};
   if (!partial) v["changeTime"] = changeMs;
   for (int k = 1; k <= keys; ++k) {
     v["bg" + std::to_string(k)] = backdropName(k);
@@ -122,7 +124,8 @@ void addSlideshows(SampleSet& set) {
     bool backdropKeys;
     Rgb product;  // the members' packages differ by it
   };
-  for (const Pair& m : {Pair{kPair, true, kProduct}, Pair{kPairLow, true, kLogo}, Pair{kPairFixed, false, {0x90, 0xBE, 0x6D}}}) {
+  for (const Pair& m :
+       {Pair{kPair, true, kProduct}, Pair{kPairLow, true, kLogo}, Pair{kPairFixed, false, {0x90, 0xBE, 0x6D}}}) {
     SamplePackage p = package(m.md5, "Slideshow", "a", "passengerinfo/703", kBackdrops[1]);
     nlohmann::json v = {{"object", "object.png"}, {"mask", "mask.png"}};
     if (m.backdropKeys) v.update({{"bg1", "bg_1.jpg"}, {"bg2", "bg_2.jpg"}});
@@ -160,8 +163,9 @@ void addSlideshows(SampleSet& set) {
                              }),
                    flat("object_1.png", 400, 120, kBackdrops[6], "text 1"),
                    flat("object_2.png", 400, 120, kBackdrops[9], "text 2")};
-  withSettings(texts,
-               {{"bg1", "bg_1.jpg"}, {"bgfront", "bg_front.png"}, {"object1", "object_1.png"}, {"object2", "object_2.png"}});
+  withSettings(
+      texts,
+      {{"bg1", "bg_1.jpg"}, {"bgfront", "bg_front.png"}, {"object1", "object_1.png"}, {"object2", "object_2.png"}});
   set.add(std::move(texts));
 }
 
@@ -175,7 +179,8 @@ SampleEntry handEntry(std::string_view name, int thickness, int length, Rgb colo
 
 void addClock(SampleSet& set) {
   const auto pictures = [](SamplePackage& p, std::string_view dial, std::string_view hour, std::string_view minute) {
-    p.entries.push_back(jpgEntry(std::string(dial), {.width = 480, .height = 854, .colour = {0x26, 0x46, 0x53}, .label = " "}));
+    p.entries.push_back(
+        jpgEntry(std::string(dial), {.width = 480, .height = 854, .colour = {0x26, 0x46, 0x53}, .label = " "}));
     p.entries.push_back(handEntry(hour, 14, 110, {0xE9, 0xC4, 0x6A}));
     p.entries.push_back(handEntry(minute, 8, 170, {0xF1, 0xFA, 0xEE}));
     p.entries.push_back(jpgEntry("Logo-2.jpg", {.width = 300, .height = 80, .colour = kLogo, .label = "logo"}));
@@ -199,9 +204,10 @@ void addHeartbeat(SampleSet& set) {
     double animTime;
     const char* expectLog;
   };
-  for (const Beat& b : {Beat{"anim-200", 200, ""}, Beat{"anim-500", 500, ""},
-                        Beat{"anim-negative", -5,
-                             "WARNING: ad parameter ads/f03e8d0574687acd855a06faf0197e86 \"animTime\" -5 out of range"}}) {
+  for (const Beat& b :
+       {Beat{"anim-200", 200, ""}, Beat{"anim-500", 500, ""},
+        Beat{"anim-negative", -5,
+             "WARNING: ad parameter ads/f03e8d0574687acd855a06faf0197e86 \"animTime\" -5 out of range"}}) {
     SamplePackage p = package(kHeartbeat, "Heartbeat", b.variant, "services/110", {0x8E, 0x44, 0xAD});
     p.entries = {jpgEntry("bg.jpg", {.width = 240, .height = 240, .colour = {0x8E, 0x44, 0xAD}, .label = " "}),
                  flat("object.png", 300, 300, {0xE6, 0x39, 0x46}, "heart")};
