@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "framework/adkit/ad_file_names.h"
@@ -25,6 +26,15 @@ namespace {
 
 constexpr double kTickMs = 100;
 constexpr double kTurn = 2 * std::numbers::pi;
+
+// The hands' angles about z for a local time (hour 0..23), in radians; negative turns
+// clockwise on screen.
+struct hand_angles {
+  double hour, minute, second;
+};
+hand_angles handAngles(int h, int m, int s) {
+  return {-(kTurn / 12) * h - (m / 60.0) * (kTurn / 12), -(kTurn / 60) * (m + s / 60.0), -(kTurn / 60) * s};
+}
 
 struct clock_time {
   int hour = 0, minute = 0, second = 0;

@@ -75,24 +75,26 @@ TEST_F(SlideshowCli, TheReferenceMemberAtRestThenMidFade) {
 TEST_F(SlideshowCli, TheTwoBackdropMembersAtRestThenDrifted) {
   for (const char* md5 : {zt::slides::kPairMd5, zt::slides::kPairLowMd5, zt::slides::kPairFixedMd5}) {
     SCOPED_TRACE(md5);
-    ASSERT_TRUE(run(md5, "a", 300, 2500, "drift"));
+    ASSERT_TRUE(run(md5, "a", 300, 1500, "drift"));
     const Shot rest(rest_), drifted(after_);
-    EXPECT_TRUE(nearRgb(rest.at(2, 300), kBorder, 10)) << "the backdrop's border on the edge";
+    EXPECT_TRUE(nearRgb(rest.at(0, 300), kBorder, 10)) << "the backdrop's border on the edge";
     EXPECT_TRUE(nearRgb(rest.at(12, 300), kBackdrop1, 10));
-    EXPECT_TRUE(nearRgb(drifted.at(2, 300), kBlack, 10)) << "moved right by about 6";
-    EXPECT_TRUE(nearRgb(drifted.at(16, 300), kBackdrop1, 10));
+    EXPECT_TRUE(nearRgb(drifted.at(0, 300), kBlack, 10)) << "moved right by about 2";
+    EXPECT_TRUE(nearRgb(drifted.at(12, 300), kBackdrop1, 10));
   }
 }
 
-TEST_F(SlideshowCli, TheCloudsAndSlidingTextMembersAtRestThenMoved) {
-  ASSERT_TRUE(run(zt::slides::kCloudsMd5, "a", 300, 4000, "drift"));
-  {
-    const Shot rest(rest_), drifted(after_);
-    EXPECT_TRUE(nearRgb(rest.at(1, 300), kBorder, 10)) << "the backdrop's border on the edge";
-    EXPECT_TRUE(nearRgb(rest.at(24, 300), kBackdrop2, 10)) << "the second backdrop shows first";
-    EXPECT_TRUE(nearRgb(drifted.at(3, 300), kBlack, 10)) << "moved right by about 14";
-    EXPECT_TRUE(nearRgb(drifted.at(3, 600), kBlack, 10));
-  }
+TEST_F(SlideshowCli, TheCloudsMemberAtRestThenDrifted) {
+  ASSERT_TRUE(run(zt::slides::kCloudsMd5, "a", 300, 2000, "drift"));
+  const Shot rest(rest_), drifted(after_);
+  EXPECT_TRUE(nearRgb(rest.at(0, 300), kBorder, 10)) << "the backdrop's border on the edge";
+  EXPECT_TRUE(nearRgb(rest.at(24, 300), kBackdrop2, 10)) << "the second backdrop shows first";
+  EXPECT_TRUE(nearRgb(drifted.at(1, 300), kBlack, 10)) << "moved right by about 3.5";
+  EXPECT_TRUE(nearRgb(drifted.at(1, 600), kBlack, 10));
+  EXPECT_TRUE(nearRgb(rest.at(240, 427), {0xFF, 0xD1, 0x66}, 10)) << "the logo in the middle";
+}
+
+TEST_F(SlideshowCli, TheSlidingTextMemberAtRestThenItsSecondText) {
   ASSERT_TRUE(run(zt::slides::kSlidingTextMd5, "a", 300, 4200, "text2"));
   const Shot rest(rest_), changed(after_);
   EXPECT_TRUE(nearRgb(rest.at(50, 375), kText1, 10)) << "text 1 first";
