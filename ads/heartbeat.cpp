@@ -1,5 +1,6 @@
 // The heartbeat ad (ads/heartbeat.h): the stretched backdrop, the product at scale 0.7 and its
-// beat, `heart`, started in the build. Application thread only.
+// beat, `heart`, a member of the root started in the build; `animTime` finite and not negative.
+// Application thread only.
 #include "ads/heartbeat.h"
 
 #include <memory>

@@ -1,4 +1,6 @@
-// The slideshow ads' endless motions (ads/slideshow_loops.h). Application thread only.
+// The slideshow ads' endless motions (ads/slideshow_loops.h): each leg reads where its node
+// stands, tweens it, and starts the next leg from its completion; nodes held weakly, so a
+// removed ad's chains stop. Application thread only.
 #include "ads/slideshow_loops.h"
 
 #include "framework/core/animator.h"

@@ -2,6 +2,9 @@
 // backdrops' turns and their exact alphas between fades, the group's drift, the backdrop count
 // and its clamps, the cycle with no backdrop and with one, fifteen backdrops wrapping, a
 // mid-fade frame that mixes two colours, and the pace a parameter file gives or fails to give.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 
 #include "tests/ads/slideshow_fixture.h"

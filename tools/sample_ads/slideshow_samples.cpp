@@ -3,8 +3,7 @@
 // (a cross-fade's midpoint is a mix of two known colours), a mask of two bands over a clear
 // middle, the product and logo flat; the clock's hands long thin bars on clear pictures,
 // each turning about its picture's centre. Variants test the counts, a partial file and the
-// times. Offered on passenger information and services entries that both languages'
-// directories hold. Single-threaded build tool.
+// times; offered on entries both directories hold. Single-threaded build tool.
 #include <stb/stb_image_write.h>
 
 #include <cstdint>
