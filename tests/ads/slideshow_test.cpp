@@ -193,6 +193,18 @@ TEST_F(Slideshow, FifteenBackdropsShowInTurnAndWrapToTheFirst) {
   EXPECT_EQ(turns_, expected);
 }
 
+TEST_F(Slideshow, AMissingBackdropIsTheGreyPlaceholderAndTakesItsTurn) {
+  std::vector<ZipEntry> e = referencePackage(referenceValues(3, 3, 7000), 3);
+  std::erase_if(e, [](const ZipEntry& z) { return z.name == "bg_2.jpg"; });
+  ASSERT_TRUE(build(slides::kReferenceMd5, e));
+  EXPECT_TRUE(logged("ERROR: image could not be loaded: bg_2.jpg"));
+  ASSERT_EQ(count(), 3u);
+  EXPECT_EQ(group().children[1]->size.width, 480) << "the full-screen placeholder";
+  EXPECT_EQ(alpha(2), 0);
+  followTurns(17000, 100);
+  EXPECT_EQ(turns_, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(Slideshow, AFrameMidFadeMixesTheTwoBackdropsColours) {
   std::vector<ZipEntry> e{settings(referenceValues(2, 2, 7000)), png("bg_1.jpg", 480, 854, kRed),
                           png("bg_2.jpg", 480, 854, kBlue)};
