@@ -2,13 +2,16 @@
 
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
+#include "ads/clock_ad.h"
 #include "ads/colour_chooser.h"
 #include "ads/flip_ad.h"
 #include "ads/gravity_level.h"
+#include "ads/heartbeat.h"
 #include "ads/panorama_video.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/scratch_card.h"
 #include "ads/showcase.h"
+#include "ads/slideshow.h"
 #include "ads/stepped_scene.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
@@ -36,6 +39,9 @@ void registerAdComponents() {
   turntable::registerTurntableAds();
   panorama::registerPanoramaAds();
   level::registerGravityLevelAds();
+  slides::registerSlideshowAds();
+  clockad::registerClockAd();
+  heartbeat::registerHeartbeatAd();
 }
 
 }  // namespace zt

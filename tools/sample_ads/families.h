@@ -27,6 +27,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addTiltShelfSamples) \
   family(addScratchCardSamples) \
   family(addMotionSamples) \
+  family(addSlideshowSamples) \
   /* new families above */
 // clang-format on
 
