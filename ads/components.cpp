@@ -9,6 +9,7 @@
 #include "ads/stepped_scene.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/tilt_parallax.h"
 #include "ads/tilt_shelf.h"
 #include "ads/web_button.h"
 
@@ -28,6 +29,7 @@ void registerAdComponents() {
   colours::registerColourChooserAd();
   shelf::registerTiltShelfAds();
   stepped::registerSteppedSceneAds();
+  tilt::registerTiltParallaxAds();
 }
 
 }  // namespace zt
