@@ -170,10 +170,10 @@ void wiggleLeg(const std::weak_ptr<object>& weak) {
   auto node = weak.lock();
   if (!node) return;
   const double to = node->position.x >= 0 ? -25 : 25;
-  node->anim.animate(*node, {.to = {{node->position.x, to}},
-                                      .time = 3500,
-                                      .ease = ease::inOutQuad,
-                                      .onComplete = [weak] { wiggleLeg(weak); }});
+  node->anim.animate(*node,
+                     {.to = {{node->position.x, to}}, .time = 3500, .ease = ease::inOutQuad, .onComplete = [weak] {
+                        wiggleLeg(weak);
+                      }});
 }
 
 constexpr double kSlidingStartX = -331;
@@ -191,11 +191,11 @@ std::shared_ptr<object> buildSlidingTitle() {
   std::shared_ptr<quad> title = container->add(picture("text.png"));
   title->position = vec3{-screenWidth / 2 - title->width() / 2, 27, 0};
   std::weak_ptr<object> weakTitle = title;
-  title->anim.animate(*title, {.to = {{title->position.x, 0}},
-                                        .time = 1000,
-                                        .start = 500,
-                                        .ease = ease::inOutQuad,
-                                        .onComplete = [weakTitle] { wiggleLeg(weakTitle); }});
+  title->anim.animate(
+      *title,
+      {.to = {{title->position.x, 0}}, .time = 1000, .start = 500, .ease = ease::inOutQuad, .onComplete = [weakTitle] {
+         wiggleLeg(weakTitle);
+       }});
   std::shared_ptr<quad> hint = root->add(picture("tilt_gesture.png"));
   hint->position.y = 300;
   hint->scale.x = hint->scale.y = 0.8;

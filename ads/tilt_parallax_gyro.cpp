@@ -80,11 +80,11 @@ struct wiggler {
   int amountX, amountY;
 };
 constexpr wiggler kWigglers[] = {
-    {"Cloud.png", true, -35, -120, 100, 0.5, 10, 3},     {"Cloud.png", true, 85, -80, 250, 0.8, 10, 3},
-    {"Cloud.png", true, -85, -80, 150, 0.7, 10, 3},      {"Character4.png", true, 150, 80, 130, 0.5, 0, 0},
-    {"Character3.png", true, 80, 80, 130, 0.5, 0, 0},    {"Character2.png", true, -150, 80, 60, 0.5, 0, 0},
-    {"Character1.png", true, -80, 60, 130, 0.5, 0, 0},   {"Character0.png", true, 0, 60, 150, 0.5, 0, 0},
-    {"Logo.png", false, 0, -270, 0, 2, 20, 15},          {"DataText.png", false, 0, 100, 0, 1.5, 8, 5},
+    {"Cloud.png", true, -35, -120, 100, 0.5, 10, 3},   {"Cloud.png", true, 85, -80, 250, 0.8, 10, 3},
+    {"Cloud.png", true, -85, -80, 150, 0.7, 10, 3},    {"Character4.png", true, 150, 80, 130, 0.5, 0, 0},
+    {"Character3.png", true, 80, 80, 130, 0.5, 0, 0},  {"Character2.png", true, -150, 80, 60, 0.5, 0, 0},
+    {"Character1.png", true, -80, 60, 130, 0.5, 0, 0}, {"Character0.png", true, 0, 60, 150, 0.5, 0, 0},
+    {"Logo.png", false, 0, -270, 0, 2, 20, 15},        {"DataText.png", false, 0, 100, 0, 1.5, 8, 5},
     {"PlayBtn.png", false, 0, 290, 0, 1.5, 5, 5},
 };
 
@@ -96,10 +96,10 @@ void wiggleLeg(const std::weak_ptr<object>& weak, int axis, double base, int amo
   const double to = base + random::between(-amount, amount);
   const double ms = random::between(1000, 1500);
   tracked& field = axis == 0 ? node->position.x : node->position.y;
-  node->anim.animate(*node, {.to = {{field, to}},
-                             .time = ms,
-                             .ease = ease::inOutQuad,
-                             .onComplete = [weak, axis, base, amount] { wiggleLeg(weak, axis, base, amount); }});
+  node->anim.animate(
+      *node, {.to = {{field, to}}, .time = ms, .ease = ease::inOutQuad, .onComplete = [weak, axis, base, amount] {
+                wiggleLeg(weak, axis, base, amount);
+              }});
 }
 
 constexpr double kVideoSide = 500;

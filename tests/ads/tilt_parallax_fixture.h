@@ -45,9 +45,9 @@ inline ZipEntry stripes(const std::string& name, int w, int marker) {
 
 // The reference member's "settings.json" values, every key at its built-in value.
 inline nlohmann::json referenceValues() {
-  return {{"texty", -275},       {"objecty", 100},      {"bgspeed", 35},          {"objrot", 11},
-          {"textrot", 30},       {"object", "object.png"}, {"title", "text.png"}, {"mask", "mask.png"},
-          {"gesture", "gesture.png"}};
+  return {{"texty", -275},       {"objecty", 100},     {"bgspeed", 35},
+          {"objrot", 11},        {"textrot", 30},      {"object", "object.png"},
+          {"title", "text.png"}, {"mask", "mask.png"}, {"gesture", "gesture.png"}};
 }
 // A package of the reference member (`values`) or of d382d48b: the backdrop 720 wide with the
 // marker at its centre, product 240 x 240 and title 360 x 100 (the product and title low in

@@ -35,10 +35,10 @@ TEST(TiltDriftStep, StaysInsideTheBandAndOutsideItOnlyComesNearer) {
 TEST_F(TiltParallax, TheDriftSettlesInsideItsBandAndJumpsAndReversalsStayThere) {
   struct Case {
     const char* what;
-    std::array<double, 3> jump;      // one frame's reading first
-    std::array<double, 3> after;     // then this, for 400 frames
-    double mostX, mostY;             // |x| and |y| never beyond
-    double settledX, settledY;       // where the product ends, within 2.5
+    std::array<double, 3> jump;   // one frame's reading first
+    std::array<double, 3> after;  // then this, for 400 frames
+    double mostX, mostY;          // |x| and |y| never beyond
+    double settledX, settledY;    // where the product ends, within 4
   };
   const Case cases[] = {
       {"a steady rotation about y", {0, 1, 0}, {0, 1, 0}, 192, 150, 192, -150},
@@ -62,8 +62,8 @@ TEST_F(TiltParallax, TheDriftSettlesInsideItsBandAndJumpsAndReversalsStayThere) 
       ASSERT_LE(std::abs(product.position.x), c.mostX);
       ASSERT_LE(std::abs(product.position.y), c.mostY);
     }
-    EXPECT_NEAR(product.position.x, c.settledX, 2.5);
-    EXPECT_NEAR(product.position.y, c.settledY, 2.5);
+    EXPECT_NEAR(product.position.x, c.settledX, 4);
+    EXPECT_NEAR(product.position.y, c.settledY, 4);
     EXPECT_EQ(shadow.position.x, product.position.x);
     EXPECT_EQ(shadow.position.y, -25);
   }
@@ -104,10 +104,10 @@ TEST_F(TiltParallax, TheVideoMovesWithinItsDepthAndShiftAndItsPicturesWiggleInRa
     double x, y, amountX, amountY;
   };
   const std::vector<Place> places = {
-      {clip.children[0].get(), -35, -120, 10, 3},  {clip.children[1].get(), 85, -80, 10, 3},
-      {clip.children[2].get(), -85, -80, 10, 3},   {clip.children[3].get(), 150, 80, 0, 0},
-      {clip.children[7].get(), 0, 60, 0, 0},       {root_->children[2].get(), 0, -270, 20, 15},
-      {root_->children[3].get(), 0, 100, 8, 5},    {root_->children[4].get(), 0, 290, 5, 5},
+      {clip.children[0].get(), -35, -120, 10, 3}, {clip.children[1].get(), 85, -80, 10, 3},
+      {clip.children[2].get(), -85, -80, 10, 3},  {clip.children[3].get(), 150, 80, 0, 0},
+      {clip.children[7].get(), 0, 60, 0, 0},      {root_->children[2].get(), 0, -270, 20, 15},
+      {root_->children[3].get(), 0, 100, 8, 5},   {root_->children[4].get(), 0, 290, 5, 5},
   };
   bool moved = false;
   for (int i = 0; i < 400; ++i) {

@@ -82,8 +82,8 @@ TEST_F(TiltParallax, TheDirectionMemberPlacesItsTitleByDirection) {
     double titleY;
   };
   const auto values = [](const char* direction) {
-    nlohmann::json v = {{"bgspeed", 35},           {"textrot", 30},       {"objrot", 11},
-                        {"object", "object.png"}, {"title", "text.png"}};
+    nlohmann::json v = {
+        {"bgspeed", 35}, {"textrot", 30}, {"objrot", 11}, {"object", "object.png"}, {"title", "text.png"}};
     if (direction) v["direction"] = direction;
     return settingsText(v);
   };
@@ -270,7 +270,7 @@ TEST_F(TiltParallax, ReadingsThatAreNoNumbersLeaveEveryMemberFinite) {
     std::vector<ZipEntry> package;
     bool gyroscope;
   };
-  const Case cases[] = {{kReferenceMd5, turningPackage(""), false}, {kDirectionMd5, turningPackage(""), false},
+  const Case cases[] = {{kReferenceMd5, turningPackage(""), false},  {kDirectionMd5, turningPackage(""), false},
                         {kSlidingTitleMd5, slidingPackage(), false}, {kTapRevealMd5, tapPackage(), false},
                         {kDriftMd5, driftPackage(), true},           {kVideoDepthMd5, videoPackage(), true}};
   for (const Case& c : cases) {

@@ -99,10 +99,11 @@ void addReference(SampleSet& set) {
   };
   for (const Variant& v : {Variant{"full", 35, 11}, Variant{"bgspeed-0", 0, 11}, Variant{"objrot-0", 35, 0}}) {
     SamplePackage p = package(kReference, v.name, "airlines/601", kProduct);
-    const nlohmann::json values = {{"texty", -275},      {"objecty", 100},       {"bgspeed", v.bgspeed},
-                                   {"objrot", v.objrot}, {"textrot", 30},        {"object", "object.png"},
+    const nlohmann::json values = {{"texty", -275},       {"objecty", 100},     {"bgspeed", v.bgspeed},
+                                   {"objrot", v.objrot},  {"textrot", 30},      {"object", "object.png"},
                                    {"title", "text.png"}, {"mask", "mask.png"}, {"gesture", "gesture.png"}};
-    p.entries = {jsonEntry("settings.json", {{"values", values}}), stripedBackdrop("bg.jpg", 720, 360),
+    p.entries = {jsonEntry("settings.json", {{"values", values}}),
+                 stripedBackdrop("bg.jpg", 720, 360),
                  pngEntry("mask.png", {.width = 480, .height = 120, .colour = kMask}),
                  pngEntry("object.png", {.width = 240, .height = 240, .colour = kProduct}),
                  pngEntry("text.png", {.width = 360, .height = 100, .colour = kTitle}),
@@ -164,7 +165,8 @@ void addVideoDepth(SampleSet& set) {
   p.entries = {jpgEntry("splash.jpg", {.width = 480, .height = 854, .colour = {0x1D, 0x35, 0x57}}),
                {"BeachBmoving.mp4", colourClip()},
                pngEntry("Cloud.png", {.width = 120, .height = 60, .colour = {0xF8, 0xF8, 0xF8}})};
-  const Rgb characters[] = {{0xE6, 0x39, 0x46}, {0x27, 0xAE, 0x60}, {0xF1, 0xC4, 0x0F}, {0x8E, 0x44, 0xAD}, {0xD3, 0x54, 0x00}};
+  const Rgb characters[] = {
+      {0xE6, 0x39, 0x46}, {0x27, 0xAE, 0x60}, {0xF1, 0xC4, 0x0F}, {0x8E, 0x44, 0xAD}, {0xD3, 0x54, 0x00}};
   for (int k = 0; k < 5; ++k)
     p.entries.push_back(pngEntry("Character" + std::to_string(k) + ".png",
                                  {.width = 80, .height = 120, .colour = characters[k], .label = std::to_string(k)}));
