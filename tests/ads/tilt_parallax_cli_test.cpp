@@ -75,24 +75,35 @@ class TiltParallaxCli : public zt::adtest::AdCliTest {
   }
 };
 
-TEST_F(TiltParallaxCli, AccelerometerMembersShiftTheirBackdropOnTheScreen) {
-  struct Case {
-    const char* md5;
-    const char* variant;
-    double tiltedMarker;  // the marker's column after the tilt; at rest it is at 240
-  };
-  const Case cases[] = {
-      {zt::tilt::kReferenceMd5, "full", 240 - 3.5 * eased(10, kTiltFrames)},
-      {zt::tilt::kDirectionMd5, "direction-top", 240 - 3.5 * eased(10, kTiltFrames)},
-      {zt::tilt::kSlidingTitleMd5, "standard", 240 - 0.8 * eased(25, kTiltFrames)},
-      {zt::tilt::kTapRevealMd5, "standard", 240 - 0.8 * eased(10, kTiltFrames)},
-  };
-  for (const Case& c : cases) {
+struct AccelerometerCase {
+  const char* md5;
+  const char* variant;
+  double tiltedMarker;  // the marker's column after the tilt; at rest it is at 240
+};
+
+// Two members per test, so no test holds more than two runs of the binary.
+class TiltParallaxAccelerometerCli : public TiltParallaxCli {
+ protected:
+  void expectShift(const AccelerometerCase& c) {
     SCOPED_TRACE(c.md5);
     const Shots shots = run(c.md5, c.variant, "sensor accelerometer 1 0 0", true);
     EXPECT_NEAR(markerColumn(Shot(shots.rest), 30), 240, 2) << shots.rest;
     EXPECT_NEAR(markerColumn(Shot(shots.tilted), 30), c.tiltedMarker, 2) << shots.tilted;
   }
+};
+
+TEST_F(TiltParallaxAccelerometerCli, TheTurningMembersShiftTheirBackdropOnTheScreen) {
+  for (const AccelerometerCase& c :
+       {AccelerometerCase{zt::tilt::kReferenceMd5, "full", 240 - 3.5 * eased(10, kTiltFrames)},
+        AccelerometerCase{zt::tilt::kDirectionMd5, "direction-top", 240 - 3.5 * eased(10, kTiltFrames)}})
+    expectShift(c);
+}
+
+TEST_F(TiltParallaxAccelerometerCli, TheSlidingAndTapMembersShiftTheirBackdropOnTheScreen) {
+  for (const AccelerometerCase& c :
+       {AccelerometerCase{zt::tilt::kSlidingTitleMd5, "standard", 240 - 0.8 * eased(25, kTiltFrames)},
+        AccelerometerCase{zt::tilt::kTapRevealMd5, "standard", 240 - 0.8 * eased(10, kTiltFrames)}})
+    expectShift(c);
 }
 
 TEST_F(TiltParallaxCli, GyroscopeMembersMoveTheirProductOrVideo) {
