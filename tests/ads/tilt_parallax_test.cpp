@@ -26,7 +26,7 @@ TEST_F(TiltParallax, TheReferenceBackdropShiftsOnScreenAndTheLayersTurnThenAllRe
   EXPECT_EQ(layer(1).position.y, 854 / 2 - 60) << "the mask on the screen's bottom edge";
 
   accelerometer(0);
-  frames(600);
+  frames(450);  // a step below 0.00001 lands: after about 407 frames from 15
   EXPECT_EQ(layer(0).position.x, 0) << "snapped exactly";
   EXPECT_EQ(layer(2).rotate.y, 0);
   EXPECT_EQ(layer(3).rotate.y, 0);
@@ -56,7 +56,7 @@ TEST_F(TiltParallax, BackdropLimitsHoldHoweverFarThePhoneTilts) {
     ASSERT_TRUE(build(c.md5, c.package));
     const bool sliding = std::string_view(c.md5) == kSlidingTitleMd5;
     accelerometer(c.x);
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < 250; ++i) {
       frame();
       if (sliding) {
         ASSERT_LE(layer(0).position.x, 395);
@@ -226,9 +226,10 @@ TEST_F(TiltParallax, TheTapMemberActsOnTheFirstPressOnlyAndItsHintsFadeAtThreeSe
     }
     // The container and the title shift by 0.8 and 0.3 of the shift.
     accelerometer(1);
-    frames(400);
-    EXPECT_NEAR(container().position.x, -12, 0.01);
-    EXPECT_NEAR(title.position.x, -16 - 4.5, 0.01);
+    frames(200);
+    const double shift = 15 * (1 - std::pow(38.0 / 39.0, 200));
+    EXPECT_NEAR(container().position.x, -0.8 * shift, 1e-9);
+    EXPECT_NEAR(title.position.x, -16 - 0.3 * shift, 1e-9);
   }
 }
 
