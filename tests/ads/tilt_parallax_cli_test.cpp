@@ -75,55 +75,48 @@ class TiltParallaxCli : public zt::adtest::AdCliTest {
   }
 };
 
-struct AccelerometerCase {
-  const char* md5;
-  const char* variant;
-  double tiltedMarker;  // the marker's column after the tilt; at rest it is at 240
-};
-
-// Two members per test, so no test holds more than two runs of the binary.
+// One run per template, each its own test, so a slow host stays within a test's time.
 class TiltParallaxAccelerometerCli : public TiltParallaxCli {
  protected:
-  void expectShift(const AccelerometerCase& c) {
-    SCOPED_TRACE(c.md5);
-    const Shots shots = run(c.md5, c.variant, "sensor accelerometer 1 0 0", true);
+  // The marker at the screen's centre at rest and at `tiltedMarker` after the tilt.
+  void expectShift(const char* md5, const char* variant, double tiltedMarker) {
+    const Shots shots = run(md5, variant, "sensor accelerometer 1 0 0", true);
     EXPECT_NEAR(markerColumn(Shot(shots.rest), 30), 240, 2) << shots.rest;
-    EXPECT_NEAR(markerColumn(Shot(shots.tilted), 30), c.tiltedMarker, 2) << shots.tilted;
+    EXPECT_NEAR(markerColumn(Shot(shots.tilted), 30), tiltedMarker, 2) << shots.tilted;
   }
 };
 
-TEST_F(TiltParallaxAccelerometerCli, TheTurningMembersShiftTheirBackdropOnTheScreen) {
-  for (const AccelerometerCase& c :
-       {AccelerometerCase{zt::tilt::kReferenceMd5, "full", 240 - 3.5 * eased(10, kTiltFrames)},
-        AccelerometerCase{zt::tilt::kDirectionMd5, "direction-top", 240 - 3.5 * eased(10, kTiltFrames)}})
-    expectShift(c);
+TEST_F(TiltParallaxAccelerometerCli, TheReferenceBackdropShifts) {
+  expectShift(zt::tilt::kReferenceMd5, "full", 240 - 3.5 * eased(10, kTiltFrames));
 }
 
-TEST_F(TiltParallaxAccelerometerCli, TheSlidingAndTapMembersShiftTheirBackdropOnTheScreen) {
-  for (const AccelerometerCase& c :
-       {AccelerometerCase{zt::tilt::kSlidingTitleMd5, "standard", 240 - 0.8 * eased(25, kTiltFrames)},
-        AccelerometerCase{zt::tilt::kTapRevealMd5, "standard", 240 - 0.8 * eased(10, kTiltFrames)}})
-    expectShift(c);
+TEST_F(TiltParallaxAccelerometerCli, TheDirectionMemberBackdropShifts) {
+  expectShift(zt::tilt::kDirectionMd5, "direction-top", 240 - 3.5 * eased(10, kTiltFrames));
 }
 
-TEST_F(TiltParallaxCli, GyroscopeMembersMoveTheirProductOrVideo) {
-  {
-    SCOPED_TRACE("drift");
-    const Shots shots = run(zt::tilt::kDriftMd5, "standard", "sensor gyroscope 0 1 0", false);
-    const Shot rest(shots.rest), tilted(shots.tilted);
-    EXPECT_TRUE(zt::adtest::nearRgb(rest.at(240, 277), kProduct, 12)) << "the product at (0, -150)";
-    EXPECT_FALSE(zt::adtest::nearRgb(rest.at(400, 277), kProduct, 12));
-    // 125 frames of x += 3 (0.8 - x / 240): x = 192 (1 - (1 - 1/80)^125), about 174.
-    EXPECT_TRUE(zt::adtest::nearRgb(tilted.at(400, 277), kProduct, 12)) << "drifted right";
-    EXPECT_TRUE(zt::adtest::nearRgb(tilted.at(400, 402), kShadow, 16)) << "the shadow followed";
-  }
-  {
-    SCOPED_TRACE("video");
-    const Shots shots = run(zt::tilt::kVideoDepthMd5, "standard", "sensor gyroscope 1 1 0", false);
-    // The logo (240 x 80 at y -270, wiggling by at most 20 and 15) lies over the video.
-    EXPECT_TRUE(zt::adtest::nearRgb(Shot(shots.rest).at(240, 157), kTitle, 12)) << shots.rest;
-    EXPECT_TRUE(zt::adtest::nearRgb(Shot(shots.tilted).at(240, 157), kTitle, 12)) << shots.tilted;
-  }
+TEST_F(TiltParallaxAccelerometerCli, TheSlidingTitleMemberBackdropShifts) {
+  expectShift(zt::tilt::kSlidingTitleMd5, "standard", 240 - 0.8 * eased(25, kTiltFrames));
+}
+
+TEST_F(TiltParallaxAccelerometerCli, TheTapMemberContainerShifts) {
+  expectShift(zt::tilt::kTapRevealMd5, "standard", 240 - 0.8 * eased(10, kTiltFrames));
+}
+
+TEST_F(TiltParallaxCli, TheProductDriftsWithItsShadow) {
+  const Shots shots = run(zt::tilt::kDriftMd5, "standard", "sensor gyroscope 0 1 0", false);
+  const Shot rest(shots.rest), tilted(shots.tilted);
+  EXPECT_TRUE(zt::adtest::nearRgb(rest.at(240, 277), kProduct, 12)) << "the product at (0, -150)";
+  EXPECT_FALSE(zt::adtest::nearRgb(rest.at(400, 277), kProduct, 12));
+  // 125 frames of x += 3 (0.8 - x / 240): x = 192 (1 - (1 - 1/80)^125), about 174.
+  EXPECT_TRUE(zt::adtest::nearRgb(tilted.at(400, 277), kProduct, 12)) << "drifted right";
+  EXPECT_TRUE(zt::adtest::nearRgb(tilted.at(400, 402), kShadow, 16)) << "the shadow followed";
+}
+
+TEST_F(TiltParallaxCli, TheVideoMovesUnderItsLogo) {
+  const Shots shots = run(zt::tilt::kVideoDepthMd5, "standard", "sensor gyroscope 1 1 0", false);
+  // The logo (240 x 80 at y -270, wiggling by at most 20 and 15) lies over the video.
+  EXPECT_TRUE(zt::adtest::nearRgb(Shot(shots.rest).at(240, 157), kTitle, 12)) << shots.rest;
+  EXPECT_TRUE(zt::adtest::nearRgb(Shot(shots.tilted).at(240, 157), kTitle, 12)) << shots.tilted;
 }
 
 }  // namespace
