@@ -15,6 +15,7 @@
 #include "ads/stepped_scene.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/tilt_parallax.h"
 #include "ads/tilt_shelf.h"
 #include "ads/turntable.h"
 #include "ads/web_button.h"
@@ -42,6 +43,7 @@ void registerAdComponents() {
   slides::registerSlideshowAds();
   clockad::registerClockAd();
   heartbeat::registerHeartbeatAd();
+  tilt::registerTiltParallaxAds();
 }
 
 }  // namespace zt

@@ -28,6 +28,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addScratchCardSamples) \
   family(addMotionSamples) \
   family(addSlideshowSamples) \
+  family(addTiltParallaxSamples) \
   /* new families above */
 // clang-format on
 
