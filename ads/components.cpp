@@ -2,6 +2,9 @@
 
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
+#include "ads/falling_sprites.h"
+#include "ads/magnifier.h"
+#include "ads/particle_splash.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
@@ -16,6 +19,9 @@ void registerAdComponents() {
   textcards::registerTextCardStackAds();
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
+  particles::registerParticleSplashAd();
+  sprites::registerFallingSpritesAd();
+  magnifier::registerMagnifierAds();
 }
 
 }  // namespace zt

@@ -22,6 +22,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addPremiumSamples) \
   family(addPhotoStripSamples) \
   family(addCentreCarouselSamples) \
+  family(addParticleSamples) \
   /* new families above */
 // clang-format on
 
