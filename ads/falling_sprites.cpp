@@ -23,9 +23,9 @@ constexpr double kFallEndY = 120;  // just above the bowl's centre
 constexpr double kBowlX = 5, kBowlY = 137;
 
 struct sprite_ad {
-  object* root = nullptr;       // owns this record through its hooks
-  object* container = nullptr;  // a child of root
-  const quad* bowl = nullptr;   // a child of root
+  object* root = nullptr;        // owns this record through its hooks
+  object* container = nullptr;   // a child of root
+  const quad* bowl = nullptr;    // a child of root
   std::shared_ptr<quad> source;  // the sprite picture, outside the tree
   int count = 50;
   double fallMs = 10000;
@@ -46,9 +46,9 @@ void fall(const sprite_ad& ad, quad& sprite) {
   const double t = ad.fallMs - (1 - depth) * ad.fallMs * 0.5;
   quad* self = &sprite;
   const sprite_ad* record = &ad;
-  sprite.anim.animate(sprite, {.to = {{sprite.position.y, kFallEndY}},
-                               .time = t,
-                               .onComplete = [record, self] { fall(*record, *self); }});
+  sprite.anim.animate(sprite, {.to = {{sprite.position.y, kFallEndY}}, .time = t, .onComplete = [record, self] {
+                                 fall(*record, *self);
+                               }});
   sprite.anim.animate(sprite, {.to = {{sprite.alpha, 0.0}}, .time = t, .ease = ease::inExpo});
   sprite.rotate.x = 0;
   sprite.rotate.y = 0;

@@ -31,9 +31,12 @@ struct member {
 };
 
 const std::shared_ptr<adkit::quad_program_slot>& lensSlot() {
-  static const auto slot = std::make_shared<adkit::quad_program_slot>(adkit::quad_program_recipe{
-      "magnifier lens", "mask_quad.vert", "ads/magnifier_lens.frag", {"u_texture"},
-      {"u_lensx", "u_lensy", "u_lens_radius"}});
+  static const auto slot =
+      std::make_shared<adkit::quad_program_slot>(adkit::quad_program_recipe{"magnifier lens",
+                                                                            "mask_quad.vert",
+                                                                            "ads/magnifier_lens.frag",
+                                                                            {"u_texture"},
+                                                                            {"u_lensx", "u_lensy", "u_lens_radius"}});
   return slot;
 }
 

@@ -18,9 +18,7 @@ inline constexpr const char* kParticleSplashMd5 = "08278f099a79a11f1b3a718a3520a
 // frame, its draw draws them in its own frame under everything above it.
 class particle_layer : public object {
  public:
-  static std::shared_ptr<particle_layer> create(std::string name) {
-    return make<particle_layer>(std::move(name));
-  }
+  static std::shared_ptr<particle_layer> create(std::string name) { return make<particle_layer>(std::move(name)); }
   explicit particle_layer(std::string name);
 
   void addEmitter(std::unique_ptr<adkit::particle_emitter> emitter) { emitters_.push_back(std::move(emitter)); }

@@ -215,9 +215,8 @@ emitter_result makeParticleEmitter(const particle_properties& props) {
   }
   const std::string& name = *props.image;
   const bool inDocuments = !zipfile && host::platform().files->documentExists(name);
-  const loaded_picture picture =
-      inDocuments ? loadPicture(picture_source(documents_path{name}), "particles", false)
-                  : loadPicture(picture_source(name), "particles", false);
+  const loaded_picture picture = inDocuments ? loadPicture(picture_source(documents_path{name}), "particles", false)
+                                             : loadPicture(picture_source(name), "particles", false);
   if (!picture.bitmap) {
     out.message = "Could not load bitmap: '" + name + "'";
     log(out.message);

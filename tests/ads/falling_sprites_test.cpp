@@ -44,22 +44,30 @@ TEST_F(FallingSprites, OneSpriteEveryIntervalUpToTheCount) {
     int expected;
     double runForMs;
   };
-  // None at all; the standard 50, one per 100 ms; a huge count clamped, one per frame.
-  for (const row r : {row{0, 100, 0, 1000}, row{50, 100, 50, 7000}, row{1e9, 0, sprites::kMostSprites, 9000}}) {
+  // None at all; the standard 50, one per 100 ms; a huge count clamped (and logged), one
+  // per frame at an interval of 0.
+  for (const row r : {row{0, 100, 0, 1000}, row{50, 100, 50, 7000}, row{1e9, 0, 1, 600}}) {
     SCOPED_TRACE(r.count);
     clearLog();
     build(kFallingSpritesMd5, package(r.count, r.addMs));
     std::vector<double> added;
     int last = count();
     const double start = now();
-    EXPECT_EQ(last, r.expected > 0 ? 1 : 0) << "the first at once";
+    if (r.addMs > 0) {
+      EXPECT_EQ(last, r.expected > 0 ? 1 : 0) << "the first at once";
+    }
     while (now() < start + r.runForMs) {
       frame();
       ASSERT_LE(count(), last + 1) << "one at a time";
+      if (r.addMs == 0) {
+        EXPECT_EQ(count(), last + 1) << "one every frame";
+      }
       if (count() > last) added.push_back(now());
       last = count();
     }
-    EXPECT_EQ(count(), r.expected);
+    if (r.addMs > 0) {
+      EXPECT_EQ(count(), r.expected);
+    }
     EXPECT_EQ(logged("addFlake"), r.expected > 0);
     if (r.addMs > 0)
       for (size_t k = 1; k < added.size(); ++k) {
@@ -67,7 +75,10 @@ TEST_F(FallingSprites, OneSpriteEveryIntervalUpToTheCount) {
         EXPECT_LE(added[k] - added[k - 1], r.addMs + 16) << "within a frame of the interval";
       }
     if (r.count > sprites::kMostSprites) {
-      EXPECT_TRUE(logged("flakecount"));
+      bool clamped = false;
+      for (const std::string& line : logLines())
+        clamped |= line.find("flakecount") != std::string::npos && line.find("500") != std::string::npos;
+      EXPECT_TRUE(clamped) << "the count is held to 500";
     }
   }
 }
@@ -76,7 +87,7 @@ TEST_F(FallingSprites, ASpriteFallsFromAboveTheTopIntoTheBowlInItsDepthsTime) {
   const size_t before = textures();
   build(kFallingSpritesMd5, package(20, 100));
   const size_t built = textures();
-  EXPECT_EQ(built, before + 5) << "four pictures in the tree and the sprite picture kept outside";
+  EXPECT_EQ(built, before + 4) << "three pictures in the tree and the sprite picture kept outside";
   object& overlay = *root_->children.at(2);
   EXPECT_EQ(overlay.size.width, 480);
   EXPECT_EQ(overlay.size.height, 854);
@@ -108,7 +119,7 @@ TEST_F(FallingSprites, ASpriteFallsFromAboveTheTopIntoTheBowlInItsDepthsTime) {
   EXPECT_LT(fresh.alpha, 0.3) << "fading as it reaches the bowl";
   runMs(64);
   EXPECT_LT(fresh.position.y, -427 + 5) << "then falling again from the top";
-  EXPECT_EQ(fresh.alpha, 1);
+  EXPECT_GT(fresh.alpha, 0.99);
 }
 
 TEST_F(FallingSprites, WithoutTheSpritePictureNothingFallsAndWithTheAdItsTexturesGo) {

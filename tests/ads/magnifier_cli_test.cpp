@@ -36,8 +36,8 @@ TEST_F(MagnifierCli, AtRestAndLedByAFinger) {
                                        << led << "\nrelease 110 560\nad-end\n";
     const zt::testkit::ProgramRun run = zt::testkit::runProgram(
         ZT_AIRPORT_BINARY, dir_,
-        {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device", "480x854",
-         "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
+        {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device", "480x854", "--script",
+         "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("template ads/" + md5), std::string::npos) << run.output;
     const Shot a(rest), b(led);

@@ -125,9 +125,9 @@ void addFallingSprites(SampleSet& set) {
     p.name = std::string("Falling sprites 6054c5f5 ") + v.name;
     p.url = v.url;
     p.splashColour = {0x2A, 0x9D, 0x8F};
-    p.params = {{"bg", "bg.jpg"},         {"flake", "Flake.png"},       {"bowl", "buwl.png"},
-                {"gradient", "Gradient.png"}, {"flakecount", v.count},  {"flaktetime", 10000},
-                {"flakeaddspeed", v.addMs}};
+    p.params = {
+        {"bg", "bg.jpg"},        {"flake", "Flake.png"}, {"bowl", "buwl.png"},      {"gradient", "Gradient.png"},
+        {"flakecount", v.count}, {"flaktetime", 10000},  {"flakeaddspeed", v.addMs}};
     p.entries = {jsonEntry("settings.json", {{"values", p.params}}),
                  jpgEntry("bg.jpg", {.width = 480, .height = 854, .colour = {0x2A, 0x9D, 0x8F}, .label = " "}),
                  pngEntry("Flake.png", {.width = 40, .height = 40, .colour = {0xF1, 0xFA, 0xEE}, .label = "*"}),
@@ -144,7 +144,8 @@ void addMagnifiers(SampleSet& set) {
   f.name = "Magnifier f564088e";
   f.url = "passengerinfo/701";
   f.splashColour = {0x1D, 0x35, 0x57};
-  f.params = {{"distance", 100}, {"title", std::string(adkit::names::kMagnifierLogoStrip)}, {"watch", "watch_large.jpg"}};
+  f.params = {
+      {"distance", 100}, {"title", std::string(adkit::names::kMagnifierLogoStrip)}, {"watch", "watch_large.jpg"}};
   f.entries = {jsonEntry("settings.json", {{"values", f.params}}), checkerboard(), veil("GradientFullScreen.png"),
                bottomBand(480, 854, 90), ring("MagGlass.png", 160)};
   set.add(std::move(f));

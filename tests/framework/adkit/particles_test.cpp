@@ -128,8 +128,8 @@ TEST_F(Particles, BirthsFollowTheFrequencyWithinTheCapacity) {
   // with 10 s lives, to what it can hold alive (100 and 10 a second), evenly; lives end on
   // time; a burst at the start, never past the capacity.
   for (const row r : {row{100, 1000, 0, 500, 50}, row{1000, 1000, 0, 500, 50}, row{1000, 1000, 0, 3000, 100},
-                      row{50, 10000, 0, 1000, 10},
-                      row{100, 200, 0, 1000, 20}, row{0, 10000, 20, 500, 20}, row{0, 10000, 500, 100, 100}}) {
+                      row{50, 10000, 0, 1000, 10}, row{100, 200, 0, 1000, 20}, row{0, 10000, 20, 500, 20},
+                      row{0, 10000, 500, 100, 100}}) {
     SCOPED_TRACE(testing::Message() << r.frequency << "/s, life " << r.lifespan << ", burst " << r.initial);
     particle_properties p = dot();
     p.frequency = r.frequency;
