@@ -3,10 +3,13 @@
 // tree and shared by every sprite (image_ref). Application thread only.
 #include "ads/falling_sprites.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <numbers>
 #include <string>
 
+#include "ads/falling_sprites_batch.h"
 #include "framework/adkit/ad_params.h"
 #include "framework/adkit/ad_templates.h"
 #include "framework/core/globals.h"
@@ -23,10 +26,10 @@ constexpr double kFallEndY = 120;  // just above the bowl's centre
 constexpr double kBowlX = 5, kBowlY = 137;
 
 struct sprite_ad {
-  object* root = nullptr;        // owns this record through its hooks
-  object* container = nullptr;   // a child of root
-  const quad* bowl = nullptr;    // a child of root
-  std::shared_ptr<quad> source;  // the sprite picture, outside the tree
+  object* root = nullptr;             // owns this record through its hooks
+  sprite_layer* container = nullptr;  // a child of root
+  const quad* bowl = nullptr;         // a child of root
+  std::shared_ptr<quad> source;       // the sprite picture, outside the tree
   int count = 50;
   double fallMs = 10000;
   double addMs = 100;
@@ -64,7 +67,7 @@ void addFlake(const std::shared_ptr<sprite_ad>& ad) {
   log("addFlake");
   auto sprite = image_ref::create(*ad->source);
   sprite->drawBackside = true;
-  ad->container->add(sprite);
+  ad->container->addSprite(sprite);
   fall(*ad, *sprite);
   // The root's own timer: it dies with the root, so the record it holds goes with it.
   std::weak_ptr<sprite_ad> weak = ad;
@@ -83,7 +86,9 @@ std::shared_ptr<object> build() {
 
   auto root = object::create("falling sprites");
   root->add(adkit::parameterPicture(p.picture("bg", "bg.jpg")));
-  auto container = root->add(object::create("sprites"));
+  // One draw call for all the sprites (measured in bench/ad_particles_bench.cpp).
+  auto container = sprite_layer::create("sprites", std::max(ad->count, 1));
+  root->add(container);
   auto overlay = root->add(adkit::parameterPicture(p.picture("gradient", "Gradient.png")));
   overlay->size.width = screenWidth;
   overlay->size.height = screenHeight;

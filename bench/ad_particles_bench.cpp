@@ -1,8 +1,9 @@
 // The cost of the two heaviest effect ads per frame, built by their real templates from a
 // package held in memory: the particle splash (two emitters of 100 particles at most, one
 // draw call each) and the falling sprites at their largest count (500 texture-sharing
-// sprites, each tweened and drawn from both sides), each beside a flat loop that issues the
-// same GL draws from arrays captured from the nodes, without the scene graph. The viewport
+// sprites, each tweened and drawn from both sides, in one batched call), each beside a flat
+// loop that issues the draws the nodes would issue one by one, from arrays captured from
+// them, without the scene graph. The viewport
 // is 1 x 1 so that rasterisation does not hide the CPU cost. Counters: particles or sprites
 // per frame, draw calls per frame, heap allocations per frame. Each fails on a GL error or
 // when its counts are not what the ad draws at its heaviest. Application thread.
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/falling_sprites.h"
+#include "ads/falling_sprites_batch.h"
 #include "ads/particle_splash.h"
 #include "bench/support/alloc_counter.h"
 #include "bench/support/bench_host.h"
@@ -109,9 +111,9 @@ MemoryPackage splashPackage() {
 
 MemoryPackage spritesPackage() {
   MemoryPackage p;
-  const nlohmann::json values = {{"bg", "bg.jpg"},      {"flake", "Flake.png"}, {"bowl", "buwl.png"},
-                                 {"gradient", "Gradient.png"}, {"flakecount", 500}, {"flaktetime", 10000},
-                                 {"flakeaddspeed", 0}};
+  const nlohmann::json values = {
+      {"bg", "bg.jpg"},    {"flake", "Flake.png"}, {"bowl", "buwl.png"}, {"gradient", "Gradient.png"},
+      {"flakecount", 500}, {"flaktetime", 10000},  {"flakeaddspeed", 0}};
   p.put("settings.json", nlohmann::json{{"values", values}}.dump());
   p.put("bg.jpg", pngBytes(48, 85, 40, 255));
   p.put("Flake.png", pngBytes(40, 40, 230, 255));
@@ -195,22 +197,25 @@ zt::object& spriteContainer(Bench& b) { return *b.ad().children.at(1); }
 void BM_FallingSpritesSceneGraph(benchmark::State& state) {
   Bench b;
   b.setUp(zt::sprites::kFallingSpritesMd5, spritesPackage(), kSpritesWarmFrames);
-  zt::object& container = spriteContainer(b);
+  const auto& layer = dynamic_cast<const zt::sprites::sprite_layer&>(spriteContainer(b));
   const long before = zt::bench::allocationCount();
-  long frames = 0;
+  long frames = 0, sprites = 0, calls = 0;
   for (auto _ : state) {
     b.frame();
     ++frames;
+    sprites += layer.batch().lastSprites();
+    calls += layer.batch().lastDrawCalls() + 3;  // and the backdrop, the overlay, the bowl
   }
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(zt::bench::allocationCount() - before) / frames : 0;
-  state.counters["sprites_per_frame"] = static_cast<double>(container.children.size());
-  state.counters["draw_calls_per_frame"] = static_cast<double>(container.children.size() + 3);
+  state.counters["sprites_per_frame"] = frames ? static_cast<double>(sprites) / frames : 0;
+  state.counters["draw_calls_per_frame"] = frames ? static_cast<double>(calls) / frames : 0;
   if (zt::bench::glWorkSucceeded(state))
-    zt::bench::workSucceeded(state, static_cast<int>(container.children.size()) == kSprites, "making all sprites");
+    zt::bench::workSucceeded(state, frames == 0 || sprites == frames * kSprites, "drawing all sprites");
 }
 BENCHMARK(BM_FallingSpritesSceneGraph)->Unit(benchmark::kMicrosecond);
 
-// One draw as an image_ref issues it, captured after the scene graph has drawn.
+// One draw as an image_ref issues it on its own (what each sprite drew before the batch),
+// captured after the scene graph has drawn.
 struct FlatDraw {
   GLuint program, texture;
   GLint uTexture, uAlpha, uBlackness, uProjection, uView, uModel, aPosition, aTexCoord;
@@ -227,8 +232,8 @@ void BM_FallingSpritesFlatLoop(benchmark::State& state) {
     const zt::GlProgramRecord* r = n.glProgram;
     draws.push_back({r->program, n.texture_id, r->handle("u_texture"), r->handle("u_alpha"), r->handle("u_blackness"),
                      r->handle("u_projection"), r->handle("u_view"), r->handle("u_model"), r->a_position_handle,
-                     r->a_tex_coordinate_handle, static_cast<float>(n.absolutealpha()), n.projectionMat4,
-                     *n.viewMat4, n.quadModelMat4});
+                     r->a_tex_coordinate_handle, static_cast<float>(n.absolutealpha()), n.projectionMat4, *n.viewMat4,
+                     n.quadModelMat4});
   }
   long frames = 0;
   for (auto _ : state) {

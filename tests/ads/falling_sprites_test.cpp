@@ -4,11 +4,13 @@
 // and a package without its sprite picture. Test thread only.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "ads/falling_sprites.h"
+#include "ads/falling_sprites_batch.h"
 #include "framework/core/quad.h"
 #include "tests/ads/effect_ads_fixture.h"
 
@@ -27,7 +29,7 @@ std::vector<ZipEntry> package(double count, double addMs, double fallMs = 10000,
                                                    {"flaktetime", fallMs},
                                                    {"flakeaddspeed", addMs}}}}),
                           png("bg.jpg", 480, 854, 40, 90, 140), png("buwl.png", 300, 160, 230, 110, 80),
-                          png("Gradient.png", 120, 214, 0, 0, 0, 60)};
+                          png("Gradient.png", 120, 214, 0, 0, 0, 0)};
   if (flake) e.push_back(png("Flake.png", 40, 40, 240, 250, 240));
   return e;
 }
@@ -120,6 +122,34 @@ TEST_F(FallingSprites, ASpriteFallsFromAboveTheTopIntoTheBowlInItsDepthsTime) {
   runMs(64);
   EXPECT_LT(fresh.position.y, -427 + 5) << "then falling again from the top";
   EXPECT_GT(fresh.alpha, 0.99);
+}
+
+TEST_F(FallingSprites, AllSpritesAreDrawnInOneCallEachWhereItsNodeStands) {
+  build(kFallingSpritesMd5, package(12, 100));
+  runMs(3000);
+  const auto& layer = dynamic_cast<const sprites::sprite_layer&>(container());
+  ASSERT_EQ(count(), 12);
+  EXPECT_EQ(layer.batch().lastDrawCalls(), 1);
+  EXPECT_EQ(layer.batch().lastSprites(), 12);
+  // Each sprite's centre shows the sprite over the backdrop at the sprite's alpha, unless
+  // another sprite lies over it; the backdrop shows well away from every sprite.
+  int checked = 0;
+  for (const auto& c : container().children) {
+    const quad& s = dynamic_cast<const quad&>(*c);
+    const double sx = 240 + s.position.x, sy = 427 + s.position.y;
+    if (sy < 5 || sy > 849) continue;
+    bool covered = false;
+    for (const auto& o : container().children)
+      covered |= o != c && std::hypot(o->position.x - s.position.x, o->position.y - s.position.y) < 30;
+    if (covered) continue;
+    const std::array<int, 4> got = pixel(static_cast<int>(sx), static_cast<int>(sy));
+    const double a = s.alpha;
+    EXPECT_NEAR(got[0], 240 * a + 40 * (1 - a), 8) << c->identifier;
+    EXPECT_NEAR(got[2], 240 * a + 140 * (1 - a), 8);
+    ++checked;
+  }
+  EXPECT_GT(checked, 2);
+  EXPECT_NEAR(pixel(20, 20)[2], 140, 3);
 }
 
 TEST_F(FallingSprites, WithoutTheSpritePictureNothingFallsAndWithTheAdItsTexturesGo) {
