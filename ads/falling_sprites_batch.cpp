@@ -81,8 +81,7 @@ void sprite_batch::append(const quad& sprite) {
   const float alpha = static_cast<float>(sprite.absolutealpha());
   for (const auto& c : kCorners) {
     float* v = &vertices_[used_];
-    for (int r = 0; r < 4; ++r)
-      v[r] = static_cast<float>(m.cols[0][r] * c[0] + m.cols[1][r] * c[1] + m.cols[3][r]);
+    for (int r = 0; r < 4; ++r) v[r] = static_cast<float>(m.cols[0][r] * c[0] + m.cols[1][r] * c[1] + m.cols[3][r]);
     v[4] = c[2];
     v[5] = c[3];
     v[6] = alpha;
