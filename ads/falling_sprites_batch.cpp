@@ -1,4 +1,6 @@
-// The falling sprites' batch (ads/falling_sprites_batch.h). Application thread.
+// The falling sprites' batch (ads/falling_sprites_batch.h): each sprite's corners placed in
+// the camera's view on the CPU, then one triangle list under the container's projection,
+// through a program shared by every batch. Application thread, GL context current.
 #include "ads/falling_sprites_batch.h"
 
 #include <string>

@@ -1,5 +1,6 @@
-// The particle emitter (framework/adkit/particles.h): the factory, the paced births, the
-// motion and fade from the host clock, and the one-call draw. Application thread.
+// The particle emitter (framework/adkit/particles.h): the factory with its defaults and its
+// two refusals, the paced births, the motion and fade from the host clock, and the one-call
+// draw through the program shared by every emitter. Application thread, GL context current.
 #include "framework/adkit/particles.h"
 
 #include <algorithm>
