@@ -36,8 +36,8 @@ class EffectAdCli : public AdCliTest {
     fs::remove(rest);
     fs::remove(next);
     std::ofstream(dir_ / "script.txt") << "wait " << firstMs << "\nscreenshot " << rest << "\nexpect-log " << expectLog
-                                       << "\nexpect-no-log ERROR\nwait " << laterMs - firstMs << "\nscreenshot "
-                                       << next << "\nad-end\n";
+                                       << "\nexpect-no-log ERROR\nwait " << laterMs - firstMs << "\nscreenshot " << next
+                                       << "\nad-end\n";
     const testkit::ProgramRun run =
         testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
                             {"--headless", "--ad", (sampleAds() / "ads" / package).string(), "--device", "480x854",

@@ -63,6 +63,9 @@ class EffectAd : public testkit::FilesTest {
     loader_->removeSelf();
     frame();
   }
+  // For tests that read no pixels: a 120 x 214 surface (the logical screen stays 480 x
+  // 854), so their many frames cost the rasteriser little.
+  void smallSurface() { useDevice(120, 214); }
   size_t textures() const { return scene::instance().registeredTextureCount(); }
 
   std::shared_ptr<object> scene_, page_, root_;

@@ -41,6 +41,7 @@ class FallingSprites : public EffectAd {
 };
 
 TEST_F(FallingSprites, OneSpriteEveryIntervalUpToTheCount) {
+  smallSurface();
   struct row {
     double count, addMs;
     int expected;
@@ -86,6 +87,7 @@ TEST_F(FallingSprites, OneSpriteEveryIntervalUpToTheCount) {
 }
 
 TEST_F(FallingSprites, ASpriteFallsFromAboveTheTopIntoTheBowlInItsDepthsTime) {
+  smallSurface();
   const size_t before = textures();
   build(kFallingSpritesMd5, package(20, 100));
   const size_t built = textures();

@@ -65,7 +65,7 @@ class Magnifier : public EffectAd {
     press(x, y);
     frame();
     move(x, y);
-    for (int k = 0; k < 200; ++k) frame();
+    for (int k = 0; k < 100; ++k) frame();
   }
 };
 
@@ -82,6 +82,7 @@ TEST_F(Magnifier, TheLensMagnifiesInsideItsCircleLeavesThePictureOutsideAndHasAS
     leadTo(260, 300);
     const double shown = kBoard * r.scale;
     const double mu = glass().position.x / shown + 0.5, mv = glass().position.y / shown + r.vOffset;
+    const std::vector<uint8_t> px = surfacePixels();
     int inside = 0, outside = 0, wrong = 0;
     for (int sy = 0; sy < 854; sy += 3)
       for (int sx = 0; sx < 480; sx += 3) {
@@ -92,7 +93,7 @@ TEST_F(Magnifier, TheLensMagnifiesInsideItsCircleLeavesThePictureOutsideAndHasAS
         const bool in = dist < r.radius;
         const double su = in ? mu + 0.544 * (u - mu) : u, sv = in ? mv + 0.544 * (v - mv) : v;
         if (toLine(su, sv) < 1.5 / shown) continue;  // filtering at the cell lines
-        const std::array<int, 4> got = pixel(sx, sy);
+        const uint8_t* got = &px[(static_cast<size_t>(sy) * 480 + static_cast<size_t>(sx)) * 4];
         const auto& want = lightAt(su, sv) ? kLight : kDark;
         (in ? inside : outside) += 1;
         bool ok = true;
@@ -108,6 +109,7 @@ TEST_F(Magnifier, TheLensMagnifiesInsideItsCircleLeavesThePictureOutsideAndHasAS
 }
 
 TEST_F(Magnifier, ADragLeadsTheGlassAtItsDistanceFromTheFingerByTheQuickLaw) {
+  smallSurface();
   struct row {
     const char* md5;
     double distance;
@@ -134,6 +136,7 @@ TEST_F(Magnifier, ADragLeadsTheGlassAtItsDistanceFromTheFingerByTheQuickLaw) {
 }
 
 TEST_F(Magnifier, APressStopsTheWanderAndAReleaseStartsItAgainFromWhereTheGlassIs) {
+  smallSurface();
   build(kMagnifierMd5, referencePackage(100));
   EXPECT_LE(glass().position.x, 0);
   EXPECT_GE(glass().position.x, -120);
