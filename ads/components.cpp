@@ -4,10 +4,13 @@
 #include "ads/centre_carousel.h"
 #include "ads/clock_ad.h"
 #include "ads/colour_chooser.h"
+#include "ads/falling_sprites.h"
 #include "ads/flip_ad.h"
 #include "ads/gravity_level.h"
 #include "ads/heartbeat.h"
+#include "ads/magnifier.h"
 #include "ads/panorama_video.h"
+#include "ads/particle_splash.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/scratch_card.h"
 #include "ads/showcase.h"
@@ -44,6 +47,9 @@ void registerAdComponents() {
   clockad::registerClockAd();
   heartbeat::registerHeartbeatAd();
   tilt::registerTiltParallaxAds();
+  particles::registerParticleSplashAd();
+  sprites::registerFallingSpritesAd();
+  magnifier::registerMagnifierAds();
 }
 
 }  // namespace zt

@@ -29,6 +29,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addMotionSamples) \
   family(addSlideshowSamples) \
   family(addTiltParallaxSamples) \
+  family(addParticleSamples) \
   /* new families above */
 // clang-format on
 
