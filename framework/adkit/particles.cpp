@@ -89,11 +89,21 @@ void particle_emitter::start() {
   started_ = true;
   timestamp = now;
   particleCreationTimestamp = now;
-  const int burst = std::clamp(initialParticleCount, 0, maxParticleCount);
+  const int burst = std::clamp(initialParticleCount, 0, kParticleLimit);
   for (int k = 0; k < burst; ++k) spawn(now);
 }
 
+bool particle_emitter::makeRoom() {
+  if (live_ < static_cast<int>(particleData.size())) return true;
+  if (particleData.size() >= static_cast<size_t>(kParticleLimit)) return false;
+  const size_t grown = std::min(particleData.size() * 2, static_cast<size_t>(kParticleLimit));
+  particleData.resize(grown);
+  vertices_.resize(grown * 6 * 5);
+  return true;
+}
+
 void particle_emitter::spawn(double nowMs) {
+  if (!makeRoom()) return;
   for (ParticleData& p : particleData) {
     if (p.live) continue;
     const emitter_settings& e = emitter;
@@ -141,8 +151,8 @@ void particle_emitter::update() {
     const double left = e.lifespan - age;
     p.alpha = e.fadeoutTime > 0 && left < e.fadeoutTime ? static_cast<float>(left / e.fadeoutTime) : 1.0f;
   }
-  // Births at the paced rate; a long pause (the ad not drawn) gives at most one full set.
-  const double rate = std::min(e.frequency, maxParticleCount * 1000.0 / std::max(e.lifespan, 1.0));
+  // Births at the paced rate; a long pause (the ad not drawn) gives at most one life's worth.
+  const double rate = std::isfinite(e.frequency) ? e.frequency : 0;
   if (rate <= 0) {
     particleCreationTimestamp = now;
     return;
@@ -150,9 +160,10 @@ void particle_emitter::update() {
   const double period = 1000.0 / rate;
   const double due = std::floor((now - particleCreationTimestamp) / period);
   if (due < 1) return;
-  const int births = static_cast<int>(std::min<double>(due, maxParticleCount));
-  for (int k = 0; k < births && live_ < maxParticleCount; ++k) spawn(now);
-  particleCreationTimestamp = due > maxParticleCount ? now : particleCreationTimestamp + due * period;
+  const double lifeWorth = std::min<double>(kParticleLimit, std::ceil(rate * std::max(e.lifespan, 0.0) / 1000.0));
+  const int births = static_cast<int>(std::min(due, std::max(lifeWorth, 1.0)));
+  for (int k = 0; k < births && live_ < kParticleLimit; ++k) spawn(now);
+  particleCreationTimestamp = due > births ? now : particleCreationTimestamp + due * period;
 }
 
 int particle_emitter::draw(const object& node, double alpha) {

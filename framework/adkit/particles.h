@@ -1,4 +1,4 @@
-// The particle emitter: a sprite texture, 100 preallocated particles and the settings the
+// The particle emitter: a sprite texture, 100 particles to begin with and the settings the
 // ads pass (frequency, position, angle, spread, emitter shape and radius, size, speed,
 // lifespan, fade-out), made by one factory with the built-in defaults; `start` begins
 // emitting, `update` ages, moves and creates particles from the host clock, `draw` draws
@@ -6,9 +6,10 @@
 // in `release` (or when destroyed). Application thread, with the GL context current.
 //
 // Units (the settings reach the emitter as the ads pass them):
-// - `frequency`: new particles per second. The rate is lowered to what the capacity can
-//   keep alive (maxParticleCount x 1000 / lifespan per second), so a full emitter gives an
-//   even stream rather than bursts.
+// - `frequency`: new particles per second. When more particles live than `particleData`
+//   holds, it is replaced by one twice as large (up to kParticleLimit), so the stream keeps
+//   its rate; that allocation happens only when a new peak is reached, never in a steady
+//   stream.
 // - `x`, `y`, `radius`: emitter units of half the logical screen width (240 units on the
 //   480-unit screen), in the drawing node's own frame; `y` grows upwards there.
 // - `speed`, `speedVariation`: emitter units per 16.66 ms (one nominal frame), applied by
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/core/mat4.h"
 #include "framework/draw/gl_handles.h"
@@ -76,13 +78,15 @@ struct particle_properties {
 };
 
 inline constexpr int kParticleCapacity = 100;
+// No emitter keeps more alive: a bound on memory and on one draw's vertices.
+inline constexpr int kParticleLimit = 6400;
 inline constexpr double kDefaultAngleVariationDegrees = 30;
 
 class particle_emitter {
  public:
   static constexpr int maxParticleCount = kParticleCapacity;
 
-  std::array<ParticleData, kParticleCapacity> particleData{};
+  std::vector<ParticleData> particleData = std::vector<ParticleData>(kParticleCapacity);
   double timestamp = 0;                  // host clock (ms) of the previous update
   double particleCreationTimestamp = 0;  // host clock of the last creation
   int initialParticleCount = 0;
@@ -109,6 +113,8 @@ class particle_emitter {
 
  private:
   void spawn(double nowMs);
+  // Doubles `particleData` (and the vertices) when every particle lives; false at the limit.
+  bool makeRoom();
   double nextRandom();  // [0, 1)
 
   GlTexture texture_;
@@ -116,7 +122,7 @@ class particle_emitter {
   int live_ = 0;
   bool started_ = false;
   // Six corners per particle of x, y, u, v, alpha; filled in place at each draw.
-  std::array<float, kParticleCapacity * 6 * 5> vertices_{};
+  std::vector<float> vertices_ = std::vector<float>(kParticleCapacity * 6 * 5);
 };
 
 struct emitter_result {

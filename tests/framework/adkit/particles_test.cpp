@@ -117,19 +117,19 @@ TEST_F(Particles, ThePictureComesFromTheDocumentsBeforeTheResources) {
   EXPECT_TRUE(logged("Could not load bitmap: 'dot.png'"));
 }
 
-TEST_F(Particles, BirthsFollowTheFrequencyWithinTheCapacity) {
+TEST_F(Particles, BirthsFollowTheFrequencyAndTheArrayGrowsPastItsFirstCapacity) {
   struct row {
     double frequency, lifespan;
     int initial;
     double afterMs;
     int live;
   };
-  // 100 a second for 0.5 s; the capacity keeps 1000 a second with 1 s lives, and 50 a second
-  // with 10 s lives, to what it can hold alive (100 and 10 a second), evenly; lives end on
-  // time; a burst at the start, never past the capacity.
-  for (const row r : {row{100, 1000, 0, 500, 50}, row{1000, 1000, 0, 500, 50}, row{1000, 1000, 0, 3000, 100},
-                      row{50, 10000, 0, 1000, 10}, row{100, 200, 0, 1000, 20}, row{0, 10000, 20, 500, 20},
-                      row{0, 10000, 500, 100, 100}}) {
+  // 100 a second for 0.5 s; 1000 a second with 1 s lives keeps 1000 alive (the first 100
+  // records are replaced by larger arrays); lives end on time; a burst at the start, up to
+  // the limit.
+  for (const row r : {row{100, 1000, 0, 500, 50}, row{1000, 1000, 0, 500, 500}, row{1000, 1000, 0, 3000, 1000},
+                      row{50, 10000, 0, 1000, 50}, row{100, 200, 0, 1000, 20}, row{0, 10000, 20, 500, 20},
+                      row{0, 10000, 500, 100, 500}, row{0, 10000, 9000, 100, kParticleLimit}}) {
     SCOPED_TRACE(testing::Message() << r.frequency << "/s, life " << r.lifespan << ", burst " << r.initial);
     particle_properties p = dot();
     p.frequency = r.frequency;
@@ -138,9 +138,9 @@ TEST_F(Particles, BirthsFollowTheFrequencyWithinTheCapacity) {
     const auto e = make(p);
     ASSERT_TRUE(e);
     e->start();
-    EXPECT_EQ(e->liveCount(), std::min(r.initial, 100));
+    EXPECT_EQ(e->liveCount(), std::min(r.initial, kParticleLimit));
     updateFor(*e, r.afterMs);
-    EXPECT_NEAR(e->liveCount(), r.live, 1);
+    EXPECT_NEAR(e->liveCount(), r.live, r.frequency * 16 / 1000 + 1);  // updates come 16 ms apart
     int live = 0;
     for (const ParticleData& d : e->particleData) live += d.live ? 1 : 0;
     EXPECT_EQ(live, e->liveCount());
