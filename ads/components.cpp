@@ -4,6 +4,7 @@
 #include "ads/centre_carousel.h"
 #include "ads/flip_ad.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/scratch_card.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
 
@@ -18,6 +19,7 @@ void registerAdComponents() {
   photostrip::registerPhotoStripAds();
   centre::registerCentreCarouselAds();
   flip::registerFlipAds();
+  scratch::registerScratchCardAds();
 }
 
 }  // namespace zt

@@ -23,6 +23,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addPhotoStripSamples) \
   family(addCentreCarouselSamples) \
   family(addFlipAdSamples) \
+  family(addScratchCardSamples) \
   /* new families above */
 // clang-format on
 
