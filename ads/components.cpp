@@ -5,6 +5,8 @@
 #include "ads/flip_ad.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/scratch_card.h"
+#include "ads/scratch_panorama.h"
+#include "ads/scratch_prize.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
 
@@ -20,6 +22,8 @@ void registerAdComponents() {
   centre::registerCentreCarouselAds();
   flip::registerFlipAds();
   scratch::registerScratchCardAds();
+  scratch::registerScratchPrizeAd();
+  scratch::registerScratchPanoramaAd();
 }
 
 }  // namespace zt
