@@ -127,9 +127,7 @@ std::shared_ptr<object> buildPainted(const char* md5, bool blackboard) {
     owner->layers.front().strokes.add(px, py, host::nowMs());
     return false;
   };
-  material->step = [owner](double dtMs) {
-    stampFrame(owner->layers.front(), *owner->brushes.at(owner->tool), dtMs);
-  };
+  material->step = [owner](double dtMs) { stampFrame(owner->layers.front(), *owner->brushes.at(owner->tool), dtMs); };
   return root;
 }
 

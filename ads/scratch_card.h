@@ -22,8 +22,7 @@ inline constexpr const char* kTwoLayerMd5 = "a4ab66ffb7dd8835f8d932798f07ad49";
 
 // One wiped layer: the canvas its material is drawn through and the strokes stamped into it.
 struct scratch_layer {
-  scratch_layer(std::shared_ptr<adkit::mask_canvas> c, adkit::brush_laws laws)
-      : canvas(std::move(c)), strokes(laws) {}
+  scratch_layer(std::shared_ptr<adkit::mask_canvas> c, adkit::brush_laws laws) : canvas(std::move(c)), strokes(laws) {}
   std::shared_ptr<adkit::mask_canvas> canvas;
   adkit::stroke_brush strokes;
 };

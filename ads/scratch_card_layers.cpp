@@ -9,7 +9,6 @@
 #include "framework/adkit/ad_file_names.h"
 #include "framework/adkit/ad_params.h"
 #include "framework/core/globals.h"
-#include "framework/core/log.h"
 #include "framework/draw/image.h"
 #include "framework/widgets/button.h"
 #include "platform/platform.h"
@@ -90,8 +89,8 @@ std::shared_ptr<object> buildTwoLayer() {
   root->brushes.push_back(loadBrush("brush.png"));
   root->brushes.push_back(loadBrush("brush2.png"));
 
-  const tool_group razor = makeGroup("razor", -kGroupX, std::string(adkit::names::kRazor),
-                                     std::string(adkit::names::kRazorActive), false);
+  const tool_group razor =
+      makeGroup("razor", -kGroupX, std::string(adkit::names::kRazor), std::string(adkit::names::kRazorActive), false);
   const tool_group foam = makeGroup("foam", kGroupX, "foam.png", "foam_active.png", true);
   root->add(razor.group);
   root->add(foam.group);

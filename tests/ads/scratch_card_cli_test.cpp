@@ -41,8 +41,7 @@ TEST_F(ScratchCardCli, EachTemplateAtRestAndAfterADrag) {
   };
   const Case cases[] = {
       {zt::scratch::kSnowMd5, "snow", "drag 140 300 340 300 800\n", kSnow, kBackground, kBackground},
-      {zt::scratch::kBlackboardMd5, "blackboard", "drag 140 300 340 300 800\n", kBoard,
-       kBackground, kBackground},
+      {zt::scratch::kBlackboardMd5, "blackboard", "drag 140 300 340 300 800\n", kBoard, kBackground, kBackground},
       {zt::scratch::kTwoLayerMd5, "two-layer",
        "drag 120 300 360 300 800\nwait 900\ntap 180 820\nwait 600\ndrag 240 180 240 480 800\n", kUpper, kBackground,
        kLower},
@@ -60,8 +59,8 @@ TEST_F(ScratchCardCli, EachTemplateAtRestAndAfterADrag) {
                                        << "\nad-end\nexpect-no-log ERROR\n";
     const zt::testkit::ProgramRun run = zt::testkit::runProgram(
         ZT_AIRPORT_BINARY, dir_,
-        {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device", "480x854",
-         "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
+        {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device", "480x854", "--script",
+         "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(std::string("template ads/") + c.md5), std::string::npos) << run.output;
     const Shot atRest(rest), after(scratched);

@@ -34,8 +34,8 @@ inline constexpr Rgb kBlue{30, 80, 200};     // the upper layer, bg_3
 inline constexpr int kMaskLeft = 39, kMaskRight = 439, kMaskTop = 55, kMaskBottom = 615;
 
 inline ZipEntry picture(const std::string& name, int w, int h, Rgb c) {
-  return {name, testkit::encodePng(testkit::Pixels::solid(w, h, static_cast<uint8_t>(c[0]),
-                                                          static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])))};
+  return {name, testkit::encodePng(testkit::Pixels::solid(w, h, static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]),
+                                                          static_cast<uint8_t>(c[2])))};
 }
 // A disc of `colour`, opaque inside radius size / 2, transparent outside.
 inline ZipEntry disc(const std::string& name, int size, uint8_t grey) {
@@ -46,14 +46,14 @@ inline ZipEntry disc(const std::string& name, int size, uint8_t grey) {
       if (std::hypot(x + 0.5 - r, y + 0.5 - r) <= r) p.set(x, y, grey, grey, grey, 255);
   return {name, testkit::encodePng(p)};
 }
-inline ZipEntry settings(const nlohmann::json& values) { return {"settings.json", nlohmann::json{{"values", values}}.dump()}; }
+inline ZipEntry settings(const nlohmann::json& values) {
+  return {"settings.json", nlohmann::json{{"values", values}}.dump()};
+}
 
 inline std::vector<ZipEntry> snowPackage(bool blackboard) {
   std::vector<ZipEntry> e{settings({{"bgimage", "background.jpg"}, {"xoffset", -1}, {"yoffset", -92}}),
-                          picture("background.jpg", 480, 854, kRed),
-                          picture("snow.jpg", 480, 854, kWhite),
-                          picture("mask.jpg", 400, 560, kWhite),
-                          disc("brush.png", 64, 0)};
+                          picture("background.jpg", 480, 854, kRed), picture("snow.jpg", 480, 854, kWhite),
+                          picture("mask.jpg", 400, 560, kWhite), disc("brush.png", 64, 0)};
   if (blackboard) {
     e.push_back(disc("sponge.png", 64, 255));
     e.push_back(picture("blackboard_chalk.png", 100, 60, {200, 200, 200}));

@@ -40,8 +40,7 @@ TEST(ScratchCardCrossFade, ATapIsAcceptedWhileBothTestedPicturesShowAtAll) {
       {1, 0, false},     // the other tool's active picture hidden
       {0, 0, false},     //
       {0.4, 0.6, true},  // in the middle of a cross-fade
-      {1e-9, 1, true},
-      {1, 1e-9, true},
+      {1e-9, 1, true},  {1, 1e-9, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(crossFadeAccepted(c.ownInactive, c.otherActive), c.accepted) << c.ownInactive << " " << c.otherActive;
