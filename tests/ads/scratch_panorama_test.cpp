@@ -190,6 +190,29 @@ TEST_F(ScratchPanorama, TheGyroscopePansFifteenAFrameAndWrapsByOneStripWidth) {
   EXPECT_DOUBLE_EQ(strip.position.x, before + 15) << "and it pans on afterwards";
 }
 
+TEST_F(ScratchPanorama, TheDreamPicturesGlideInOnceTheStripIsTurnedPastThem) {
+  reachPanorama();
+  object& strip = *root_->strip;
+  quad& first = *root_->dreams[0];
+  // At 400 + 300 + 60 in the strip; they come once the strip is at -400 - 60 or further left.
+  EXPECT_DOUBLE_EQ(first.position.x, 760);
+  gyroscope(1, -1, 0);
+  idle(3);  // -445
+  EXPECT_EQ(first.anim.animations(), 0u) << "not yet turned far enough";
+  frame();  // -460
+  EXPECT_DOUBLE_EQ(strip.position.x, -460);
+  EXPECT_EQ(first.anim.animations(), 1u);
+  gyroscope(0, 0, 0);
+  runMs(900);
+  for (const quad* dream : root_->dreams) {
+    EXPECT_DOUBLE_EQ(dream->position.x, 400 + 100 + 60);
+    EXPECT_EQ(dream->alpha, 1);
+  }
+  gyroscope(1, -1, 0);
+  idle(5);
+  EXPECT_EQ(first.anim.animations(), 0u) << "only once";
+}
+
 TEST_F(ScratchPanorama, TheWebButtonOpensTheWebPageOnlyInThePanorama) {
   build(kPanoramaMd5, panoramaPackage());
   ASSERT_TRUE(root_);
