@@ -13,6 +13,8 @@
 #include "ads/particle_splash.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/scratch_card.h"
+#include "ads/scratch_panorama.h"
+#include "ads/scratch_prize.h"
 #include "ads/showcase.h"
 #include "ads/slideshow.h"
 #include "ads/stepped_scene.h"
@@ -50,6 +52,9 @@ void registerAdComponents() {
   particles::registerParticleSplashAd();
   sprites::registerFallingSpritesAd();
   magnifier::registerMagnifierAds();
+  scratch::registerScratchCardAds();
+  scratch::registerScratchPrizeAd();
+  scratch::registerScratchPanoramaAd();
 }
 
 }  // namespace zt

@@ -41,6 +41,8 @@ struct AppSettings {
   std::string cardStackWebUrl = "https://advertiser.example/cards";
   // The shop's page that the price cards of the tilting shelf ad open (https).
   std::string shelfWebUrl = "https://advertiser.example/shelf";
+  // The advertiser's page that the scratch card with a panorama opens (https).
+  std::string scratchPanoramaWebUrl = "https://advertiser.example/panorama";
   // The ad product's web host: premium ads open its "/app_wrapper/" page. https, no "/" at
   // the end.
   std::string adWrapperBase = "https://ads.example";

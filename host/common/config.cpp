@@ -128,6 +128,8 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
     return file + ": \"cardStackWebUrl\" must be an https:// address, not " + inQuotes(s.cardStackWebUrl);
   if (!isWebAddress(s.shelfWebUrl) || !s.shelfWebUrl.starts_with("https://"))
     return file + ": \"shelfWebUrl\" must be an https:// address, not " + inQuotes(s.shelfWebUrl);
+  if (!isWebAddress(s.scratchPanoramaWebUrl) || !s.scratchPanoramaWebUrl.starts_with("https://"))
+    return file + ": \"scratchPanoramaWebUrl\" must be an https:// address, not " + inQuotes(s.scratchPanoramaWebUrl);
   if (!isWebAddress(s.webMapAddress))
     return file + ": \"webMapAddress\" must be an http:// or https:// address, not " + inQuotes(s.webMapAddress);
   if (s.adWrapperBase.rfind("https://", 0) != 0 || !isWebAddress(s.adWrapperBase))
@@ -174,6 +176,7 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
                             : key == "webMapAddress"    ? &s.webMapAddress
                             : key == "adWrapperBase"    ? &s.adWrapperBase
                                                         : nullptr;
+    if (key == "scratchPanoramaWebUrl") textSlot = &s.scratchPanoramaWebUrl;
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
                          : key == "requestTimeoutMs" ? &s.requestTimeoutMs
                                                      : nullptr;
