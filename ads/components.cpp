@@ -52,7 +52,6 @@ void registerAdComponents() {
   particles::registerParticleSplashAd();
   sprites::registerFallingSpritesAd();
   magnifier::registerMagnifierAds();
-  scratch::registerScratchCardAds();
   scratch::registerScratchPrizeAd();
   scratch::registerScratchPanoramaAd();
 }

@@ -30,7 +30,6 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addSlideshowSamples) \
   family(addTiltParallaxSamples) \
   family(addParticleSamples) \
-  family(addScratchCardSamples) \
   family(addScratchRewardSamples) \
   /* new families above */
 // clang-format on
