@@ -9,6 +9,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "platform/printable.h"
 #include "platform/web_view.h"
@@ -23,6 +25,35 @@ constexpr size_t kMaxConfigBytes = size_t{1} << 20;
 constexpr double kMaxTimeoutMs = 86'400'000;  // a day
 
 std::string inQuotes(std::string_view text) { return "\"" + printable(text) + "\""; }
+
+using TextSetting = std::pair<std::string_view, std::string AppSettings::*>;
+
+// The advertiser pages the ads open: https only, like every page the app opens itself.
+constexpr TextSetting kAdvertiserPages[] = {
+    {"cardStackWebUrl", &AppSettings::cardStackWebUrl},
+    {"shelfWebUrl", &AppSettings::shelfWebUrl},
+    {"scratchPanoramaWebUrl", &AppSettings::scratchPanoramaWebUrl},
+};
+
+// Every setting a file may give as text, by its key.
+constexpr TextSetting kTextSettings[] = {
+    {"baseUrl", &AppSettings::baseUrl},
+    {"adServer", &AppSettings::adServer},
+    {"caFile", &AppSettings::caFile},
+    {"trackerId", &AppSettings::trackerId},
+    {"socialDomain", &AppSettings::socialDomain},
+    {"pushSpool", &AppSettings::pushSpool},
+    {"shareDialogHost", &AppSettings::shareDialogHost},
+    {"shareAppId", &AppSettings::shareAppId},
+    {"shareRedirectUri", &AppSettings::shareRedirectUri},
+    {"sharePicture", &AppSettings::sharePicture},
+    {"sharePageLink", &AppSettings::sharePageLink},
+    {"cardStackWebUrl", &AppSettings::cardStackWebUrl},
+    {"shelfWebUrl", &AppSettings::shelfWebUrl},
+    {"scratchPanoramaWebUrl", &AppSettings::scratchPanoramaWebUrl},
+    {"webMapAddress", &AppSettings::webMapAddress},
+    {"adWrapperBase", &AppSettings::adWrapperBase},
+};
 
 // An address of `scheme` with a host, ending in "/", without spaces, controls, query or fragment.
 bool directoryAddress(std::string_view url, bool httpsOnly) {
@@ -124,12 +155,9 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
   if (s.deviceToken && !tokenForm(*s.deviceToken))
     return file + ": \"deviceToken\" must be printable ASCII without spaces";
   if (s.pushSpool.find('\0') != std::string::npos) return file + ": \"pushSpool\" must be a path";
-  if (!isWebAddress(s.cardStackWebUrl) || !s.cardStackWebUrl.starts_with("https://"))
-    return file + ": \"cardStackWebUrl\" must be an https:// address, not " + inQuotes(s.cardStackWebUrl);
-  if (!isWebAddress(s.shelfWebUrl) || !s.shelfWebUrl.starts_with("https://"))
-    return file + ": \"shelfWebUrl\" must be an https:// address, not " + inQuotes(s.shelfWebUrl);
-  if (!isWebAddress(s.scratchPanoramaWebUrl) || !s.scratchPanoramaWebUrl.starts_with("https://"))
-    return file + ": \"scratchPanoramaWebUrl\" must be an https:// address, not " + inQuotes(s.scratchPanoramaWebUrl);
+  for (const auto& [key, member] : kAdvertiserPages)
+    if (const std::string& page = s.*member; !isWebAddress(page) || !page.starts_with("https://"))
+      return file + ": \"" + std::string(key) + "\" must be an https:// address, not " + inQuotes(page);
   if (!isWebAddress(s.webMapAddress))
     return file + ": \"webMapAddress\" must be an http:// or https:// address, not " + inQuotes(s.webMapAddress);
   if (s.adWrapperBase.rfind("https://", 0) != 0 || !isWebAddress(s.adWrapperBase))
@@ -160,23 +188,9 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
     const std::string& key = item.key();
     const json& value = item.value();
     const auto wrong = [&](const char* type) { return fail(file + ": \"" + printable(key) + "\" must be " + type); };
-    std::string* textSlot = key == "baseUrl"            ? &s.baseUrl
-                            : key == "adServer"         ? &s.adServer
-                            : key == "caFile"           ? &s.caFile
-                            : key == "trackerId"        ? &s.trackerId
-                            : key == "socialDomain"     ? &s.socialDomain
-                            : key == "pushSpool"        ? &s.pushSpool
-                            : key == "shareDialogHost"  ? &s.shareDialogHost
-                            : key == "shareAppId"       ? &s.shareAppId
-                            : key == "shareRedirectUri" ? &s.shareRedirectUri
-                            : key == "sharePicture"     ? &s.sharePicture
-                            : key == "sharePageLink"    ? &s.sharePageLink
-                            : key == "cardStackWebUrl"  ? &s.cardStackWebUrl
-                            : key == "shelfWebUrl"      ? &s.shelfWebUrl
-                            : key == "webMapAddress"    ? &s.webMapAddress
-                            : key == "adWrapperBase"    ? &s.adWrapperBase
-                                                        : nullptr;
-    if (key == "scratchPanoramaWebUrl") textSlot = &s.scratchPanoramaWebUrl;
+    std::string* textSlot = nullptr;
+    for (const auto& [settingKey, member] : kTextSettings)
+      if (key == settingKey) textSlot = &(s.*member);
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
                          : key == "requestTimeoutMs" ? &s.requestTimeoutMs
                                                      : nullptr;
