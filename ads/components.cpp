@@ -8,6 +8,7 @@
 #include "ads/showcase.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/throw_game.h"
 #include "ads/web_button.h"
 
 namespace zt {
@@ -24,6 +25,7 @@ void registerAdComponents() {
   webbutton::registerWebButtonAds();
   showcase::registerShowcaseAds();
   colours::registerColourChooserAd();
+  throwgame::registerThrowGameAds();
 }
 
 }  // namespace zt

@@ -24,6 +24,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addCentreCarouselSamples) \
   family(addFlipAdSamples) \
   family(addDisplaySamples) \
+  family(addGameSamples) \
   /* new families above */
 // clang-format on
 
