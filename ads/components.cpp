@@ -5,6 +5,7 @@
 #include "ads/colour_chooser.h"
 #include "ads/flip_ad.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/quiz.h"
 #include "ads/showcase.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
@@ -26,6 +27,7 @@ void registerAdComponents() {
   showcase::registerShowcaseAds();
   colours::registerColourChooserAd();
   throwgame::registerThrowGameAds();
+  quiz::registerQuizAd();
 }
 
 }  // namespace zt

@@ -148,7 +148,7 @@ void addEndPage(const game_ptr& g, object& root, const adkit::ad_params& p) {
   g->couponFlip.emplace(coupons, front, back,
                         adkit::side_flip_params{.timeMs = 500, .curve = ease::outQuad, .bothWays = false});
   std::weak_ptr<object> saveWeak = save, againWeak = again;
-    coupons->relativePress = [g, saveWeak, againWeak, &root](double x, double y) {
+  coupons->relativePress = [g, saveWeak, againWeak, &root](double x, double y) {
     auto pageNow = g->endpage.lock();
     if (!pageNow || pageNow->alpha != 1) return false;
     auto s = saveWeak.lock();

@@ -17,7 +17,8 @@ namespace {
 constexpr size_t kMostTicks = 1800;
 
 void fade(object& node, double to, double ms, easing curve, double delay = 0, std::function<void()> done = {}) {
-  node.anim.animate(node, {.to = {{node.alpha, to}}, .time = ms, .start = delay, .ease = curve, .onComplete = std::move(done)});
+  node.anim.animate(
+      node, {.to = {{node.alpha, to}}, .time = ms, .start = delay, .ease = curve, .onComplete = std::move(done)});
 }
 
 }  // namespace

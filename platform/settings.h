@@ -39,6 +39,8 @@ struct AppSettings {
   double requestTimeoutMs = 120000;
   // The advertiser's page that the card stack ad with a web button opens (https).
   std::string cardStackWebUrl = "https://advertiser.example/cards";
+  // The advertiser's page that the quiz ad's web button opens (https).
+  std::string quizWebUrl = "https://advertiser.example/quiz";
   // The ad product's web host: premium ads open its "/app_wrapper/" page. https, no "/" at
   // the end.
   std::string adWrapperBase = "https://ads.example";

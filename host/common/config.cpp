@@ -126,6 +126,8 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
   if (s.pushSpool.find('\0') != std::string::npos) return file + ": \"pushSpool\" must be a path";
   if (!isWebAddress(s.cardStackWebUrl) || !s.cardStackWebUrl.starts_with("https://"))
     return file + ": \"cardStackWebUrl\" must be an https:// address, not " + inQuotes(s.cardStackWebUrl);
+  if (!isWebAddress(s.quizWebUrl) || !s.quizWebUrl.starts_with("https://"))
+    return file + ": \"quizWebUrl\" must be an https:// address, not " + inQuotes(s.quizWebUrl);
   if (!isWebAddress(s.webMapAddress))
     return file + ": \"webMapAddress\" must be an http:// or https:// address, not " + inQuotes(s.webMapAddress);
   if (s.adWrapperBase.rfind("https://", 0) != 0 || !isWebAddress(s.adWrapperBase))
@@ -168,6 +170,7 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
                             : key == "sharePicture"     ? &s.sharePicture
                             : key == "sharePageLink"    ? &s.sharePageLink
                             : key == "cardStackWebUrl"  ? &s.cardStackWebUrl
+                            : key == "quizWebUrl"       ? &s.quizWebUrl
                             : key == "webMapAddress"    ? &s.webMapAddress
                             : key == "adWrapperBase"    ? &s.adWrapperBase
                                                         : nullptr;

@@ -34,9 +34,19 @@ TEST_F(ThrowGameCli, EachMemberAtRestThenAimed) {
     const char* releaseLog;
   };
   const Case cases[] = {
-      {zt::throwgame::kPenaltyMd5, {240, 627}, {284, 667}, {255, 255, 255}, {90, 367}, {0xF1, 0xFA, 0xEE},
+      {zt::throwgame::kPenaltyMd5,
+       {240, 627},
+       {284, 667},
+       {255, 255, 255},
+       {90, 367},
+       {0xF1, 0xFA, 0xEE},
        "ball.relativeRelease2("},
-      {zt::throwgame::kBasketballMd5, {93, 757}, {96, 587}, {0xF4, 0xA2, 0x61}, {380, 275}, {0xE9, 0xC4, 0x6A},
+      {zt::throwgame::kBasketballMd5,
+       {93, 757},
+       {96, 587},
+       {0xF4, 0xA2, 0x61},
+       {380, 275},
+       {0xE9, 0xC4, 0x6A},
        "ball.relativeRelease("},
   };
   for (const Case& c : cases) {

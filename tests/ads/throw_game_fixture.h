@@ -35,10 +35,11 @@ inline void sharedPictures(std::vector<ZipEntry>& e) {
 }
 
 inline std::vector<ZipEntry> penaltyPackage() {
-  std::vector<ZipEntry> e{png("soccer_bg.jpg", 480, 854, 45, 106, 79), png("soccer_gate.png", 400, 200, 240, 250, 238),
-                          png("goalie.png", 80, 120, 230, 57, 70),     png("soccer_ball.png", 60, 60, 255, 255, 255),
-                          png("end_screen.jpg", 480, 854, 29, 53, 87), png("kupong.png", 400, 240, 255, 209, 102),
-                          png("hint_screen.png", 300, 120, 168, 218, 220)};
+  std::vector<ZipEntry> e{
+      png("soccer_bg.jpg", 480, 854, 45, 106, 79),    png("soccer_gate.png", 400, 200, 240, 250, 238),
+      png("goalie.png", 80, 120, 230, 57, 70),        png("soccer_ball.png", 60, 60, 255, 255, 255),
+      png("end_screen.jpg", 480, 854, 29, 53, 87),    png("kupong.png", 400, 240, 255, 209, 102),
+      png("hint_screen.png", 300, 120, 168, 218, 220)};
   sharedPictures(e);
   return e;
 }
@@ -56,8 +57,8 @@ inline std::vector<ZipEntry> basketPackage(const nlohmann::json& values) {
 }
 
 inline nlohmann::json basketValues() {
-  return {{"ball", "ball.png"}, {"basket", "basket.png"}, {"bg", "bg.jpg"},
-          {"ending", "end.jpg"}, {"hint", "hint.jpg"},    {"coupon", "kupong.png"}};
+  return {{"ball", "ball.png"},  {"basket", "basket.png"}, {"bg", "bg.jpg"},
+          {"ending", "end.jpg"}, {"hint", "hint.jpg"},     {"coupon", "kupong.png"}};
 }
 
 class ThrowGame : public testkit::FilesTest {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "framework/core/scene.h"
 #include "ads/throw_physics.h"
+#include "framework/core/scene.h"
 #include "tests/ads/throw_game_fixture.h"
 
 namespace zt::throwgame::test {
@@ -17,9 +17,7 @@ namespace {
 
 class PenaltyKick : public ThrowGame {
  protected:
-  void SetUp() override {
-    ThrowGame::SetUp();
-  }
+  void SetUp() override { ThrowGame::SetUp(); }
   void buildPenalty() { build(kPenaltyMd5, penaltyPackage()); }
   // A throw to the left of the goal, timed so that the goalie is on the right when it
   // comes down onto the goal line.

@@ -91,10 +91,8 @@ TEST(ThrowPhysics, DepthShrinksAwayAndGrowsBackWithinItsBounds) {
     double scale, direction, dt, speedY, after;
   };
   const Case cases[] = {
-      {1, 1, 10, 0.475, 0.99},
-      {1, 1, 10, -0.475, 0.99},
-      {0.3, 1, 10, 0.475, 0.3},     // at the far bound: no further
-      {0.3, -1, 10, 0.475, 0.31},   // a rebound grows it again
+      {1, 1, 10, 0.475, 0.99},     {1, 1, 10, -0.475, 0.99}, {0.3, 1, 10, 0.475, 0.3},  // at the far bound: no further
+      {0.3, -1, 10, 0.475, 0.31},                                                       // a rebound grows it again
       {1.1, -1, 10, 0.475, 1.11},   // the last step may pass 1.1 ...
       {1.11, -1, 10, 0.475, 1.11},  // ... then it stops
       {1.15, 1, 10, 0.475, 1.15},   // a miss's growth is not the depth law's
@@ -113,8 +111,8 @@ TEST(ThrowPhysics, CirclesAndBoxesMeet) {
   };
   // A 40 x 20 box at (100, 50) against circles of radius 5.
   const Case cases[] = {
-      {{100, 50}, 5, true},   {{125, 50}, 5, true},        {{125.1, 50}, 5, false}, {{100, 65}, 5, true},
-      {{100, 65.1}, 5, false}, {{123, 63}, 5, true},       {{124, 64}, 5, false},   {{120, 60}, 0.5, true},
+      {{100, 50}, 5, true},    {{125, 50}, 5, true},     {{125.1, 50}, 5, false}, {{100, 65}, 5, true},
+      {{100, 65.1}, 5, false}, {{123, 63}, 5, true},     {{124, 64}, 5, false},   {{120, 60}, 0.5, true},
       {{75, 35}, 5, false},    {{123.5, 63.5}, 5, true},
   };
   for (const Case& c : cases) {
@@ -153,24 +151,24 @@ TEST(ThrowPhysics, PushOutEndsTheOverlapAndAlwaysEnds) {
   };
   // A ball of radius 10 at the origin in a circle at (0, 0).
   const Case cases[] = {
-      {{5, 0}, 10, 4, 20},                     // out after 4 steps of 5
-      {{0, 0}, 10, 0, 0},                      // dt 0 or no speed: nothing moves, and it ends
-      {{1e-9, 0}, 10, kMostPushSteps, 2e-7},   // a tiny step cannot stall the frame
-      {{5, 0}, 0, 0, 0},                       // no overlap: no step
+      {{5, 0}, 10, 4, 20},                    // out after 4 steps of 5
+      {{0, 0}, 10, 0, 0},                     // dt 0 or no speed: nothing moves, and it ends
+      {{1e-9, 0}, 10, kMostPushSteps, 2e-7},  // a tiny step cannot stall the frame
+      {{5, 0}, 0, 0, 0},                      // no overlap: no step
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "step " << c.step.x << " obstacle " << c.obstacleRadius);
     vec2 at{0, 0};
-    const int steps = pushOut(at, c.step, [&](vec2 p) { return c.obstacleRadius > 0 && circlesMeet(p, 10, {0, 0}, c.obstacleRadius); });
+    const int steps = pushOut(at, c.step, [&](vec2 p) {
+      return c.obstacleRadius > 0 && circlesMeet(p, 10, {0, 0}, c.obstacleRadius);
+    });
     EXPECT_EQ(steps, c.steps);
     EXPECT_NEAR(at.x, c.x, 1e-12);
   }
 }
 
 TEST(ThrowPhysics, KickMissLineStaysBelowTheKickSpot) {
-  const struct {
-    double h, line;
-  } cases[] = {{854, 277}, {640, 277}, {480, 277}, {1024, 362}};
+  const struct { double h, line; } cases[] = {{854, 277}, {640, 277}, {480, 277}, {1024, 362}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(kickMissLine(c.h), c.line) << c.h;
     EXPECT_GT(kickMissLine(c.h), 200 + 30) << "the kick spot and the ball's first frames";

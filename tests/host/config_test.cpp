@@ -152,6 +152,7 @@ TEST_F(ConfigTest, BadFilesAndValuesAreRefusedNamingTheFileAndTheKey) {
       {R"({"deviceToken": "two words"})", {}, R"("deviceToken" must be printable ASCII without spaces)"},
       {R"({"cardStackWebUrl": "http://a.test/"})", {}, R"("cardStackWebUrl" must be an https:// address)"},
       {R"({"cardStackWebUrl": "javascript:x"})", {}, R"("cardStackWebUrl" must be an https:// address)"},
+      {R"({"quizWebUrl": "http://a.test/"})", {}, R"("quizWebUrl" must be an https:// address)"},
       {R"({"baseUrl": "https://a/",})", {}, R"(configuration "FILE": is not valid JSON)"},
       {"", {}, "is not valid JSON"},
       {"\xff{}", {}, "is not valid JSON"},

@@ -1,7 +1,8 @@
-// The throw games' sample packages: the penalty kick, the basketball with its full
+// The game ads' sample packages: the penalty kick, the basketball with its full
 // "settings.json" and the basketball with a partial one (no end page picture: it draws the
-// grey placeholder). Flat labelled pictures at the sizes the games are laid out for: ball
-// 60 x 60, goal 400 x 200, goalie 80 x 120, basket 200 x 300. Single-threaded build tool.
+// grey placeholder), and the quiz. Flat labelled pictures at the sizes the games are laid
+// out for: ball 60 x 60, goal 400 x 200, goalie 80 x 120, basket 200 x 300, quiz squares
+// 120 x 120 numbered 1-9. Single-threaded build tool.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kPenalty = "884f278a26ab5308654201ac85764edc";
 constexpr const char* kBasketball = "8e11690c402c4564f755f92975c41a65";
+constexpr const char* kQuiz = "cc52d9945d56365cf08da5b173b856c6";
 
 // What both games share under the same fixed names.
 void sharedPictures(std::vector<SampleEntry>& e) {
@@ -65,6 +67,38 @@ SamplePackage basketball(const std::string& variant, const nlohmann::json& value
   return p;
 }
 
+SamplePackage quiz() {
+  SamplePackage p;
+  p.templateMd5 = kQuiz;
+  p.variant = "standard";
+  p.name = "Quiz cc52d994 standard";
+  p.url = "airlines/607";
+  p.splashColour = {0x45, 0x7B, 0x9D};
+  p.entries = {
+      jpgEntry("quiz_bg.jpg", {.width = 480, .height = 854, .colour = {0x45, 0x7B, 0x9D}, .label = " "}),
+      pngEntry("footer_logo.png", {.width = 200, .height = 80, .colour = {0xF1, 0xFA, 0xEE}, .label = "logo"}),
+      pngEntry("square.png", {.width = 130, .height = 130, .colour = {0x1D, 0x35, 0x57}, .label = " "}),
+      pngEntry("square_active.png", {.width = 130, .height = 130, .colour = {0xE6, 0x39, 0x46}, .label = " "}),
+      jpgEntry("bg.jpg", {.width = 480, .height = 854, .colour = {0x26, 0x46, 0x53}, .label = " "}),
+      pngEntry("www.png", {.width = 120, .height = 60, .colour = {0x11, 0x8A, 0xB2}, .label = "www"}),
+      pngEntry("switch.png", {.width = 160, .height = 60, .colour = {0xF4, 0xA2, 0x61}, .label = "next"}),
+      pngEntry("close.png", {.width = 60, .height = 60, .colour = {0x50, 0x50, 0x50}, .label = "x"}),
+  };
+  for (int i = 1; i <= 9; ++i)
+    p.entries.push_back(
+        pngEntry("square_" + std::to_string(i) + ".png",
+                 {.width = 120, .height = 120, .colour = {0xA8, 0xDA, 0xDC}, .label = std::to_string(i)}));
+  for (int k = 1; k <= 4; ++k) {
+    p.entries.push_back(
+        pngEntry("text_" + std::to_string(k) + ".png",
+                 {.width = 400, .height = 100, .colour = {0xFF, 0xD1, 0x66}, .label = "text " + std::to_string(k)}));
+    p.entries.push_back(
+        pngEntry("bottle_" + std::to_string(k) + ".png",
+                 {.width = 160, .height = 360, .colour = {0x06, 0xD6, 0xA0}, .label = std::to_string(k)}));
+  }
+  return p;
+}
+
 }  // namespace
 
 void addGameSamples(SampleSet& set) {
@@ -75,6 +109,7 @@ void addGameSamples(SampleSet& set) {
   nlohmann::json partial = full;
   partial.erase("ending");
   set.add(basketball("partial", partial, "airlines/606"));
+  set.add(quiz());
 }
 
 }  // namespace zt::samples
