@@ -3,6 +3,9 @@
 // grey placeholder), and the quiz. Flat labelled pictures at the sizes the games are laid
 // out for: ball 60 x 60, goal 400 x 200, goalie 80 x 120, basket 200 x 300, quiz squares
 // 120 x 120 numbered 1-9. Single-threaded build tool.
+#include <stb/stb_image_write.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,28 @@ SamplePackage basketball(const std::string& variant, const nlohmann::json& value
   return p;
 }
 
+void append(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+// A square frame 130 x 130, 8 pixels wide, transparent inside: it lies over the choice.
+SampleEntry frameEntry(const std::string& name, Rgb c) {
+  constexpr int kSide = 130, kRim = 8;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide * kSide * 4), 0);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      if (x >= kRim && x < kSide - kRim && y >= kRim && y < kSide - kRim) continue;
+      std::uint8_t* px = &rgba[static_cast<std::size_t>((y * kSide + x) * 4)];
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+      px[3] = 255;
+    }
+  std::string out;
+  stbi_write_png_to_func(append, &out, kSide, kSide, 4, rgba.data(), kSide * 4);
+  return {name, out};
+}
+
 SamplePackage quiz() {
   SamplePackage p;
   p.templateMd5 = kQuiz;
@@ -77,8 +102,8 @@ SamplePackage quiz() {
   p.entries = {
       jpgEntry("quiz_bg.jpg", {.width = 480, .height = 854, .colour = {0x45, 0x7B, 0x9D}, .label = " "}),
       pngEntry("footer_logo.png", {.width = 200, .height = 80, .colour = {0xF1, 0xFA, 0xEE}, .label = "logo"}),
-      pngEntry("square.png", {.width = 130, .height = 130, .colour = {0x1D, 0x35, 0x57}, .label = " "}),
-      pngEntry("square_active.png", {.width = 130, .height = 130, .colour = {0xE6, 0x39, 0x46}, .label = " "}),
+      frameEntry("square.png", {0x1D, 0x35, 0x57}),
+      frameEntry("square_active.png", {0xE6, 0x39, 0x46}),
       jpgEntry("bg.jpg", {.width = 480, .height = 854, .colour = {0x26, 0x46, 0x53}, .label = " "}),
       pngEntry("www.png", {.width = 120, .height = 60, .colour = {0x11, 0x8A, 0xB2}, .label = "www"}),
       pngEntry("switch.png", {.width = 160, .height = 60, .colour = {0xF4, 0xA2, 0x61}, .label = "next"}),
