@@ -12,6 +12,7 @@
 #include "ads/panorama_video.h"
 #include "ads/particle_splash.h"
 #include "ads/photo_strip_stack.h"
+#include "ads/quiz.h"
 #include "ads/scratch_card.h"
 #include "ads/scratch_panorama.h"
 #include "ads/scratch_prize.h"
@@ -20,6 +21,7 @@
 #include "ads/stepped_scene.h"
 #include "ads/swipe_carousel.h"
 #include "ads/text_card_stack.h"
+#include "ads/throw_game.h"
 #include "ads/tilt_parallax.h"
 #include "ads/tilt_shelf.h"
 #include "ads/turntable.h"
@@ -54,6 +56,8 @@ void registerAdComponents() {
   magnifier::registerMagnifierAds();
   scratch::registerScratchPrizeAd();
   scratch::registerScratchPanoramaAd();
+  throwgame::registerThrowGameAds();
+  quiz::registerQuizAd();
 }
 
 }  // namespace zt

@@ -43,6 +43,8 @@ struct AppSettings {
   std::string shelfWebUrl = "https://advertiser.example/shelf";
   // The advertiser's page that the scratch card with a panorama opens (https).
   std::string scratchPanoramaWebUrl = "https://advertiser.example/panorama";
+  // The advertiser's page that the quiz ad's web button opens (https).
+  std::string quizWebUrl = "https://advertiser.example/quiz";
   // The ad product's web host: premium ads open its "/app_wrapper/" page. https, no "/" at
   // the end.
   std::string adWrapperBase = "https://ads.example";

@@ -33,6 +33,7 @@ constexpr TextSetting kAdvertiserPages[] = {
     {"cardStackWebUrl", &AppSettings::cardStackWebUrl},
     {"shelfWebUrl", &AppSettings::shelfWebUrl},
     {"scratchPanoramaWebUrl", &AppSettings::scratchPanoramaWebUrl},
+    {"quizWebUrl", &AppSettings::quizWebUrl},
 };
 
 // Every setting a file may give as text, by its key.
@@ -51,6 +52,7 @@ constexpr TextSetting kTextSettings[] = {
     {"cardStackWebUrl", &AppSettings::cardStackWebUrl},
     {"shelfWebUrl", &AppSettings::shelfWebUrl},
     {"scratchPanoramaWebUrl", &AppSettings::scratchPanoramaWebUrl},
+    {"quizWebUrl", &AppSettings::quizWebUrl},
     {"webMapAddress", &AppSettings::webMapAddress},
     {"adWrapperBase", &AppSettings::adWrapperBase},
 };

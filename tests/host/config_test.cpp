@@ -154,6 +154,7 @@ TEST_F(ConfigTest, BadFilesAndValuesAreRefusedNamingTheFileAndTheKey) {
       {R"({"cardStackWebUrl": "javascript:x"})", {}, R"("cardStackWebUrl" must be an https:// address)"},
       {R"({"shelfWebUrl": "http://a.test/"})", {}, R"("shelfWebUrl" must be an https:// address)"},
       {R"({"scratchPanoramaWebUrl": "http://a.test/"})", {}, R"("scratchPanoramaWebUrl" must be an https:// address)"},
+      {R"({"quizWebUrl": "http://a.test/"})", {}, R"("quizWebUrl" must be an https:// address)"},
       {R"({"baseUrl": "https://a/",})", {}, R"(configuration "FILE": is not valid JSON)"},
       {"", {}, "is not valid JSON"},
       {"\xff{}", {}, "is not valid JSON"},

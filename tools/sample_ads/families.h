@@ -31,6 +31,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addTiltParallaxSamples) \
   family(addParticleSamples) \
   family(addScratchRewardSamples) \
+  family(addGameSamples) \
   /* new families above */
 // clang-format on
 
