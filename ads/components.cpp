@@ -4,6 +4,7 @@
 #include "ads/centre_carousel.h"
 #include "ads/colour_chooser.h"
 #include "ads/flip_ad.h"
+#include "ads/mesh_showroom.h"
 #include "ads/photo_strip_stack.h"
 #include "ads/showcase.h"
 #include "ads/stepped_scene.h"
@@ -28,6 +29,7 @@ void registerAdComponents() {
   colours::registerColourChooserAd();
   shelf::registerTiltShelfAds();
   stepped::registerSteppedSceneAds();
+  showroom::registerMeshShowroomAds();
 }
 
 }  // namespace zt

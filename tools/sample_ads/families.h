@@ -25,6 +25,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addFlipAdSamples) \
   family(addDisplaySamples) \
   family(addTiltShelfSamples) \
+  family(addMeshSamples) \
   /* new families above */
 // clang-format on
 
