@@ -9,6 +9,7 @@
 #include "ads/gravity_level.h"
 #include "ads/heartbeat.h"
 #include "ads/magnifier.h"
+#include "ads/mesh_showroom.h"
 #include "ads/panorama_video.h"
 #include "ads/particle_splash.h"
 #include "ads/photo_strip_stack.h"
@@ -58,6 +59,7 @@ void registerAdComponents() {
   scratch::registerScratchPanoramaAd();
   throwgame::registerThrowGameAds();
   quiz::registerQuizAd();
+  showroom::registerMeshShowroomAds();
 }
 
 }  // namespace zt

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "host/common/obj_model.h"
-#include "tests/testkit/obj_writer.h"
+#include "tools/sample_ads/obj_writer.h"
 
 namespace zt::host {
 namespace {
@@ -26,7 +26,7 @@ struct Source {
 
 TEST(ObjModel, ACubeBecomesTwelveTrianglesWithOutwardNormalsAndNoTexture) {
   Source src;
-  src.files["cube.obj"] = testkit::cubeObj(1);
+  src.files["cube.obj"] = samples::cubeObj(1);
   std::string message;
   auto def = loadObj("cube.obj", src.reader(), message);
   ASSERT_TRUE(def) << message;
@@ -53,8 +53,8 @@ TEST(ObjModel, ACubeBecomesTwelveTrianglesWithOutwardNormalsAndNoTexture) {
 
 TEST(ObjModel, MaterialsAndTheTextureNameComeFromTheSameSource) {
   Source src;
-  src.files["plate.obj"] = testkit::plateObj(1, "plate.mtl");
-  src.files["plate.mtl"] = testkit::plateMtl("plate.png");
+  src.files["plate.obj"] = samples::plateObj(1, "plate.mtl");
+  src.files["plate.mtl"] = samples::plateMtl("plate.png");
   std::string message;
   auto def = loadObj("plate.obj", src.reader(), message);
   ASSERT_TRUE(def) << message;

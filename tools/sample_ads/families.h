@@ -32,6 +32,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addParticleSamples) \
   family(addScratchRewardSamples) \
   family(addGameSamples) \
+  family(addMeshSamples) \
   /* new families above */
 // clang-format on
 

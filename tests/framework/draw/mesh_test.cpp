@@ -9,7 +9,7 @@
 #include "framework/draw/mesh.h"
 #include "platform/zip.h"
 #include "tests/testkit/fixtures.h"
-#include "tests/testkit/obj_writer.h"
+#include "tools/sample_ads/obj_writer.h"
 
 namespace zt {
 namespace {
@@ -28,8 +28,8 @@ class Mesh : public testkit::FilesTest {
         else
           pixels.set(x, y, 0, 255, 0);
       }
-    return host::platform().zip->open(testkit::makeZip({{"plate.obj", testkit::plateObj(1, "plate.mtl")},
-                                                        {"plate.mtl", testkit::plateMtl("plate.png")},
+    return host::platform().zip->open(testkit::makeZip({{"plate.obj", samples::plateObj(1, "plate.mtl")},
+                                                        {"plate.mtl", samples::plateMtl("plate.png")},
                                                         {"plate.png", testkit::encodePng(pixels)}}));
   }
   std::shared_ptr<mesh> plateFrom(const host::ZipArchive& package) {
@@ -40,7 +40,7 @@ class Mesh : public testkit::FilesTest {
 };
 
 TEST_F(Mesh, AnUntexturedCubeIsLitHeadOnAndNeverDarkerThanThreeTenths) {
-  writeResource("cube.obj", testkit::cubeObj(1));
+  writeResource("cube.obj", samples::cubeObj(1));
   auto root = object::create("root");
   auto cube = root->add(mesh::create("cube.obj"));
   EXPECT_TRUE(logged("ERROR: no texture for mesh"));
@@ -138,7 +138,7 @@ TEST_F(Mesh, MissingModelsAndTexturesDrawNothingOrGrey) {
   EXPECT_TRUE(logged("ERROR: mesh could not be loaded: model file not found: missing.obj"));
   EXPECT_TRUE(none->model->meshes.empty());
   auto package = host::platform().zip->open(testkit::makeZip(
-      {{"plate.obj", testkit::plateObj(1, "plate.mtl")}, {"plate.mtl", testkit::plateMtl("absent.png")}}));
+      {{"plate.obj", samples::plateObj(1, "plate.mtl")}, {"plate.mtl", samples::plateMtl("absent.png")}}));
   auto untextured = plateFrom(*package);
   EXPECT_TRUE(logged("ERROR: mesh texture could not be loaded: absent.png"));
   EXPECT_EQ(untextured->texture_id, 0u);
