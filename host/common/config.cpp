@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 constexpr size_t kMaxConfigBytes = size_t{1} << 20;
 // A full system bundle is about 200 KiB; anything far larger is not a CA file.
 constexpr std::uintmax_t kMaxCaFileBytes = std::uintmax_t{16} << 20;
-constexpr double kMaxTimeoutMs = 86'400'000;  // a day
+constexpr double kMaxTimeoutMs = 86'400'000;      // a day
+constexpr double kMaxPictureCacheMB = 1'048'576;  // a terabyte
 
 std::string inQuotes(std::string_view text) { return "\"" + printable(text) + "\""; }
 
@@ -168,6 +169,8 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
        {std::pair{"connectTimeoutMs", s.connectTimeoutMs}, std::pair{"requestTimeoutMs", s.requestTimeoutMs}})
     if (!(std::isfinite(value) && value > 0 && value <= kMaxTimeoutMs))
       return file + ": \"" + key + "\" must be milliseconds above 0 and at most a day";
+  if (!(std::isfinite(s.pictureCacheMB) && s.pictureCacheMB > 0 && s.pictureCacheMB <= kMaxPictureCacheMB))
+    return file + ": \"pictureCacheMB\" must be megabytes above 0 and at most 1048576";
   return {};
 }
 
@@ -222,6 +225,7 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
                                                         : nullptr;
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
                          : key == "requestTimeoutMs" ? &s.requestTimeoutMs
+                         : key == "pictureCacheMB"   ? &s.pictureCacheMB
                                                      : nullptr;
     if (textSlot) {
       if (!value.is_string()) return wrong("a string");

@@ -63,7 +63,7 @@ TEST_F(ConfigTest, AnOptionBeatsTheFileAndTheFileBeatsTheDefault) {
     "baseUrl": "https://backend.test/api/", "adServer": "http://ads.test/", "caFile": ")" +
                                                   path("ca.pem") + R"(",
     "trackerId": "AB-12345678-9", "socialDomain": "m.social.test", "deviceToken": "tok3n",
-    "connectTimeoutMs": 2500, "requestTimeoutMs": 9000.5, "pushSpool": "spool/in"})");
+    "connectTimeoutMs": 2500, "requestTimeoutMs": 9000.5, "pushSpool": "spool/in", "pictureCacheMB": 0.5})");
   const std::string some = write("some.json", R"({"adServer": "https://ads.test/x/", "deviceToken": null})");
   struct Case {
     std::string name, file;
@@ -103,6 +103,8 @@ TEST_F(ConfigTest, AnOptionBeatsTheFileAndTheFileBeatsTheDefault) {
   EXPECT_EQ(s.socialDomain, "m.social.test");
   EXPECT_EQ(s.deviceToken, "tok3n");
   EXPECT_EQ(s.pushSpool, "spool/in");
+  EXPECT_EQ(s.pictureCacheMB, 0.5);
+  EXPECT_EQ(AppSettings{}.pictureCacheMB, 256);
   EXPECT_EQ(s.connectTimeoutMs, 2500);
   EXPECT_EQ(s.requestTimeoutMs, 9000.5);
   const HttpSettings http = httpSettingsFor(s);
@@ -163,6 +165,9 @@ TEST_F(ConfigTest, BadFilesAndValuesAreRefusedNamingTheFileAndTheKey) {
       {R"({"connectTimeoutMs": -1})", {}, R"("connectTimeoutMs" must be milliseconds above 0)"},
       {R"({"requestTimeoutMs": 0})", {}, R"("requestTimeoutMs" must be milliseconds above 0)"},
       {R"({"requestTimeoutMs": 1e300})", {}, R"("requestTimeoutMs" must be milliseconds above 0 and at most a day)"},
+      {R"({"pictureCacheMB": 0})", {}, R"("pictureCacheMB" must be megabytes above 0 and at most 1048576)"},
+      {R"({"pictureCacheMB": 2e6})", {}, R"("pictureCacheMB" must be megabytes above 0 and at most 1048576)"},
+      {R"({"pictureCacheMB": "256"})", {}, R"("pictureCacheMB" must be a number)"},
       {R"({"trackerId": "AB-1234567-89"})", {}, R"("trackerId" must be two letters)"},
       {R"({"socialDomain": "https://social.test/"})", {}, R"("socialDomain" must be a domain name)"},
       {R"({"socialDomain": ""})", {}, R"("socialDomain" must be a domain name)"},
