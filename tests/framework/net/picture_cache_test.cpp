@@ -63,9 +63,15 @@ const std::string green = testkit::encodePng(testkit::Pixels::solid(4, 4, 0, 255
 
 TEST(PictureCacheNames, AreOneFileInTheirFolderAndDifferForEveryAddress) {
   const std::string addresses[] = {
-      "http://H/pics/ab/c.png", "http://H/pics/a/bc.png", "http://myflight.json", "http:///myflight.json",
-      "https://H/pics/ab/c.png", "http://H/" + std::string(400, 'x') + ".png", "http://H/../../etc/passwd",
-      std::string("http://H/a\0b.png", 16), "",
+      "http://H/pics/ab/c.png",
+      "http://H/pics/a/bc.png",
+      "http://myflight.json",
+      "http:///myflight.json",
+      "https://H/pics/ab/c.png",
+      "http://H/" + std::string(400, 'x') + ".png",
+      "http://H/../../etc/passwd",
+      std::string("http://H/a\0b.png", 16),
+      "",
   };
   std::vector<std::string> names;
   for (const std::string& address : addresses) {
@@ -145,7 +151,8 @@ TEST_F(PictureCache, PastItsBoundTheLeastRecentlyUsedPictureGoes) {
 
 TEST_F(PictureCache, ADownloadThatIsNoPictureIsNotKeptAndIsFetchedAgain) {
   TestServer server;
-  server.reply("/x.png", [&](size_t index) { return Reply{.body = index == 0 ? std::string("<html>gone</html>") : red}; });
+  server.reply("/x.png",
+               [&](size_t index) { return Reply{.body = index == 0 ? std::string("<html>gone</html>") : red}; });
   const std::string name = pictureCacheName(server.url("/x.png"));
   EXPECT_EQ(fetch(server.url("/x.png")), std::nullopt);
   EXPECT_EQ(document(name), std::nullopt);
