@@ -1,6 +1,16 @@
 #include "host/app_session.h"
 
+// GCC names AddressSanitizer with a macro, clang answers __has_feature: ask both, so a clang
+// sanitizer build runs the early leak check too.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ZT_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -31,7 +41,7 @@ AppSession::~AppSession() {
 }
 
 void checkLeaksWhileDriverLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZT_ADDRESS_SANITIZER)
   __lsan_do_leak_check();
 #endif
 }

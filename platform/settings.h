@@ -35,6 +35,8 @@ struct AppSettings {
   std::optional<std::string> deviceToken;
   std::string caFile;     // a PEM file trusted beside the system's CAs; empty: none
   std::string pushSpool;  // where the push stand-in reads its messages; empty: none
+  // The picture cache's bound: past it the least recently used pictures are removed.
+  double pictureCacheMB = 256;
   double connectTimeoutMs = 15000;
   double requestTimeoutMs = 120000;
   // The advertiser's page that the card stack ad with a web button opens (https).

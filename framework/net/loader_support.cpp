@@ -1,6 +1,8 @@
 #include "framework/net/loader_support.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
@@ -59,6 +61,46 @@ std::string addressFileName(std::string_view url) {
     ++i;
   }
   return out;
+}
+
+namespace {
+
+// FNV-1a with 128 bits, in two 64-bit halves: the prime is 2^88 + 0x13B.
+std::string digest128Hex(std::string_view text) {
+  std::uint64_t hi = 0x6c62272e07bb0142ULL, lo = 0x62b821756295c58dULL;
+  for (unsigned char c : text) {
+    lo ^= c;
+    const std::uint64_t lowPart = (lo & 0xffffffffULL) * 0x13B, highPart = (lo >> 32) * 0x13B;
+    const std::uint64_t newLo = lowPart + (highPart << 32);
+    const std::uint64_t carry = (highPart >> 32) + (newLo < lowPart ? 1 : 0);
+    hi = hi * 0x13B + carry + (lo << 24);
+    lo = newLo;
+  }
+  char out[33];
+  std::snprintf(out, sizeof out, "%016llx%016llx", static_cast<unsigned long long>(hi),
+                static_cast<unsigned long long>(lo));
+  return out;
+}
+
+bool isReadableByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+}
+
+}  // namespace
+
+std::string pictureCacheName(std::string_view url) {
+  constexpr size_t kReadableBytes = 60;
+  std::string readable;
+  const size_t scheme = url.find("://");
+  for (char c : url.substr(scheme == std::string_view::npos ? 0 : scheme + 3))
+    if (isReadableByte(c)) readable += c;
+  if (readable.size() > kReadableBytes) readable.erase(0, readable.size() - kReadableBytes);
+  return std::string(kPictureFolder) + "/" + digest128Hex(url) + "_" + readable;
+}
+
+bool isPictureCacheName(std::string_view name) {
+  const std::string prefix = std::string(kPictureFolder) + "/";
+  return name.starts_with(prefix) && isCacheFileName(name.substr(prefix.size()));
 }
 
 std::shared_ptr<const json> decodeJsonBody(std::string_view body) {

@@ -63,8 +63,19 @@ std::string documentsPath(std::string_view name);
 bool storeDocument(const host::DocumentWriter& writer, std::string_view name, std::string_view bytes,
                    std::string& reason);
 
-// The picture cache rule: every "http://" removed, then every "/" removed. Any thread.
+// The package file rule: every "http://" removed, then every "/" removed. Any thread.
 std::string addressFileName(std::string_view url);
+
+// The picture cache's folder under the documents folder: the app's own documents never
+// share a name with a cached picture.
+inline constexpr std::string_view kPictureFolder = "pictures";
+// The cached picture of an address: "pictures/" + a 128-bit digest of the whole address +
+// "_" + the address's last letters (after its scheme), digits, ".", "-" and "_" (at most 60 of them, so the
+// extension stays readable). Two addresses never share a name by their text alone. Any
+// thread.
+std::string pictureCacheName(std::string_view url);
+// Whether `name` is "pictures/" + one cache file name. Any thread.
+bool isPictureCacheName(std::string_view name);
 
 // The decoded body, or nullptr when it does not decode (a document nested deeper than
 // kMaxJsonDepth included) or is JSON null. Any thread.

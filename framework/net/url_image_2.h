@@ -1,8 +1,10 @@
 // url_image_2: a picture download into the documents folder, once per picture. Its worker
 // returns at once when the file is already stored; otherwise it GETs the address with the
 // plain client (no application headers), requires status 200 and writes the body
-// atomically, so two downloads of one name at once both end with a whole file. Then the
-// node calls back on the application thread and removes itself. Application thread only.
+// atomically, so two downloads of one name at once both end with a whole file. Pictures
+// named by the cache ("pictures/...") are kept only when they decode, and the cache folder
+// is trimmed to its bound, least recently used first. Then the node calls back on the
+// application thread and removes itself. Application thread only.
 #pragma once
 
 #include <functional>
@@ -23,7 +25,7 @@ class url_image_2 : public object {
   // node removes itself.
   using complete_func = std::function<void(bool finished, const std::optional<std::string>& filename)>;
 
-  // `customfilename` missing: the address with every "http://" and then every "/" removed.
+  // `customfilename` missing: the picture cache's name of the address (pictureCacheName).
   static std::shared_ptr<url_image_2> create(std::string url, complete_func completeFunc,
                                              std::optional<std::string> customfilename = std::nullopt) {
     return make<url_image_2>(std::move(url), std::move(completeFunc), std::move(customfilename));

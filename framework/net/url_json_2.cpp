@@ -39,6 +39,9 @@ url_json_2::url_json_2(std::string url, std::string file, complete_func complete
     host::StagedWrite staging = std::move(request->staged);  // removed at the end unless committed
     // A non-2xx answer (an error page, even one in JSON) would replace a good stored feed.
     if (failure || !body || !isSuccessStatus(request->status) || !request->decoded) {
+      // The client's own reason, once for this download; the file, never the address (it
+      // may carry a key).
+      if (failure) log("ERROR: ", filename, " download failed: ", *failure);
       deliver(nullptr);
       return;
     }

@@ -5,12 +5,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include "platform/printable.h"
 #include "platform/web_view.h"
@@ -22,7 +29,10 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr size_t kMaxConfigBytes = size_t{1} << 20;
-constexpr double kMaxTimeoutMs = 86'400'000;  // a day
+// A full system bundle is about 200 KiB; anything far larger is not a CA file.
+constexpr std::uintmax_t kMaxCaFileBytes = std::uintmax_t{16} << 20;
+constexpr double kMaxTimeoutMs = 86'400'000;      // a day
+constexpr double kMaxPictureCacheMB = 1'048'576;  // a terabyte
 
 std::string inQuotes(std::string_view text) { return "\"" + printable(text) + "\""; }
 
@@ -124,13 +134,38 @@ int nesting(std::string_view text) {
   return deepest;
 }
 
+// How many PEM certificates the text holds; the TLS library would otherwise take a file
+// without any in silence and every HTTPS exchange would fail later for no stated reason.
+int pemCertificates(const std::string& text) {
+  BIO* bio = BIO_new_mem_buf(text.data(), static_cast<int>(text.size()));
+  if (!bio) return 0;
+  int count = 0;
+  while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+    X509_free(cert);
+    ++count;
+  }
+  ERR_clear_error();  // the read that ends the loop leaves an error behind
+  BIO_free(bio);
+  return count;
+}
+
 std::string checkCaFile(const std::string& path) {
   if (path.empty()) return {};
+  if (path.find('\0') != std::string::npos) return "must be a path";
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) return "the file " + inQuotes(path) + " does not exist";
   if (!fs::is_regular_file(status)) return inQuotes(path) + " is not a file";
   if (::access(path.c_str(), R_OK) != 0) return "the file " + inQuotes(path) + " cannot be read";
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return "the file " + inQuotes(path) + " cannot be read";
+  if (size == 0) return "the file " + inQuotes(path) + " is empty";
+  if (size > kMaxCaFileBytes) return "the file " + inQuotes(path) + " is larger than 16 MiB";
+  std::ifstream in(path, std::ios::binary);
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (pemCertificates(text) == 0) return "the file " + inQuotes(path) + " holds no PEM certificate";
   return {};
 }
 
@@ -168,6 +203,8 @@ std::string check(const AppSettings& s, std::string_view fileName, const ConfigO
        {std::pair{"connectTimeoutMs", s.connectTimeoutMs}, std::pair{"requestTimeoutMs", s.requestTimeoutMs}})
     if (!(std::isfinite(value) && value > 0 && value <= kMaxTimeoutMs))
       return file + ": \"" + key + "\" must be milliseconds above 0 and at most a day";
+  if (!(std::isfinite(s.pictureCacheMB) && s.pictureCacheMB > 0 && s.pictureCacheMB <= kMaxPictureCacheMB))
+    return file + ": \"pictureCacheMB\" must be megabytes above 0 and at most 1048576";
   return {};
 }
 
@@ -181,8 +218,23 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
     return r;
   };
   if (nesting(text) > 1) return fail(file + ": must be one JSON object of settings, without nested values");
-  json doc = json::parse(text, nullptr, false);
+  // The JSON reader keeps the last of two equal keys in silence; a file that sets one twice
+  // is a mistake like any other, so the first repeated key is named.
+  std::vector<std::string> keys;
+  std::optional<std::string> repeated;
+  const json::parser_callback_t noteKeys = [&](int depth, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::key && depth == 1 && !repeated) {
+      const std::string& key = parsed.get_ref<const std::string&>();
+      if (std::find(keys.begin(), keys.end(), key) != keys.end())
+        repeated = key;
+      else
+        keys.push_back(key);
+    }
+    return true;
+  };
+  json doc = json::parse(text, noteKeys, false);
   if (doc.is_discarded()) return fail(file + ": is not valid JSON");
+  if (repeated) return fail(file + ": the key " + inQuotes(*repeated) + " is set twice");
   if (!doc.is_object()) return fail(file + ": must be one JSON object of settings");
 
   AppSettings& s = r.settings;
@@ -195,6 +247,7 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
       if (key == settingKey) textSlot = &(s.*member);
     double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
                          : key == "requestTimeoutMs" ? &s.requestTimeoutMs
+                         : key == "pictureCacheMB"   ? &s.pictureCacheMB
                                                      : nullptr;
     if (textSlot) {
       if (!value.is_string()) return wrong("a string");

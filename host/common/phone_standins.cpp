@@ -285,8 +285,13 @@ void HostPush::setArrivalCallback(std::function<void(bool openedByUser)> callbac
 }
 
 void HostPush::deliver(std::string json, bool openedByUser) {
-  record_.write(std::string("push: arrived") + (openedByUser ? ", opened by the user, " : " ") +
-                printable(json, Backslash::kept));
+  // A long payload is logged by its start and its length: the message itself is kept whole.
+  constexpr size_t kLoggedBytes = 200;
+  const std::string shown = json.size() <= kLoggedBytes
+                                ? printable(json, Backslash::kept)
+                                : printable(std::string_view(json).substr(0, kLoggedBytes), Backslash::kept) + "... (" +
+                                      std::to_string(json.size()) + " bytes)";
+  record_.write(std::string("push: arrived") + (openedByUser ? ", opened by the user, " : " ") + shown);
   pending_.push_back(std::move(json));
   if (arrival_ && !paused_) {
     const auto callback = arrival_;  // it may replace itself

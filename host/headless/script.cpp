@@ -155,11 +155,26 @@ bool endsWithPng(std::string_view path) {
 
 std::string formatMs(double ms);
 
+// A script's value inside a message: whole up to a few hundred bytes, else its start (cut
+// on a character's first byte) and its length, so a huge line cannot flood the terminal.
+std::string quotedCut(std::string_view text) {
+  constexpr size_t kShownBytes = 200;
+  if (text.size() <= kShownBytes) return "\"" + std::string(text) + "\"";
+  size_t cut = kShownBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + std::string(text.substr(0, cut)) + "\"... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// A push payload a script may give: the push spool's limit of one message.
+constexpr size_t kMaxPushBytes = size_t{64} * 1024;
+
 // Parses the words after the command into `c`; an empty result means the line is good.
 std::string parseArguments(const CommandInfo& info, std::string_view rest, double frameMs, ScriptCommand& c) {
   const std::string usage = "usage: " + std::string(info.usage);
   if (info.shape == Shape::kText) {
     if (rest.empty()) return "\"" + std::string(info.name) + "\" needs an argument (" + usage + ")";
+    if ((info.kind == Kind::kPush || info.kind == Kind::kPushOpen) && rest.size() > kMaxPushBytes)
+      return "\"" + std::string(info.name) + "\" takes at most 65536 bytes of JSON, got " + std::to_string(rest.size());
     c.text = rest;
     if (info.kind == Kind::kText && !splitUtf8(rest, c.characters)) return "\"text\" is not valid UTF-8";
     if (info.kind == Kind::kScreenshot && !endsWithPng(rest))
@@ -178,7 +193,7 @@ std::string parseArguments(const CommandInfo& info, std::string_view rest, doubl
       const std::string_view sensor = rest.empty() ? rest : firstWord(rest, rest);
       const auto* known = std::find_if(std::begin(kSensorNames), std::end(kSensorNames),
                                        [&](const SensorName& n) { return n.name == sensor; });
-      if (known == std::end(kSensorNames)) return "\"" + std::string(sensor) + "\" is not a sensor (" + usage + ")";
+      if (known == std::end(kSensorNames)) return quotedCut(sensor) + " is not a sensor (" + usage + ")";
       c.text = sensor;
       c.sensorType = known->type;
     }
@@ -190,7 +205,7 @@ std::string parseArguments(const CommandInfo& info, std::string_view rest, doubl
   }
   for (std::string_view w : words) {
     double v = 0;
-    if (!parseNumber(w, v)) return "\"" + std::string(w) + "\" is not a number (" + usage + ")";
+    if (!parseNumber(w, v)) return quotedCut(w) + " is not a number (" + usage + ")";
     c.numbers.push_back(v);
   }
   if (info.kind == Kind::kKey && !isWhole(c.numbers[0])) return "the key CODE must be a whole number";
@@ -278,7 +293,7 @@ Script parseScript(std::string_view source, std::string_view name, double frameM
     ScriptCommand c;
     c.line = lineNumber;
     if (info == std::end(kCommands)) {
-      error = "unknown command \"" + std::string(word) + "\"";
+      error = "unknown command " + quotedCut(word);
     } else if (info->kind == Kind::kAdEnd && mode != ScriptMode::ad) {
       // Ending an ad means nothing to the application's own run: better refused than ignored.
       error = "ad-end runs only with --ad";
@@ -433,7 +448,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     case Kind::kLog: return writeLines(c.text, host_.capturedLog().lines(), 0, error);
     case Kind::kExpectLog:
       if (host_.capturedLog().contains(c.text)) return true;
-      error = "expect-log failed: no logged line contains \"" + c.text + "\"";
+      error = "expect-log failed: no logged line contains " + quotedCut(c.text);
       return false;
     case Kind::kSensor: host_.sensors().setValues(c.sensorType, {n[0], n[1], n[2]}); return true;
     case Kind::kPush:

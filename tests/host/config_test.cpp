@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "host/common/config.h"
+#include "host/devserver/certificates.h"
 #include "platform/local_time.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/run_program.h"
@@ -30,8 +31,12 @@ class ConfigTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    std::ofstream(dir_ / "ca.pem") << "-----BEGIN CERTIFICATE-----\n";
-    std::ofstream(dir_ / "other.pem") << "-----BEGIN CERTIFICATE-----\n";
+    // CA files are parsed at start, so these must hold real certificates.
+    devserver::CertificateSet certs;
+    std::string error;
+    ASSERT_TRUE(devserver::makeCertificates((dir_ / "certs").string(), certs, error)) << error;
+    fs::copy_file(certs.caCert, dir_ / "ca.pem");
+    fs::copy_file(certs.selfSignedCert, dir_ / "other.pem");
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
@@ -58,7 +63,7 @@ TEST_F(ConfigTest, AnOptionBeatsTheFileAndTheFileBeatsTheDefault) {
     "baseUrl": "https://backend.test/api/", "adServer": "http://ads.test/", "caFile": ")" +
                                                   path("ca.pem") + R"(",
     "trackerId": "AB-12345678-9", "socialDomain": "m.social.test", "deviceToken": "tok3n",
-    "connectTimeoutMs": 2500, "requestTimeoutMs": 9000.5, "pushSpool": "spool/in"})");
+    "connectTimeoutMs": 2500, "requestTimeoutMs": 9000.5, "pushSpool": "spool/in", "pictureCacheMB": 0.5})");
   const std::string some = write("some.json", R"({"adServer": "https://ads.test/x/", "deviceToken": null})");
   struct Case {
     std::string name, file;
@@ -98,6 +103,8 @@ TEST_F(ConfigTest, AnOptionBeatsTheFileAndTheFileBeatsTheDefault) {
   EXPECT_EQ(s.socialDomain, "m.social.test");
   EXPECT_EQ(s.deviceToken, "tok3n");
   EXPECT_EQ(s.pushSpool, "spool/in");
+  EXPECT_EQ(s.pictureCacheMB, 0.5);
+  EXPECT_EQ(AppSettings{}.pictureCacheMB, 256);
   EXPECT_EQ(s.connectTimeoutMs, 2500);
   EXPECT_EQ(s.requestTimeoutMs, 9000.5);
   const HttpSettings http = httpSettingsFor(s);
@@ -118,6 +125,9 @@ TEST_F(ConfigTest, BadFilesAndValuesAreRefusedNamingTheFileAndTheKey) {
   ::chmod(write("locked.json", "{}").c_str(), 0);
   const bool root = ::geteuid() == 0;
   fs::create_directories(dir_ / "folder.pem");
+  // A CA file of 2 GB costs no disk: the file is sparse.
+  const std::string huge = write("huge.pem", "");
+  fs::resize_file(huge, std::uintmax_t{2} << 30);
   struct Case {
     std::string text;  // written to c.json, the file read unless `file` names another
     ConfigOverrides overrides;
@@ -143,9 +153,21 @@ TEST_F(ConfigTest, BadFilesAndValuesAreRefusedNamingTheFileAndTheKey) {
       {R"({"caFile": "missing.pem"})", {}, R"("FILE": "caFile" the file "missing.pem" does not exist)"},
       {"{}", {.caFile = "missing.pem"}, R"(--ca-file: the file "missing.pem" does not exist)"},
       {"{}", {.caFile = path("folder.pem")}, "is not a file"},
+      {"{}", {.caFile = write("empty.pem", "")}, R"(--ca-file: the file ")" + path("empty.pem") + R"(" is empty)"},
+      {"{}", {.caFile = write("text.pem", "not a certificate\n")}, "holds no PEM certificate"},
+      {"{}", {.caFile = write("cut.pem", "-----BEGIN CERTIFICATE-----\nMIIB\n")}, "holds no PEM certificate"},
+      {"{}", {.caFile = "/dev/zero"}, R"(--ca-file: "/dev/zero" is not a file)"},
+      {"{}", {.caFile = huge}, "is larger than 16 MiB"},
+      {R"({"caFile": "ca.pem\u0000x"})", {}, R"("FILE": "caFile" must be a path)"},
+      {R"({"baseUrl": "https://a.test/", "trackerId": "AB-12345678-9", "baseUrl": "https://b.test/"})",
+       {},
+       R"(configuration "FILE": the key "baseUrl" is set twice)"},
       {R"({"connectTimeoutMs": -1})", {}, R"("connectTimeoutMs" must be milliseconds above 0)"},
       {R"({"requestTimeoutMs": 0})", {}, R"("requestTimeoutMs" must be milliseconds above 0)"},
       {R"({"requestTimeoutMs": 1e300})", {}, R"("requestTimeoutMs" must be milliseconds above 0 and at most a day)"},
+      {R"({"pictureCacheMB": 0})", {}, R"("pictureCacheMB" must be megabytes above 0 and at most 1048576)"},
+      {R"({"pictureCacheMB": 2e6})", {}, R"("pictureCacheMB" must be megabytes above 0 and at most 1048576)"},
+      {R"({"pictureCacheMB": "256"})", {}, R"("pictureCacheMB" must be a number)"},
       {R"({"trackerId": "AB-1234567-89"})", {}, R"("trackerId" must be two letters)"},
       {R"({"socialDomain": "https://social.test/"})", {}, R"("socialDomain" must be a domain name)"},
       {R"({"socialDomain": ""})", {}, R"("socialDomain" must be a domain name)"},

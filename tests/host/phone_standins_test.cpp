@@ -313,6 +313,14 @@ TEST_F(PhoneStandIns, EachSpoolFileIsDeliveredOnceInNameOrder) {
   EXPECT_TRUE(push.takePending().empty());
   EXPECT_TRUE(logged(R"(push: arrived, opened by the user, {"alert":"opened"})"));
 
+  // A long payload is kept whole but logged by its start and its length.
+  const std::string big = R"({"alert":")" + std::string(60000, 'w') + R"("})";
+  writeFile("7.json", big);
+  EXPECT_EQ(push.pollSpool(), 1u);
+  EXPECT_EQ(push.takePending(), std::vector<std::string>{big});
+  EXPECT_TRUE(logged("push: arrived " + big.substr(0, 200) + "... (60012 bytes)"));
+  EXPECT_FALSE(logged(std::string(300, 'w'))) << "the payload is not logged whole";
+
   // Polled by the clock: not again within the interval.
   writeFile("5.json", "{}");
   push.poll(1000);

@@ -300,6 +300,30 @@ TEST(ScriptParse, MessagesShowControlAndStrayBytesEscaped) {
   }
 }
 
+TEST(ScriptParse, HugeValuesAreRefusedAndQuotedOnlyByTheirStart) {
+  const std::string payload = "{\"a\": \"" + std::string(100'000, 'x') + "\"}";
+  const std::string atLimit = "{\"a\": \"" + std::string(65536 - 9, 'y') + "\"}";
+  ASSERT_EQ(atLimit.size(), 65536u);
+  const Script s = parseScript("wait 1\npush " + payload + "\npush-open " + payload + "\npush " + atLimit + "\n" +
+                                   std::string(1'000'000, 'z') + "\ntap 1 " + std::string(1'000'000, '7') + "q",
+                               "t.txt");
+  ASSERT_EQ(s.errors.size(), 4u);
+  EXPECT_EQ(s.errors[0], "t.txt:2: \"push\" takes at most 65536 bytes of JSON, got 100009");
+  EXPECT_EQ(s.errors[1], "t.txt:3: \"push-open\" takes at most 65536 bytes of JSON, got 100009");
+  EXPECT_EQ(s.errors[2], "t.txt:5: unknown command \"" + std::string(200, 'z') + "\"... (1000000 bytes)");
+  EXPECT_EQ(s.errors[3],
+            "t.txt:6: \"" + std::string(200, '7') + "\"... (1000001 bytes) is not a number (usage: tap X Y)");
+  ASSERT_EQ(s.commands.size(), 2u) << "the spool's limit itself is taken";
+  EXPECT_EQ(s.commands[1].text, atLimit);
+  // A cut never splits a character.
+  std::string accents = "a", shown = "a";
+  for (int i = 0; i < 300; ++i) accents += "\xc3\xa9";
+  for (int i = 0; i < 99; ++i) shown += "\xc3\xa9";
+  const Script utf8 = parseScript(accents, "t.txt");
+  ASSERT_EQ(utf8.errors.size(), 1u);
+  EXPECT_EQ(utf8.errors[0], "t.txt:1: unknown command \"" + shown + "\"... (601 bytes)");
+}
+
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   for (const char* source : {"", "\n\n", "# only\n  # comments\n", "   \t\r\n"}) {
     const Script s = parseScript(source);

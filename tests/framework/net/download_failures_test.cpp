@@ -85,7 +85,9 @@ const std::vector<FailureKind>& failureKinds() {
       {"AcceptsAndNeverAnswers", [](Servers& s) { return scripted(s, {RawServer::hold()}); }, Answer::transport},
       {"OneBytePerSecond",
        [](Servers& s) { return scripted(s, RawServer::trickle("Content-Length: 20\r\n", std::string(20, ' '), 1000)); },
-       Answer::transport},
+       Answer::transport, 0, "",
+       // The server stalls on purpose, so a short low-speed limit is what ends the exchange.
+       [](host::HttpSettings& h) { h.lowSpeedSeconds = 1; }},
       {"SelfSignedCertificate", [](Servers& s) { return served(s, Reply{.body = "{}"}, TestServer::Tls::selfSigned); },
        Answer::transport},
       {"WrongHostName", [](Servers& s) { return served(s, Reply{.body = "{}"}, TestServer::Tls::wrongHost); },
@@ -159,6 +161,22 @@ TEST_P(DownloadFailures, GiveTheExactCallbacksAndLogLinesAndLeaveStoredFilesAlon
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "url_zip_object2:new(" + url + ")");
   lines.erase(lines.begin());
+  if (kind.answer == Answer::transport) {
+    // The feed names the client's reason once, by its file (the address may carry a key).
+    const std::string feedPrefix = "ERROR: feed.json download failed: ";
+    const auto feedLine =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(feedPrefix); });
+    ASSERT_NE(feedLine, lines.end()) << ::testing::PrintToString(lines);
+    const std::string feedError = feedLine->substr(feedPrefix.size());
+    lines.erase(feedLine);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(feedPrefix); }), 0);
+    const std::string zipPrefix = "ERROR: url_zip_object_2 got response: ";
+    for (const std::string& line : lines)
+      if (line.starts_with(zipPrefix)) {
+        EXPECT_EQ(withoutDigits(feedError), withoutDigits(line.substr(zipPrefix.size())));
+      }
+  }
   if (whole) {
     EXPECT_EQ(lines, std::vector<std::string>{});
   } else {
@@ -196,6 +214,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DownloadFailures, ::testing::ValuesIn(failureKin
                          });
 
 class TrustedTls : public testkit::LoaderTest {};
+
+TEST_F(TrustedTls, ACertificateTheCaFileDoesNotSignIsLoggedOncePerFeedWithTheClientsReason) {
+  host().http().settings.extraCaFile = testkit::TestCertificates::get().caCert;
+  TestServer server(TestServer::Tls::selfSigned);
+  server.reply("/x", Reply{.body = "{\"a\": 1}"});
+  int done = 0;
+  for (const char* name : {"feed.json", "other.json"})
+    root->add(url_json_2::create(server.url("/x"), name, [&](std::shared_ptr<const json> doc) {
+      EXPECT_FALSE(doc);
+      ++done;
+    }));
+  ASSERT_TRUE(runUntil([&] { return done == 2; }));
+  runFor(30);
+  for (const std::string name : {"feed.json", "other.json"}) {
+    const std::vector<std::string> lines = logLines();
+    const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.starts_with("ERROR: " + name + " download failed: SSL certificate problem: ");
+    });
+    EXPECT_EQ(count, 1) << name << ::testing::PrintToString(lines);
+  }
+}
 
 TEST_F(TrustedTls, TheSameServersSucceedOnceTheirCertificateIsTrusted) {
   const auto& certs = testkit::TestCertificates::get();

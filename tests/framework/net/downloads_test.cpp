@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "framework/net/loader_support.h"
 #include "framework/net/url_image_2.h"
 #include "framework/net/url_json_2.h"
 #include "framework/net/url_zip_object_2.h"
@@ -27,7 +28,8 @@ TEST_F(Downloads, AStoredPictureIsNeverFetchedAgain) {
   TestServer server;
   server.reply("/img/a.png", Reply{.body = "new bytes"});
   const std::string url = server.url("/img/a.png");
-  const std::string name = "127.0.0.1:" + std::to_string(server.port()) + "imga.png";
+  const std::string name = pictureCacheName(url);
+  std::filesystem::create_directories(documentPath("pictures"));
   storeDocument(name, "stored bytes");
   std::vector<std::pair<bool, std::optional<std::string>>> seen;
   auto loader = root->add(url_image_2::create(
@@ -143,12 +145,13 @@ TEST_F(Downloads, FileNamesOutsideTheDocumentsFolderAreRefusedWithoutARequest) {
     for (auto& child : root->children) child->removeSelf();
     frame();
   }
-  // The address rule can give a bad name too.
+  // The picture cache's rule names every address inside its folder, even one of no host,
+  // whose download then fails without a request.
   std::vector<std::string> seen;
   root->add(url_image_2::create("http://", [&](bool finished, const std::optional<std::string>& file) {
     seen.push_back(std::string(finished ? "true," : "false,") + file.value_or("-"));
   }));
-  frame();
+  ASSERT_TRUE(runUntil([&] { return !seen.empty(); }));
   EXPECT_EQ(seen, std::vector<std::string>{"true,-"});
   EXPECT_EQ(server.connections(), 0u);
 }

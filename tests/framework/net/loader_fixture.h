@@ -1,5 +1,5 @@
 // The fixture of the loader tests: a scene whose root holds the loaders, a clean documents
-// folder, short client limits (so failures end within a couple of seconds), the real-time
+// folder, short client time-outs (so failures end within a few seconds), the real-time
 // frame driver, and a tear-down that waits until every worker of the test has ended (so no
 // thread outlives the servers and globals it was started with). Application thread only.
 #pragma once
@@ -34,7 +34,9 @@ class LoaderTest : public FrameworkTest {
     s.connectTimeoutMs = 2000;
     s.totalTimeoutMs = kTotalTimeoutMs;
     s.lowSpeedBytesPerSecond = 100;
-    s.lowSpeedSeconds = 2;  // 1 s starved busy sanitizer runs of loopback transfers
+    // Generous: a loaded machine under a sanitizer can pause a loopback transfer for
+    // seconds. A test of the low-speed limit sets a short one beside a server that stalls.
+    s.lowSpeedSeconds = 60;
     s.maxBodyBytes = size_t{8} << 20;
     s.extraCaFile.clear();
     host().workers().maxThreads = 64;
