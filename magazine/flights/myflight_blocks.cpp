@@ -16,6 +16,7 @@
 #include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
+#include "framework/draw/text_fit.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/focusable.h"
 #include "framework/widgets/scrollable.h"
@@ -205,10 +206,18 @@ void myflight::buildMainBlock(build_state& b) {
   const auto [city, airport] = cityAndAirport(f, b.english);
   b.city = city;
   note(city);
-  if (auto t = addText(*mainBlock, "<b>" + esc(city) + "</b>", 42, y)) y += t->height();
+  // The city, the airport and each airline's name take one line at most, cut with "...".
+  const double lineWidth = screenWidth - 60;
+  host::Fonts* fonts = host::platform().fonts;
+  const host::FontRef bold = fonts ? fonts->copyWithStyle(shell.kit.roboto_regular, host::kFontBold) : nullptr;
+  const auto thinLine = [&](const std::string& s) {
+    return esc(fitLaidOutLine(s, lineWidth, 20, shell.kit.roboto_thin));
+  };
+  if (auto t = addText(*mainBlock, "<b>" + esc(fitLaidOutLine(city, lineWidth, 42, bold)) + "</b>", 42, y))
+    y += t->height();
   if (!airport.empty()) {
     note(airport);
-    if (auto t = addText(*mainBlock, esc(airport), 20, y, "", 0)) y += t->height();
+    if (auto t = addText(*mainBlock, thinLine(airport), 20, y, "", 0)) y += t->height();
   }
   if (auto sched = flight_record::timesOf(f).scheduled) {
     note(*sched);
@@ -262,11 +271,11 @@ void myflight::buildMainBlock(build_state& b) {
     animator::timer(*block, kRotationMs, [this, block] { rotateNumbers(block); });
   }
   y += numberHeight;
-  std::string operated = "<b>" + esc(tx.serving) + ":</b> " + esc(jsonv::text(f, "airline_name", ""));
+  std::string operated = "<b>" + esc(tx.serving) + ":</b> " + thinLine(jsonv::text(f, "airline_name", ""));
   std::string operatedPlain = tx.serving + ": " + jsonv::text(f, "airline_name", "");
   if (const nlohmann::json* shared = jsonv::member(f, "shared"); shared && shared->is_array()) {
     for (const nlohmann::json& s : *shared) {
-      operated += ", " + esc(jsonv::text(s, "name", ""));
+      operated += ", " + thinLine(jsonv::text(s, "name", ""));
       operatedPlain += ", " + jsonv::text(s, "name", "");
       note(noBlanks(jsonv::text(s, "code", "")) + " " + jsonv::text(s, "number", ""));
     }
