@@ -20,6 +20,7 @@ std::string fitOneLine(std::string_view plain, double widthPx, double fontsize, 
 
 // The same for a field laid out as HTML at `widthPx` and `fontsize` before doubling: small
 // sizes are measured as they are laid out, at twice the size and width (smallTextDoubles).
-std::string fitLaidOutLine(std::string_view plain, double widthPx, double fontsize, const host::FontRef& face = nullptr);
+std::string fitLaidOutLine(std::string_view plain, double widthPx, double fontsize,
+                           const host::FontRef& face = nullptr);
 
 }  // namespace zt

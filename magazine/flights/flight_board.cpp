@@ -367,7 +367,11 @@ bool flight_board::fillPanel(board_row& r) {
   }
   // Each airline's name at most one line of the operator text.
   const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_regular.title.face};
-  const auto airline = [&](const std::string& name) { return esc(fitLaidOutLine(name, 600, 36, faces.normal)); };
+  const std::string serving = (tt ? tt->flight.serving : "") + ": ";
+  const double servingPx = host::platform().fonts ? host::platform().fonts->measure(serving, faces.bold, 36).width : 0;
+  const auto airline = [&](const std::string& name) {
+    return esc(fitLaidOutLine(name, 600 - servingPx, 36, faces.normal));
+  };
   std::string op = "<b>" + esc(tt ? tt->flight.serving : "") + ":</b> " + airline(textOr(rec, "airline_name"));
   if (rec.is_object() && rec.contains("shared") && rec["shared"].is_array()) {
     for (const nlohmann::json& s : rec["shared"]) op += ", " + airline(textOr(s, "name"));

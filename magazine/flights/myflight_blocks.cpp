@@ -58,6 +58,15 @@ std::string noBlanks(std::string s) {
 }
 
 std::string esc(const std::string& s) { return string::markupEscaped(s); }
+
+// `value` cut with "..." so that `label` (in `labelFace`) and it share one line of `width`.
+std::string fitAfterLabel(const std::string& label, const host::FontRef& labelFace, const std::string& value,
+                          double width, double size, const host::FontRef& valueFace) {
+  const double factor = smallTextDoubles(size) ? 2 : 1;
+  host::Fonts* fonts = host::platform().fonts;
+  const double labelPx = fonts ? fonts->measure(label, labelFace, size * factor).width / factor : 0;
+  return fitLaidOutLine(value, width - labelPx, size, valueFace);
+}
 }  // namespace
 
 struct myflight::build_state {
@@ -271,7 +280,10 @@ void myflight::buildMainBlock(build_state& b) {
     animator::timer(*block, kRotationMs, [this, block] { rotateNumbers(block); });
   }
   y += numberHeight;
-  std::string operated = "<b>" + esc(tx.serving) + ":</b> " + thinLine(jsonv::text(f, "airline_name", ""));
+  const host::FontRef boldThin = fonts ? fonts->copyWithStyle(shell.kit.roboto_thin, host::kFontBold) : nullptr;
+  std::string operated = "<b>" + esc(tx.serving) + ":</b> " +
+                         esc(fitAfterLabel(tx.serving + ": ", boldThin, jsonv::text(f, "airline_name", ""), lineWidth,
+                                           20, shell.kit.roboto_thin));
   std::string operatedPlain = tx.serving + ": " + jsonv::text(f, "airline_name", "");
   if (const nlohmann::json* shared = jsonv::member(f, "shared"); shared && shared->is_array()) {
     for (const nlohmann::json& s : *shared) {
@@ -425,7 +437,9 @@ void myflight::buildWeatherBlock(build_state& b) {
   if (weather && weather->is_object()) {
     weatherBlock = body->add(object::create("Weather info"));
     note(tx.destination_weather + ": " + weatherCity);
-    if (auto t = addText(*weatherBlock, esc(tx.destination_weather) + ": " + esc(weatherCity), 24, y)) y += t->height();
+    const std::string shownCity = fitAfterLabel(tx.destination_weather + ": ", shell.kit.roboto_regular, weatherCity,
+                                                screenWidth - 60, 24, shell.kit.roboto_regular);
+    if (auto t = addText(*weatherBlock, esc(tx.destination_weather) + ": " + esc(shownCity), 24, y)) y += t->height();
     int hour = 0;
     localMinutesNow(&hour);
     if (const nlohmann::json* c = jsonv::member(*weather, "code")) {
