@@ -394,9 +394,9 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   const nlohmann::json& stop = (*jsonv::member(record, "stopovers"))[0];
   std::optional<std::string> name = jsonv::text(stop, english ? "name_en" : "name_ee");
   if (!name) name = jsonv::text(stop, english ? "name_ee" : "name_en");
-  // One line at most the summary's width (drawn at twice the size), cut with "...".
+  // One line at most the screen's width (drawn at twice the size), cut with "...".
   const auto oneLine = [&](const std::string& plain, double sizePx, const host::FontRef& face) {
-    return fitOneLine(plain, 2 * kSummaryWidth, sizePx, face);
+    return fitOneLine(plain, 2 * screenWidth, sizePx, face);
   };
   if (name)
     place(

@@ -67,8 +67,8 @@ TEST_F(TextFit, AFittingTextStaysWholeAndARowTooNarrowForOneLetterShowsTheEllips
 TEST_F(TextFit, AFittedFieldLaidOutAsHtmlIsOneLineAtBothSizes) {
   for (const double size : {21.0, 26.0}) {  // doubled for the layout, and not
     const std::string city = repeated("Amsterdam Schiphol ", 5000);
-    const html_text_request request{.width = 200, .color = -1.0, .fontsize = size, .fonts = regular(),
-                                    .doubled = smallTextDoubles(size)};
+    const html_text_request request{
+        .width = 200, .color = -1.0, .fontsize = size, .fonts = regular(), .doubled = smallTextDoubles(size)};
     auto one = layoutHtmlText("Riga", request);
     auto cut = layoutHtmlText(fitLaidOutLine(city, 200, size, regular()), request);
     ASSERT_EQ(cut->identifier, "Text") << size;
