@@ -12,6 +12,8 @@
 namespace zt {
 namespace {
 
+double bitmapBytesMade = 0;
+
 // One picture of `rows` rows of the layout from row `top` on, drawn into a bitmap of its
 // own and shown at the node's scale with its centre at `centreY` of the node.
 void addPicture(text_block& node, const picture2& picture, int widthPx, int top, int rows, double offsetY,
@@ -21,6 +23,7 @@ void addPicture(text_block& node, const picture2& picture, int widthPx, int top,
     log("ERROR: text bitmap could not be made: ", widthPx, "x", rows);
     return;
   }
+  bitmapBytesMade += static_cast<double>(widthPx) * rows * 4;
   // Whole rows at whole-pixel offsets: each strip holds exactly the pixels the one tall
   // picture would hold there, so neighbouring strips join without a seam.
   picture.renderToBitmap(*bitmap, 0, offsetY - top);
@@ -56,10 +59,19 @@ void scheduleStrip(text_block* node, const std::shared_ptr<const strip_plan>& pl
 
 }  // namespace
 
+double textBitmapBytesMade() { return bitmapBytesMade; }
+
 std::shared_ptr<text_block> textBlockOfPicture(std::shared_ptr<const picture2> picture, double textScale,
                                                double offsetY) {
   const int widthPx = std::max(1, numbers::clampedInt(std::ceil(picture->getWidth())));
   const int heightPx = std::max(1, numbers::clampedInt(std::ceil(picture->getHeight())));
+  if (static_cast<double>(widthPx) * heightPx * 4 > kTextBitmapMaxBytes) {
+    log("ERROR: text bitmaps over the size limit, not drawn: ", widthPx, "x", heightPx);
+    auto failed = text_block::create("Failed text", -1, -1);
+    failed->textScale = textScale;
+    failed->layoutHeight = picture->getHeight();
+    return failed;
+  }
   const bool strips = heightPx > image::kMaxSidePx;
   auto node = text_block::create(strips ? "Texts" : "Text", widthPx * textScale, heightPx * textScale);
   node->textScale = textScale;

@@ -19,7 +19,8 @@ namespace zt {
 // `textScale`), its own scale stays 1, and the pictures are its children at `textScale`,
 // so a caller places and measures it like any node. Named "Text" (one picture), "Texts"
 // (strips, added one per 100 ms by timers of its own: removing it stops them) or
-// "Failed text" (nothing to draw; screen-sized, and, as a plain node, it takes no presses).
+// "Failed text" (nothing to draw; screen-sized, and, as a plain node, it takes no presses:
+// an empty text, or one whose bitmaps would pass kTextBitmapMaxBytes).
 class text_block : public object {
  public:
   static std::shared_ptr<text_block> create(std::string name, double width, double height) {
@@ -55,6 +56,13 @@ constexpr bool smallTextDoubles(double fontsize) { return fontsize <= 24; }
 
 inline constexpr double kTextStripMaxPx = 1024;
 inline constexpr double kTextStripIntervalMs = 100;
+// The most bytes (width x height x 4) one text's bitmaps may take together: room for many
+// screens of an article (a doubled 960 px wide layout 8,738 rows tall), while a feed field
+// thousands of letters long gives "Failed text" and a log line instead of hundreds of MB.
+inline constexpr double kTextBitmapMaxBytes = 32.0 * 1024 * 1024;
+
+// The bytes of every text bitmap made so far, strips included (diagnostics and tests).
+double textBitmapBytesMade();
 
 // Lays `html` out and returns its node, "Failed text" or nothing (see `on_empty`). A width
 // or size that is not a finite positive number is logged and treated as empty.

@@ -15,6 +15,7 @@
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
 #include "framework/draw/text.h"
+#include "framework/draw/text_fit.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/carousel_vertical.h"
 #include "framework/widgets/scrollable.h"
@@ -393,7 +394,13 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   const nlohmann::json& stop = (*jsonv::member(record, "stopovers"))[0];
   std::optional<std::string> name = jsonv::text(stop, english ? "name_en" : "name_ee");
   if (!name) name = jsonv::text(stop, english ? "name_ee" : "name_en");
-  if (name) place(halfScaled(text::create(cityOf(*name), 2 * 60 * s, thin, std::string(kWhiteText))));
+  // One line at most the screen's width (drawn at twice the size), cut with "...".
+  const auto oneLine = [&](const std::string& plain, double sizePx, const host::FontRef& face) {
+    return fitOneLine(plain, 2 * screenWidth, sizePx, face);
+  };
+  if (name)
+    place(
+        halfScaled(text::create(oneLine(cityOf(*name), 2 * 60 * s, thin), 2 * 60 * s, thin, std::string(kWhiteText))));
 
   // The gate, or else the belt.
   auto placeLine = [&](const std::string& label, const std::string& sep, const std::string& value) {
@@ -422,7 +429,8 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
 
   const std::optional<std::string> remark = flight_record::remarkFor(record, t.id);
   if (remark) {
-    place(halfScaled(text::create(string::uppercase(*remark), 2 * 36, regular, std::string(kRemarkColour))));
+    place(halfScaled(text::create(oneLine(string::uppercase(*remark), 2 * 36, regular), 2 * 36, regular,
+                                  std::string(kRemarkColour))));
   } else if (direction != flight_record::direction::none) {
     const std::optional<std::string> when = flight_record::timesOf(record).expected;
     if (when) {

@@ -17,6 +17,7 @@
 #include "framework/draw/image_ref.h"
 #include "framework/draw/rectangle.h"
 #include "framework/draw/text.h"
+#include "framework/draw/text_fit.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/flights/flight_record.h"
@@ -250,11 +251,14 @@ void flight_board::buildRow(board_row& r) {
   if (!place.empty()) {
     const size_t dash = place.find('-');
     const std::string city = place.substr(0, dash);
-    r.city = r.add(shell.kit.createText(esc(city), 320, -1.0, 26, shell.kit.font.roboto_regular.title.face));
+    // One line each: a feed text thousands of letters long ends in "..." at the row's edge.
+    const host::FontRef regular = shell.kit.font.roboto_regular.title.face;
+    const host::FontRef light = shell.kit.font.roboto_light.title.face;
+    r.city = r.add(shell.kit.createText(esc(fitLaidOutLine(city, 320, 26, regular)), 320, -1.0, 26, regular));
     placeLeft(*r.city, left + 170, -12);
     if (dash != std::string::npos && dash + 1 < place.size()) {
-      r.airport = r.add(
-          shell.kit.createText(esc(place.substr(dash + 1)), 200, -1.0, 21, shell.kit.font.roboto_light.title.face));
+      const std::string airport = fitLaidOutLine(std::string_view(place).substr(dash + 1), 200, 21, light);
+      r.airport = r.add(shell.kit.createText(esc(airport), 200, -1.0, 21, light));
       placeLeft(*r.airport, left + 170, 20);
     }
   }
@@ -361,11 +365,17 @@ bool flight_board::fillPanel(board_row& r) {
     placeLeft(*r.date, left, dateY);
     operatorLeft = left + r.date->width() + 8;
   }
-  std::string op = "<b>" + esc(tt ? tt->flight.serving : "") + ":</b> " + esc(textOr(rec, "airline_name"));
-  if (rec.is_object() && rec.contains("shared") && rec["shared"].is_array()) {
-    for (const nlohmann::json& s : rec["shared"]) op += ", " + esc(textOr(s, "name"));
-  }
+  // Each airline's name at most one line of the operator text.
   const host::FontPair faces{shell.kit.font.roboto_light.title.face, shell.kit.font.roboto_regular.title.face};
+  const std::string serving = (tt ? tt->flight.serving : "") + ": ";
+  const double servingPx = host::platform().fonts ? host::platform().fonts->measure(serving, faces.bold, 36).width : 0;
+  const auto airline = [&](const std::string& name) {
+    return esc(fitLaidOutLine(name, 600 - servingPx, 36, faces.normal));
+  };
+  std::string op = "<b>" + esc(tt ? tt->flight.serving : "") + ":</b> " + airline(textOr(rec, "airline_name"));
+  if (rec.is_object() && rec.contains("shared") && rec["shared"].is_array()) {
+    for (const nlohmann::json& s : rec["shared"]) op += ", " + airline(textOr(s, "name"));
+  }
   r.serving = panel.add(shell.kit.createText(op, 600, -1.0, 36, faces));
   r.serving->scale.x = r.serving->scale.x * 0.5;
   r.serving->scale.y = r.serving->scale.y * 0.5;

@@ -16,6 +16,7 @@
 #include "framework/draw/html_text.h"
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
+#include "framework/draw/text_fit.h"
 #include "framework/widgets/button.h"
 #include "framework/widgets/focusable.h"
 #include "framework/widgets/scrollable.h"
@@ -57,6 +58,15 @@ std::string noBlanks(std::string s) {
 }
 
 std::string esc(const std::string& s) { return string::markupEscaped(s); }
+
+// `value` cut with "..." so that `label` (in `labelFace`) and it share one line of `width`.
+std::string fitAfterLabel(const std::string& label, const host::FontRef& labelFace, const std::string& value,
+                          double width, double size, const host::FontRef& valueFace) {
+  const double factor = smallTextDoubles(size) ? 2 : 1;
+  host::Fonts* fonts = host::platform().fonts;
+  const double labelPx = fonts ? fonts->measure(label, labelFace, size * factor).width / factor : 0;
+  return fitLaidOutLine(value, width - labelPx, size, valueFace);
+}
 }  // namespace
 
 struct myflight::build_state {
@@ -205,10 +215,18 @@ void myflight::buildMainBlock(build_state& b) {
   const auto [city, airport] = cityAndAirport(f, b.english);
   b.city = city;
   note(city);
-  if (auto t = addText(*mainBlock, "<b>" + esc(city) + "</b>", 42, y)) y += t->height();
+  // The city, the airport and each airline's name take one line at most, cut with "...".
+  const double lineWidth = screenWidth - 60;
+  host::Fonts* fonts = host::platform().fonts;
+  const host::FontRef bold = fonts ? fonts->copyWithStyle(shell.kit.roboto_regular, host::kFontBold) : nullptr;
+  const auto thinLine = [&](const std::string& s) {
+    return esc(fitLaidOutLine(s, lineWidth, 20, shell.kit.roboto_thin));
+  };
+  if (auto t = addText(*mainBlock, "<b>" + esc(fitLaidOutLine(city, lineWidth, 42, bold)) + "</b>", 42, y))
+    y += t->height();
   if (!airport.empty()) {
     note(airport);
-    if (auto t = addText(*mainBlock, esc(airport), 20, y, "", 0)) y += t->height();
+    if (auto t = addText(*mainBlock, thinLine(airport), 20, y, "", 0)) y += t->height();
   }
   if (auto sched = flight_record::timesOf(f).scheduled) {
     note(*sched);
@@ -262,11 +280,14 @@ void myflight::buildMainBlock(build_state& b) {
     animator::timer(*block, kRotationMs, [this, block] { rotateNumbers(block); });
   }
   y += numberHeight;
-  std::string operated = "<b>" + esc(tx.serving) + ":</b> " + esc(jsonv::text(f, "airline_name", ""));
+  const host::FontRef boldThin = fonts ? fonts->copyWithStyle(shell.kit.roboto_thin, host::kFontBold) : nullptr;
+  std::string operated = "<b>" + esc(tx.serving) + ":</b> " +
+                         esc(fitAfterLabel(tx.serving + ": ", boldThin, jsonv::text(f, "airline_name", ""), lineWidth,
+                                           20, shell.kit.roboto_thin));
   std::string operatedPlain = tx.serving + ": " + jsonv::text(f, "airline_name", "");
   if (const nlohmann::json* shared = jsonv::member(f, "shared"); shared && shared->is_array()) {
     for (const nlohmann::json& s : *shared) {
-      operated += ", " + esc(jsonv::text(s, "name", ""));
+      operated += ", " + thinLine(jsonv::text(s, "name", ""));
       operatedPlain += ", " + jsonv::text(s, "name", "");
       note(noBlanks(jsonv::text(s, "code", "")) + " " + jsonv::text(s, "number", ""));
     }
@@ -416,7 +437,9 @@ void myflight::buildWeatherBlock(build_state& b) {
   if (weather && weather->is_object()) {
     weatherBlock = body->add(object::create("Weather info"));
     note(tx.destination_weather + ": " + weatherCity);
-    if (auto t = addText(*weatherBlock, esc(tx.destination_weather) + ": " + esc(weatherCity), 24, y)) y += t->height();
+    const std::string shownCity = fitAfterLabel(tx.destination_weather + ": ", shell.kit.roboto_regular, weatherCity,
+                                                screenWidth - 60, 24, shell.kit.roboto_regular);
+    if (auto t = addText(*weatherBlock, esc(tx.destination_weather) + ": " + esc(shownCity), 24, y)) y += t->height();
     int hour = 0;
     localMinutesNow(&hour);
     if (const nlohmann::json* c = jsonv::member(*weather, "code")) {

@@ -168,5 +168,44 @@ TEST_F(HtmlText, AnEmptyTextOrANarrowWidthGivesNoNodeOrAFailedTextThatDrawsNothi
   EXPECT_TRUE(logged("ERROR: text not laid out: width nan, size 20")) << ::testing::PrintToString(logLines());
 }
 
+TEST_F(HtmlText, BitmapsPastTheAreaLimitGiveFailedTextAndALogLineInsteadOfPixels) {
+  struct Case {
+    double width, height;
+    const char* name;
+  };
+  // 32 MiB is 1024 x 8192 x 4 bytes; one row more, or a wide layout of fewer rows, passes it.
+  for (const Case c : {Case{1024, 8192, "Texts"}, Case{1024, 8193, "Failed text"}, Case{4096, 2049, "Failed text"},
+                       Case{2000, 2000, "Text"}, Case{1023.5, 8192, "Texts"}}) {
+    clearLog();
+    const double before = textBitmapBytesMade();
+    auto node = root->add(textBlockOfPicture(blank(c.width, c.height), 0.5));
+    runMs(100.0 * 9 + 50);
+    EXPECT_EQ(node->identifier, c.name) << c.width << "x" << c.height;
+    if (std::string(c.name) == "Failed text") {
+      EXPECT_TRUE(node->children.empty());
+      EXPECT_EQ(textBitmapBytesMade(), before) << "no bitmap made";
+      EXPECT_TRUE(logged("ERROR: text bitmaps over the size limit, not drawn: " +
+                         std::to_string(int(std::ceil(c.width))) + "x" + std::to_string(int(c.height))))
+          << ::testing::PrintToString(logLines());
+    } else {
+      EXPECT_EQ(textBitmapBytesMade() - before, std::ceil(c.width) * c.height * 4) << c.width << "x" << c.height;
+      EXPECT_TRUE(logLines().empty()) << ::testing::PrintToString(logLines());
+    }
+    node->removeSelf();
+  }
+
+  // A real text thousands of letters long, laid out doubled across the screen.
+  std::string letters;
+  while (letters.size() < 60000) letters += "Lennujaam Tallinn ";
+  const html_text_request request{.width = 480, .color = -1.0, .fontsize = 20, .fonts = regular(), .doubled = true};
+  clearLog();
+  auto failed = layoutHtmlText(letters, request);
+  EXPECT_EQ(failed->identifier, "Failed text");
+  EXPECT_EQ(failed->string, letters) << "the text it was made from, as for every text node";
+  EXPECT_TRUE(failed->children.empty());
+  EXPECT_TRUE(logged("ERROR: text bitmaps over the size limit, not drawn: 960x"))
+      << ::testing::PrintToString(logLines());
+}
+
 }  // namespace
 }  // namespace zt

@@ -17,6 +17,7 @@
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/flights/flight_board.h"
+#include "tests/magazine/flights/long_text_feed.h"
 #include "tests/magazine/shell/overview_fixture.h"
 #include "tests/testkit/screenshot.h"
 
@@ -79,9 +80,10 @@ TEST(BoardRules, TheRemarkDecidesTheDeparturesPanel) {
 
 class Board : public testkit::OverviewTest {
  protected:
-  void makeBoard(int section, const char* lang = "eng") {
+  void makeBoard(int section, const char* lang = "eng", const nlohmann::json& departures = nullptr) {
     page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
-    feed_store::for_tests::setContent(shell->departures, jsonfile::open("departures.json").json);
+    feed_store::for_tests::setContent(shell->departures,
+                                      departures.is_null() ? jsonfile::open("departures.json").json : departures);
     feed_store::for_tests::setContent(shell->arrivals, jsonfile::open("arrivals.json").json);
     feed_store::for_tests::setContent(shell->maps, jsonfile::open("maps.json").json);
     root = object::create("root");
@@ -212,6 +214,56 @@ TEST_F(Board, PanelsFollowTheRemarkAndTheGate) {
   openRow(9);  // gate GX has no map key: the button opens the plain plan
   ASSERT_TRUE(row(9)->map);
   EXPECT_TRUE(row(9)->map->link.mapIndex.is_null());
+}
+
+TEST_F(Board, FeedTextsThousandsOfLettersLongShowCutOnOneLineInBoundedMemory) {
+  struct Shown {
+    double bitmapBytes = 0;
+    long resident = 0;
+    double cityHeight = 0, airportHeight = 0, servingHeight = 0;
+    std::string city, airport, serving;
+  };
+  // The board opened and scrolled through, with a panel open; the normal feed first, so
+  // the resident figure it leaves is the floor the long one is held to.
+  auto show = [&](const nlohmann::json& departures) {
+    const double before = textBitmapBytesMade();
+    makeBoard(2, "eng", departures);
+    enter();
+    runMs(1000);
+    openRow(10);
+    Shown s;
+    s.bitmapBytes = textBitmapBytesMade() - before;
+    s.resident = testkit::residentBytes();
+    board_row& r = *row(10);
+    s.cityHeight = r.city->height();
+    s.airportHeight = r.airport->height();
+    s.servingHeight = r.serving->height();
+    s.city = textOf(r.city);
+    s.airport = textOf(r.airport);
+    s.serving = textOf(r.serving);
+    return s;
+  };
+  const Shown normal = show(nullptr);
+  const nlohmann::json feed = testkit::longTextFeed(jsonfile::open("departures.json").json, "departures");
+  ASSERT_GT(feed.dump().size(), 600000u);  // 25 KB a flight
+  const Shown longer = show(feed);
+
+  EXPECT_LE(longer.bitmapBytes, 1.5 * normal.bitmapBytes);
+  ASSERT_GT(normal.resident, 0);
+  EXPECT_LE(longer.resident, 1.5 * normal.resident) << normal.resident << " then " << longer.resident;
+  // Each field one line high, as a short one, ending in "...".
+  EXPECT_EQ(longer.cityHeight, normal.cityHeight);
+  EXPECT_EQ(longer.airportHeight, normal.airportHeight);
+  EXPECT_EQ(longer.servingHeight, normal.servingHeight);
+  for (const std::string* field : {&longer.city, &longer.airport}) {
+    ASSERT_GT(field->size(), 10u);
+    EXPECT_LT(field->size(), 200u);
+    EXPECT_EQ(field->substr(field->size() - 3), "...");
+  }
+  EXPECT_EQ(longer.city.rfind("Frankfurt\u00f5", 0), 0u) << longer.city;
+  EXPECT_NE(longer.serving.find(":</b> Lufthansa Lufthansa"), std::string::npos) << longer.serving;
+  EXPECT_NE(longer.serving.find("..."), std::string::npos) << longer.serving;
+  EXPECT_LT(longer.serving.size(), 1000u);
 }
 
 TEST_F(Board, ButtonsHandTheRecordToTheShellOnlyOnceThePanelIsShown) {

@@ -28,6 +28,7 @@
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "tests/magazine/flights/long_text_feed.h"
 #include "tests/magazine/flights/myflight_page_fixture.h"
 
 namespace zt {
@@ -169,6 +170,39 @@ TEST_F(MyFlightPage, ADepartureShowsItsBlocks) {
   ASSERT_NE(page->weatherBlock, nullptr);
   ASSERT_NE(page->clock, nullptr);
   ASSERT_NE(page->mapControl, nullptr);
+}
+
+TEST_F(MyFlightPage, FeedTextsThousandsOfLettersLongShowCutOnOneLineInBoundedMemory) {
+  struct Shown {
+    double bitmapBytes = 0, mainHeight = 0;
+    std::vector<std::string> texts;
+  };
+  auto show = [&](const json& flight) {
+    const double before = textBitmapBytesMade();
+    makePage(flight, true);
+    enter();
+    runMs(500);
+    Shown s;
+    s.bitmapBytes = textBitmapBytesMade() - before;
+    for (const auto& c : page->mainBlock->children)
+      if (auto* t = dynamic_cast<const text_block*>(c.get())) {
+        s.texts.push_back(t->string);
+        s.mainHeight += t->height();
+      }
+    std::sort(s.texts.begin(), s.texts.end());
+    return s;
+  };
+  const Shown normal = show(departure());
+  const json feed = testkit::longTextFeed(json{{"departures", json::array({departure()})}}, "departures");
+  const Shown longer = show(feed["departures"][0]);
+  EXPECT_LE(longer.bitmapBytes, 1.5 * normal.bitmapBytes);
+  EXPECT_EQ(longer.mainHeight, normal.mainHeight) << "each field one line, as the short ones";
+  int cut = 0;
+  for (const std::string& t : longer.texts) {
+    EXPECT_LT(t.size(), 300u) << t;
+    if (t.find("...") != std::string::npos) ++cut;
+  }
+  EXPECT_EQ(cut, 3) << "the city, the airport and the airline: " << ::testing::PrintToString(longer.texts);
 }
 
 TEST_F(MyFlightPage, CodeshareNumbersTakeTurns) {
