@@ -39,10 +39,10 @@ TEST_F(QuizCli, AtRestThenAnsweredAndTurned) {
                                      << "expect-log CLICK true\n"
                                      << "ad-end\n"
                                      << "expect-log ----------- DEACTIVATE\n";
-  const zt::testkit::ProgramRun run = zt::testkit::runProgram(
-      ZT_AIRPORT_BINARY, dir_,
-      {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device", "480x854", "--script",
-       "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
+  const zt::testkit::ProgramRun run =
+      zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
+                              {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device",
+                               "480x854", "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
   EXPECT_EQ(run.status, 0) << run.output;
   const Shot atRest(rest);
   EXPECT_TRUE(nearRgb(atRest.at(90 - 40, 378 + 40), {0xA8, 0xDA, 0xDC}, 12)) << "choice 1 " << rest;
