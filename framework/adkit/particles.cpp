@@ -89,6 +89,9 @@ void particle_emitter::start() {
   started_ = true;
   timestamp = now;
   particleCreationTimestamp = now;
+  paceStartMs_ = now;
+  paceBirths_ = 0;
+  paceRate_ = std::isfinite(emitter.frequency) ? emitter.frequency : 0;
   const int burst = std::clamp(initialParticleCount, 0, kParticleLimit);
   for (int k = 0; k < burst; ++k) spawn(now);
 }
@@ -151,19 +154,30 @@ void particle_emitter::update() {
     const double left = e.lifespan - age;
     p.alpha = e.fadeoutTime > 0 && left < e.fadeoutTime ? static_cast<float>(left / e.fadeoutTime) : 1.0f;
   }
-  // Births at the paced rate; a long pause (the ad not drawn) gives at most one life's worth.
+  // Births at the paced rate, counted from the stream's start rather than summed period by
+  // period, so a run repeats exactly whatever the clock's value when the stream began; a long
+  // pause (the ad not drawn) gives at most one life's worth.
   const double rate = std::isfinite(e.frequency) ? e.frequency : 0;
-  if (rate <= 0) {
+  if (rate <= 0 || rate != paceRate_) {
+    paceRate_ = rate;
+    paceStartMs_ = now;
+    paceBirths_ = 0;
     particleCreationTimestamp = now;
-    return;
+    if (rate <= 0) return;
   }
   const double period = 1000.0 / rate;
-  const double due = std::floor((now - particleCreationTimestamp) / period);
+  const auto dueTotal = static_cast<long long>(std::floor((now - paceStartMs_) * rate / 1000.0));
+  long long due = dueTotal - paceBirths_;
   if (due < 1) return;
-  const double lifeWorth = std::min<double>(kParticleLimit, std::ceil(rate * std::max(e.lifespan, 0.0) / 1000.0));
-  const int births = static_cast<int>(std::min(due, std::max(lifeWorth, 1.0)));
-  for (int k = 0; k < births && live_ < kParticleLimit; ++k) spawn(now);
-  particleCreationTimestamp = due > births ? now : particleCreationTimestamp + due * period;
+  const auto lifeWorth = static_cast<long long>(
+      std::min<double>(kParticleLimit, std::max(1.0, std::ceil(rate * std::max(e.lifespan, 0.0) / 1000.0))));
+  if (due > lifeWorth) {
+    paceBirths_ = dueTotal - lifeWorth;  // the missed ones are not made up for
+    due = lifeWorth;
+  }
+  for (long long k = 0; k < due && live_ < kParticleLimit; ++k) spawn(now);
+  paceBirths_ += due;
+  particleCreationTimestamp = paceStartMs_ + static_cast<double>(paceBirths_) * period;
 }
 
 int particle_emitter::draw(const object& node, double alpha) {

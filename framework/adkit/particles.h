@@ -121,6 +121,9 @@ class particle_emitter {
   std::uint64_t random_;  // the emitter's own stream, seeded from the app's at creation
   int live_ = 0;
   bool started_ = false;
+  // The birth pace: births counted since `paceStartMs_` at `paceRate_` (a new rate starts anew).
+  double paceStartMs_ = 0, paceRate_ = 0;
+  long long paceBirths_ = 0;
   // Six corners per particle of x, y, u, v, alpha; filled in place at each draw.
   std::vector<float> vertices_ = std::vector<float>(kParticleCapacity * 6 * 5);
 };
