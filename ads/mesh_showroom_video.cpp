@@ -114,7 +114,8 @@ void floatLeg(object& copy, bool across, double rest) {
 void layOutPlate(object& plate, const std::vector<std::shared_ptr<quad>>& icons, bool nearPlate) {
   random::seed(static_cast<std::uint64_t>(host::nowMs()) + static_cast<std::uint64_t>(random::between(0, 100)));
   constexpr int kRows = 4;
-  const double column = 1440.0 / (kIcons / kRows);
+  constexpr int kColumns = kIcons / kRows;  // whole columns: floor(30 / 4) = 7
+  const double column = 1440.0 / kColumns;
   double x = -720, y = -300;
   for (int k = 1; k <= kIcons; ++k) {
     std::shared_ptr<image_ref> copy = plate.add(image_ref::create(*icons[static_cast<size_t>(k - 1)]));

@@ -125,7 +125,7 @@ class particle_emitter {
   double paceStartMs_ = 0, paceRate_ = 0;
   long long paceBirths_ = 0;
   // Six corners per particle of x, y, u, v, alpha; filled in place at each draw.
-  std::vector<float> vertices_ = std::vector<float>(kParticleCapacity * 6 * 5);
+  std::vector<float> vertices_ = std::vector<float>(size_t{kParticleCapacity} * 6 * 5);
 };
 
 struct emitter_result {
