@@ -1,5 +1,6 @@
 #include "ads/components.h"
 
+#include "ads/cap_flick.h"
 #include "ads/card_stack.h"
 #include "ads/centre_carousel.h"
 #include "ads/clock_ad.h"
@@ -60,6 +61,7 @@ void registerAdComponents() {
   throwgame::registerThrowGameAds();
   quiz::registerQuizAd();
   showroom::registerMeshShowroomAds();
+  capflick::registerCapFlickAd();
 }
 
 }  // namespace zt

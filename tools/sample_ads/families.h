@@ -33,6 +33,7 @@ inline constexpr const char* kTestAdTemplate = "d5e49f8a20db49883ede0bc1016cffdd
   family(addScratchRewardSamples) \
   family(addGameSamples) \
   family(addMeshSamples) \
+  family(addCapFlickSamples) \
   /* new families above */
 // clang-format on
 
