@@ -289,6 +289,31 @@ TEST_F(CapFlickGame, PlayAgainBringsBackAFreshFieldAndIgnoresFlicksOnTheWay) {
   EXPECT_EQ(game().score, 1);
 }
 
+TEST_F(CapFlickGame, AMissingPictureOrModelLeavesAPlayableGame) {
+  struct Case {
+    const char* without;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"bg2.jpg", "ERROR: image could not be loaded: bg2.jpg"},
+      {"dial.png", "ERROR: image could not be loaded: dial.png"},
+      {"WinBg3.png", "ERROR: image could not be loaded: WinBg3.png"},
+      {"cap.png", "ERROR: mesh texture could not be loaded"},
+      {"cap.obj", "ERROR: mesh could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.without);
+    clearLog();
+    buildAndWait(package(c.without));
+    EXPECT_TRUE(logged(c.log));
+    flicks(3);
+    EXPECT_EQ(game().score, 3);
+    runMs(kGameMs + 600);
+    EXPECT_EQ(game().state, phase::over);
+    EXPECT_EQ(node("scorepage").children.front()->identifier, "result 3");
+  }
+}
+
 TEST_F(CapFlick, CapsInFlightAreDrawnByTheOneModelEachWithItsOwnTransform) {
   buildAndWait();
   flicks(2);
