@@ -48,14 +48,14 @@ class flying_cap : public object {
 
 // The cap holder: its children are the flying caps, which its step moves and its pre-draw
 // draws with the one model node (parented to the holder, not one of its children).
-// `ready` allows at most one launch per frame.
+// `ready` allows at most one launch per frame. The holder alone keeps the model, whose
+// `parent` points back at it.
 class cap_holder : public object {
  public:
   static std::shared_ptr<cap_holder> create(std::shared_ptr<object> model) { return make<cap_holder>(model); }
   explicit cap_holder(std::shared_ptr<object> model);
 
   bool ready = true;
-  const std::shared_ptr<object>& model() const { return model_; }
 
  private:
   std::shared_ptr<object> model_;
