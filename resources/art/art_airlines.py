@@ -54,27 +54,52 @@ def tail_mark(kind, color):
     raise KeyError(kind)
 
 
+# key, name, fin colour, sky colour, mark, mark colour, then the livery: which side the
+# tail stands on, its sweep and height, and the fin's band.
 AIRLINE_TILES = [
-    ("NORDVIA601", "NORDVIA", "#123F6E", "#6FA8DC", "north star", "#FFFFFF"),
-    ("BALTICCREST602", "BALTIC CREST", "#0E4D4A", "#7FC8BF", "waves", "#DFF3EF"),
-    ("AEROLIS603", "AEROLIS", "#5B1F3F", "#E59AB8", "sun", "#F2C94C"),
-    ("ESTRAVA604", "ESTRAVA", "#2E2A6B", "#A39BE8", "star", "#F7A25B"),
-    ("POLARISWINGS605", "POLARIS WINGS", "#0B2F4F", "#BFE3F7", "wings", "#BFE3F7"),
-    ("MERIDIANAIR606", "MERIDIAN AIR", "#6B3410", "#F2B57A", "globe", "#FFF1DE"),
-    ("HALCYONAIR607", "HALCYON AIR", "#154A2B", "#96D6A8", "kingfisher", "#4FC3F7"),
-    ("LUMERA608", "LUMERA", "#4A1410", "#F28B6E", "light", "#FFD36E"),
+    ("NORDVIA601", "NORDVIA", "#123F6E", "#6FA8DC", "north star", "#FFFFFF", "left", 70, 14, "tip"),
+    ("BALTICCREST602", "BALTIC CREST", "#0E4D4A", "#7FC8BF", "waves", "#DFF3EF", "right", 110, 40, "split"),
+    ("AEROLIS603", "AEROLIS", "#5B1F3F", "#E59AB8", "sun", "#F2C94C", "left", 130, 44, "band"),
+    ("ESTRAVA604", "ESTRAVA", "#2E2A6B", "#A39BE8", "star", "#F7A25B", "right", 60, 10, "tip"),
+    ("POLARISWINGS605", "POLARIS WINGS", "#0B2F4F", "#BFE3F7", "wings", "#BFE3F7", "left", 96, 70, "split"),
+    ("MERIDIANAIR606", "MERIDIAN AIR", "#6B3410", "#F2B57A", "globe", "#FFF1DE", "right", 100, 24, "band"),
+    ("HALCYONAIR607", "HALCYON AIR", "#154A2B", "#96D6A8", "kingfisher", "#4FC3F7", "left", 40, 30, "split"),
+    ("LUMERA608", "LUMERA", "#4A1410", "#F28B6E", "light", "#FFD36E", "right", 84, 56, "tip"),
 ]
-for i, (key, label, fin, sky, mark, mark_color) in enumerate(AIRLINE_TILES):
+for i, (key, label, fin, sky, mark, mark_color, side, sweep, top, band) in enumerate(AIRLINE_TILES):
     gid = "sky" + key.lower()
+    foot = (178, 214, 192, 226, 184, 206, 198, 220)[i]
+    # The fin drawn for a tail on the left; a tail on the right is its mirror image, and
+    # the name then stands at the top left.
+    x0 = 30
+    fin_path = f"M{x0} {foot} L{x0 + sweep} {top} L{x0 + sweep + 110} {top} L{x0 + 170} {foot} Z"
+    livery = ""
+    if band == "tip":
+        livery = (f'<path d="M{x0 + sweep - 6} {top + 24} L{x0 + sweep + 104} {top + 24} L{x0 + sweep + 110} {top} '
+                  f'L{x0 + sweep} {top} Z" fill="{mark_color}"/>')
+    elif band == "split":
+        livery = f'<path d="M{x0} {foot} L{x0 + 170} {foot} L{x0 + 150 + sweep * 0.2:.0f} {foot - 60} Z" fill="{sky}"/>'
+    else:
+        livery = f'<path d="M{x0 + 20} {foot - 40} L{x0 + 190} {foot - 90} L{x0 + 186} {foot - 70} L{x0 + 16} {foot - 20} Z" ' \
+                 f'fill="{mark_color}"/>'
+    mark_x = x0 + (sweep + 170 + 110) / 3
+    mark_y = (foot + top) / 2 - 6
+    tail = (f'<clipPath id="c{gid}"><path d="{fin_path}"/></clipPath>'
+            f'<path d="{fin_path}" fill="{fin}"/><g clip-path="url(#c{gid})">{livery}</g>'
+            f'<g transform="translate({mark_x:.0f} {mark_y:.0f}) scale(0.8)">{tail_mark(mark, mark_color)}</g>')
     body = sky_gradient(gid, sky, CARD) + f'<rect width="480" height="256" fill="url(#{gid})"/>'
-    # The fuselage's rear along the foot, the fin rising from it, swept back.
-    body += (f'<path d="M-20 216 L420 196 C450 194 470 206 480 220 L480 256 L-20 256 Z" fill="{CARD}"/>'
-             f'<path d="M-20 226 L470 210" stroke="{fin}" stroke-width="8"/>'
-             f'<path d="M40 204 L118 14 L236 14 L214 40 L190 200 Z" fill="{fin}"/>'
-             f'<path d="M118 14 L236 14 L226 26 L112 28 Z" fill="{sky}" opacity="0.6"/>'
-             f'<g transform="translate(150 112)">{tail_mark(mark, mark_color)}</g>'
-             + text(460, 50, label, 30, fin, 700, anchor="end")
-             + f'<rect x="{460 - 18 * len(label)}" y="62" width="{18 * len(label)}" height="5" fill="{mark_color}"/>')
+    body += f'<path d="M-20 {foot + 12} L420 {foot - 8} C450 {foot - 10} 470 {foot + 2} 480 {foot + 16} L480 256 L-20 256 Z" ' \
+            f'fill="{CARD}"/>'
+    if side == "right":
+        # The mark itself is not mirrored: a star or a globe reads the same, and a bird
+        # should fly forward.
+        tail = tail.replace(f'translate({mark_x:.0f} {mark_y:.0f}) scale(0.8)', f'translate({mark_x:.0f} {mark_y:.0f}) scale(-0.8 0.8)')
+        body += f'<g transform="translate(480 0) scale(-1 1)">{tail}</g>'
+        body += text(20, 50, label, 30, fin, 700, anchor="start")
+        body += f'<rect x="20" y="62" width="{18 * len(label)}" height="5" fill="{mark_color}"/>'
+    else:
+        body += tail + text(460, 50, label, 30, fin, 700, anchor="end")
+        body += f'<rect x="{460 - 18 * len(label)}" y="62" width="{18 * len(label)}" height="5" fill="{mark_color}"/>'
     add(f"airlines/{key}.jpg", 480, 256, body)
 
 # The panel's buttons, drawn at 0.7 (web, check-in) and 0.5 (map) on the dark panel.
