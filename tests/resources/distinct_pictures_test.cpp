@@ -95,7 +95,8 @@ TEST(DistinctPictures, EveryDirectoryTileAndEveryAirlineHasADrawingOfItsOwn) {
     const char* what;
     std::vector<std::string> folders;
   };
-  for (const Family& family : {Family{"directory tiles", {"food", "shops", "services"}}, Family{"airlines", {"airlines"}}}) {
+  for (const Family& family :
+       {Family{"directory tiles", {"food", "shops", "services"}}, Family{"airlines", {"airlines"}}}) {
     SCOPED_TRACE(family.what);
     std::vector<std::string> names;
     for (const std::string& folder : family.folders)

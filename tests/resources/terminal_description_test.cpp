@@ -88,7 +88,8 @@ TEST(TerminalDescription, TheFeedAndThePlansBoxesHoldEveryPlaceOfTheDescriptionI
 // "G05", "5" and "B03" are gate 5 and belt 3 to the pages; "GX" is no number.
 std::optional<std::string> numberOf(std::string value, char letter) {
   if (!value.empty() && value[0] == letter) value.erase(0, 1);
-  if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+  if (value.empty() ||
+      !std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
     return std::nullopt;
   value.erase(0, std::min(value.find_first_not_of('0'), value.size() - 1));
   return value;
@@ -103,8 +104,9 @@ TEST(TerminalDescription, EveryGateAndBeltTheFlightFeedsNameIsOnThePlan) {
     char letter;
   };
   int seen = 0;
-  for (const Use& u : {Use{"departures.json", "departures", "gates", 'G'}, Use{"arrivals.json", "arrivals", "gates", 'G'},
-                       Use{"arrivals.json", "arrivals", "belts", 'B'}}) {
+  for (const Use& u :
+       {Use{"departures.json", "departures", "gates", 'G'}, Use{"arrivals.json", "arrivals", "gates", 'G'},
+        Use{"arrivals.json", "arrivals", "belts", 'B'}}) {
     const json feed = read(kResources / u.feed);
     for (const json& flight : feed[u.list]) {
       if (!flight.contains(u.key) || !flight[u.key].is_string()) continue;

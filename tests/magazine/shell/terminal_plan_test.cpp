@@ -130,9 +130,9 @@ TEST_F(TerminalPlan, EveryPlaceOfTheFeedHasThePinPointIntoItsDrawnBox) {
         << "the pin points at (" << px << ", " << py << ") of the plan, the box is at (" << box.x << ", " << box.y
         << ") " << box.w << " x " << box.h;
     // And the box is drawn there: its colour inside each corner.
-    for (const auto& [cx, cy] : {std::pair{box.x + 8, box.y + 8}, std::pair{box.x + box.w - 8, box.y + 8},
-                                 std::pair{box.x + 8, box.y + box.h - 8},
-                                 std::pair{box.x + box.w - 8, box.y + box.h - 8}}) {
+    for (const auto& [cx, cy] :
+         {std::pair{box.x + 8, box.y + 8}, std::pair{box.x + box.w - 8, box.y + 8},
+          std::pair{box.x + 8, box.y + box.h - 8}, std::pair{box.x + box.w - 8, box.y + box.h - 8}}) {
       const auto [sx, sy] = onScreen(map, cx, cy);
       EXPECT_LT(distance(rgb(pixels, sx, sy), box.fill), 40) << "the box's corner at (" << cx << ", " << cy << ")";
     }
@@ -173,13 +173,30 @@ TEST_F(TerminalPlan, ATapOnADrawnBoxNamesItsPlace) {
       }
     EXPECT_EQ(shown, std::vector<std::string>{box.key});
     const char kind = box.key[0];
-    const std::string expected = kind == 'G' ? "Gate " + box.key.substr(1) : kind == 'B' ? "Belt " + box.key.substr(1) : "";
+    const std::string expected = kind == 'G'   ? "Gate " + box.key.substr(1)
+                                 : kind == 'B' ? "Belt " + box.key.substr(1)
+                                               : "";
     if (expected.empty()) {
       EXPECT_FALSE(name.empty()) << "an entry of the directory";
     } else {
       EXPECT_EQ(name, expected);
     }
   }
+}
+
+// For looking at: the whole plan as it opens without a key, and marked at a gate.
+TEST_F(TerminalPlan, ScreenshotsOfThePlanAtRestAndAtAGate) {
+  terminal_map& map = open(nullptr);
+  advanceMs(3000);
+  settle(map);
+  saveScreenshot("terminal_plan_places.png");
+  EXPECT_TRUE(shell->closeOverlays());
+  advanceMs(400);
+  frame();
+  terminal_map& marked = open("G17");
+  advanceMs(3000);
+  settle(marked);
+  saveScreenshot("terminal_plan_gate17.png");
 }
 
 }  // namespace
