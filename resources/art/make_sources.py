@@ -278,12 +278,7 @@ add("page_marker.png", 16, 16, f'<circle cx="8" cy="8" r="6" fill="{CARD}"/>')
 add("selector.png", 16, 16, f'<circle cx="8" cy="8" r="6" fill="{CARD}" stroke="{NAVY}" stroke-width="1.5"/>')
 add("close.png", 80, 80, f'<circle cx="40" cy="40" r="36" fill="{NAVY}" opacity="0.85"/>'
     f'<g transform="translate(16 16) scale(0.48)">{icon_glyph("close", CARD)}</g>')
-add("map.png", 960, 1200, f'<rect width="960" height="1200" rx="24" fill="{MIST}"/>'
-    + "".join(f'<rect x="{80 + (k % 3) * 280}" y="{120 + (k // 3) * 260}" width="240" height="200" rx="12" '
-              f'fill="{CARD}" stroke="{GREY}" stroke-width="3"/>' + text(200 + (k % 3) * 280, 230 + (k // 3) * 260,
-                                                                        f"Gate {k + 1}", 36, NAVY, 500)
-              for k in range(12))
-    + f'<rect x="60" y="1160" width="840" height="10" fill="{ACCENT}"/>')
+# The terminal plan "map.png" is drawn by art_plan.py from terminal.json.
 add("parking_map.jpg", 960, 1200, f'<rect width="960" height="1200" fill="{MIST}"/>'
     + "".join(f'<rect x="{100 + (k % 4) * 200}" y="{200 + (k // 4) * 300}" width="160" height="240" rx="10" '
               f'fill="{BLUE}"/>' + text(180 + (k % 4) * 200, 340 + (k // 4) * 300, f"P{k + 1}", 56, CARD, 700)
