@@ -6,41 +6,25 @@
 #include <string>
 #include <utility>
 
+#include "framework/adkit/faded_program.h"
 #include "framework/core/gl_state.h"
-#include "framework/core/log.h"
 #include "framework/core/matrix2.h"
 #include "framework/core/quad.h"
 #include "framework/draw/effect_helper2.h"
-#include "framework/draw/shader_texts.h"
 
 namespace zt::sprites {
 namespace {
 
 constexpr int kFloats = 7;
 
-struct batch_program {
-  GlProgramRecord record;
-  GLint position = -1, texCoord = -1, fade = -1, projection = -1, texture = -1;
+struct batch_program : adkit::faded_program {
+  GLint projection = -1, texture = -1;
 };
 
 batch_program buildProgram() {
   batch_program p;
-  const char* vertex = shaderText("ads/sprite_batch.vert");
-  const char* fragment = shaderText("ads/sprite_batch.frag");
-  if (!vertex || !fragment) {
-    log("ERROR: sprite batch program: no shader");
-    return p;
-  }
-  auto loaded = effect_helper2::loadProgram(vertex, fragment, {"a_position", "a_tex_coordinate", "a_alpha"},
-                                            {"u_projection", "u_texture"});
-  if (!loaded.record) {
-    log("ERROR: sprite batch program: ", loaded.message);
-    return p;
-  }
-  p.record = std::move(*loaded.record);
-  p.position = p.record.a_position_handle;
-  p.texCoord = p.record.a_tex_coordinate_handle;
-  p.fade = p.record.handle("a_alpha");
+  static_cast<adkit::faded_program&>(p) = adkit::loadFadedProgram(
+      "sprite batch program", "ads/sprite_batch.vert", "ads/sprite_batch.frag", {"u_projection", "u_texture"});
   p.projection = p.record.handle("u_projection");
   p.texture = p.record.handle("u_texture");
   return p;
@@ -106,16 +90,8 @@ void sprite_batch::flush(const object& container) {
   glBindTexture(GL_TEXTURE_2D, texture_);
   glUniform1i(p.texture, 0);
   glUniformMatrix4fv(p.projection, 1, GL_FALSE, container.projectionMat4.data());
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  const GLsizei stride = kFloats * sizeof(float);
-  glEnableVertexAttribArray(static_cast<GLuint>(p.position));
-  glEnableVertexAttribArray(static_cast<GLuint>(p.texCoord));
-  glEnableVertexAttribArray(static_cast<GLuint>(p.fade));
-  glVertexAttribPointer(static_cast<GLuint>(p.position), 4, GL_FLOAT, GL_FALSE, stride, vertices_.data());
-  glVertexAttribPointer(static_cast<GLuint>(p.texCoord), 2, GL_FLOAT, GL_FALSE, stride, vertices_.data() + 4);
-  glVertexAttribPointer(static_cast<GLuint>(p.fade), 1, GL_FLOAT, GL_FALSE, stride, vertices_.data() + 6);
-  glDrawArrays(GL_TRIANGLES, 0, pending_ * 6);
-  glDisableVertexAttribArray(static_cast<GLuint>(p.fade));
+  // Four floats of position (x, y, z, w in the camera's view), then the texture coordinate and fade.
+  adkit::drawFadedTriangles(p, vertices_.data(), kFloats - 3, pending_ * 6);
   calls_ = 1;
 }
 

@@ -51,14 +51,28 @@ std::shared_ptr<quad> maskedMaterial(const std::string& name, const adkit::mask_
 
 std::shared_ptr<quad> loadBrush(const std::string& name) { return image::create(name); }
 
-void stampFrame(scratch_layer& layer, const quad& brush, double dtMs) {
-  if (layer.strokes.empty()) return;
+void stampFrame(adkit::stroke_brush& strokes, adkit::mask_canvas& canvas, const quad& brush, double dtMs) {
+  if (strokes.empty()) return;
   const double now = host::nowMs();
   if (!brush.texture_id) {
-    layer.strokes.ageOut(now);
+    strokes.ageOut(now);
     return;
   }
-  layer.strokes.stampInto(*layer.canvas, brush, now, dtMs);
+  strokes.stampInto(canvas, brush, now, dtMs);
+}
+
+void stampFrame(scratch_layer& layer, const quad& brush, double dtMs) {
+  stampFrame(layer.strokes, *layer.canvas, brush, dtMs);
+}
+
+adkit::brush_laws hardBrush(double meltTimeMs) {
+  return {.meltTimeMs = meltTimeMs,
+          .birthAlpha = 1,
+          .fades = false,
+          .baseScale = 1,
+          .growth = 0,
+          .turn = adkit::stamp_turn::none,
+          .pullsTowardNext = true};
 }
 
 bool crossFadeAccepted(double ownInactiveAlpha, double otherActiveAlpha) {

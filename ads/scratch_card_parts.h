@@ -1,6 +1,6 @@
-// What the three scratch card templates share: the name of a template, the mask canvas
-// built over the mask picture, a material drawn through it, a brush picture kept outside
-// the tree, and one frame of a layer's stamping. Application thread, during a template's
+// What the scratch card templates share: the name of a template, the mask canvas built over
+// the mask picture, a material drawn through it, a brush picture kept outside the tree, one
+// frame of stamping and the hard brush. Application thread, during a template's
 // `new` (the package is open) or, for stampFrame, inside a node's step.
 #pragma once
 
@@ -28,9 +28,15 @@ std::shared_ptr<quad> maskedMaterial(const std::string& name, const adkit::mask_
 // A brush picture read from the package, outside the tree.
 std::shared_ptr<quad> loadBrush(const std::string& name);
 
-// One frame of `layer` with `brush`: its strokes age out and the rest are stamped, then the
-// canvas is refreshed. A brush without a texture (missing from the package) stamps nothing.
+// One frame of `strokes` with `brush` into `canvas`: the strokes age out and the rest are
+// stamped, then the canvas is refreshed. A brush without a texture (missing from the
+// package) stamps nothing.
+void stampFrame(adkit::stroke_brush& strokes, adkit::mask_canvas& canvas, const quad& brush, double dtMs);
+// The same for a layer's strokes into its own canvas.
 void stampFrame(scratch_layer& layer, const quad& brush, double dtMs);
+
+// A hard brush: strokes of `meltTimeMs` stamped at full strength, unscaled and unturned.
+adkit::brush_laws hardBrush(double meltTimeMs);
 
 // Whether a tap on a tool's inactive picture starts the cross-fade: only while that picture
 // shows at all and the other tool's active picture does too (a fade in progress counts).

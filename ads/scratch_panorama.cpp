@@ -26,17 +26,7 @@
 
 namespace zt::scratch {
 
-adkit::brush_laws panoramaBrush() {
-  adkit::brush_laws laws;
-  laws.meltTimeMs = 10;
-  laws.birthAlpha = 1;
-  laws.fades = false;
-  laws.baseScale = 1;
-  laws.growth = 0;
-  laws.turn = adkit::stamp_turn::none;
-  laws.pullsTowardNext = true;
-  return laws;
-}
+adkit::brush_laws panoramaBrush() { return hardBrush(10); }
 
 double panStrip(double x, double reading, double stripWidth) {
   if (!std::isfinite(reading) || !std::isfinite(x)) return x;

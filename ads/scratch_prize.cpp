@@ -3,6 +3,7 @@
 // claim. Application thread only.
 #include "ads/scratch_prize.h"
 
+#include "ads/scratch_card_parts.h"
 #include "framework/adkit/ad_templates.h"
 #include "framework/adkit/mask_shader.h"
 #include "framework/core/globals.h"
@@ -17,14 +18,10 @@
 namespace zt::scratch {
 
 adkit::brush_laws prizeBrush() {
-  adkit::brush_laws laws;
+  // The snow card's brush, shorter and stronger.
+  adkit::brush_laws laws = adkit::snowBrush();
   laws.meltTimeMs = 250;
   laws.birthAlpha = 0.08;
-  laws.fades = true;
-  laws.baseScale = 1;
-  laws.growth = 1.575;
-  laws.turn = adkit::stamp_turn::random;
-  laws.pullsTowardNext = true;
   return laws;
 }
 
@@ -168,14 +165,7 @@ std::shared_ptr<object> build() {
     if (owner->brushamount > kPrizeRevealAfter) reveal(*owner, n);
     return false;
   };
-  prize->step = [owner](double dtMs) {
-    if (owner->brushstrokes.empty()) return;
-    if (!owner->brush->texture_id) {
-      owner->brushstrokes.ageOut(host::nowMs());
-      return;
-    }
-    owner->brushstrokes.stampInto(*owner->canvas, *owner->brush, host::nowMs(), dtMs);
-  };
+  prize->step = [owner](double dtMs) { stampFrame(owner->brushstrokes, *owner->canvas, *owner->brush, dtMs); };
 
   // The scratching begins when the intro ends; an intro that cannot play (no player, a clip
   // that did not open, a decoder error) must not leave the ticket hidden for good.

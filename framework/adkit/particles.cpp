@@ -8,6 +8,7 @@
 #include <numbers>
 #include <utility>
 
+#include "framework/adkit/faded_program.h"
 #include "framework/core/documents_path.h"
 #include "framework/core/frame_time.h"
 #include "framework/core/gl_state.h"
@@ -19,36 +20,19 @@
 #include "framework/core/zipfile.h"
 #include "framework/draw/effect_helper2.h"
 #include "framework/draw/picture.h"
-#include "framework/draw/shader_texts.h"
 #include "platform/platform.h"
 
 namespace zt::adkit {
 namespace {
 
-struct particle_program {
-  GlProgramRecord record;
-  GLint position = -1, texCoord = -1, fade = -1;
+struct particle_program : faded_program {
   GLint projection = -1, view = -1, model = -1, alpha = -1, texture = -1;
 };
 
 particle_program buildProgram() {
   particle_program p;
-  const char* vertex = shaderText("particle.vert");
-  const char* fragment = shaderText("particle.frag");
-  if (!vertex || !fragment) {
-    log("ERROR: particles program: no shader");
-    return p;
-  }
-  auto loaded = effect_helper2::loadProgram(vertex, fragment, {"a_position", "a_tex_coordinate", "a_alpha"},
-                                            {"u_projection", "u_view", "u_model", "u_alpha", "u_texture"});
-  if (!loaded.record) {
-    log("ERROR: particles program: ", loaded.message);
-    return p;
-  }
-  p.record = std::move(*loaded.record);
-  p.position = p.record.a_position_handle;
-  p.texCoord = p.record.a_tex_coordinate_handle;
-  p.fade = p.record.handle("a_alpha");
+  static_cast<faded_program&>(p) = loadFadedProgram("particles program", "particle.vert", "particle.frag",
+                                                    {"u_projection", "u_view", "u_model", "u_alpha", "u_texture"});
   p.projection = p.record.handle("u_projection");
   p.view = p.record.handle("u_view");
   p.model = p.record.handle("u_model");
@@ -218,16 +202,7 @@ int particle_emitter::draw(const object& node, double alpha) {
   glUniformMatrix4fv(prog.projection, 1, GL_FALSE, node.projectionMat4.data());
   glUniformMatrix4fv(prog.view, 1, GL_FALSE, node.viewMat4->data());
   glUniformMatrix4fv(prog.model, 1, GL_FALSE, model4.data());
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  const GLsizei stride = 5 * sizeof(float);
-  glEnableVertexAttribArray(static_cast<GLuint>(prog.position));
-  glEnableVertexAttribArray(static_cast<GLuint>(prog.texCoord));
-  glEnableVertexAttribArray(static_cast<GLuint>(prog.fade));
-  glVertexAttribPointer(static_cast<GLuint>(prog.position), 2, GL_FLOAT, GL_FALSE, stride, vertices_.data());
-  glVertexAttribPointer(static_cast<GLuint>(prog.texCoord), 2, GL_FLOAT, GL_FALSE, stride, vertices_.data() + 2);
-  glVertexAttribPointer(static_cast<GLuint>(prog.fade), 1, GL_FLOAT, GL_FALSE, stride, vertices_.data() + 4);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n / 5));
-  glDisableVertexAttribArray(static_cast<GLuint>(prog.fade));
+  drawFadedTriangles(prog, vertices_.data(), 2, static_cast<GLsizei>(n / 5));
   gl_state::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   return 1;
 }

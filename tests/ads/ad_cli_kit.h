@@ -7,8 +7,6 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,10 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/ads/rgb.h"
+#include "tests/testkit/framework_test.h"
+#include "tests/testkit/run_program.h"
+
 namespace zt::adtest {
 
 namespace fs = std::filesystem;
-using Rgb = std::array<int, 3>;
 
 // The build's sample folder (build/sample_ads).
 inline const fs::path& sampleAds() {
@@ -70,12 +71,6 @@ class Shot {
 
 inline Rgb pixelOf(const fs::path& png, int x, int y) { return Shot(png).at(x, y); }
 
-inline bool nearRgb(const Rgb& a, const Rgb& b, int tolerance) {
-  for (size_t k = 0; k < 3; ++k)
-    if (std::abs(a[k] - b[k]) > tolerance) return false;
-  return true;
-}
-
 // A test with a fresh folder of its own, kept when the test fails so its run can be looked at.
 class AdCliTest : public ::testing::Test {
  protected:
@@ -89,6 +84,38 @@ class AdCliTest : public ::testing::Test {
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
   }
+
+  // One harness run of template `md5` on the sample `package` at 480 x 854 with `script` as
+  // its script file. Expects a clean exit that built the template.
+  void runHarness(const std::string& md5, const std::string& package, const std::string& script) {
+    std::ofstream(dir_ / "script.txt") << script;
+    const testkit::ProgramRun run =
+        testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
+                            {"--headless", "--ad", (sampleAds() / "ads" / package).string(), "--device", "480x854",
+                             "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("template ads/" + md5), std::string::npos) << run.output;
+  }
+
+  struct RestAndAfter {
+    std::string rest, after;  // the two screenshots
+  };
+  // A harness run with the screenshot at rest after 500 ms (where every template's goes), the
+  // script lines of `gesture`, `settleMs`, a second screenshot "<md5>_<what>.png", the ad's
+  // end; no ERROR line logged before either screenshot's check.
+  RestAndAfter runRestAndAfter(const std::string& md5, const std::string& package, const std::string& gesture,
+                               int settleMs, const std::string& what) {
+    RestAndAfter shots;
+    shots.rest = testkit::adScreenshotPath(md5);
+    shots.after = shots.rest.substr(0, shots.rest.size() - 4) + "_" + what + ".png";
+    fs::remove(shots.rest);
+    fs::remove(shots.after);
+    runHarness(md5, package,
+               "wait 500\nscreenshot " + shots.rest + "\nexpect-no-log ERROR\n" + gesture + "wait " +
+                   std::to_string(settleMs) + "\nscreenshot " + shots.after + "\nad-end\nexpect-no-log ERROR\n");
+    return shots;
+  }
+
   fs::path dir_;
 };
 

@@ -7,12 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/ads/ad_cli_kit.h"
-#include "tests/testkit/framework_test.h"
-#include "tests/testkit/run_program.h"
 
 namespace zt::adtest {
 
@@ -35,15 +32,10 @@ class EffectAdCli : public AdCliTest {
     const std::string next = besideRest(md5, later);
     fs::remove(rest);
     fs::remove(next);
-    std::ofstream(dir_ / "script.txt") << "wait " << firstMs << "\nscreenshot " << rest << "\nexpect-log " << expectLog
-                                       << "\nexpect-no-log ERROR\nwait " << laterMs - firstMs << "\nscreenshot " << next
-                                       << "\nad-end\n";
-    const testkit::ProgramRun run =
-        testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
-                            {"--headless", "--ad", (sampleAds() / "ads" / package).string(), "--device", "480x854",
-                             "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("template ads/" + md5), std::string::npos) << run.output;
+    runHarness(md5, package,
+               "wait " + std::to_string(firstMs) + "\nscreenshot " + rest + "\nexpect-log " + expectLog +
+                   "\nexpect-no-log ERROR\nwait " + std::to_string(laterMs - firstMs) + "\nscreenshot " + next +
+                   "\nad-end\n");
     const Shot a(rest), b(next);
     EXPECT_EQ(a.width(), 480);
     EXPECT_EQ(b.width(), 480);

@@ -4,47 +4,31 @@
 // members' nodes found by identifier. Test thread only.
 #pragma once
 
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "ads/flip_ad.h"
-#include "framework/adkit/zip_object.h"
-#include "framework/core/object.h"
 #include "framework/draw/video.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/media.h"
 
 namespace zt::flip::test {
 
+using adtest::png;
 using testkit::ZipEntry;
 
-inline ZipEntry png(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  return {name, testkit::encodePng(testkit::Pixels::solid(w, h, r, g, b))};
-}
 inline ZipEntry screenPicture(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
   return png(name, 480, 854, r, g, b);
 }
 
 // Two colours of 200 ms each, made once per test binary.
 inline const std::string& shortClip() {
-  static const std::string bytes = [] {
-    const auto dir = std::filesystem::temp_directory_path() / ("zt-flip-clip-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "short.mp4").string();
-    if (!testkit::encodeColourClip(path, {"#FF0000", "#0000FF"}, 64, 48, 10, 200))
-      ADD_FAILURE() << "ffmpeg could not encode " << path;
-    std::string out = testkit::readFile(path);
-    std::filesystem::remove_all(dir);
-    return out;
-  }();
+  static const std::string bytes = adtest::shortClipBytes("flip", {"#FF0000", "#0000FF"}, 200);
   return bytes;
 }
 
@@ -98,66 +82,20 @@ inline std::vector<ZipEntry> crackPackage() {
   return e;
 }
 
-class FlipAd : public testkit::FilesTest {
+class FlipAd : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     registerFlipAds();
     host().vibration().clear();
     host().dialer().clear();
   }
 
-  // Builds template `md5` from a package of `entries` stored under its digest, in a scene.
-  std::shared_ptr<object> build(const char* md5, const std::vector<ZipEntry>& entries) {
-    const std::string bytes = testkit::makeZip(entries);
-    package_ = testkit::md5Of(bytes) + ".zip";
-    writeDocument(package_, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{package_}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    if (!root_) ADD_FAILURE() << "nothing built";
-    return root_;
-  }
-
-  // The first node of the ad's tree with `identifier` (depth first, in child order).
-  template <typename T = object>
-  T& node(const std::string& identifier) {
-    if (object* found = find(*root_, identifier)) {
-      if (auto* typed = dynamic_cast<T*>(found)) return *typed;
-    }
-    ADD_FAILURE() << "no " << identifier;
-    return dynamic_cast<T&>(*root_);
-  }
-  static object* find(object& from, const std::string& identifier) {
-    if (from.identifier == identifier) return &from;
-    for (auto& child : from.children)
-      if (object* found = find(*child, identifier)) return found;
-    return nullptr;
-  }
   // The video node of the ad, by the name it was made with.
   video& movie(const std::string& name) { return node<video>("video(" + name + ")"); }
-
-  // Frames with a little wall time for the video decoder, until `done` or `limitMs` of the
-  // virtual clock; true when `done` held.
-  template <typename Done>
-  bool playUntil(Done done, double limitMs) {
-    const double end = now() + limitMs;
-    while (now() < end) {
-      if (done()) return true;
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
   int count(const std::string& line) {
     return static_cast<int>(std::count(logLines().begin(), logLines().end(), line));
   }
-
-  std::string package_;
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
 };
 
 }  // namespace zt::flip::test

@@ -11,18 +11,15 @@
 
 #include "ads/mesh_showroom.h"
 #include "framework/adkit/ad_file_names.h"
-#include "framework/adkit/zip_object.h"
 #include "framework/core/globals.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 #include "tools/sample_ads/obj_writer.h"
 
 namespace zt::showroom_test {
 
+using adtest::png;
 using testkit::ZipEntry;
-
-inline ZipEntry png(const std::string& name, int w, int h, uint8_t r = 200, uint8_t g = 60, uint8_t b = 60) {
-  return {name, testkit::encodePng(testkit::Pixels::solid(w, h, r, g, b))};
-}
 
 // The model: a cube whose material names "model.png", red on every face.
 inline std::vector<ZipEntry> modelEntries() {
@@ -43,52 +40,16 @@ inline std::vector<ZipEntry> showroomPackage(const nlohmann::json& values) {
   return e;
 }
 
-class ShowroomTest : public testkit::FilesTest {
+class ShowroomTest : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     showroom::registerMeshShowroomAds();
   }
-  void TearDown() override {
-    scene_.reset();
-    loader_.reset();
-    root_.reset();
-    FilesTest::TearDown();
-  }
 
-  std::shared_ptr<object> build(const char* md5, const std::vector<ZipEntry>& entries) {
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    if (!root_) ADD_FAILURE() << "nothing built";
-    return root_;
-  }
-
-  static object* find(object& parent, const std::string& label) {
-    if (parent.identifier == label) return &parent;
-    for (auto& c : parent.children)
-      if (object* hit = find(*c, label)) return hit;
-    return nullptr;
-  }
-  object& node(const std::string& label) {
-    object* n = root_ ? find(*root_, label) : nullptr;
-    if (!n) {
-      ADD_FAILURE() << "no node " << label;
-      return *scene_;
-    }
-    return *n;
-  }
   // Screen point of the outer container's centre plus (dx, dy).
   double centreX(double dx = 0) { return screenWidth / 2 + node("itemcontainer 1").absolutex() + dx; }
   double centreY(double dy = 0) { return screenHeight / 2 + node("itemcontainer 1").absolutey() + dy; }
-
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
 };
 
 }  // namespace zt::showroom_test

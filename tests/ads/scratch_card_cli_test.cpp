@@ -4,18 +4,13 @@
 // the razor across it). Each run is a child process. Test thread only.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ads/scratch_card.h"
 #include "tests/ads/ad_cli_kit.h"
-#include "tests/testkit/framework_test.h"
-#include "tests/testkit/run_program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using zt::adtest::nearRgb;
 using zt::adtest::Rgb;
 using zt::adtest::samplePackage;
@@ -50,19 +45,7 @@ TEST_F(ScratchCardCli, EachTemplateAtRestAndAfterADrag) {
     SCOPED_TRACE(std::string(c.md5) + " " + c.variant);
     const std::string package = samplePackage(c.md5, c.variant);
     ASSERT_FALSE(package.empty()) << "not in the generated samples";
-    const std::string rest = zt::testkit::adScreenshotPath(c.md5);
-    const std::string scratched = rest.substr(0, rest.size() - 4) + "_scratched.png";
-    fs::remove(rest);
-    fs::remove(scratched);
-    std::ofstream(dir_ / "script.txt") << "wait 500\nscreenshot " << rest << "\nexpect-no-log ERROR\n"
-                                       << c.gesture << "wait 900\nscreenshot " << scratched
-                                       << "\nad-end\nexpect-no-log ERROR\n";
-    const zt::testkit::ProgramRun run = zt::testkit::runProgram(
-        ZT_AIRPORT_BINARY, dir_,
-        {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device", "480x854", "--script",
-         "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(std::string("template ads/") + c.md5), std::string::npos) << run.output;
+    const auto [rest, scratched] = runRestAndAfter(c.md5, package, c.gesture, 900, "scratched");
     const Shot atRest(rest), after(scratched);
     EXPECT_TRUE(nearRgb(atRest.at(240, 300), c.material, 8)) << rest;
     EXPECT_TRUE(nearRgb(atRest.at(20, 300), kBackground, 8)) << "outside the mask: " << rest;

@@ -5,10 +5,7 @@
 // a point. Test thread.
 #pragma once
 
-#include <array>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +13,14 @@
 
 #include "ads/scratch_card.h"
 #include "framework/adkit/ad_file_names.h"
-#include "framework/adkit/zip_object.h"
-#include "framework/core/scene.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/gesture.h"
 
 namespace zt::scratch::card_test {
 
+using adtest::Rgb;
 using testkit::ZipEntry;
-using Rgb = std::array<int, 3>;
 
 inline constexpr Rgb kRed{220, 30, 40};      // background, bg_1
 inline constexpr Rgb kWhite{255, 255, 255};  // the snow material
@@ -76,61 +72,21 @@ inline std::vector<ZipEntry> twoLayerPackage() {
           picture(std::string(adkit::names::kRazorActive), 100, 60, {30, 50, 90})};
 }
 
-class ScratchCard : public testkit::FilesTest {
+class ScratchCard : public adtest::AdFixture<scratch_root> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     registerScratchCardAds();
   }
 
-  // Builds template `md5` from a package of `entries` stored under its digest, in a scene.
-  // A second build in one test starts from a fresh director, not over the first ad's fade.
-  scratch_root* build(const char* md5, const std::vector<ZipEntry>& entries) {
-    if (scene_) {
-      root_.reset();
-      loader_.reset();
-      scene_.reset();
-      scene::destroyInstance();
-    }
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = std::dynamic_pointer_cast<scratch_root>(loader_->adRoot());
-    if (!root_) ADD_FAILURE() << "nothing built";
-    return root_.get();
-  }
+  scratch_root* build(const char* md5, const std::vector<ZipEntry>& entries) { return buildFresh(md5, entries).get(); }
   // The first node of the ad's tree labelled `identifier`.
-  object* find(const std::string& identifier) { return find(*root_, identifier); }
-  static object* find(object& node, const std::string& identifier) {
-    if (node.identifier == identifier) return &node;
-    for (auto& c : node.children)
-      if (object* hit = find(*c, identifier)) return hit;
-    return nullptr;
-  }
-  Rgb at(int x, int y) {
-    const auto p = pixel(x, y);
-    return {p[0], p[1], p[2]};
-  }
-  static bool near(const Rgb& a, const Rgb& b, int tolerance) {
-    for (size_t k = 0; k < 3; ++k)
-      if (std::abs(a[k] - b[k]) > tolerance) return false;
-    return true;
-  }
+  object* find(const std::string& identifier) { return AdFixture::find(*root_, identifier); }
+  using AdFixture::find;
   // A finger drawn from (x, y) by (dx, dy) per frame for `frames` frames, then lifted.
   void stroke(double x, double y, double dx, double dy, int frames) {
     play(testkit::Gesture::drag(x, y, dx, dy, frames));
   }
-  void idle(int frames) {
-    for (int i = 0; i < frames; ++i) frame();
-  }
-
-  std::shared_ptr<object> scene_;
-  std::shared_ptr<zip_object> loader_;
-  std::shared_ptr<scratch_root> root_;
 };
 
 }  // namespace zt::scratch::card_test

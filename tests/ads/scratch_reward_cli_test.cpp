@@ -6,19 +6,16 @@
 // thread only.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "ads/scratch_panorama.h"
 #include "ads/scratch_prize.h"
 #include "tests/ads/ad_cli_kit.h"
-#include "tests/testkit/framework_test.h"
-#include "tests/testkit/run_program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using zt::adtest::nearRgb;
 using zt::adtest::Rgb;
 using zt::adtest::samplePackage;
@@ -58,19 +55,7 @@ TEST_F(ScratchRewardCli, EachTemplateAtRestAndAfterAScratch) {
     SCOPED_TRACE(c.md5);
     const std::string package = samplePackage(c.md5, "standard");
     ASSERT_FALSE(package.empty()) << "not in the generated samples";
-    const std::string rest = zt::testkit::adScreenshotPath(c.md5);
-    const std::string scratched = rest.substr(0, rest.size() - 4) + "_scratched.png";
-    fs::remove(rest);
-    fs::remove(scratched);
-    std::ofstream(dir_ / "script.txt") << "wait 500\nscreenshot " << rest << "\nexpect-no-log ERROR\n"
-                                       << c.gesture << "wait 300\nscreenshot " << scratched
-                                       << "\nad-end\nexpect-no-log ERROR\n";
-    const zt::testkit::ProgramRun run = zt::testkit::runProgram(
-        ZT_AIRPORT_BINARY, dir_,
-        {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device", "480x854", "--script",
-         "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(std::string("template ads/") + c.md5), std::string::npos) << run.output;
+    const auto [rest, scratched] = runRestAndAfter(c.md5, package, c.gesture, 300, "scratched");
     const Shot atRest(rest), after(scratched);
     for (const auto& [shot, probes, path] :
          {std::tuple{&atRest, &c.rest, rest}, std::tuple{&after, &c.after, scratched}})

@@ -11,18 +11,15 @@
 #include "ads/stepped_scene.h"
 #include "ads/tilt_shelf.h"
 #include "framework/adkit/ad_file_names.h"
-#include "framework/adkit/zip_object.h"
 #include "framework/core/globals.h"
 #include "framework/device/sensors2.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt::shelf_test {
 
+using adtest::png;
 using testkit::ZipEntry;
-
-inline ZipEntry png(const std::string& name, int w, int h, uint8_t r = 200, uint8_t g = 60, uint8_t b = 60) {
-  return {name, testkit::encodePng(testkit::Pixels::solid(w, h, r, g, b))};
-}
 
 inline std::vector<ZipEntry> shelfPackage() {
   std::vector<ZipEntry> e{png("bg.jpg", 480, 854, 10, 10, 10), png("vari.png", 1440, 854, 40, 70, 80)};
@@ -64,10 +61,10 @@ inline std::vector<ZipEntry> steppedPackage() {
           png("bottle.png", 120, 300, 210, 40, 40),    png("gesture_tilt_2.png", 160, 160, 250, 250, 250)};
 }
 
-class MotionAdTest : public testkit::FilesTest {
+class MotionAdTest : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     // A small surface of the same logical screen: these ads redraw full-screen layers every
     // frame, and the tests run thousands of frames.
     useDevice(120, 214);
@@ -78,24 +75,13 @@ class MotionAdTest : public testkit::FilesTest {
     host().webView().clear();
   }
   void TearDown() override {
-    scene_.reset();
-    loader_.reset();
-    root_.reset();
+    releaseAd();
     sensors2::stopAccelerometer();
-    FilesTest::TearDown();
+    AdFixture::TearDown();
   }
 
-  // Builds template `md5` from a package of `entries` stored under its digest, in a scene.
   std::shared_ptr<object> build(const char* md5, const std::vector<ZipEntry>& entries) {
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    if (!root_) ADD_FAILURE() << "nothing built";
+    AdFixture::build(md5, entries);
     host().webView().clear();  // the view is made at the component's first build
     return root_;
   }
@@ -103,21 +89,6 @@ class MotionAdTest : public testkit::FilesTest {
   // The host's end of an ad: deactivate the loader node.
   void endAd() { loader_->deactivate(); }
 
-  // The first node of `parent`'s subtree labelled `label`, parent before children.
-  static object* find(object& parent, const std::string& label) {
-    if (parent.identifier == label) return &parent;
-    for (auto& c : parent.children)
-      if (object* hit = find(*c, label)) return hit;
-    return nullptr;
-  }
-  object& node(const std::string& label) {
-    object* n = find(*root_, label);
-    if (!n) {
-      ADD_FAILURE() << "no node " << label;
-      return *root_;
-    }
-    return *n;
-  }
   // A tap at the centre of `n` as it stands on the screen.
   void tapOn(const object& n) { tapAt(screenWidth / 2 + n.absolutex(), screenHeight / 2 + n.absolutey()); }
   std::vector<std::string> webCalls() {
@@ -126,9 +97,6 @@ class MotionAdTest : public testkit::FilesTest {
     return out;
   }
   std::vector<std::string> sensorCalls() { return host().sensors().calls(); }
-
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
 };
 
 }  // namespace zt::shelf_test

@@ -5,16 +5,12 @@
 // nothing outside the documents' video folder. Offered on entries both directories hold.
 // Single-threaded build tool.
 #include <stb/stb_image_write.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tools/sample_ads/clip_writer.h"
 #include "tools/sample_ads/families.h"
 
 namespace zt::samples {
@@ -26,7 +22,7 @@ constexpr const char* kShake = "0b65eeddc14979f42cab28187d11502d";
 constexpr const char* kCrack = "aeff0fd8a53811006c81cc852c9734d8";
 
 // The clip's quarters, 500 ms each, and the banner's two stripe colours.
-constexpr const char* kQuarters[4] = {"E63946", "2A9D8F", "F4A261", "457B9D"};
+constexpr Rgb kQuarters[4] = {{0xE6, 0x39, 0x46}, {0x2A, 0x9D, 0x8F}, {0xF4, 0xA2, 0x61}, {0x45, 0x7B, 0x9D}};
 constexpr Rgb kStripeEven{0xF1, 0xC4, 0x0F};
 constexpr Rgb kStripeOdd{0x34, 0x49, 0x5E};
 constexpr int kBannerWidth = 480, kBannerHeight = 2000, kStripe = 100;
@@ -38,34 +34,9 @@ void append(void* context, void* data, int size) {
 // The four-quarter clip, 128 x 224 at 10 frames a second, made once per run. A build without
 // a working ffmpeg cannot write the samples, so the tool stops there.
 const std::string& quarterClip() {
-  static const std::string bytes = [] {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zt-sample-clip-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path out = dir / "quarters.mp4";
-    std::string command = "ffmpeg -nostdin -y -loglevel error";
-    std::string inputs;
-    for (int i = 0; i < 4; ++i) {
-      command += std::string(" -f lavfi -i color=c=0x") + kQuarters[i] + ":s=128x224:r=10:d=0.5";
-      inputs += "[" + std::to_string(i) + ":v]";
-    }
-    command += " -filter_complex \"" + inputs +
-               "concat=n=4:v=1:a=0[v]\" -map \"[v]\" -c:v mpeg4 -q:v 2 -g 10 -pix_fmt yuv420p"
-               " -fflags +bitexact -flags:v +bitexact -map_metadata -1 -movflags +faststart \"" +
-               out.string() + "\"";
-    std::string clip;
-    if (std::system(command.c_str()) == 0) {
-      std::ifstream in(out, std::ios::binary);
-      clip.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    if (clip.empty()) {
-      std::fprintf(stderr, "make_sample_ads: ffmpeg could not encode the flip ads' clip\n");
-      std::exit(1);
-    }
-    return clip;
-  }();
+  static const std::string bytes = requiredSampleClip(
+      {.segments = {std::begin(kQuarters), std::end(kQuarters)}, .segmentSeconds = 0.5, .width = 128, .height = 224},
+      "the flip ads' clip");
   return bytes;
 }
 

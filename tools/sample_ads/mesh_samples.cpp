@@ -5,13 +5,8 @@
 // colours in turn. Offered on airline entries. Single-threaded build tool.
 #include <stb/stb_image_write.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -19,6 +14,7 @@
 #include <vector>
 
 #include "framework/adkit/ad_file_names.h"
+#include "tools/sample_ads/clip_writer.h"
 #include "tools/sample_ads/families.h"
 #include "tools/sample_ads/obj_writer.h"
 
@@ -41,34 +37,9 @@ std::string name(std::string_view n) { return std::string(n); }
 // The model's clip: the four quarter colours in turn, 500 ms each, 128 x 128 at 10 frames a
 // second, made once per run. A build without a working ffmpeg cannot write the samples.
 const std::string& quarterClip() {
-  static const std::string bytes = [] {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zt-sample-mesh-clip-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path out = dir / "quarters.mp4";
-    std::string command = "ffmpeg -nostdin -y -loglevel error";
-    std::string inputs;
-    for (int i = 0; i < 4; ++i) {
-      command += " -f lavfi -i color=c=0x" + hexColour(kQuarters[i]).substr(1) + ":s=128x128:r=10:d=0.5";
-      inputs += "[" + std::to_string(i) + ":v]";
-    }
-    command += " -filter_complex \"" + inputs +
-               "concat=n=4:v=1:a=0[v]\" -map \"[v]\" -c:v mpeg4 -q:v 2 -g 10 -pix_fmt yuv420p"
-               " -fflags +bitexact -flags:v +bitexact -map_metadata -1 -movflags +faststart \"" +
-               out.string() + "\"";
-    std::string clip;
-    if (std::system(command.c_str()) == 0) {
-      std::ifstream in(out, std::ios::binary);
-      clip.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    if (clip.empty()) {
-      std::fprintf(stderr, "make_sample_ads: ffmpeg could not encode the mesh showroom's clip\n");
-      std::exit(1);
-    }
-    return clip;
-  }();
+  static const std::string bytes = requiredSampleClip(
+      {.segments = {std::begin(kQuarters), std::end(kQuarters)}, .segmentSeconds = 0.5, .width = 128, .height = 128},
+      "the mesh showroom's clip");
   return bytes;
 }
 

@@ -4,18 +4,16 @@
 // gravity level's glass with a white "up" arrow. Offered on entries both directories hold.
 // Build tool.
 #include <stb/stb_image_write.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/adkit/ad_file_names.h"
+#include "tools/sample_ads/clip_writer.h"
 #include "tools/sample_ads/families.h"
 
 namespace zt::samples {
@@ -80,31 +78,16 @@ SampleEntry beerEntry() {
 // "Beach.mp4": the bands for 2 s at 10 frames a second; nothing (with a line on standard
 // error) when ffmpeg cannot make it.
 std::vector<SampleEntry> movieEntry() {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("zt-sample-beach-" + std::to_string(::getpid()) + ".mp4");
-  std::string boxes;
-  for (int k = 0; k < 8; ++k) {
-    char box[96];
-    std::snprintf(box, sizeof box, "%sdrawbox=x=%d:y=0:w=%d:h=%d:color=0x%02X%02X%02X:t=fill", k ? "," : "",
-                  k * kMovieWidth / 8, kMovieWidth / 8, kMovieHeight, kBands[k].r, kBands[k].g, kBands[k].b);
-    boxes += box;
-  }
-  const std::string command =
-      "ffmpeg -nostdin -y -loglevel error -f lavfi -i color=c=0x000000:s=" + std::to_string(kMovieWidth) + "x" +
-      std::to_string(kMovieHeight) + ":r=10:d=2 -vf \"" + boxes +
-      "\" -c:v mpeg4 -q:v 2 -g 10 -pix_fmt yuv420p -fflags +bitexact -flags:v +bitexact "
-      "-map_metadata -1 -movflags +faststart \"" +
-      path.string() + "\" > /dev/null 2>&1";
+  std::string movie = encodeSampleClip({.segments = {{0, 0, 0}},
+                                        .segmentSeconds = 2,
+                                        .width = kMovieWidth,
+                                        .height = kMovieHeight,
+                                        .bands = {std::begin(kBands), std::end(kBands)}});
   std::vector<SampleEntry> out;
-  if (std::system(command.c_str()) == 0) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    out.push_back({"Beach.mp4", bytes.str()});
-  } else {
+  if (!movie.empty())
+    out.push_back({"Beach.mp4", std::move(movie)});
+  else
     std::fprintf(stderr, "make_sample_ads: ffmpeg could not make Beach.mp4; the panorama sample has no movie\n");
-  }
-  std::filesystem::remove(path);
   return out;
 }
 

@@ -5,17 +5,12 @@
 // tools/sample_ads/scratch_card_pictures.h). Offered on entries both directories hold.
 // Single-threaded build tool.
 #include <stb/stb_image_write.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tools/sample_ads/clip_writer.h"
 #include "tools/sample_ads/families.h"
 #include "tools/sample_ads/scratch_card_pictures.h"
 
@@ -54,27 +49,8 @@ SampleEntry windowEntry(const std::string& name, int w, int h, Rgb colour, Opaqu
 
 // A 2 s clip of one colour, 480 x 852 at 10 frames a second, bit-exact so two runs give the
 // same bytes. A build without a working ffmpeg cannot write the samples: the tool stops.
-SampleEntry colourClip(const std::string& name, const char* hex) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("zt-reward-clip-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path out = dir / "clip.mp4";
-  const std::string command = std::string("ffmpeg -nostdin -y -loglevel error -f lavfi -i color=c=0x") + hex +
-                              ":s=480x852:r=10:d=2 -c:v mpeg4 -q:v 2 -g 10 -pix_fmt yuv420p"
-                              " -fflags +bitexact -flags:v +bitexact -map_metadata -1 -movflags +faststart \"" +
-                              out.string() + "\"";
-  std::string clip;
-  if (std::system(command.c_str()) == 0) {
-    std::ifstream in(out, std::ios::binary);
-    clip.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  if (clip.empty()) {
-    std::fprintf(stderr, "make_sample_ads: ffmpeg could not encode %s\n", name.c_str());
-    std::exit(1);
-  }
-  return {name, clip};
+SampleEntry colourClip(const std::string& name, Rgb colour) {
+  return {name, requiredSampleClip({.segments = {colour}, .segmentSeconds = 2, .width = 480, .height = 852}, name)};
 }
 
 SampleEntry label(const std::string& name, int w, int h, Rgb colour, const std::string& text) {
@@ -89,8 +65,8 @@ SamplePackage prizePackage() {
   p.url = "passengerinfo/702";
   p.splashColour = kPrizeA;
   const int w = kPrizeWidth, h = kPrizeHeight;
-  p.entries = {colourClip("FlyingIn.mp4", "264653"),
-               colourClip("StarsBack.mp4", "1D3557"),
+  p.entries = {colourClip("FlyingIn.mp4", {0x26, 0x46, 0x53}),
+               colourClip("StarsBack.mp4", {0x1D, 0x35, 0x57}),
                label("TicketShadow.png", w + 24, h + 24, {0x30, 0x30, 0x30}, " "),
                label("PrizeA.png", w, h, kPrizeA, "PRIZE A"),
                label("PrizeB.png", w, h, kPrizeB, "PRIZE B"),

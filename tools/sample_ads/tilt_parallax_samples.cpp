@@ -5,17 +5,12 @@
 // the ffmpeg command line with bit-exact output). Offered on airline entries that exist in
 // both languages' directories. Single-threaded build tool.
 #include <stb/stb_image_write.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/adkit/ad_file_names.h"
+#include "tools/sample_ads/clip_writer.h"
 #include "tools/sample_ads/families.h"
 
 namespace zt::samples {
@@ -60,24 +55,20 @@ SampleEntry stripedBackdrop(const std::string& name, int width, int marker) {
 // 2 s of 500 x 500, a colour per quarter second, MPEG-4 part 2; bit-exact, one thread and no
 // metadata, so two runs give the same bytes. Empty when ffmpeg fails.
 std::string colourClip() {
-  const char* colours[] = {"E63946", "2A9D8F", "F4A261", "457B9D", "8E44AD", "27AE60", "F1C40F", "D35400"};
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("zt-sample-clip-" + std::to_string(::getpid()) + ".mp4");
-  std::string command = "ffmpeg -nostdin -y -loglevel error";
-  std::string inputs;
-  for (int i = 0; i < 8; ++i) {
-    command += std::string(" -f lavfi -i color=c=0x") + colours[i] + ":s=500x500:r=20:d=0.25";
-    inputs += "[" + std::to_string(i) + ":v]";
-  }
-  command += " -filter_complex \"" + inputs + "concat=n=8:v=1:a=0[v]\" -map \"[v]\" -c:v mpeg4 -q:v 2 -g 20" +
-             " -threads 1 -pix_fmt yuv420p -map_metadata -1 -fflags +bitexact -flags:v +bitexact" +
-             " -movflags +faststart \"" + path.string() + "\" > /dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return {};
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::filesystem::remove(path);
-  return bytes.str();
+  return encodeSampleClip({.segments = {{0xE6, 0x39, 0x46},
+                                        {0x2A, 0x9D, 0x8F},
+                                        {0xF4, 0xA2, 0x61},
+                                        {0x45, 0x7B, 0x9D},
+                                        {0x8E, 0x44, 0xAD},
+                                        {0x27, 0xAE, 0x60},
+                                        {0xF1, 0xC4, 0x0F},
+                                        {0xD3, 0x54, 0x00}},
+                           .segmentSeconds = 0.25,
+                           .width = 500,
+                           .height = 500,
+                           .fps = 20,
+                           .keyframeEvery = 20,
+                           .threads = 1});
 }
 
 SamplePackage package(const char* md5, std::string variant, const char* url, Rgb splash) {
