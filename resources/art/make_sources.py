@@ -259,10 +259,10 @@ for n in range(63):
     add(f"splash_seq/Splash_Seq_{n:02d}.png", 480, 854, body, source=f"splash_seq/frame_{n:02d}.svg")
 
 # ---- full-screen backgrounds ----
-# Darkened, floor most: the settings labels are white.
+# Darkened for the white settings labels; the hall's floor runs to the bottom edge, so the
+# language step and the settings screen have a picture all the way down.
 add("settings_bg.jpg", 480, 854, terminal_hall(480, 854, NAVY2)
-    + f'<rect width="480" height="854" fill="{NAVY}" opacity="0.45"/>'
-    + f'<rect y="530" width="480" height="324" fill="{NAVY}" opacity="0.7"/>')
+    + f'<rect width="480" height="854" fill="{NAVY}" opacity="0.3"/>')
 add("hints/hints_bg.jpg", 480, 854, sky_birds(480, 854, NAVY, NAVY2, flock=True))
 add("internet_lost.png", 480, 854,
     f'<rect width="480" height="854" fill="{NAVY}" opacity="0.96"/>'

@@ -59,7 +59,7 @@ double scaleOf(const object_base& node) {
 
 // The colours the pages give their texts: a laid-out text block keeps no colour, so it is
 // read in the first of them that its band holds.
-constexpr Rgb kTextColours[] = {{255, 255, 255}, {0xFF, 0xC8, 0x00}, {0xFF, 0x58, 0x00},
+constexpr Rgb kTextColours[] = {{255, 255, 255},    {0xFF, 0xC8, 0x00}, {0xFF, 0x58, 0x00},
                                 {0xF2, 0x65, 0x28}, {0xFF, 0xF3, 0x00}, {0xFF, 0xA2, 0x00}};
 
 // Every text shown in `node`'s subtree that lies on the screen, `name` its prefix. A text
@@ -231,20 +231,21 @@ TEST_P(Contrast, EveryTextStandsOutFromWhatLiesBehindIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, Contrast,
-    ::testing::Values(Screen{"home", false, "ees"}, Screen{"home", false, "eng"}, Screen{"home", true, "ees"},
-                      Screen{"home", true, "eng"}, Screen{"departures", false, "ees"},
-                      Screen{"departures", false, "eng"}, Screen{"arrivals", false, "ees"},
-                      Screen{"arrivals", false, "eng"}, Screen{"my flight", true, "ees"},
-                      Screen{"my flight", true, "eng"}, Screen{"settings", false, "ees"},
-                      Screen{"settings", false, "eng"}, Screen{"web", false, "ees"}, Screen{"web", false, "eng"}),
-    [](const ::testing::TestParamInfo<Screen>& shot) {
-      std::string name = std::string(shot.param.name) + (shot.param.tracked ? "_tracked_" : "_") + shot.param.language;
-      for (char& c : name)
-        if (c == ' ') c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, Contrast,
+                         ::testing::Values(Screen{"home", false, "ees"}, Screen{"home", false, "eng"},
+                                           Screen{"home", true, "ees"}, Screen{"home", true, "eng"},
+                                           Screen{"departures", false, "ees"}, Screen{"departures", false, "eng"},
+                                           Screen{"arrivals", false, "ees"}, Screen{"arrivals", false, "eng"},
+                                           Screen{"my flight", true, "ees"}, Screen{"my flight", true, "eng"},
+                                           Screen{"settings", false, "ees"}, Screen{"settings", false, "eng"},
+                                           Screen{"web", false, "ees"}, Screen{"web", false, "eng"}),
+                         [](const ::testing::TestParamInfo<Screen>& shot) {
+                           std::string name = std::string(shot.param.name) + (shot.param.tracked ? "_tracked_" : "_") +
+                                              shot.param.language;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace zt

@@ -17,9 +17,7 @@ double linear(int channel) {
 }
 }  // namespace
 
-double relativeLuminance(const Rgb& c) {
-  return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]);
-}
+double relativeLuminance(const Rgb& c) { return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]); }
 
 double contrastRatio(const Rgb& a, const Rgb& b) {
   const double la = relativeLuminance(a), lb = relativeLuminance(b);
@@ -76,8 +74,8 @@ LabelReading readLabel(const std::vector<uint8_t>& rgba, int widthPx, int height
   reading.inked = true;
   const double left = (first - layoutOffset.x) * layoutScale.x - padUnits;
   const double right = (last + 1 - layoutOffset.x) * layoutScale.x + padUnits;
-  reading.box = LogicalBox{std::max(band.x, left), band.y, std::min(band.x + band.width, right) - std::max(band.x, left),
-                           band.height};
+  reading.box = LogicalBox{std::max(band.x, left), band.y,
+                           std::min(band.x + band.width, right) - std::max(band.x, left), band.height};
   static_cast<ContrastReading&>(reading) = readContrast(rgba, widthPx, heightPx, reading.box, text);
   return reading;
 }
