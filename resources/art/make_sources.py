@@ -348,7 +348,12 @@ add("content/error_popup.png", 400, 300, f'<rect x="4" y="4" width="392" height=
     f'<rect x="4" y="4" width="392" height="10" rx="5" fill="{ACCENT}"/>')
 add("content/ok.png", 240, 96, f'<rect x="4" y="4" width="232" height="88" rx="44" fill="{ACCENT}"/>'
     + text(120, 63, "OK", 40, CARD, 500))
-icon("content/no_wifi.png", 160, 160, "wifi_off", CARD, ACCENT)
+# The no-connection badge: the shell puts the picture's corner 10 units from the top left,
+# where the lead page's settings gear stands (48 units square), so the badge is drawn at the
+# picture's right end and shows beside the gear; the rest of the picture is clear.
+add("content/no_wifi.png", 360, 160, '<g transform="translate(200 0) scale(1.6)">'
+    f'<circle cx="50" cy="50" r="50" fill="{ACCENT}"/>'
+    f'<g transform="translate(20 20) scale(0.6)">{icon_glyph("wifi_off", CARD)}</g></g>')
 add("content/alert_header.png", 480, 100, f'<rect width="480" height="92" fill="{NAVY}"/>'
     f'<rect y="88" width="480" height="4" fill="{ACCENT}"/>' + shadow_below(480, 92, 8, "as") +
     f'<g transform="translate(14 22) scale(0.56)">{icon_glyph("bell_on", ACCENT)}</g>')
