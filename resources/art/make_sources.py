@@ -215,14 +215,15 @@ def apron_dusk(w, h):
     return b
 
 
-def sky_birds(w, h, top=NAVY2, bottom=BLUE, flock=True):
+def sky_birds(w, h, top=NAVY2, bottom=BLUE, flock=True, clouds=True):
     """Open sky: a deep gradient with clouds low on the horizon (below three quarters of the
     height, under the texts of every page) and a small flock high up."""
     b = sky_gradient("sky", top, bottom)
     b += f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
-    for cx, cy, r in ((0.2, 0.9, 0.2), (0.5, 0.95, 0.26), (0.85, 0.91, 0.18)):
-        b += f'<circle cx="{w * cx:.0f}" cy="{h * cy:.0f}" r="{w * r:.0f}" fill="{CARD}" opacity="0.55"/>'
-    b += f'<rect x="0" y="{h * 0.94:.0f}" width="{w}" height="{h * 0.06:.0f}" fill="{CARD}" opacity="0.6"/>'
+    if clouds:
+        for cx, cy, r in ((0.2, 0.9, 0.2), (0.5, 0.95, 0.26), (0.85, 0.91, 0.18)):
+            b += f'<circle cx="{w * cx:.0f}" cy="{h * cy:.0f}" r="{w * r:.0f}" fill="{CARD}" opacity="0.55"/>'
+        b += f'<rect x="0" y="{h * 0.94:.0f}" width="{w}" height="{h * 0.06:.0f}" fill="{CARD}" opacity="0.6"/>'
     if flock:
         b += birds([(w * 0.3, h * 0.12, 1.2), (w * 0.4, h * 0.09, 1), (w * 0.36, h * 0.15, 0.8),
                     (w * 0.7, h * 0.07, 1.0)], SKY, w / 480)
@@ -263,7 +264,8 @@ for n in range(63):
 # language step and the settings screen have a picture all the way down.
 add("settings_bg.jpg", 480, 854, terminal_hall(480, 854, NAVY2)
     + f'<rect width="480" height="854" fill="{NAVY}" opacity="0.3"/>')
-add("hints/hints_bg.jpg", 480, 854, sky_birds(480, 854, NAVY, NAVY2, flock=True))
+# No clouds: the white hint cards stand over the lower half with clean edges.
+add("hints/hints_bg.jpg", 480, 854, sky_birds(480, 854, NAVY, NAVY2, flock=True, clouds=False))
 add("internet_lost.png", 480, 854,
     f'<rect width="480" height="854" fill="{NAVY}" opacity="0.96"/>'
     f'<g transform="translate(170 260) scale(1.4)">{icon_glyph("wifi_off", CARD)}</g>'
@@ -421,7 +423,10 @@ for i, (t_ee, t_en, c_ee, c_en, kind) in enumerate(HINTS, start=1):
     for suffix, title, line in (("", t_ee, c_ee), ("_en", t_en, c_en)):
         add(f"hints/title_{i}{suffix}.png", 440, 80, text(220, 56, title, 40, CARD, 500))
         if i <= 7:
-            add(f"hints/card_{i}{suffix}.png", 400, 400, f'<rect x="4" y="4" width="392" height="392" rx="24" fill="{CARD}"/>'
+            # The card ends 20 rows above the picture's foot: the tutorial stands the
+            # picture on the screen's bottom edge, and the card keeps clear of it.
+            add(f"hints/card_{i}{suffix}.png", 400, 400, f'<rect x="4" y="4" width="392" height="372" rx="24" fill="{CARD}" '
+                f'stroke="{MIST}" stroke-width="2"/>'
                 f'<circle cx="200" cy="160" r="90" fill="{MIST}"/>'
                 f'<g transform="translate(140 100) scale(1.2)">{icon_glyph(kind, ACCENT if kind != "pin" else ACCENT)}</g>'
                 + text(200, 320, line, 22, NAVY, 400))
