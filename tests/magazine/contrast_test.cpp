@@ -68,8 +68,9 @@ constexpr Rgb kTextColours[] = {{255, 255, 255},    {0xFF, 0xC8, 0x00}, {0xFF, 0
 void collect(const object& node, const std::string& name, std::vector<Label>& out, Rgb blockColour = kWhite,
              double blockUnits = 20) {
   const testkit::LogicalBox box = testkit::screenBoxOf(node);
-  // Wholly on the screen: a text scrolled half out of view is read once it is in.
-  const bool onScreen = box.width > 1 && box.height > 1 && box.x >= -1 && box.x + box.width <= screenWidth + 1 &&
+  // All its height on the screen (a row scrolled half out of view is read once it is in),
+  // and some of its width: the ticker runs wider than the screen.
+  const bool onScreen = box.width > 1 && box.height > 1 && box.x + box.width > 0 && box.x < screenWidth &&
                         box.y >= -1 && box.y + box.height <= screenHeight + 1;
   if (const auto* line = dynamic_cast<const text*>(&node); line && onScreen && shown(node)) {
     out.push_back({name + " \"" + line->content + "\"", box, rgbOf(line->color), line->fontsize * scaleOf(node)});
