@@ -246,9 +246,9 @@ parking_calculator::parking_calculator(const shell_parts& shell) : focusable("pa
     }
   }
 
-  auto backdrop = add(rectangle::create(screenWidth, screenHeight, Colour{0, 0, 0}));
+  backdrop = add(rectangle::create(screenWidth, screenHeight, Colour{0, 0, 0}));
   backdrop->blend = true;
-  backdrop->alpha = 0.85;
+  backdrop->alpha = kBackdropAlpha;
 
   const double columnHeight = std::max(kMinContentHeight, screenHeight);
   content = add(scrollable::create("content", screenWidth, screenHeight));
@@ -406,6 +406,8 @@ void parking_calculator::openPicker(parking_row& row) {
   picker->anim.animate(*picker, {.to = {{picker->alpha, 1}}, .time = kFadeMs, .ease = ease::inOutQuad});
   parking_row* r = &row;
   picker->dateSaved = [this, r](std::optional<double> seconds) { dateSaved(*r, seconds); };
+  backdrop->anim.stop();
+  backdrop->anim.animate(*backdrop, {.to = {{backdrop->alpha, 1}}, .time = kFadeMs, .ease = ease::inOutQuad});
   scrollable* column = content.get();
   content->anim.animate(*content,
                         {.to = {{content->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [column] {
@@ -431,6 +433,9 @@ void parking_calculator::dateSaved(parking_row& row, std::optional<double> secon
       *closing,
       {.to = {{closing->alpha, 0}}, .time = kFadeMs, .ease = ease::inOutQuad, .onComplete = [p] { p->removeSelf(); }});
   // Set during the column's fade-out: its pending hide must not land after this.
+  backdrop->anim.stop();
+  backdrop->anim.animate(*backdrop,
+                         {.to = {{backdrop->alpha, kBackdropAlpha}}, .time = kFadeMs, .ease = ease::inOutQuad});
   content->anim.stop();
   content->visible = true;
   content->anim.animate(*content, {.to = {{content->alpha, 1}}, .time = kFadeMs, .ease = ease::inOutQuad});

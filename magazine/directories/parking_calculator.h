@@ -114,6 +114,7 @@ class lot_button : public focusable {
 class parking_calculator : public focusable, public parking_calculator_hooks {
  public:
   static constexpr double kFadeMs = 500;
+  static constexpr double kBackdropAlpha = 0.85;
   static constexpr double kMinContentHeight = 780;
 
   explicit parking_calculator(const shell_parts& shell);
@@ -146,6 +147,9 @@ class parking_calculator : public focusable, public parking_calculator_hooks {
   std::shared_ptr<focusable> closeButton() const override { return close ? close->button : nullptr; }
   std::shared_ptr<calendar_view> picker;  // while one is open
   double feeEuros = 0;                    // as last shown
+  // Black at 0.85 over the page beneath; opaque while the picker is open, which draws no
+  // background of its own, so the page's texts do not show through between its wheels.
+  std::shared_ptr<object> backdrop;
 
  private:
   void buildHeader(object& body, double top);

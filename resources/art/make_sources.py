@@ -171,42 +171,62 @@ def birds(points, color, size=1.0):
 
 
 def terminal_hall(w, h, tint):
-    """A bright terminal hall: glass facade with mullions, floor and a departures board."""
-    b = sky_gradient("hall", tint, MIST)
+    """A terminal hall at dusk: glass facade with mullions over a polished floor. The glass
+    darkens from its tint to navy and the floor stays navy, so white letters read anywhere
+    on it; nothing decorative stands in the middle, where pages put their texts."""
+    b = (f'<defs><linearGradient id="hall" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{tint}"/>'
+         f'<stop offset="0.62" stop-color="{NAVY}"/></linearGradient>'
+         f'<linearGradient id="floor" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{NAVY2}"/>'
+         f'<stop offset="1" stop-color="{NAVY}"/></linearGradient></defs>')
     b += f'<rect width="{w}" height="{h}" fill="url(#hall)"/>'
+    b += f'<rect width="{w}" height="{h * 0.62:.0f}" fill="{NAVY}" opacity="0.45"/>'
     for i in range(0, w + 1, w // 6):
-        b += f'<rect x="{i - 3}" y="0" width="6" height="{h * 0.62:.0f}" fill="{NAVY2}" opacity="0.35"/>'
+        b += f'<rect x="{i - 3}" y="0" width="6" height="{h * 0.62:.0f}" fill="{SKY}" opacity="0.12"/>'
     for j in (0.18, 0.36, 0.54):
-        b += f'<rect x="0" y="{h * j:.0f}" width="{w}" height="4" fill="{NAVY2}" opacity="0.3"/>'
-    b += f'<rect x="0" y="{h * 0.62:.0f}" width="{w}" height="{h * 0.38:.0f}" fill="{MIST}"/>'
-    b += f'<rect x="0" y="{h * 0.62:.0f}" width="{w}" height="8" fill="{GREY}" opacity="0.4"/>'
-    b += f'<g transform="translate({w * 0.62:.0f} {h * 0.2:.0f}) scale(0.9)">{plane(CARD, 60)}</g>'
+        b += f'<rect x="0" y="{h * j:.0f}" width="{w}" height="4" fill="{SKY}" opacity="0.1"/>'
+    # The floor runs to the bottom edge: its joints lead to a vanishing point on the glass.
+    top = h * 0.62
+    b += f'<rect x="0" y="{top:.0f}" width="{w}" height="{h - top:.0f}" fill="url(#floor)"/>'
+    b += f'<rect x="0" y="{top:.0f}" width="{w}" height="6" fill="{SKY}" opacity="0.18"/>'
+    for k in range(-6, 13):
+        x = w * k / 6
+        b += (f'<path d="M{w / 2:.0f} {top:.0f} L{x:.0f} {h}" stroke="{SKY}" stroke-width="2" '
+              f'opacity="0.08"/>')
+    for j in (0.7, 0.8, 0.93):
+        b += f'<rect x="0" y="{h * j:.0f}" width="{w}" height="2" fill="{SKY}" opacity="0.08"/>'
     return b
 
 
 def apron_dusk(w, h):
-    b = sky_gradient("dusk", NAVY, DUSK)
+    """The apron at dusk: the sky deepens from the horizon's glow to navy, the sun sits on the
+    horizon low in the picture and the runway lights run along the ground."""
+    b = (f'<defs><linearGradient id="dusk" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{NAVY}"/>'
+         f'<stop offset="0.55" stop-color="#3E2C4A"/><stop offset="0.8" stop-color="{DUSK}"/>'
+         '</linearGradient></defs>')
     b += f'<rect width="{w}" height="{h}" fill="url(#dusk)"/>'
-    b += f'<circle cx="{w * 0.7:.0f}" cy="{h * 0.66:.0f}" r="{w * 0.12:.0f}" fill="{ACCENT}" opacity="0.8"/>'
-    b += f'<rect x="0" y="{h * 0.7:.0f}" width="{w}" height="{h * 0.3:.0f}" fill="{NAVY}"/>'
-    b += (f'<path d="M0 {h * 0.7:.0f} L{w * 0.35:.0f} {h * 0.7:.0f} L{w * 0.35:.0f} {h * 0.62:.0f} '
-          f'L{w * 0.4:.0f} {h * 0.58:.0f} L{w * 0.45:.0f} {h * 0.62:.0f} L{w * 0.45:.0f} {h * 0.7:.0f} Z" fill="{NAVY2}"/>')
+    b += f'<circle cx="{w * 0.7:.0f}" cy="{h * 0.79:.0f}" r="{w * 0.1:.0f}" fill="{ACCENT}" opacity="0.8"/>'
+    b += f'<rect x="0" y="{h * 0.78:.0f}" width="{w}" height="{h * 0.22:.0f}" fill="{NAVY}"/>'
+    b += (f'<path d="M0 {h * 0.78:.0f} L{w * 0.35:.0f} {h * 0.78:.0f} L{w * 0.35:.0f} {h * 0.72:.0f} '
+          f'L{w * 0.4:.0f} {h * 0.69:.0f} L{w * 0.45:.0f} {h * 0.72:.0f} L{w * 0.45:.0f} {h * 0.78:.0f} Z" '
+          f'fill="{NAVY2}"/>')
     for i in range(8):
         x = w * (0.05 + i * 0.12)
-        b += f'<circle cx="{x:.0f}" cy="{h * 0.8:.0f}" r="3" fill="{DUSK}"/>'
-    b += f'<g transform="translate({w * 0.15:.0f} {h * 0.25:.0f}) scale({w / 400:.2f})">{plane(CARD, 75)}</g>'
+        b += f'<circle cx="{x:.0f}" cy="{h * 0.86:.0f}" r="3" fill="{DUSK}"/>'
     return b
 
 
-def sky_birds(w, h, top=BLUE, bottom=SKY, flock=True):
+def sky_birds(w, h, top=NAVY2, bottom=BLUE, flock=True, clouds=True):
+    """Open sky: a deep gradient with clouds low on the horizon (below three quarters of the
+    height, under the texts of every page) and a small flock high up."""
     b = sky_gradient("sky", top, bottom)
     b += f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
-    for cx, cy, r in ((0.2, 0.7, 0.22), (0.5, 0.78, 0.3), (0.85, 0.72, 0.2)):
-        b += f'<circle cx="{w * cx:.0f}" cy="{h * cy:.0f}" r="{w * r:.0f}" fill="{CARD}" opacity="0.85"/>'
-    b += f'<rect x="0" y="{h * 0.8:.0f}" width="{w}" height="{h * 0.2:.0f}" fill="{CARD}" opacity="0.9"/>'
+    if clouds:
+        for cx, cy, r in ((0.2, 0.9, 0.2), (0.5, 0.95, 0.26), (0.85, 0.91, 0.18)):
+            b += f'<circle cx="{w * cx:.0f}" cy="{h * cy:.0f}" r="{w * r:.0f}" fill="{CARD}" opacity="0.55"/>'
+        b += f'<rect x="0" y="{h * 0.94:.0f}" width="{w}" height="{h * 0.06:.0f}" fill="{CARD}" opacity="0.6"/>'
     if flock:
-        b += birds([(w * 0.3, h * 0.3, 1.2), (w * 0.4, h * 0.26, 1), (w * 0.36, h * 0.36, 0.8),
-                    (w * 0.7, h * 0.2, 1.0)], NAVY, w / 480)
+        b += birds([(w * 0.3, h * 0.12, 1.2), (w * 0.4, h * 0.09, 1), (w * 0.36, h * 0.15, 0.8),
+                    (w * 0.7, h * 0.07, 1.0)], SKY, w / 480)
     return b
 
 
@@ -240,11 +260,12 @@ for n in range(63):
     add(f"splash_seq/Splash_Seq_{n:02d}.png", 480, 854, body, source=f"splash_seq/frame_{n:02d}.svg")
 
 # ---- full-screen backgrounds ----
-# Darkened, floor most: the settings labels are white.
+# Darkened for the white settings labels; the hall's floor runs to the bottom edge, so the
+# language step and the settings screen have a picture all the way down.
 add("settings_bg.jpg", 480, 854, terminal_hall(480, 854, NAVY2)
-    + f'<rect width="480" height="854" fill="{NAVY}" opacity="0.45"/>'
-    + f'<rect y="530" width="480" height="324" fill="{NAVY}" opacity="0.7"/>')
-add("hints/hints_bg.jpg", 480, 854, sky_birds(480, 854, NAVY, NAVY2, flock=True))
+    + f'<rect width="480" height="854" fill="{NAVY}" opacity="0.3"/>')
+# No clouds: the white hint cards stand over the lower half with clean edges.
+add("hints/hints_bg.jpg", 480, 854, sky_birds(480, 854, NAVY, NAVY2, flock=True, clouds=False))
 add("internet_lost.png", 480, 854,
     f'<rect width="480" height="854" fill="{NAVY}" opacity="0.96"/>'
     f'<g transform="translate(170 260) scale(1.4)">{icon_glyph("wifi_off", CARD)}</g>'
@@ -259,8 +280,11 @@ for i, (kind, tint) in enumerate(SCENES, start=2):  # section i - 1 takes backgr
         apron_dusk(480, 854) if kind == "dusk" else sky_birds(480, 854))
     add(f"backgrounds/bg_{i}.jpg", 480, 854, body)
 # The lead page's day phases pan slowly from side to side, so they are wider than the screen.
-LEAD = [sky_birds(640, 854, "#F3B37A", SKY), sky_birds(640, 854), apron_dusk(640, 854),
-        sky_birds(640, 854, NAVY, NAVY2), apron_dusk(640, 854)]
+# Their upper half holds the clock, the weather and the tracked flight in white: each keeps
+# it deep enough for them, and none draws a plane or a bird behind them.
+LEAD = [sky_birds(640, 854, "#3B2B4F", "#C77B4A", flock=False), sky_birds(640, 854, flock=False),
+        apron_dusk(640, 854),
+        sky_birds(640, 854, NAVY, NAVY2, flock=False), apron_dusk(640, 854)]
 for i, body in enumerate(LEAD, start=1):
     add(f"lead_bgs/{i}.jpg", 640, 854, body)
 
@@ -321,7 +345,12 @@ add("content/error_popup.png", 400, 300, f'<rect x="4" y="4" width="392" height=
     f'<rect x="4" y="4" width="392" height="10" rx="5" fill="{ACCENT}"/>')
 add("content/ok.png", 240, 96, f'<rect x="4" y="4" width="232" height="88" rx="44" fill="{ACCENT}"/>'
     + text(120, 63, "OK", 40, CARD, 500))
-icon("content/no_wifi.png", 160, 160, "wifi_off", CARD, ACCENT)
+# The no-connection badge: the shell puts the picture's corner 10 units from the top left,
+# where the lead page's settings gear stands (48 units square), so the badge is drawn at the
+# picture's right end and shows beside the gear; the rest of the picture is clear.
+add("content/no_wifi.png", 360, 160, '<g transform="translate(200 0) scale(1.6)">'
+    f'<circle cx="50" cy="50" r="50" fill="{ACCENT}"/>'
+    f'<g transform="translate(20 20) scale(0.6)">{icon_glyph("wifi_off", CARD)}</g></g>')
 add("content/alert_header.png", 480, 100, f'<rect width="480" height="92" fill="{NAVY}"/>'
     f'<rect y="88" width="480" height="4" fill="{ACCENT}"/>' + shadow_below(480, 92, 8, "as") +
     f'<g transform="translate(14 22) scale(0.56)">{icon_glyph("bell_on", ACCENT)}</g>')
@@ -330,7 +359,9 @@ add("content/gesture_zoom.png", 300, 300, f'<circle cx="150" cy="150" r="140" fi
     f'stroke-width="12" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
     f'<circle cx="150" cy="150" r="22" fill="{ACCENT}"/>')
 add("content/web_header.png", 480, 80, f'<rect width="480" height="72" fill="{NAVY}"/>' + shadow_below(480, 72, 8, "ws"))
-add("content/emergency_bg.jpg", 480, 60, f'<rect width="480" height="60" fill="{ACCENT}"/>')
+# Navy with orange edges: its white text and a tracked flight's orange remark both read on it.
+add("content/emergency_bg.jpg", 480, 60, f'<rect width="480" height="60" fill="{NAVY}"/>'
+    f'<rect width="480" height="3" fill="{ACCENT}"/><rect y="57" width="480" height="3" fill="{ACCENT}"/>')
 for suffix, add_txt, info_txt in (("", "LISA MINU LENNUKS", "LENNUFIRMA INFO"), ("_en", "ADD TO MY FLIGHT", "AIRLINE INFO")):
     add(f"content/add_flight{suffix}.png", 560, 100, f'<rect x="4" y="4" width="552" height="92" rx="46" fill="{ACCENT}"/>'
         f'<g transform="translate(30 22) scale(0.56)">{icon_glyph("plus", CARD)}</g>' + text(300, 64, add_txt, 34, CARD, 500))
@@ -338,7 +369,8 @@ for suffix, add_txt, info_txt in (("", "LISA MINU LENNUKS", "LENNUFIRMA INFO"), 
         f'<g transform="translate(30 22) scale(0.56)">{icon_glyph("info", CARD)}</g>' + text(300, 64, info_txt, 34, CARD, 500))
 
 # ---- icons ----
-icon("icons/delete.png", 96, 96, "delete", NAVY)
+# On a white disc: it closes the web view on the navy header and removes my flight on the page.
+icon("icons/delete.png", 96, 96, "delete", NAVY, CARD)
 icon("icons/fb_share.png", 96, 96, "share", NAVY)
 icon("icons/notif_off.png", 96, 96, "bell_off", GREY)
 icon("icons/notif_on.png", 96, 96, "bell_on", ACCENT)
@@ -362,12 +394,14 @@ for i, kind in enumerate(SECTION_ICONS, start=1):
 HEADERS = {"departure": ("VÄLJUVAD LENNUD", "DEPARTURES", "plane"),
            "arrival": ("SAABUVAD LENNUD", "ARRIVALS", "arrival"),
            "myflight": ("MINU LEND", "MY FLIGHT", "plane")}
+# The boards' and my flight's headers end at 164 of their 200 rows (82 units shown), with a
+# short shadow under the orange line: the first row's remark starts below it, in the clear.
 for key, (ee, en, kind) in HEADERS.items():
     for suffix, label in (("", ee), ("_en", en)):
-        add(f"headers/header_{key}{suffix}.png", 960, 200, f'<rect width="960" height="184" fill="{NAVY}"/>'
-            f'<rect y="178" width="960" height="6" fill="{ACCENT}"/>' + shadow_below(960, 184, 16, "hs") +
-            f'<g transform="translate(40 40) scale(1.2)">{icon_glyph(kind, ACCENT)}</g>'
-            + text(190, 122, label, 64, CARD, 500, anchor="start"))
+        add(f"headers/header_{key}{suffix}.png", 960, 200, f'<rect width="960" height="164" fill="{NAVY}"/>'
+            f'<rect y="158" width="960" height="6" fill="{ACCENT}"/>' + shadow_below(960, 164, 12, "hs") +
+            f'<g transform="translate(44 30) scale(1.1)">{icon_glyph(kind, ACCENT)}</g>'
+            + text(190, 108, label, 64, CARD, 500, anchor="start"))
 
 # ---- hints tutorial, in the local language (no suffix) and in English ("_en") ----
 HINTS = [
@@ -384,7 +418,10 @@ for i, (t_ee, t_en, c_ee, c_en, kind) in enumerate(HINTS, start=1):
     for suffix, title, line in (("", t_ee, c_ee), ("_en", t_en, c_en)):
         add(f"hints/title_{i}{suffix}.png", 440, 80, text(220, 56, title, 40, CARD, 500))
         if i <= 7:
-            add(f"hints/card_{i}{suffix}.png", 400, 400, f'<rect x="4" y="4" width="392" height="392" rx="24" fill="{CARD}"/>'
+            # The card ends 20 rows above the picture's foot: the tutorial stands the
+            # picture on the screen's bottom edge, and the card keeps clear of it.
+            add(f"hints/card_{i}{suffix}.png", 400, 400, f'<rect x="4" y="4" width="392" height="372" rx="24" fill="{CARD}" '
+                f'stroke="{MIST}" stroke-width="2"/>'
                 f'<circle cx="200" cy="160" r="90" fill="{MIST}"/>'
                 f'<g transform="translate(140 100) scale(1.2)">{icon_glyph(kind, ACCENT if kind != "pin" else ACCENT)}</g>'
                 + text(200, 320, line, 22, NAVY, 400))

@@ -27,6 +27,7 @@
 #include "platform/settings.h"
 #include "tests/magazine/directories/list_ad_stand_in.h"
 #include "tests/magazine/shell/overview_fixture.h"
+#include "tests/testkit/contrast.h"
 #include "tests/testkit/screenshot.h"
 
 namespace zt {
@@ -789,6 +790,27 @@ TEST_F(Lists, AVisitIsCountedAndTheRowsOutliveAShortLeave) {
   runMs(1000);
   EXPECT_EQ(page->list.rowCount(), 3);
   EXPECT_EQ(page->list.activeElement, nullptr);
+}
+
+TEST_F(Lists, TheMapsLastPanelOpensWholeOnTheScreenWithItsMapButton) {
+  for (const char* lang : {"ees", "eng"}) {
+    SCOPED_TRACE(lang);
+    makePage(10, lang);
+    enter();
+    runMs(1500);
+    const int last = page->list.rowCount();
+    ASSERT_GT(last, 1);
+    tapHeader(last);
+    runMs(1500);
+    text_row& r = *row(last);
+    ASSERT_TRUE(r.map) << "the last map entry has its map button";
+    for (const object* node :
+         {static_cast<const object*>(r.map.get()), static_cast<const object*>(r.active_bg.get())}) {
+      const testkit::LogicalBox box = testkit::screenBoxOf(*node);
+      EXPECT_GE(box.y, 0) << node->identifier;
+      EXPECT_LE(box.y + box.height, screenHeight) << node->identifier << " runs past the screen's bottom";
+    }
+  }
 }
 
 // ---- Screenshots at 1080 x 1920 ----

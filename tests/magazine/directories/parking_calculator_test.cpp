@@ -14,6 +14,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/main.h"
+#include "framework/draw/rectangle.h"
 #include "framework/draw/text.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/carousel_timepicker.h"
@@ -276,6 +277,25 @@ TEST_F(Calculator, PickerTapsSetTheEndToTheNextDay) {
   tap(*calc->longTerm);
   EXPECT_FALSE(calc->status);
   EXPECT_EQ(calc->fee->value->content, "14 €");
+}
+
+TEST_F(Calculator, WhileThePickerIsOpenThePageBeneathDoesNotShowThrough) {
+  open("eng");
+  // A white page beneath the calculator: its light comes through the backdrop.
+  root->add(rectangle::create(screenWidth, screenHeight, Colour{1, 1, 1}), 1);
+  runMs(100);
+  // The bottom left corner, where neither the column nor the picker draws.
+  const auto corner = [&] { return pixel(4, static_cast<int>(screenHeight) - 4); };
+  const int dimmed = corner()[0];
+  EXPECT_GT(dimmed, 20) << "the page shows dimmed beside the calculator's column";
+  tap(*calc->timeends);
+  runMs(800);
+  ASSERT_TRUE(calc->picker);
+  EXPECT_LE(corner()[0], 2) << "the page is hidden behind the picker";
+  tap(*calc->picker->setButton);
+  runMs(1200);
+  EXPECT_FALSE(calc->picker);
+  EXPECT_NEAR(corner()[0], dimmed, 2) << "dimmed again with the column back";
 }
 
 TEST_F(Calculator, SetAtOnceDuringTheColumnsFadeEndsWithTheColumnShown) {

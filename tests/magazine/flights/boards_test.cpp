@@ -19,6 +19,7 @@
 #include "magazine/flights/flight_board.h"
 #include "tests/magazine/flights/long_text_feed.h"
 #include "tests/magazine/shell/overview_fixture.h"
+#include "tests/testkit/contrast.h"
 #include "tests/testkit/screenshot.h"
 
 namespace zt {
@@ -602,6 +603,30 @@ TEST_F(Board, MalformedRecordsBuildEmptyTextsAndFeedTextsStayOutOfTheMarkup) {
   EXPECT_EQ(textOf(marked.gate), shell->translations->flight.gate + " &lt;5&gt; ");
   EXPECT_TRUE(marked.map->link.mapIndex.is_null());
   EXPECT_EQ(textOf(marked.boarding), shell->translations->flight.boarding + ": 10:10");
+}
+
+TEST_F(Board, TheFirstRowStartsBelowTheHeadersOrangeLine) {
+  // The line is the header's lower edge on the screen: the lowest orange pixel near the top
+  // of a column beside the rows' text.
+  const auto orange = [](const std::array<int, 4>& px) {
+    return px[0] > 200 && px[1] > 70 && px[1] < 140 && px[2] < 90;
+  };
+  for (const int section : {2, 3}) {
+    SCOPED_TRACE(section);
+    makeBoard(section);
+    enter();
+    runMs(3500);
+    int lineBottom = -1;
+    for (int y = 0; y < 160; ++y)
+      if (orange(pixel(470, y))) lineBottom = y;
+    ASSERT_GT(lineBottom, 0) << "the header's orange line";
+    ASSERT_NE(row(1), nullptr);
+    board_row& first = *row(1);  // rows count from 1
+    ASSERT_TRUE(first.remark && first.time);
+    const testkit::LogicalBox remark = testkit::screenBoxOf(*first.remark);
+    EXPECT_GT(remark.y, lineBottom + 2) << "the first row's remark starts below the line, clear of the header";
+    EXPECT_GT(testkit::screenBoxOf(*first.time).y, lineBottom + 2);
+  }
 }
 
 // ---- Screenshots at 1080 x 1920 ----

@@ -116,6 +116,25 @@ TEST_F(OfflinePopup, OkFadesItOutAndNothingBeneathTakesThePress) {
   EXPECT_TRUE(shell->no_wifi());
 }
 
+TEST_F(OfflinePopup, TheNoConnectionBadgeStandsBesideTheSettingsGearNotOverIt) {
+  build();
+  useEnglishTexts();
+  lose();
+  runMs(1200);
+  ASSERT_TRUE(shell->no_wifi());
+  // The badge's orange, counted over the gear's corner (48 units square at the top left)
+  // and beside it.
+  const auto orange = [](const std::array<int, 4>& px) {
+    return px[0] > 200 && px[1] > 70 && px[1] < 140 && px[2] < 90;
+  };
+  int overGear = 0, beside = 0;
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 140; ++x)
+      if (orange(pixel(x, y))) ++(x < 48 && y < 48 ? overGear : beside);
+  EXPECT_EQ(overGear, 0) << "the badge covers the gear";
+  EXPECT_GT(beside, 400) << "the badge shows beside the gear";
+}
+
 TEST_F(OfflinePopup, ScreenshotAgainstNoServer) {
   const double stamp = host().epochMs() - 3.5 * 3600000;
   storeDocument("departures.json", R"({"timestamp": )" + std::to_string(static_cast<long long>(stamp)) +
@@ -128,9 +147,9 @@ TEST_F(OfflinePopup, ScreenshotAgainstNoServer) {
   const std::string path = testkit::testOutputPath("offline_popup.png");
   ASSERT_TRUE(host().screenshot(path));
   std::printf("screenshot: %s\n", path.c_str());
-  // The icon's corner at (10, 10), 48 px square; the popup's picture lights the centre
-  // above the dimmed screen.
-  const auto icon = pixel(10 + 24, 10 + 24);
+  // The icon's corner at (10, 10), its badge at the picture's right end (x 70 to 118 at
+  // scale 0.3); the popup's picture lights the centre above the dimmed screen.
+  const auto icon = pixel(10 + 84, 10 + 24);
   const auto corner = pixel(470, 844);
   const auto centre = pixel(240, 427 - 100);
   EXPECT_GT(std::max({icon[0], icon[1], icon[2]}), corner[0] + 40);

@@ -495,6 +495,18 @@ TEST_F(TutorialScreenshots, TheLanguageStepShowsBothQuestionsAndBothWordsOnTheSe
   const object& english = *child(*overlay.tutorials[0], "English");
   // Left of the background's white plane.
   EXPECT_EQ(whiteIn(screenY(english.top() - 70), screenY(english.top() - 10), 280), 0);
+  // The picture goes on to the bottom edge: its lower third is drawn, not one flat colour.
+  const std::vector<uint8_t> px = surfacePixels();
+  const int w = host().options().widthPx, h = host().options().heightPx;
+  int darkest = 765, lightest = 0;
+  for (int y = h * 2 / 3; y < h; y += 2)
+    for (int x = 0; x < w; x += 2) {
+      const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+      const int sum = px[i] + px[i + 1] + px[i + 2];
+      darkest = std::min(darkest, sum);
+      lightest = std::max(lightest, sum);
+    }
+  EXPECT_GE(lightest - darkest, 12) << "the lower third is a flat plane";
 }
 
 TEST_F(TutorialScreenshots, HintPagesOneAndThreeShowTheirArt) {
