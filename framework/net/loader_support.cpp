@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 #include "framework/core/json_util.h"
 #include "framework/core/log.h"
@@ -101,6 +102,12 @@ std::string pictureCacheName(std::string_view url) {
 bool isPictureCacheName(std::string_view name) {
   const std::string prefix = std::string(kPictureFolder) + "/";
   return name.starts_with(prefix) && isCacheFileName(name.substr(prefix.size()));
+}
+
+void notePictureUse(std::string_view name) {
+  if (!isPictureCacheName(name)) return;
+  std::error_code ec;  // a picture removed meanwhile has no use to note
+  std::filesystem::last_write_time(documentsPath(name), std::filesystem::file_time_type::clock::now(), ec);
 }
 
 std::shared_ptr<const json> decodeJsonBody(std::string_view body) {

@@ -76,6 +76,10 @@ inline constexpr std::string_view kPictureFolder = "pictures";
 std::string pictureCacheName(std::string_view url);
 // Whether `name` is "pictures/" + one cache file name. Any thread.
 bool isPictureCacheName(std::string_view name);
+// Marks the cached picture `name` used now, for a caller that shows a stored picture
+// without its loader, so the cache's trim takes older pictures first. Other names are left
+// alone. Application thread.
+void notePictureUse(std::string_view name);
 
 // The decoded body, or nullptr when it does not decode (a document nested deeper than
 // kMaxJsonDepth included) or is JSON null. Any thread.

@@ -28,7 +28,6 @@
 #include "platform/platform.h"
 #include "platform/printable.h"
 #include "platform/web_view.h"
-#include "platform/zip.h"
 
 namespace zt {
 
@@ -104,11 +103,7 @@ std::optional<std::string> airlines::webAddress(const nlohmann::json& record, co
 }
 
 std::string airlines::cacheName(std::string_view address) {
-  std::string name = addressFileName(address);
-  if (directory::safeName(name) && isCacheFileName(name)) return name;
-  host::Zip* zip = host::platform().zip;
-  const std::string digest = zip ? zip->md5Hex(address) : std::string();
-  return digest.empty() ? std::string() : "airline_" + digest;
+  return address.empty() ? std::string() : pictureCacheName(address);
 }
 
 double airlines::panelHeight(double c, double o, bool hasCheckin) {

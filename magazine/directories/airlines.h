@@ -71,8 +71,8 @@ class airlines : public paged_body_of<airline_row, directory::ad_overlay> {
   static bool namesCode(std::string_view name, std::string_view code);
   // The text at `key` when it is an http or https address; nothing otherwise.
   static std::optional<std::string> webAddress(const nlohmann::json& record, const char* key);
-  // The documents file a picture at `address` is kept in: the shell's cache name when it is
-  // a safe single name, else "airline_" + the MD5 of the address; empty when neither.
+  // The documents file a picture at `address` is kept in: the picture cache's name of the
+  // address (pictureCacheName); empty for an empty address.
   static std::string cacheName(std::string_view address);
   // The panel's height from the description's and the opening text's heights.
   static double panelHeight(double descriptionHeight, double openingHeight, bool hasCheckin);

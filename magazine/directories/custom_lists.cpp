@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <numbers>
 
 #include <nlohmann/json.hpp>
@@ -51,15 +49,6 @@ std::string pictureName(const nlohmann::json& record) {
   if (!img.empty()) return img;
   std::string id = directory::entryIdText(record);
   return id.empty() ? directory::entryText(record, "ID") : id;
-}
-
-std::uint64_t fnv1a(std::string_view text) {
-  std::uint64_t h = 1469598103934665603ULL;
-  for (char c : text) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ULL;
-  }
-  return h;
 }
 
 bool isHttpAddress(std::string_view address) {
@@ -290,13 +279,7 @@ void custom_lists::buildRow(tile_row& r) {
   placeLeft(*r.city, -screenWidth / 2 + 20, kRowHeight / 2 - kMaskHeight / 2 - r.city->height() / 2);
 }
 
-std::string custom_lists::cacheNameOf(std::string_view address) {
-  std::string name = addressFileName(address);
-  if (directory::safeName(name)) return name;
-  char digest[40];
-  std::snprintf(digest, sizeof digest, "tile_%016llx", static_cast<unsigned long long>(fnv1a(address)));
-  return digest;
-}
+std::string custom_lists::cacheNameOf(std::string_view address) { return pictureCacheName(address); }
 
 void custom_lists::showPicture(tile_row& r, const nlohmann::json& rec) {
   if (!r.bg) return;
@@ -325,6 +308,7 @@ void custom_lists::showPicture(tile_row& r, const nlohmann::json& rec) {
     pic->anim.animate(*pic, {.to = {{pic->alpha, 1}}, .time = kPictureFadeMs, .ease = ease::inOutQuad});
   };
   if (shell.kit.exists(path)) {
+    notePictureUse(path.filename);
     put(r, path, false);
     return;
   }

@@ -100,8 +100,8 @@ class custom_lists : public paged_body_of<tile_row, directory::ad_overlay> {
   // `english` searches for "phone" instead of "telefon".
   static std::optional<std::string> lookForData(std::string_view text, bool findphone, bool findweb,
                                                 bool english = false);
-  // The documents file of a downloaded picture: the address without "http://" and "/"
-  // when that is a safe name, else a digest of the address.
+  // The documents file of a downloaded picture: the picture cache's name of the address
+  // (pictureCacheName).
   static std::string cacheNameOf(std::string_view address);
   // The section 6 text block of an entry.
   std::shared_ptr<object> makeCustomContent(const nlohmann::json& record);

@@ -61,6 +61,18 @@ std::string textOr(const nlohmann::json& record, const char* key) { return textA
 
 std::string esc(std::string_view s) { return string::markupEscaped(s); }
 
+// "<b>CODE</b> NUMBER" cut to one line of the numbers' 100 px at size 21, measured in the
+// bold (wider) face throughout, the cut falling in the number or, for a long code, in the
+// code with no number after it.
+std::string numberLine(const std::string& code, const std::string& number, const host::FontRef& bold) {
+  const std::string whole = code + " " + number;
+  std::string shown = fitLaidOutLine(whole, 100, 21, bold);
+  if (shown == whole) return "<b>" + esc(code) + "</b> " + esc(number);
+  shown.resize(shown.size() - kEllipsis.size());
+  if (shown.size() <= code.size()) return "<b>" + esc(shown) + std::string(kEllipsis) + "</b>";
+  return "<b>" + esc(code) + "</b> " + esc(shown.substr(code.size() + 1)) + std::string(kEllipsis);
+}
+
 void placeLeft(object& node, double left, double y) {
   node.position.x = left + node.width() / 2;
   node.position.y = y;
@@ -266,11 +278,13 @@ void flight_board::buildRow(board_row& r) {
   if (shell.kit.translations && shell.kit.translations->id == "ees") remark = textAt(rec, "remark2");
   if (eng) remark = textAt(rec, "remark1");
   if (remark && !remark->empty()) {
+    const host::FontRef light = shell.kit.font.roboto_light.title.face;
     if (boardKind == kind::departures) {
-      r.remark = r.add(make<text>(*remark, 20, shell.kit.font.roboto_light.title.face, kAmber));
+      // One sprite line across the row's top, with the margin of its left edge on the right.
+      r.remark = r.add(make<text>(fitOneLine(*remark, screenWidth - 2 * 16, 20, light), 20, light, kAmber));
     } else {
       r.remark = r.add(
-          shell.kit.createText(esc(*remark), 180, std::string("#FFC800"), 20, shell.kit.font.roboto_light.title.face));
+          shell.kit.createText(esc(fitLaidOutLine(*remark, 180, 20, light)), 180, std::string("#FFC800"), 20, light));
     }
     placeLeft(*r.remark, left + 16, -42);
   }
@@ -279,7 +293,7 @@ void flight_board::buildRow(board_row& r) {
   r.numbers = r.add(object::create("numbers", 100, 60));
   r.numbers->position.x = screenWidth / 2 - 70;
   auto addNumber = [&](const std::string& code, const std::string& number) {
-    auto n = r.numbers->add(shell.kit.createText("<b>" + esc(code) + "</b> " + esc(number), 100, -1.0, 21, faces));
+    auto n = r.numbers->add(shell.kit.createText(numberLine(code, number, faces.bold), 100, -1.0, 21, faces));
     placeLeft(*n, -50, 20);
     r.number.push_back(n);
     return n;

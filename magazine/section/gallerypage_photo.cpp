@@ -19,6 +19,7 @@
 #include "framework/core/main.h"
 #include "framework/core/scene.h"
 #include "framework/draw/rectangle.h"
+#include "framework/net/loader_support.h"
 #include "framework/net/url_image_2.h"
 #include "magazine/shell/page_kit.h"
 #include "magazine/shell/shell_parts.h"
@@ -90,6 +91,7 @@ std::shared_ptr<photo_container> createGalleryPhoto(const shell_parts& shell, co
   if (shell.kit.exists(*path)) {
     // A stored photo stands there at once; its hook comes on the next frame, after the
     // caller has set it.
+    notePictureUse(path->filename);
     auto picture = box->add(shell.kit.createCroppedImage(*path, imagesize.width, imagesize.height));
     animator::timer(*box, 0, [box = box.get(), picture] {
       if (auto hook = box->loaded) hook(picture);

@@ -156,8 +156,8 @@ class page_kit : public SharedPictures {
   std::shared_ptr<photo_container> createAdSplash(int slot, BoxSize containersize, BoxSize imagesize);
   std::shared_ptr<photo_container> createAdIcon(int slot, BoxSize containersize, BoxSize imagesize);
   std::shared_ptr<photo_container> createPhoto(int n, BoxSize containersize, BoxSize imagesize, int photoindex = 1);
-  // The documents path of the cached copy of a picture at `address`; nothing when the
-  // address gives no usable file name.
+  // The documents path of the cached copy of a picture at `address`, in the picture cache
+  // (pictureCacheName); nothing for an address with nothing after its scheme ("", "http://").
   std::optional<documents_path> makeImagePath(std::string_view address) const;
   bool exists(const std::variant<std::string, documents_path>& path) const;
   bool adExists(const nlohmann::json& ad) const;

@@ -20,8 +20,6 @@
 namespace zt {
 namespace {
 
-// A name longer than this is refused by the file systems the documents folder lives on.
-constexpr size_t kMaxFileNameBytes = 255;
 constexpr double kLoadedDelayMs = 100;
 
 bool fileExists(const std::variant<std::string, documents_path>& path) {
@@ -109,6 +107,7 @@ std::shared_ptr<photo_container> page_kit::createAdPhoto(int slot, const std::st
   auto holder = box->add(object::create("image container"));
   if (!path) return box;  // as a failed download: nothing arrives
   if (fileExists(*path)) {
+    notePictureUse(path->filename);
     callLoadedLater(*box, holder->add(croppedImage(*path, imagesize.width, imagesize.height)), kLoadedDelayMs);
     return box;
   }
@@ -153,12 +152,14 @@ std::shared_ptr<photo_container> page_kit::createPhoto(int n, BoxSize containers
 }
 
 std::optional<documents_path> page_kit::makeImagePath(std::string_view address) const {
-  std::string name = addressFileName(address);
-  if (!isCacheFileName(name) || name.size() > kMaxFileNameBytes) {
+  // The picture cache's own name: bounded with every other cached picture, and no address
+  // can name a document or another address's picture. Nothing after the scheme is no address.
+  const size_t scheme = address.find("://");
+  if (address.substr(scheme == std::string_view::npos ? 0 : scheme + 3).empty()) {
     log("ERROR: no cache file name for picture address: \"", host::printableName(address), "\"");
     return std::nullopt;
   }
-  return documents_path{std::move(name)};
+  return documents_path{pictureCacheName(address)};
 }
 
 bool page_kit::exists(const std::variant<std::string, documents_path>& path) const { return fileExists(path); }

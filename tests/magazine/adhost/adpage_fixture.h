@@ -152,11 +152,12 @@ class AdPageTest : public FeedsTest {
     return static_cast<size_t>(
         std::count_if(r.begin(), r.end(), [&](const RecordedRequest& q) { return q.path == path; }));
   }
-  // The names in the documents folder.
+  // The files of the documents folder, those in its folders (the picture cache) included,
+  // by their paths in it.
   std::vector<std::string> documentNames() {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(documents()))
-      names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::recursive_directory_iterator(documents()))
+      if (e.is_regular_file()) names.push_back(std::filesystem::relative(e.path(), documents()).string());
     std::sort(names.begin(), names.end());
     return names;
   }

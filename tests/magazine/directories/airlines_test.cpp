@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "framework/core/globals.h"
@@ -16,6 +17,8 @@
 #include "framework/core/registry.h"
 #include "framework/core/scene.h"
 #include "framework/draw/html_text.h"
+#include "framework/net/loader_support.h"
+#include "framework/net/url_image_2.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
 #include "magazine/directories/airlines.h"
@@ -86,7 +89,7 @@ TEST(AirlineRules, ACodeMatchesAfterABlankUpToABoundary) {
   for (const Case& c : cases) EXPECT_EQ(airlines::namesCode(c.name, c.code), c.match) << c.name << " / " << c.code;
 }
 
-// The digest comes from the host's zip service.
+// The link rules and the picture cache names, under the test host.
 class AirlineAddresses : public testkit::FrameworkTest {};
 
 TEST_F(AirlineAddresses, OnlyHttpAndHttpsAddressesAreLinksAndCacheNamesAreSafe) {
@@ -99,14 +102,23 @@ TEST_F(AirlineAddresses, OnlyHttpAndHttpsAddressesAreLinksAndCacheNamesAreSafe) 
   }
   EXPECT_FALSE(airlines::webAddress(json::object(), "url"));
 
-  // The shell's cache name where it is one safe name, else a digest of the address.
-  EXPECT_EQ(airlines::cacheName("http://cdn.example/air/nv.jpg"), "cdn.exampleairnv.jpg");
+  // The picture cache's name: one file in its folder, its own for every address (two the
+  // old joining rule made one, one it made "myflight.json" included), the same every time.
+  EXPECT_TRUE(airlines::cacheName("http://cdn.example/air/nv.jpg").ends_with("_cdn.exampleairnv.jpg"));
   const std::string climbing = airlines::cacheName("http://cdn.example/../../nv.jpg");
-  EXPECT_EQ(climbing.rfind("airline_", 0), 0U) << climbing;
-  EXPECT_EQ(climbing.size(), 8U + 32U);
-  EXPECT_NE(climbing, airlines::cacheName("http://cdn.example/../../other.jpg"));
   EXPECT_EQ(climbing, airlines::cacheName("http://cdn.example/../../nv.jpg"));
-  EXPECT_EQ(airlines::cacheName("http://" + std::string(300, 'a')).size(), 8U + 32U);
+  std::set<std::string> names;
+  for (const std::string& address :
+       {std::string("http://cdn.example/air/nv.jpg"), std::string("http://cdn.example/../../nv.jpg"),
+        std::string("http://cdn.example/../../other.jpg"), "http://" + std::string(300, 'a'),
+        std::string("http://cdn.example/air/ab/c.jpg"), std::string("http://cdn.example/air/a/bc.jpg"),
+        std::string("http://myflight.json"), std::string("http:///myflight.json")}) {
+    const std::string name = airlines::cacheName(address);
+    EXPECT_TRUE(isPictureCacheName(name)) << address << " gave " << name;
+    EXPECT_LE(name.size() - kPictureFolder.size() - 1, 255U) << "one file name a file system takes";
+    EXPECT_TRUE(names.insert(name).second) << "two addresses, one file: " << address;
+  }
+  EXPECT_EQ(airlines::cacheName(""), "");
 }
 
 // ---- The page ----
@@ -174,6 +186,7 @@ class Airlines : public testkit::OverviewTest {
   // A picture already in the documents folder under the cache name of `address`.
   void cachePicture(const std::string& address) {
     const std::string name = airlines::cacheName(address);
+    fs::create_directories(fs::path(host().files().documentsRoot()) / kPictureFolder);
     std::ofstream(host().files().documentsRoot() + "/" + name, std::ios::binary)
         << testkit::encodePng(testkit::Pixels::solid(480, 256, 40, 90, 160));
   }
@@ -253,6 +266,45 @@ TEST_F(Airlines, AnAirlineWithOnlyADownloadAddressShowsItsPictureOnceDownloaded)
   EXPECT_EQ(gone.bg, gone.pictureArea);
   EXPECT_TRUE(gone.title && gone.mask && gone.shadow);
   EXPECT_FALSE(fs::exists(fs::path(host().files().documentsRoot()) / airlines::cacheName(server.url("/air/gone.png"))));
+}
+
+TEST_F(Airlines, PicturesTheOldRuleNamedAlikeOrAfterADocumentStayApartAndOnlyPicturesAreKept) {
+  testkit::TestServer server;
+  const std::string red = testkit::encodePng(testkit::Pixels::solid(480, 256, 200, 30, 30));
+  const std::string green = testkit::encodePng(testkit::Pixels::solid(480, 256, 30, 200, 30));
+  server.reply("/air/ab/c.png", testkit::Reply{.body = red, .contentType = "image/png"});
+  server.reply("/air/a/bc.png", testkit::Reply{.body = green, .contentType = "image/png"});
+  server.reply("/air/page.png", testkit::Reply{.body = "<html>moved</html>", .contentType = "text/html"});
+  const fs::path documents = host().files().documentsRoot();
+  const std::string flight = R"({"flight": "kept"})";
+  std::ofstream(documents / "myflight.json", std::ios::binary) << flight;
+  const std::string addresses[] = {server.url("/air/ab/c.png"), server.url("/air/a/bc.png"),
+                                   server.url("/air/page.png"), "http:///myflight.json"};
+  json list = json::array();
+  for (int k = 0; k < 4; ++k)
+    list.push_back(airline("Air " + std::to_string(k + 1) + " (code C" + std::to_string(k + 1) + ")", 50 + k,
+                           {{"url_img", addresses[k]}}));
+  makePage(list);
+  enter();
+  // Built, and its picture's loader gone (it is a child of the area until it ends).
+  const auto settled = [&](int i) {
+    if (!row(i) || !row(i)->built) return false;
+    const auto& below = row(i)->pictureArea->children;
+    return std::none_of(below.begin(), below.end(), [](const auto& n) { return dynamic_cast<url_image_2*>(n.get()); });
+  };
+  ASSERT_TRUE(runUntil([&] { return settled(1) && settled(2) && settled(3) && settled(4); }));
+  runMs(400);
+  EXPECT_NE(row(1)->bg, row(1)->pictureArea);
+  EXPECT_NE(row(2)->bg, row(2)->pictureArea);
+  EXPECT_EQ(testkit::readFile(documents / airlines::cacheName(addresses[0])), red);
+  EXPECT_EQ(testkit::readFile(documents / airlines::cacheName(addresses[1])), green) << "not the first one's file";
+  EXPECT_EQ(server.requests().size(), 3u);
+  // No picture, none kept: the next build asks again.
+  EXPECT_EQ(row(3)->bg, row(3)->pictureArea);
+  EXPECT_FALSE(fs::exists(documents / airlines::cacheName(addresses[2])));
+  // The address the old rule named "myflight.json": no picture, and the document as it was.
+  EXPECT_EQ(row(4)->bg, row(4)->pictureArea);
+  EXPECT_EQ(testkit::readFile(documents / "myflight.json"), flight);
 }
 
 TEST_F(Airlines, APanelShowsOpeningHoursDescriptionAndItsLinks) {
@@ -567,6 +619,7 @@ TEST_F(AirlinesInTheView, OpenAirlineToALaterPageOpensThatAirline) {
   json articles = jsonfile::open("articles_en.json").json;
   for (int k = 1; k <= 6; ++k) {
     const std::string address = "http://pictures.example/more" + std::to_string(k) + ".png";
+    fs::create_directories(fs::path(host().files().documentsRoot()) / kPictureFolder);
     std::ofstream(host().files().documentsRoot() + "/" + airlines::cacheName(address), std::ios::binary)
         << testkit::encodePng(testkit::Pixels::solid(480, 256, 60, 60, 60));
     articles["lennufirmad"].push_back(

@@ -16,6 +16,7 @@
 #include "framework/core/main.h"
 #include "framework/core/registry.h"
 #include "framework/draw/html_text.h"
+#include "framework/net/loader_support.h"
 #include "framework/storage/jsonfile.h"
 #include "framework/widgets/scrollable.h"
 #include "host/devserver/backend.h"
@@ -24,6 +25,7 @@
 #include "magazine/directories/directory.h"
 #include "tests/magazine/directories/list_ad_stand_in.h"
 #include "tests/magazine/shell/overview_fixture.h"
+#include "tests/testkit/fixtures.h"
 #include "tests/testkit/net/raw_server.h"
 #include "tests/testkit/screenshot.h"
 
@@ -85,20 +87,31 @@ TEST(TileRules, WebAddressesStartAtWwwAndKeepTheirScheme) {
   }
 }
 
-TEST(TileRules, CacheNamesAreSafeSingleNames) {
-  EXPECT_EQ(custom_lists::cacheNameOf("http://cdn.example/dir/a.jpg"), "cdn.exampledira.jpg");
-  EXPECT_EQ(custom_lists::cacheNameOf("https://cdn.example/a.jpg"), "https:cdn.examplea.jpg");
-  // A name that would climb out of the folder, a backslash or an overlong name: a digest.
+TEST(TileRules, CacheNamesAreOnePictureCacheFileOfTheirOwnForEveryAddress) {
   const std::string longAddress = "http://x.example/" + std::string(300, 'a');
-  std::set<std::string> digests;
-  for (const std::string& address : {std::string("http://x.example/..a"), std::string("http://x.example/a\\b"),
-                                     longAddress, std::string("http://")}) {
-    const std::string name = custom_lists::cacheNameOf(address);
-    EXPECT_TRUE(directory::safeName(name)) << name;
-    EXPECT_EQ(name.rfind("tile_", 0), 0U) << address;
-    digests.insert(name);
+  const struct {
+    std::string address;
+    std::string tail;  // the readable part after the digest
+  } cases[] = {
+      {"http://cdn.example/dir/a.jpg", "cdn.exampledira.jpg"},
+      {"https://cdn.example/a.jpg", "cdn.examplea.jpg"},
+      // A name that would climb out of the folder, a backslash or an overlong name.
+      {"http://x.example/..a", "x.example..a"},
+      {"http://x.example/a\\b", "x.exampleab"},
+      {longAddress, std::string(60, 'a')},
+      {"http://", ""},
+      // The old rule joined these two into one name, and named the document itself.
+      {"http://cdn.example/pics/ab/c.jpg", "cdn.examplepicsabc.jpg"},
+      {"http://cdn.example/pics/a/bc.jpg", "cdn.examplepicsabc.jpg"},
+      {"http://myflight.json", "myflight.json"},
+  };
+  std::set<std::string> names;
+  for (const auto& c : cases) {
+    const std::string name = custom_lists::cacheNameOf(c.address);
+    EXPECT_TRUE(isPictureCacheName(name)) << name;
+    EXPECT_TRUE(name.ends_with("_" + c.tail)) << name;
+    EXPECT_TRUE(names.insert(name).second) << "two addresses, one file: " << c.address;
   }
-  EXPECT_EQ(digests.size(), 4U);
   EXPECT_EQ(custom_lists::cacheNameOf(longAddress), custom_lists::cacheNameOf(longAddress));
 }
 
@@ -469,6 +482,38 @@ TEST_F(Tiles, ATilePictureIsFetchedOnceAndThenReadFromTheDocuments) {
   size_t tileRequests = 0;
   for (const auto& r : server.requests()) tileRequests += r.path == "/pics/tile.png" ? 1 : 0;
   EXPECT_EQ(tileRequests, 1U);
+}
+
+TEST_F(Tiles, PicturesTheOldRuleNamedAlikeOrAfterADocumentStayApartAndOnlyPicturesAreKept) {
+  devserver::HttpServer server({});
+  ASSERT_TRUE(server.ok()) << server.error();
+  const std::string red = testkit::encodePng(testkit::Pixels::solid(480, 256, 200, 30, 30));
+  const std::string green = testkit::encodePng(testkit::Pixels::solid(480, 256, 30, 200, 30));
+  server.reply("/pics/ab/c.png", devserver::Reply{.body = red, .contentType = "image/png"});
+  server.reply("/pics/a/bc.png", devserver::Reply{.body = green, .contentType = "image/png"});
+  server.reply("/pics/page.png", devserver::Reply{.body = "<html>moved</html>", .contentType = "text/html"});
+  const std::string flight = R"({"flight": "kept"})";
+  std::ofstream(host().files().documentsRoot() + "/myflight.json", std::ios::binary) << flight;
+  const std::string addresses[] = {server.url("/pics/ab/c.png"), server.url("/pics/a/bc.png"),
+                                   server.url("/pics/page.png"), "http:///myflight.json"};
+  json food = json::array();
+  for (int k = 0; k < 4; ++k)
+    food.push_back(entry(std::to_string(801 + k).c_str(), ("Tile " + std::to_string(k + 1)).c_str(),
+                         {{"url_img", addresses[k]}, {"likes", 10 - k}}));
+  makePage(4, {{"soogikohad", food}});
+  enter();
+  ASSERT_TRUE(waitUntil([&] { return row(1) && row(1)->picture && row(2) && row(2)->picture; }));
+  ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 3; }));
+  waitForWorkers();
+  runMs(400);
+  EXPECT_EQ(document(custom_lists::cacheNameOf(addresses[0])), red);
+  EXPECT_EQ(document(custom_lists::cacheNameOf(addresses[1])), green) << "not the first one's file";
+  // No picture, none kept: the next build asks again.
+  EXPECT_FALSE(row(3)->picture);
+  EXPECT_FALSE(document(custom_lists::cacheNameOf(addresses[2])));
+  // The address the old rule named "myflight.json": no picture, and the document as it was.
+  EXPECT_FALSE(row(4)->picture);
+  EXPECT_EQ(document("myflight.json"), flight);
 }
 
 TEST_F(Tiles, AMapJumpOpensItsTileASecondLaterUnlessThePageIsLeft) {

@@ -81,11 +81,13 @@ TEST(BoardRules, TheRemarkDecidesTheDeparturesPanel) {
 
 class Board : public testkit::OverviewTest {
  protected:
-  void makeBoard(int section, const char* lang = "eng", const nlohmann::json& departures = nullptr) {
+  void makeBoard(int section, const char* lang = "eng", const nlohmann::json& departures = nullptr,
+                 const nlohmann::json& arrivals = nullptr) {
     page_kit::for_tests::useTexts(*shell, shell->languageTable(lang));
     feed_store::for_tests::setContent(shell->departures,
                                       departures.is_null() ? jsonfile::open("departures.json").json : departures);
-    feed_store::for_tests::setContent(shell->arrivals, jsonfile::open("arrivals.json").json);
+    feed_store::for_tests::setContent(shell->arrivals,
+                                      arrivals.is_null() ? jsonfile::open("arrivals.json").json : arrivals);
     feed_store::for_tests::setContent(shell->maps, jsonfile::open("maps.json").json);
     root = object::create("root");
     shell->scaleable = root->add(scaleable::create(*shell));
@@ -265,6 +267,67 @@ TEST_F(Board, FeedTextsThousandsOfLettersLongShowCutOnOneLineInBoundedMemory) {
   EXPECT_NE(longer.serving.find(":</b> Lufthansa Lufthansa"), std::string::npos) << longer.serving;
   EXPECT_NE(longer.serving.find("..."), std::string::npos) << longer.serving;
   EXPECT_LT(longer.serving.size(), 1000u);
+}
+
+TEST_F(Board, ARemarkAndFlightNumbersThousandsOfLettersLongShowCutOnOneLine) {
+  const std::string longRemark = testkit::longText("Delayed", 5000);
+  const std::string longCode = testkit::longText("LH", 5000), longNumber = testkit::longText("4041", 5000);
+  // Every flight with a remark and two codeshares: short ones, then the long ones.
+  const auto withTexts = [](nlohmann::json feed, const char* list, const std::string& remark, const std::string& code,
+                            const std::string& number) {
+    for (nlohmann::json& f : feed[list]) {
+      f["remark1"] = remark;
+      f["line"] = number;
+      f["shared"] = {{{"code", code}, {"number", "123"}}, {{"code", "BT"}, {"number", number}}};
+    }
+    return feed;
+  };
+  struct Shown {
+    std::string remark;
+    double remarkWidth = 0, remarkHeight = 0;
+    std::vector<std::string> numbers;
+    std::vector<double> numberHeights;
+  };
+  const auto show = [&](int section, const std::string& remark, const std::string& code, const std::string& number) {
+    makeBoard(section, "eng", withTexts(jsonfile::open("departures.json").json, "departures", remark, code, number),
+              withTexts(jsonfile::open("arrivals.json").json, "arrivals", remark, code, number));
+    enter();
+    runMs(1000);
+    Shown s;
+    board_row& r = *row(1);
+    s.remark = textOf(r.remark);
+    s.remarkWidth = r.remark->width();
+    s.remarkHeight = r.remark->height();
+    for (const auto& n : r.number) {
+      s.numbers.push_back(textOf(n));
+      s.numberHeights.push_back(n->height());
+    }
+    return s;
+  };
+  for (const int section : {2, 3}) {
+    SCOPED_TRACE(section == 2 ? "departures" : "arrivals");
+    const Shown normal = show(section, "Delayed", "LH", "4041");
+    const Shown longer = show(section, longRemark, longCode, longNumber);
+
+    EXPECT_EQ(normal.remark, "Delayed");
+    EXPECT_TRUE(longer.remark.starts_with("Delayed Delayed")) << longer.remark;
+    EXPECT_TRUE(longer.remark.ends_with("...")) << longer.remark;
+    EXPECT_LT(longer.remark.size(), 200u);
+    EXPECT_EQ(longer.remarkHeight, normal.remarkHeight) << "one line";
+    EXPECT_LE(longer.remarkWidth, screenWidth - 32) << "within the row";
+
+    ASSERT_EQ(longer.numbers.size(), 3u);
+    EXPECT_EQ(normal.numbers[1], "<b>LH</b> 123");
+    EXPECT_EQ(longer.numberHeights, normal.numberHeights) << "each number one line";
+    // Cut in the number, or in a long code with no number after it.
+    EXPECT_NE(longer.numbers[0].find("</b> 4041"), std::string::npos) << longer.numbers[0];
+    EXPECT_TRUE(longer.numbers[0].ends_with("...")) << longer.numbers[0];
+    EXPECT_TRUE(longer.numbers[1].starts_with("<b>LH LH")) << longer.numbers[1];
+    EXPECT_TRUE(longer.numbers[1].ends_with("...</b>")) << longer.numbers[1];
+    EXPECT_TRUE(longer.numbers[2].starts_with("<b>BT</b> 4041")) << longer.numbers[2];
+    EXPECT_TRUE(longer.numbers[2].ends_with("...")) << longer.numbers[2];
+    for (const std::string& n : longer.numbers) EXPECT_LT(n.size(), 200u) << n;
+  }
 }
 
 TEST_F(Board, ButtonsHandTheRecordToTheShellOnlyOnceThePanelIsShown) {

@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "framework/core/globals.h"
 #include "framework/draw/rectangle.h"
+#include "framework/net/loader_support.h"
 #include "framework/net/url_image_2.h"
 #include "framework/widgets/focusable.h"
 #include "magazine/shell/magazine.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 #include "tests/framework/net/loader_fixture.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/net/test_server.h"
@@ -136,30 +142,42 @@ TEST_F(Drawing, AFailedTextIsScreenSizedDrawsNothingAndLetsTapsThrough) {
   EXPECT_EQ(clicks, 1) << "the page under the failed text still gets its tap";
 }
 
-TEST_F(Drawing, MakeImagePathJoinsTheAddressAndRefusesNamesNoFileCanHave) {
-  const std::string stem(255 - 4, 'a');  // with ".png": the longest name a file may have
+TEST_F(Drawing, MakeImagePathNamesTheCachedPictureAndRefusesAnAddressWithNothingAfterItsScheme) {
+  const std::string stem(255 - 4, 'a');  // with ".png": the longest name the old rule could give
+  const std::string longTail = std::string(56, 'a') + ".png";
   const struct {
     std::string address;
-    std::optional<std::string> name;
+    std::optional<std::string> tail;  // the readable part after the digest; nothing: refused
   } cases[] = {
       {"http://ads.example/pics/a/splash.png", "ads.examplepicsasplash.png"},
-      {"https://ads.example/pics/splash.png", "https:ads.examplepicssplash.png"},
-      {"http://a/http://b/c.png", "abc.png"},
-      {"http://" + stem + ".png/", stem + ".png"},
-      {"http://" + stem + "a.png", std::nullopt},
+      {"https://ads.example/pics/splash.png", "ads.examplepicssplash.png"},
+      {"http://a/http://b/c.png", "ahttpbc.png"},
+      {"http://" + stem + ".png/", longTail},
+      {"http://" + stem + "a.png", longTail},
+      // The old rule joined these two into one name, and named the document itself.
+      {"http://ads.example/pics/ab/c.png", "ads.examplepicsabc.png"},
+      {"http://ads.example/pics/a/bc.png", "ads.examplepicsabc.png"},
+      {"http://myflight.json", "myflight.json"},
+      {"http:///myflight.json", "myflight.json"},
       {"", std::nullopt},
       {"http://", std::nullopt},
-      {"http:///", std::nullopt},
-      {"http://./", std::nullopt},
-      {"http://../", std::nullopt},
-      {"/..", std::nullopt},
+      {"https://", std::nullopt},
+      {"http:///", ""},
+      {"http://./", "."},
+      {"http://../", ".."},
+      {"/..", ".."},
   };
+  std::set<std::string> names;
   for (const auto& c : cases) {
     clearLog();
     const std::optional<documents_path> path = shell->makeImagePath(c.address);
-    ASSERT_EQ(path.has_value(), c.name.has_value()) << c.address;
+    ASSERT_EQ(path.has_value(), c.tail.has_value()) << c.address;
     if (path) {
-      EXPECT_EQ(path->filename, *c.name);
+      const std::string& name = path->filename;
+      EXPECT_EQ(name, pictureCacheName(c.address)) << "the name the picture loader keeps it under";
+      EXPECT_TRUE(isPictureCacheName(name)) << name;
+      EXPECT_TRUE(name.ends_with("_" + *c.tail)) << name;
+      EXPECT_TRUE(names.insert(name).second) << "two addresses, one file: " << c.address;
       EXPECT_TRUE(logLines().empty());
     } else {
       EXPECT_TRUE(logged("ERROR: no cache file name for picture address: \"" + c.address + "\"")) << c.address;
@@ -288,12 +306,16 @@ class AdPictures : public testkit::LoaderTest {
  protected:
   void SetUp() override {
     LoaderTest::SetUp();
+    host::Platform p = host().services();
+    p.settings = &settings;
+    host::install(p);
     shell = magazine::create();
     clearLog();
   }
   void TearDown() override {
     shell.reset();
     LoaderTest::TearDown();
+    host::install(host().services());
   }
   // The ad feed with one ad at index 1 whose splash is at `address`.
   void feedWithSplash(const std::string& address) {
@@ -306,12 +328,26 @@ class AdPictures : public testkit::LoaderTest {
     return box;
   }
   static std::string png() { return testkit::encodePng(testkit::Pixels::solid(100, 50, 0, 0, 255)); }
+  // `bytes` stored as the cached picture `name`, last used `age` ago.
+  void placePicture(const std::string& name, const std::string& bytes, std::chrono::hours age) {
+    std::filesystem::create_directories(documentPath(std::string(kPictureFolder)));
+    storeDocument(name, bytes);
+    std::filesystem::last_write_time(documentPath(name), std::filesystem::file_time_type::clock::now() - age);
+  }
+  // The names in the documents folder itself, sorted.
+  std::vector<std::string> topNames() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(documents())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   std::shared_ptr<magazine> shell;
+  host::AppSettings settings;
 };
 
 TEST_F(AdPictures, ACachedSplashIsShownAtOnceAndLoadedIsCalled100MsLater) {
   feedWithSplash("http://ads.example/s.png");
-  storeDocument("ads.examples.png", png());
+  placePicture(shell->makeImagePath("http://ads.example/s.png")->filename, png(), std::chrono::hours(0));
   std::vector<std::shared_ptr<quad>> seen;
   auto box = splash(seen);
   const double made = now();
@@ -355,6 +391,84 @@ TEST_F(AdPictures, ADownloadedSplashIsLoadedOnArrivalAndStoredUnderItsCacheName)
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
+TEST_F(AdPictures, TwoSplashesTheOldRuleJoinedShowTheirOwnPictures) {
+  testkit::TestServer server;
+  server.reply("/pics/ab/c.png", testkit::Reply{.body = png()});
+  server.reply("/pics/a/bc.png", testkit::Reply{.body = testkit::encodePng(testkit::Pixels::solid(60, 40, 0, 255, 0))});
+  feed_store::for_tests::setContent(shell->adfeed,
+                                    json::array({{{"id", 1}, {"splash", server.url("/pics/ab/c.png")}},
+                                                 {{"id", 2}, {"splash", server.url("/pics/a/bc.png")}}}));
+  for (int slot : {1, 2}) {
+    std::vector<std::shared_ptr<quad>> seen;
+    auto box = root->add(shell->createAdSplash(slot, {300, 200}, {100, 50}));
+    box->loaded = [&seen](std::shared_ptr<quad> picture) { seen.push_back(std::move(picture)); };
+    ASSERT_TRUE(runUntil([&] { return !seen.empty(); })) << slot << ::testing::PrintToString(logLines());
+    auto picture = std::dynamic_pointer_cast<cropped_image>(seen[0]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->picture->size.width, slot == 1 ? 100 : 60) << "each slot its own picture";
+  }
+  EXPECT_EQ(server.requests().size(), 2u) << "the second address was not taken for the first";
+}
+
+TEST_F(AdPictures, ASplashAddressNamingADocumentNeitherShowsNorTouchesIt) {
+  const std::string flight = R"({"flight": "kept"})";
+  storeDocument("myflight.json", flight);
+  const std::vector<std::string> before = topNames();
+  // The old rule named this "myflight.json" and, finding it stored, showed the document.
+  feedWithSplash("http:///myflight.json");
+  std::vector<std::shared_ptr<quad>> seen;
+  auto box = splash(seen);
+  auto holder = box->children.at(0);
+  ASSERT_TRUE(runUntil([&] { return holder->children.at(0)->children.empty(); }));
+  runFor(300);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(document("myflight.json"), flight);
+  EXPECT_EQ(topNames(), before) << "nothing written beside the documents";
+}
+
+TEST_F(AdPictures, ASplashThatIsNoPictureIsNotKeptAndIsFetchedAgain) {
+  testkit::TestServer server;
+  server.reply("/pics/s.png", [&](size_t index) {
+    return testkit::Reply{.body = index == 0 ? std::string("<html>moved</html>") : png()};
+  });
+  const std::string address = server.url("/pics/s.png");
+  feedWithSplash(address);
+  std::vector<std::shared_ptr<quad>> seen;
+  auto first = splash(seen);
+  ASSERT_TRUE(runUntil([&] { return first->children.at(0)->children.at(0)->children.empty(); }));
+  runFor(200);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(document(shell->makeImagePath(address)->filename), std::nullopt);
+  EXPECT_TRUE(logged("ERROR, not a picture:\t" + address)) << ::testing::PrintToString(logLines());
+
+  auto second = splash(seen);
+  ASSERT_TRUE(runUntil([&] { return !seen.empty(); }));
+  EXPECT_EQ(document(shell->makeImagePath(address)->filename), png());
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(AdPictures, SplashesShareThePictureCacheBoundAndAShownOneCountsAsUsed) {
+  testkit::TestServer server;
+  server.reply("/pics/new.png", testkit::Reply{.body = png()});
+  const std::string shown = shell->makeImagePath("http://ads.example/shown.png")->filename;
+  const std::string stale = std::string(kPictureFolder) + "/stale.png";
+  placePicture(shown, png(), std::chrono::hours(3));  // the oldest file, but shown below
+  placePicture(stale, std::string(1000, 's'), std::chrono::hours(2));
+  settings.pictureCacheMB = (2.0 * static_cast<double>(png().size()) + 1000 - 1) / (1024 * 1024);  // one too many
+
+  std::vector<std::shared_ptr<quad>> seen;
+  feedWithSplash("http://ads.example/shown.png");
+  splash(seen);  // from the cache: no loader
+  feedWithSplash(server.url("/pics/new.png"));
+  splash(seen);
+  ASSERT_TRUE(runUntil([&] { return seen.size() == 2; })) << ::testing::PrintToString(logLines());
+
+  EXPECT_EQ(document(stale), std::nullopt) << "the least recently used";
+  EXPECT_EQ(document(shown), png()) << "shown since, though written first";
+  EXPECT_EQ(document(shell->makeImagePath(server.url("/pics/new.png"))->filename), png());
+  EXPECT_TRUE(logged("picture cache: removed stale.png"));
+}
+
 TEST_F(AdPictures, AMissingPictureOrNoAdNeverCallsLoaded) {
   testkit::TestServer server;
   server.reply("/pics/gone.png", testkit::Reply{.status = 404, .body = "no"});
@@ -368,7 +482,7 @@ TEST_F(AdPictures, AMissingPictureOrNoAdNeverCallsLoaded) {
   EXPECT_EQ(holder->children.size(), 1u) << "only the empty placeholder";
   EXPECT_TRUE(logged("ERROR, could not load url:")) << ::testing::PrintToString(logLines());
 
-  // No feed, no record at the index, no such field, or an address no file can be named by.
+  // No feed, no record at the index, no such field, or an address with nothing after its scheme.
   const std::vector<json> feeds = {json(), json::array(), json::array({{{"id", 1}}}),
                                    json::array({{{"splash", "http://"}}}), json::array({{{"splash", 7}}})};
   for (const json& feed : feeds) {
