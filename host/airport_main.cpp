@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "  --frame-ms N          virtual milliseconds per headless frame (default 16)\n"
     "  --exit-after-frames N leave the desktop loop after N frames (for tests)\n"
     "  --config FILE         settings from a JSON object (default: the development\n"
-    "                        backend), with any of these keys (README.md says what each is):\n"
+    "                        backend) with any of these keys, as README.md explains:\n"
     "%s"
     "  --base-url URL        the backend's https address, ending in \"/\" (over --config;\n"
     "                        default https://127.0.0.1:8443/)\n"
