@@ -1,5 +1,5 @@
 # `make run`: install what is missing, build, start the app (a window when a display
-# answers, else a headless run of the demo script that writes screenshots under out/).
+# answers, else a headless tour of the main screens that writes screenshots under out/).
 # `make test`: install, build, run every test; `make test TIER=unit` runs one tier of
 # tests/CMakeLists.txt (unit, page, screenshot or scenario). `make test SANITIZE=1`: the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, in build-san/. `make test TSAN=1`:
@@ -57,11 +57,15 @@ test: build
 	  ctest --rerun-failed -j $(JOBS) --output-on-failure --timeout 300
 
 # The desktop run exits 3 when no window can be opened (a stale DISPLAY, say): the demo
-# then runs headless, as it does without a display. Either runs against the development
+# then runs headless, as it does without a display: a tour of the main screens
+# (host/scripts/demo.txt) in a fresh documents folder (out/documents), so it starts with
+# the first run every time; its log goes to out/demo.log, and only the screenshots' paths
+# are printed (the log's end when the tour fails). Either runs against the development
 # backend (build/airport-backend on a free port with HTTPS and its own CA in
 # build/devcerts, serving the sample ads of build/sample_ads), which stops when the app exits. The app's settings give it a demo
 # device token (host/scripts/demo-settings.json), so its flight alerts subscribe; the
-# flags after --config override the file.
+# flags after --config override the file. The app runs in the airport's zone (TZ=EET-2, the
+# home feed's), so the phone's clock and the boards' times agree.
 run: build
 	@out=$$(mktemp); \
 	./$(BUILD_DIR)/airport-backend --port 0 --certs $(BUILD_DIR)/devcerts --ads $(BUILD_DIR)/sample_ads >$$out & backend=$$!; \
@@ -73,12 +77,16 @@ run: build
 	app="--config host/scripts/demo-settings.json --base-url $$base --ad-server $$base --ca-file $$ca"; \
 	status=3; \
 	if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  ./$(BUILD_DIR)/airport $$app && status=0 || status=$$?; \
+	  TZ=EET-2 ./$(BUILD_DIR)/airport $$app && status=0 || status=$$?; \
 	  if [ $$status -eq 3 ]; then echo "no window: running the demo script headless instead"; fi; \
 	fi; \
 	if [ $$status -ne 3 ]; then exit $$status; fi; \
-	mkdir -p out && ./$(BUILD_DIR)/airport $$app --headless --device 1080x1920 --script host/scripts/demo.txt && \
-	  echo "screenshots:" && ls -1 out/*.png
+	rm -rf out/documents out/*.png && mkdir -p out && \
+	if TZ=EET-2 ./$(BUILD_DIR)/airport $$app --headless --device 1080x1920 --documents out/documents \
+	    --script host/scripts/demo.txt >out/demo.log 2>&1; then \
+	  echo "the tour's screenshots:"; ls -1 out/*.png; echo "the app's log: out/demo.log"; \
+	else status=$$?; echo "the demo tour failed (exit $$status); the end of out/demo.log:"; tail -n 15 out/demo.log; \
+	  exit $$status; fi
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do $$b; done

@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The settings keys go in at the %s, from the list the settings reader takes.
 constexpr const char* kUsage =
     "usage: airport [options]\n"
     "  Opens the app in a desktop window, or with --headless plays a script without one.\n"
@@ -37,9 +38,9 @@ constexpr const char* kUsage =
     "  --script FILE         the script to play (headless only)\n"
     "  --frame-ms N          virtual milliseconds per headless frame (default 16)\n"
     "  --exit-after-frames N leave the desktop loop after N frames (for tests)\n"
-    "  --config FILE         settings from a JSON object: baseUrl, adServer, caFile,\n"
-    "                        trackerId, socialDomain, deviceToken, connectTimeoutMs,\n"
-    "                        requestTimeoutMs, pushSpool (default: the development backend)\n"
+    "  --config FILE         settings from a JSON object (default: the development\n"
+    "                        backend) with any of these keys, as README.md explains:\n"
+    "%s"
     "  --base-url URL        the backend's https address, ending in \"/\" (over --config;\n"
     "                        default https://127.0.0.1:8443/)\n"
     "  --ad-server URL       the ad server's http(s) address, ending in \"/\" (over --config)\n"
@@ -154,7 +155,9 @@ int main(int argc, char** argv) {
       value = argv[++i];
     }
     if (arg == "--help") {
-      std::fputs(kUsage, stdout);
+      std::string usage = kUsage;
+      usage.replace(usage.find("%s"), 2, zt::host::configKeysHelp(24, 80));
+      std::fputs(usage.c_str(), stdout);
       return zt::host::kExitOk;
     } else if (arg == "--headless") {
       o.headless = true;

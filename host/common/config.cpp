@@ -67,6 +67,10 @@ constexpr TextSetting kTextSettings[] = {
     {"adWrapperBase", &AppSettings::adWrapperBase},
 };
 
+// The settings a file gives as numbers, and the one that may also be null.
+constexpr std::string_view kNumberSettings[] = {"connectTimeoutMs", "requestTimeoutMs", "pictureCacheMB"};
+constexpr std::string_view kTokenSetting = "deviceToken";
+
 // An address of `scheme` with a host, ending in "/", without spaces, controls, query or fragment.
 bool directoryAddress(std::string_view url, bool httpsOnly) {
   std::string_view rest;
@@ -245,9 +249,9 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
     std::string* textSlot = nullptr;
     for (const auto& [settingKey, member] : kTextSettings)
       if (key == settingKey) textSlot = &(s.*member);
-    double* numberSlot = key == "connectTimeoutMs"   ? &s.connectTimeoutMs
-                         : key == "requestTimeoutMs" ? &s.requestTimeoutMs
-                         : key == "pictureCacheMB"   ? &s.pictureCacheMB
+    double* numberSlot = key == kNumberSettings[0]   ? &s.connectTimeoutMs
+                         : key == kNumberSettings[1] ? &s.requestTimeoutMs
+                         : key == kNumberSettings[2] ? &s.pictureCacheMB
                                                      : nullptr;
     if (textSlot) {
       if (!value.is_string()) return wrong("a string");
@@ -255,7 +259,7 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
     } else if (numberSlot) {
       if (!value.is_number()) return wrong("a number");
       *numberSlot = value.get<double>();
-    } else if (key == "deviceToken") {
+    } else if (key == kTokenSetting) {
       if (value.is_null())
         s.deviceToken.reset();
       else if (value.is_string())
@@ -271,6 +275,29 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
   if (overrides.caFile) s.caFile = *overrides.caFile;
   r.error = check(s, file, overrides);
   return r;
+}
+
+std::vector<std::string_view> configKeys() {
+  std::vector<std::string_view> keys;
+  for (const auto& [key, member] : kTextSettings) keys.push_back(key);
+  keys.insert(keys.end(), std::begin(kNumberSettings), std::end(kNumberSettings));
+  keys.push_back(kTokenSetting);
+  return keys;
+}
+
+std::string configKeysHelp(size_t indent, size_t width) {
+  const std::vector<std::string_view> keys = configKeys();
+  std::string out, line(indent, ' ');
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string word = std::string(keys[i]) + (i + 1 < keys.size() ? "," : "");
+    if (line.size() > indent && line.size() + 1 + word.size() >= width) {
+      out += line + "\n";
+      line.assign(indent, ' ');
+    }
+    if (line.size() > indent) line += ' ';
+    line += word;
+  }
+  return out + line + "\n";
 }
 
 ConfigResult loadConfig(const std::string& path, const ConfigOverrides& overrides) {

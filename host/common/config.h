@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/http.h"
 #include "platform/settings.h"
@@ -34,6 +35,13 @@ ConfigResult parseConfig(std::string_view text, std::string_view name, const Con
 
 // As parseConfig on the file `path`; an empty path reads no file (the defaults).
 ConfigResult loadConfig(const std::string& path, const ConfigOverrides& overrides = {});
+
+// Every key a settings file may hold, in the order --help lists them.
+std::vector<std::string_view> configKeys();
+
+// The lines of --help that list the settings keys: every key of `configKeys`, comma-separated,
+// wrapped before `width` columns, each line indented by `indent` spaces and ending in a newline.
+std::string configKeysHelp(size_t indent, size_t width);
 
 // The epoch milliseconds of `--epoch MS`: a whole number of milliseconds from 1970 to the
 // year 9999. Nothing for anything else.

@@ -86,6 +86,35 @@ std::vector<TouchPoint> MouseFingers::pointsAt(const TouchPoint& p) const {
   return {p, {2 * anchor_.x - p.x, 2 * anchor_.y - p.y}};
 }
 
+void WheelFinger::turn(TouchPoint pointer, double dx, double dy, double nowMs) {
+  if (!held_) {
+    held_ = true;
+    at_ = pointer;
+    deliver_({at_}, kTouchPress);
+  }
+  at_ = {at_.x + dx, at_.y + dy};
+  deliver_({at_}, kTouchMove);
+  lastTurnMs_ = nowMs;
+}
+
+void WheelFinger::rest(double nowMs) {
+  if (held_ && nowMs - lastTurnMs_ >= kRestMs) lift();
+}
+
+void WheelFinger::lift() {
+  if (!held_) return;
+  held_ = false;
+  // A move that goes nowhere first: the finger has stopped, so the release flings nothing.
+  deliver_({at_}, kTouchMove);
+  deliver_({at_}, scrolled_() ? kTouchRelease : kTouchCancel);
+}
+
+void WheelFinger::cancel() {
+  if (!held_) return;
+  held_ = false;
+  deliver_({at_}, kTouchCancel);
+}
+
 // SDL starts text input with its video subsystem; a phone types only into a keyboard the
 // application showed.
 DesktopKeyboard::DesktopKeyboard() { SDL_StopTextInput(); }

@@ -51,6 +51,36 @@ class MouseFingers {
   TouchPoint last_;
 };
 
+// The mouse wheel as a finger that drags what lies under the pointer: the first turn
+// presses where the pointer is, every turn moves the finger on by its travel (surface
+// pixels), and once the wheel has rested `kRestMs` the finger stops and lifts, so the
+// content comes to rest without a swipe's momentum. A wheel never clicks: when nothing
+// took the pointers on the way (nothing scrolled), the press ends in a cancel, not a
+// release. `scrolled` asks the application whether something took them.
+class WheelFinger {
+ public:
+  WheelFinger(MouseFingers::Deliver deliver, std::function<bool()> scrolled)
+      : deliver_(std::move(deliver)), scrolled_(std::move(scrolled)) {}
+
+  void turn(TouchPoint pointer, double dx, double dy, double nowMs);
+  // Lifts the finger when the wheel has rested long enough; nothing otherwise.
+  void rest(double nowMs);
+  // Lifts the finger now: a stop and a release (or a cancel when nothing scrolled).
+  void lift();
+  // Ends the drag without a release (focus lost, window minimised).
+  void cancel();
+  bool held() const { return held_; }
+
+  static constexpr double kRestMs = 150;
+
+ private:
+  MouseFingers::Deliver deliver_;
+  std::function<bool()> scrolled_;
+  bool held_ = false;
+  TouchPoint at_;
+  double lastTurnMs_ = 0;
+};
+
 class DesktopKeyboard final : public Keyboard {
  public:
   DesktopKeyboard();

@@ -13,10 +13,13 @@
 #include <string_view>
 
 #include "framework/core/gl_state.h"
+#include "framework/core/globals.h"
+#include "framework/core/scene.h"
 #include "host/app_session.h"
 #include "host/common/common_services.h"
 #include "host/common/config.h"
 #include "host/common/curl_http.h"
+#include "host/desktop/text_fields.h"
 #include "platform/utf8.h"
 #include "platform/video.h"
 
@@ -26,6 +29,11 @@ namespace {
 // Room the window manager takes for the title bar and borders around the window.
 constexpr int kFrameAllowanceW = 16;
 constexpr int kFrameAllowanceH = 64;
+// One notch of the wheel drags the finger this share of the surface's height: past a
+// scroller's drag threshold at every phone size, and a few notches cross a board's rows.
+constexpr double kWheelNotchShare = 1.0 / 12;
+// The window's title names the app as its splash does.
+constexpr const char* kWindowTitle = "Rirared Airport";
 
 // SDL delivers text as UTF-8, possibly several characters at once; the application
 // takes one character per key event, as the headless `text` command sends them.
@@ -84,7 +92,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
   const int w = std::max(1, static_cast<int>(std::lround(devW * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(devH * scale)));
 
-  window_ = SDL_CreateWindow("Airport", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
@@ -163,6 +171,8 @@ TouchPoint DesktopHost::toSurface(int windowX, int windowY) const {
 // rectangle is the view's as on a phone.
 void DesktopHost::touch(const std::vector<TouchPoint>& points, TouchType type) {
   if (quit_ || !webViewPointers_.deliver(points, type)) return;
+  if (type == kTouchPress && points.size() == 1)
+    lastPress_ = {(points[0].x - layoutOffset.x) * layoutScale.x, (points[0].y - layoutOffset.y) * layoutScale.y};
   if (callbacks_.touch) callbacks_.touch(points, type);
 }
 
@@ -207,6 +217,7 @@ void DesktopHost::keyDown(const SDL_Event& e) {
       return;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: key(kKeyEnter, {}); return;
+    case SDLK_TAB: tab((e.key.keysym.mod & KMOD_SHIFT) != 0); return;
     case SDLK_DELETE: key(kKeyDelete, {}); return;
     default: return;
   }
@@ -216,9 +227,43 @@ void DesktopHost::keyUp(const SDL_Event& e) {
   if (auto arrow = arrowOf(e.key.keysym.sym)) sensors_.setHeld(*arrow, false);
 }
 
+bool DesktopHost::pointersTaken() { return scene::instance().getpointerStealer() != nullptr; }
+
+void DesktopHost::wheel(const SDL_Event& e) {
+  // A held button already drags; the wheel waits for it.
+  if (fingers_.pressed() || quit_) return;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  const double notch = std::max(1.0, dh * kWheelNotchShare);
+  const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  // Turning the wheel away brings earlier content into view, as a finger dragging down
+  // does; turning it right shows what lies to the right, as a finger dragging left does.
+  const double dx = -e.wheel.x * flip * notch, dy = e.wheel.y * flip * notch;
+  if (dx == 0 && dy == 0) return;
+  wheel_.turn(toSurface(e.wheel.mouseX, e.wheel.mouseY), dx, dy, nowMs());
+}
+
+void DesktopHost::tab(bool backwards) {
+  const object* shown = scene::instance().currentScene();
+  if (!shown || quit_ || layoutScale.x <= 0 || layoutScale.y <= 0) return;
+  const std::vector<const object*> fields = shownTextFields(*shown);
+  std::optional<screen_point> at;
+  if (lastPress_) at = screen_point{lastPress_->first, lastPress_->second};
+  const std::optional<size_t> next = nextTextField(fields, at, backwards);
+  if (!next) return;
+  // A tap at the field's centre, as the passenger's finger would give: the page's own
+  // tap handler moves the typing there.
+  const screen_point c = centreOf(*fields[*next]);
+  const TouchPoint p{c.x / layoutScale.x + layoutOffset.x, c.y / layoutScale.y + layoutOffset.y};
+  wheel_.lift();
+  touch({p}, kTouchPress);
+  touch({p}, kTouchRelease);
+}
+
 void DesktopHost::mouse(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
+      wheel_.lift();
       if (e.button.button == SDL_BUTTON_LEFT)
         fingers_.press(toSurface(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
       return;
@@ -236,6 +281,7 @@ void DesktopHost::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: mouse(e); return;
+    case SDL_MOUSEWHEEL: wheel(e); return;
     case SDL_KEYDOWN: keyDown(e); return;
     case SDL_KEYUP: keyUp(e); return;
     case SDL_TEXTINPUT: forEachCharacter(e.text.text, [this](const std::string& ch) { key(0, ch); }); return;
@@ -246,6 +292,7 @@ void DesktopHost::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
           // The finger never lifted over the app: the press ends without a click.
           fingers_.cancel();
+          wheel_.cancel();
           if (paused_) return;
           paused_ = true;
           push_.setPaused(true);
@@ -264,6 +311,7 @@ void DesktopHost::handle(const SDL_Event& e) {
           // the press (a cancel, so the held button is not clicked) so nothing sticks.
           sensors_.releaseAll();
           fingers_.cancel();
+          wheel_.cancel();
           return;
         default: return;
       }
@@ -286,6 +334,7 @@ void DesktopHost::drawFrame() {
 void DesktopHost::deliverServices() {
   webView_.deliverPageLoads();
   push_.poll(nowMs());
+  wheel_.rest(nowMs());
 }
 
 void DesktopHost::run() {
@@ -301,9 +350,11 @@ void DesktopHost::run() {
     } else {
       // Idle: sleep in the event queue. With a frame budget, a spool to read or a page
       // load to report, wake up now and then so they happen even when nothing else does.
-      const bool wake =
-          options_.exitAfterFrames > 0 || !options_.settings.pushSpool.empty() || webView_.pageLoadsWaiting();
-      const int wakeMs = options_.exitAfterFrames > 0 ? 50 : static_cast<int>(HostPush::kPollMs);
+      const bool wake = options_.exitAfterFrames > 0 || !options_.settings.pushSpool.empty() ||
+                        webView_.pageLoadsWaiting() || wheel_.held();
+      const int wakeMs = wheel_.held()                  ? static_cast<int>(WheelFinger::kRestMs / 3)
+                         : options_.exitAfterFrames > 0 ? 50
+                                                        : static_cast<int>(HostPush::kPollMs);
       const bool got = wake ? SDL_WaitEventTimeout(&e, wakeMs) != 0 : SDL_WaitEvent(&e) != 0;
       if (got) {
         handle(e);

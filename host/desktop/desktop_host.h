@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/common/capture_log.h"
@@ -47,6 +49,8 @@ class DesktopHost final : public App, public Clock {
   Platform services();
   CaptureLog& capturedLog() { return log_; }
   HostPush& push() { return push_; }
+  // The wheel's finger is still down (the wheel turned less than its rest ago).
+  bool wheelHeld() const { return wheel_.held(); }
 
   // ---- App and Clock ----
   Size screenSize() const override { return {options_.deviceWidthPx, options_.deviceHeightPx}; }
@@ -75,6 +79,9 @@ class DesktopHost final : public App, public Clock {
   void key(int code, const std::string& text);
   void keyDown(const SDL_Event& e);
   void keyUp(const SDL_Event& e);
+  void wheel(const SDL_Event& e);
+  // Tab and Shift+Tab: a tap on the next or the previous shown text field.
+  void tab(bool backwards);
   void drawFrame();
   // The web views' page loads and the spool's payloads, once per loop turn.
   void deliverServices();
@@ -111,6 +118,11 @@ class DesktopHost final : public App, public Clock {
   int lastWidth_ = -1, lastHeight_ = -1;
 
   MouseFingers fingers_{[this](const std::vector<TouchPoint>& points, TouchType type) { touch(points, type); }};
+  WheelFinger wheel_{[this](const std::vector<TouchPoint>& points, TouchType type) { touch(points, type); },
+                     [] { return pointersTaken(); }};
+  // The logical point of the last one-finger press, which tells Tab the field it is in.
+  std::optional<std::pair<double, double>> lastPress_;
+  static bool pointersTaken();
 };
 
 // The desktop start-up: window, platform, components, application, first size change,

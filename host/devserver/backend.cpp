@@ -224,6 +224,8 @@ void Backend::placeBoardsOnTheClock() {
     if (flights == it->second.end() || !flights->is_array()) continue;
     for (json& f : *flights) schedule::shiftFlight(f, shift);
   }
+  // The home feed's time of day moves with them: the lead page's light follows the run.
+  if (auto home = data_.find("home.json"); home != data_.end()) schedule::shiftHome(home->second, shift);
 }
 
 int64_t Backend::timezoneOffsetS() const {

@@ -173,6 +173,14 @@ void followClock(json& flight, bool departure, int64_t nowMs, int64_t timezoneOf
   }
 }
 
+void shiftHome(json& home, int64_t shiftMinutes) {
+  if (!home.is_object()) return;
+  const std::optional<int> at = clockMinutes(home.value("localtime", json()));
+  if (!at) return;
+  const int64_t moved = *at + shiftMinutes;
+  home["localtime"] = clockText(static_cast<int>(moved - floorDiv(moved, kDayMinutes) * kDayMinutes));
+}
+
 void joinNumbers(json& flight) {
   if (!flight.is_object()) return;
   if (auto line = flight.find("line"); line != flight.end() && line->is_string()) *line = withoutBlanks(*line);

@@ -41,6 +41,11 @@ std::optional<int64_t> expectedMs(const nlohmann::json& flight, int64_t timezone
 // any other remark stays. A flight whose time is unreadable keeps what it has.
 void followClock(nlohmann::json& flight, bool departure, int64_t nowMs, int64_t timezoneOffsetS);
 
+// Moves the home feed's `localtime` ("HH:MM", which picks the lead page's light of day) by
+// `shiftMinutes`, as the boards move, so it tells the run's time of day; a feed without a
+// readable one is left as it is.
+void shiftHome(nlohmann::json& home, int64_t shiftMinutes);
+
 // Removes the blanks from the flight's `line` and from each codeshare's `code` and
 // `number` ("1 23" reads "123").
 void joinNumbers(nlohmann::json& flight);

@@ -46,6 +46,17 @@ bool emptyDepartures(const json& feed) {
   return !list || !list->is_array() || list->empty();
 }
 
+// Articles never downloaded come from the resources in the passenger's language: the
+// shipped copy under the stored name is the local language's, which an English passenger
+// without a connection would otherwise read.
+json readStoredArticles(const std::string& filename, bool english) {
+  if (english && !host::platform().files->documentExists(filename)) {
+    json shipped = jsonfile::open("articles_en.json").json;
+    if (!shipped.is_null()) return shipped;
+  }
+  return jsonfile::open(filename).json;
+}
+
 // Frees a document on a worker: a 1 MB board takes several ms to free. When no worker
 // starts, it is freed here.
 void releaseOffFrame(std::shared_ptr<const nlohmann::json> document) {
@@ -314,7 +325,12 @@ void feed_store::showFeeds(bool force) {
   const auto stored = storedFeeds();
   for (size_t i = 0; i < stored.size(); ++i) {
     if (inStep_[i]) continue;
-    stored[i]->json = jsonfile::open(stored[i]->filename).json;
+    if (stored[i] == &articles) {
+      const TextTable* texts = hooks_.texts();
+      articles.json = readStoredArticles(articles.filename, texts && isEnglish(*texts));
+    } else {
+      stored[i]->json = jsonfile::open(stored[i]->filename).json;
+    }
     inStep_[i] = true;
   }
   if (emptyDepartures(departures.json)) {
@@ -353,6 +369,8 @@ void feed_store::aimArticles(bool english) {
   // The stored copy keeps one name in both languages; only the address follows the language.
   articles.url = domainAddr + (english ? "articles_en_new2.json" : "articles_new2.json");
   if (articles.filename.empty()) articles.filename = "articles.json";
+  // Never downloaded, the articles read so far are the shipped copy of the other language.
+  if (!host::platform().files->documentExists(articles.filename)) amended(articles);
 }
 
 // ---- The ad feed at start-up ------------------------------------------------------------

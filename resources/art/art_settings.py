@@ -25,7 +25,7 @@ for number, kind in ((1, "language"), (2, "about"), (3, "feedback"), (4, "hints"
 
 add("content/settings_logo.png", 200, 36,
     f'<rect x="0" y="0" width="200" height="36" rx="18" fill="{NAVY}" opacity="0.35"/>' +
-    text(100, 25, "ZANTRE AIRPORT", 18, CARD, 300, extra='letter-spacing="3"'))
+    text(100, 25, "Rirared Airport", 18, CARD, 300, extra='letter-spacing="1"'))
 
 add("content/settings_popup_bg.png", 480, 854,
     f'<rect x="0" y="0" width="480" height="854" fill="{NAVY}" opacity="0.92"/>')

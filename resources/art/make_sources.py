@@ -244,7 +244,7 @@ add("white_layer.jpg", 480, 854, f'<rect width="480" height="854" fill="{CARD}"/
 for i, (col, k) in enumerate(((CARD, 1.0), (SKY, 0.8), (ACCENT, 0.6)), start=1):
     add(f"splash_{i}.png", 240, 200, f'<g transform="translate(20 20) scale({2.0 * k} {1.6 * k})">'
         f'{icon_glyph("bird", col)}</g>')
-add("splash_text_1.png", 440, 64, text(220, 50, "RIRARED AIRPORT", 44, CARD, 500))
+add("splash_text_1.png", 440, 64, text(220, 50, "Rirared Airport", 44, CARD, 500))
 add("splash_text_2.png", 440, 40, text(220, 30, "Tere tulemast · Welcome", 26, SKY, 300))
 for n in range(63):
     t = n / 62.0
@@ -256,7 +256,7 @@ for n in range(63):
              f'opacity="{min(1.0, t * 2):.2f}" stroke-linecap="round"/>')
     if n > 40:
         a = (n - 40) / 22.0
-        body += text(240, 640, "RIRARED AIRPORT", 40, NAVY, 500, extra=f'opacity="{a:.2f}"')
+        body += text(240, 640, "Rirared Airport", 40, NAVY, 500, extra=f'opacity="{a:.2f}"')
     add(f"splash_seq/Splash_Seq_{n:02d}.png", 480, 854, body, source=f"splash_seq/frame_{n:02d}.svg")
 
 # ---- full-screen backgrounds ----

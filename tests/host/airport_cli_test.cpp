@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +16,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "framework/core/main.h"
+#include "host/common/config.h"
 #include "tests/testkit/run_program.h"
 
 namespace {
@@ -311,6 +314,46 @@ TEST_F(AirportCli, BadOptionsAreRefusedWithAMessage) {
     EXPECT_EQ(o.status, c.status) << o.output;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
   }
+}
+
+// The settings keys of README.md's table (a row may name several: "`a`, `b`").
+std::vector<std::string> readmeSettingsKeys() {
+  const fs::path readme = fs::path(ZT_TOUR_SCRIPT).parent_path().parent_path().parent_path() / "README.md";
+  std::istringstream in(readFile(readme));
+  std::vector<std::string> keys;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| key | default | value |", 0) == 0) inTable = true;
+    if (!inTable) continue;
+    if (line.rfind("|", 0) != 0) break;
+    const std::string first = line.substr(1, line.find('|', 1) - 1);
+    for (size_t open = first.find('`'); open != std::string::npos; open = first.find('`', open + 1)) {
+      const size_t close = first.find('`', open + 1);
+      if (close == std::string::npos) break;
+      keys.push_back(first.substr(open + 1, close - open - 1));
+      open = close;
+    }
+  }
+  return keys;
+}
+
+// --help named nine of the twenty settings keys; a key a file may set but no one can find
+// is as good as missing.
+TEST_F(AirportCli, HelpNamesEverySettingsKeyTheReadmeListsAndTheReaderTakes) {
+  const std::vector<std::string> readme = readmeSettingsKeys();
+  ASSERT_GT(readme.size(), 3u) << "README.md's settings table was not found";
+  const Outcome help = airport({"--help"});
+  ASSERT_EQ(help.status, 0) << help.output;
+  const std::vector<std::string_view> taken = zt::host::configKeys();
+  for (const std::string& key : readme) {
+    SCOPED_TRACE(key);
+    EXPECT_NE(std::find(taken.begin(), taken.end(), key), taken.end()) << "README lists a key the reader refuses";
+    const bool listed = help.output.find(" " + key + ",") != std::string::npos ||
+                        help.output.find(" " + key + "\n") != std::string::npos;
+    EXPECT_TRUE(listed) << help.output;
+  }
+  for (std::string_view key : taken)
+    EXPECT_NE(std::find(readme.begin(), readme.end(), key), readme.end()) << key << " is missing from README.md";
 }
 
 TEST_F(AirportCli, TheDesktopWindowRunsOnSdlsOffscreenDriver) {

@@ -88,7 +88,7 @@ struct Fixture {
                                                 {"scheduled_time", "10:00"},
                                                 {"timeorder", "unknown"}}}}}
                                             .dump());
-    writeFile(f.data / "home.json", R"({"home": "welcome"})");
+    writeFile(f.data / "home.json", R"({"home": "welcome", "localtime": "23:45"})");
     writeFile(f.data / "parking.json", R"({"fees": [1, 2]})");
     writeFile(f.data / "articles.json", R"({"articles": [{"ID": 5, "img": "cafe", "name": "Kohvik", "likes": 7}]})");
     writeFile(f.data / "maps.json", R"({"G1": [10, 20]})");
@@ -170,8 +170,12 @@ TEST_F(BackendThroughLoaders, ServesEveryFeedWithTheBoardsMovedToItsClockAndReco
     const char* address;
     const char* file;
   };
-  for (const Same& s : {Same{"home.json", "home.json"}, Same{"parking_new.json", "parking.json"},
-                        Same{"articles_new2.json", "articles.json"}, Same{"maps.json", "maps.json"}}) {
+  // The home feed's time of day moves with the boards; the rest of it stays.
+  auto home = fetch(base + "home.json");
+  ASSERT_TRUE(home);
+  EXPECT_EQ(*home, json::parse(R"({"home": "welcome", "localtime": "01:15"})"));
+  for (const Same& s : {Same{"parking_new.json", "parking.json"}, Same{"articles_new2.json", "articles.json"},
+                        Same{"maps.json", "maps.json"}}) {
     auto got = fetch(base + s.address);
     ASSERT_TRUE(got) << s.address;
     EXPECT_EQ(*got, json::parse(readFile(Fixture::get().data / s.file))) << s.address;

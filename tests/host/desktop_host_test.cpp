@@ -1,6 +1,7 @@
 // The desktop host on SDL's offscreen driver: SDL events pushed into its queue go through
 // its event loop and the director to a button in the middle of a small scene registered
-// in the shell's place, or stop at a web view shown over it. Each run is a child
+// in the shell's place, or stop at a web view shown over it; the wheel over a list and a
+// button, and Tab over a column of text fields. Each run is a child
 // process of its own, since the host makes a GL context of its own (a test binary keeps
 // one context per process). Test thread only.
 #include "host/desktop/desktop_host.h"
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/globals.h"
 #include "framework/core/registry.h"
 #include "framework/core/scene.h"
 #include "framework/widgets/focusable.h"
+#include "framework/widgets/scrollable.h"
 #include "host/app_session.h"
 #include "tests/testkit/framework_test.h"
 
@@ -196,6 +200,177 @@ int webViewOverTheButtonRun() {
   return failures == 0 ? 0 : 1;
 }
 
+SDL_Event wheelAt(int x, int y, int notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.preciseY = static_cast<float>(notches);
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = y;
+  return e;
+}
+
+SDL_Event tabKey(bool shift) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_TAB;
+  e.key.keysym.scancode = SDL_SCANCODE_TAB;
+  e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+  return e;
+}
+
+// A list in the upper half of the screen (content four screens tall) and a wide button
+// filling the lower half, both counting what reached them.
+struct ListAndButton {
+  scrollable* list = nullptr;
+  focusable* button = nullptr;
+  int clicks = 0;
+};
+ListAndButton gList;
+
+std::shared_ptr<object> listAndButtonScene() {
+  auto root = object::create("list and button scene");
+  auto list = root->add(scrollable::create("list", screenWidth, screenHeight / 2));
+  list->position = vec3{0, -screenHeight / 4, 0};
+  list->contentsize = size2{screenWidth, screenHeight * 4};
+  auto button = root->add(focusable::create("wide button"));
+  button->size = size2{screenWidth, screenHeight / 2};
+  button->position = vec3{0, screenHeight / 4, 0};
+  button->click = [](double, double) { ++gList.clicks; };
+  gList = {list.get(), button.get(), 0};
+  return root;
+}
+
+// Three shown text fields down the screen, one hidden between the second and the third;
+// each counts its taps.
+struct Fields {
+  std::vector<focusable*> fields;
+  std::vector<int> taps;
+};
+Fields gFields;
+
+std::shared_ptr<object> fieldsScene() {
+  auto root = object::create("fields scene");
+  gFields = {};
+  const double ys[] = {-screenHeight / 3, -screenHeight / 8, screenHeight / 12, screenHeight / 3};
+  for (size_t i = 0; i < 4; ++i) {
+    auto field = root->add(focusable::create("Field"));
+    field->size = size2{screenWidth * 0.8, 40};
+    field->position = vec3{0, ys[i], 0};
+    field->click = [i](double, double) { ++gFields.taps[i]; };
+    gFields.fields.push_back(field.get());
+    gFields.taps.push_back(0);
+  }
+  gFields.fields[2]->visible = false;
+  return root;
+}
+
+// Opens `factory`'s scene in a desktop host on the offscreen driver, runs `body` and
+// exits with 0 when it found no fault, 1 when it did (kNoWindow when no window opens here).
+int withDesktopScene(const char* name, std::function<std::shared_ptr<object>()> factory,
+                     const std::function<int(DesktopHost&, int w, int h)>& body) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const auto documents =
+      std::filesystem::temp_directory_path() / ("zt-desktop-" + std::string(name) + "-" + std::to_string(::getpid()));
+  DesktopHost host({.deviceWidthPx = 270,
+                    .deviceHeightPx = 480,
+                    .resourcesRoot = testkit::binaryDir() + "/resources",
+                    .documentsRoot = documents.string(),
+                    .exitAfterFrames = 3});
+  if (!host.ok()) {
+    std::fprintf(stderr, "no window: %s\n", host.error().c_str());
+    return kNoWindow;
+  }
+  int failures = 0;
+  {
+    const AppSession session(host.services());
+    registerComponent("magazine/magazine", [factory](const component_args&) { return factory(); });
+    host.deliverSize();
+    host.run();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    failures = body(host, w, h) == 0 ? 0 : 1;
+  }
+  checkLeaksWhileDriverLoaded();
+  std::error_code ec;
+  std::filesystem::remove_all(documents, ec);
+  return failures;
+}
+
+// The wheel did nothing in the window: a list could only be dragged.
+int wheelRun() {
+  return withDesktopScene("wheel", listAndButtonScene, [](DesktopHost& host, int w, int h) {
+    struct Case {
+      const char* name;
+      int x, y, notches;
+      int moves;  // the sign the list's content must move by: -1 up, +1 down, 0 not at all
+    };
+    const Case cases[] = {
+        {"toward the passenger over the list", w / 2, h / 4, -3, -1},
+        {"away again over the list", w / 2, h / 4, 2, +1},
+        {"over the button", w / 2, 3 * h / 4, -3, 0},
+    };
+    int failures = 0;
+    for (const Case& c : cases) {
+      gList.clicks = 0;
+      const double before = gList.list->instance->position.y;
+      push(wheelAt(c.x, c.y, c.notches));
+      // Frames until the wheel's finger lifts, then some for the content to come to rest.
+      for (int i = 0; i < 200 && (i == 0 || host.wheelHeld()); ++i) host.run();
+      for (int i = 0; i < 20; ++i) host.run();
+      const double moved = gList.list->instance->position.y - before;
+      const int sign = moved < -1 ? -1 : moved > 1 ? 1 : 0;
+      const bool held = host.wheelHeld() || scene::instance().getpointerStealer() != nullptr || gList.button->focused;
+      if (sign != c.moves || gList.clicks != 0 || held) {
+        std::fprintf(stderr, "%s: moved %.1f (want sign %d), clicks %d, still held %d\n", c.name, moved, c.moves,
+                     gList.clicks, held);
+        ++failures;
+      }
+    }
+    return failures;
+  });
+}
+
+// Tab did nothing: a passenger at a form had to reach for the mouse for every field.
+int tabRun() {
+  return withDesktopScene("tab", fieldsScene, [](DesktopHost& host, int w, int h) {
+    const auto windowY = [&](size_t field) {
+      return static_cast<int>((gFields.fields[field]->absolutey() / screenHeight + 0.5) * h);
+    };
+    struct Case {
+      const char* name;
+      std::vector<SDL_Event> events;
+      size_t tapped;
+    };
+    const Case cases[] = {
+        {"a tap on the first field",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, w / 2, windowY(0)), mouseButton(SDL_MOUSEBUTTONUP, w / 2, windowY(0))},
+         0},
+        {"Tab", {tabKey(false)}, 1},
+        {"Tab past the hidden field", {tabKey(false)}, 3},
+        {"Tab round to the first", {tabKey(false)}, 0},
+        {"Shift+Tab back round to the last", {tabKey(true)}, 3},
+        {"Shift+Tab", {tabKey(true)}, 1},
+    };
+    int failures = 0;
+    for (const Case& c : cases) {
+      std::fill(gFields.taps.begin(), gFields.taps.end(), 0);
+      for (const SDL_Event& e : c.events) push(e);
+      host.run();
+      std::vector<int> want(gFields.taps.size(), 0);
+      want[c.tapped] = 1;
+      if (gFields.taps != want || scene::instance().getpointerStealer() != nullptr) {
+        std::fprintf(stderr, "%s: taps %d %d %d %d (want field %zu)\n", c.name, gFields.taps[0], gFields.taps[1],
+                     gFields.taps[2], gFields.taps[3], c.tapped);
+        ++failures;
+      }
+    }
+    return failures;
+  });
+}
+
 TEST(DesktopHost, APressCutShortByTheWindowClicksNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // No window on this machine (exit 3) says nothing about the host; everything else must pass.
@@ -208,6 +383,26 @@ TEST(DesktopHost, AClickOverAShownWebViewClicksNothingUnderIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       std::exit(webViewOverTheButtonRun()),
+      [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
+}
+
+}  // namespace
+}  // namespace zt::host
+
+namespace zt::host {
+namespace {
+
+TEST(DesktopHost, TheWheelScrollsWhatIsUnderThePointerAndClicksNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      std::exit(wheelRun()),
+      [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
+}
+
+TEST(DesktopHost, TabMovesToTheNextShownTextFieldAndShiftTabBack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      std::exit(tabRun()),
       [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
 }
 

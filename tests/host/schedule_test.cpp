@@ -123,5 +123,32 @@ TEST(BackendSchedule, FlightNumbersHaveNoBlanksAndTheDataMovesOnceOntoTheRun) {
   EXPECT_EQ(schedule::shiftMinutes(kNoonMs, kNoonMs - 29 * schedule::kMinuteMs - 40000), -30);
 }
 
+// The home feed's local time stayed at the hour the data was written while the boards moved
+// onto the run's clock, so the lead page showed the light of that hour beside them.
+TEST(BackendSchedule, TheHomeFeedsTimeOfDayMovesWithTheBoards) {
+  struct Case {
+    const char* name;
+    json home;
+    int64_t shift;
+    json want;
+  };
+  const Case cases[] = {
+      {"later the same day",
+       {{"localtime", "11:05"}, {"timezoneOffset", kZoneS}},
+       55,
+       {{"localtime", "12:00"}, {"timezoneOffset", kZoneS}}},
+      {"over midnight", {{"localtime", "23:40"}}, 50, {{"localtime", "00:30"}}},
+      {"back over midnight", {{"localtime", "00:10"}}, -20, {{"localtime", "23:50"}}},
+      {"a feed without a local time", {{"weather", {{"temp", -2}}}}, 55, {{"weather", {{"temp", -2}}}}},
+      {"an unreadable one", {{"localtime", "noon"}}, 55, {{"localtime", "noon"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json home = c.home;
+    schedule::shiftHome(home, c.shift);
+    EXPECT_EQ(home, c.want);
+  }
+}
+
 }  // namespace
 }  // namespace zt::devserver

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -394,6 +395,33 @@ TEST_F(Feeds, ARereadAfterALanguageSwitchGivesThePlaceNamesOfTheNewLanguage) {
   EXPECT_EQ(readDocument("maps.json"), R"({"G5": {"posX": 120, "posY": 214}})");
   EXPECT_FALSE(shell->maps.json["G5"].contains("name")) << "the looked-up name goes with the reread";
   EXPECT_EQ(gateName(), "V\xC3\xA4rav 5");
+}
+
+// Without a connection and before any download, an English passenger read the shipped
+// local-language articles: the ticker and every directory in Estonian.
+TEST_F(Feeds, ArticlesNeverDownloadedAreReadInThePassengersLanguage) {
+  struct Case {
+    const char* name;
+    const char* language;
+    std::optional<std::string> stored;  // the documents copy, if one was downloaded before
+    const char* emergencyStart;
+  };
+  const Case cases[] = {
+      {"English, nothing stored", "eng", std::nullopt, "Notice:"},
+      {"local, nothing stored", "ees", std::nullopt, "T\xC3\xA4helepanu!"},
+      {"English, a stored download", "eng", R"({"emergency": "Stored words"})", "Stored words"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(documents() + "/articles.json");
+    if (c.stored) storeDocument("articles.json", *c.stored);
+    storeDocument("settings.json", std::string(R"({"tutorialPassed": 1, "language": ")") + c.language + "\"}");
+    build();
+    const std::optional<std::string> emergency = jsonv::text(shell->articles.json, "emergency");
+    ASSERT_TRUE(emergency.has_value()) << shell->articles.json.dump().substr(0, 200);
+    EXPECT_EQ(emergency->rfind(c.emergencyStart, 0), 0u) << *emergency;
+    shell.reset();
+  }
 }
 
 TEST_F(Feeds, ABoardWithoutDeparturesStartsAtMostOneRefillEveryTenSeconds) {
