@@ -28,14 +28,36 @@ const EGLint* HeadlessHost::eglConfigAttributes(bool depth) {
   // Without EGL_SURFACE_TYPE no config matches on Mesa; an unchecked config count gave
   // flaky shader compiles. 2D drawing tests no depth, and a depth buffer stops llvmpipe
   // from dropping what an opaque draw covers; meshes bring depth of their own.
-  static const EGLint without[] = {EGL_SURFACE_TYPE,  EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                   EGL_RED_SIZE,      8,               EGL_GREEN_SIZE,      8,
-                                   EGL_BLUE_SIZE,     8,               EGL_ALPHA_SIZE,      8,
-                                   EGL_DEPTH_SIZE,    0,               EGL_NONE};
-  static const EGLint with[] = {EGL_SURFACE_TYPE,  EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                EGL_RED_SIZE,      8,               EGL_GREEN_SIZE,      8,
-                                EGL_BLUE_SIZE,     8,               EGL_ALPHA_SIZE,      8,
-                                EGL_DEPTH_SIZE,    16,              EGL_NONE};
+  static const EGLint without[] = {EGL_SURFACE_TYPE,
+                                   EGL_PBUFFER_BIT,
+                                   EGL_RENDERABLE_TYPE,
+                                   EGL_OPENGL_ES2_BIT,
+                                   EGL_RED_SIZE,
+                                   8,
+                                   EGL_GREEN_SIZE,
+                                   8,
+                                   EGL_BLUE_SIZE,
+                                   8,
+                                   EGL_ALPHA_SIZE,
+                                   8,
+                                   EGL_DEPTH_SIZE,
+                                   0,
+                                   EGL_NONE};
+  static const EGLint with[] = {EGL_SURFACE_TYPE,
+                                EGL_PBUFFER_BIT,
+                                EGL_RENDERABLE_TYPE,
+                                EGL_OPENGL_ES2_BIT,
+                                EGL_RED_SIZE,
+                                8,
+                                EGL_GREEN_SIZE,
+                                8,
+                                EGL_BLUE_SIZE,
+                                8,
+                                EGL_ALPHA_SIZE,
+                                8,
+                                EGL_DEPTH_SIZE,
+                                16,
+                                EGL_NONE};
   return depth ? with : without;
 }
 

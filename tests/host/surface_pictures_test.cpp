@@ -90,10 +90,10 @@ class SurfacePicturesCli : public ::testing::TestWithParam<ScreenCase> {
     options.keyFile = certs_.serverKey;
     zt::devserver::Backend backend(options);
     EXPECT_TRUE(backend.ok()) << backend.error();
-    std::vector<std::string> args = {"--headless", "--device", "540x960", "--script", (dir_ / (tag + ".txt")).string(),
-                                     "--documents", docs.string(), "--base-url", backend.baseUrl(), "--ad-server",
-                                     backend.baseUrl(), "--ca-file", certs_.caCert, "--epoch",
-                                     std::to_string(kEpochMs)};
+    std::vector<std::string> args = {
+        "--headless",      "--device",    "540x960",     "--script",        (dir_ / (tag + ".txt")).string(),
+        "--documents",     docs.string(), "--base-url",  backend.baseUrl(), "--ad-server",
+        backend.baseUrl(), "--ca-file",   certs_.caCert, "--epoch",         std::to_string(kEpochMs)};
     if (surfaceDepth) args.emplace_back("--surface-depth");
     const zt::testkit::ProgramRun run = zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_, args, {{"TZ", "EET-2"}});
     EXPECT_EQ(run.status, 0) << run.output;
@@ -128,6 +128,8 @@ TEST_P(SurfacePicturesCli, ScreenMatchesTheSurfaceWithDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreens, SurfacePicturesCli, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
