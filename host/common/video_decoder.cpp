@@ -28,8 +28,8 @@ const Module& module() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     std::string tried;
-    for (const std::filesystem::path& dir : {ec ? std::filesystem::path() : self.parent_path(),
-                                             std::filesystem::path(ZT_HOST_MODULE_DIR)}) {
+    for (const std::filesystem::path& dir :
+         {ec ? std::filesystem::path() : self.parent_path(), std::filesystem::path(ZT_HOST_MODULE_DIR)}) {
       if (dir.empty()) continue;
       const std::string path = (dir / kName).string();
       if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {

@@ -91,7 +91,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
   const int h = std::max(1, static_cast<int>(std::lround(devH * scale)));
 
   window_ = sdl().CreateWindow("Airport", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error_ = std::string("SDL_CreateWindow: ") + sdl().GetError();
     return;
