@@ -107,11 +107,10 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const int64_t t0 = monotonicNs();
-    const pid_t pid = start({kBinary, "--headless", "--device", "1080x1920", "--script",
-                             (folder / "one_frame.txt").string(), "--documents", (folder / "docs").string(),
-                             "--resources", kResources, "--epoch", std::to_string(kEpochMs)},
-                            {"LD_PRELOAD=" + kProbe, "ZT_FIRST_FRAME_FD=" + std::to_string(fds[1])},
-                            folder / "first_frame.log", fds[1]);
+    const pid_t pid = start(
+        {kBinary, "--headless", "--device", "1080x1920", "--script", (folder / "one_frame.txt").string(), "--documents",
+         (folder / "docs").string(), "--resources", kResources, "--epoch", std::to_string(kEpochMs)},
+        {"LD_PRELOAD=" + kProbe, "ZT_FIRST_FRAME_FD=" + std::to_string(fds[1])}, folder / "first_frame.log", fds[1]);
     close(fds[1]);
     int64_t drawnNs = 0;
     const bool reported = pid > 0 && read(fds[0], &drawnNs, sizeof drawnNs) == sizeof drawnNs;
@@ -170,15 +169,16 @@ void BM_IdleCoresAtRest(benchmark::State& state) {
     return;
   }
   // Long enough for the start-up, the settling and the measured ten seconds after it.
-  std::ofstream(folder / "rest.txt") << "wait 3000\nsettle 10000\nwait 3000\nexpect-tree articlepage_lead\nwait 60000\n";
+  std::ofstream(folder / "rest.txt")
+      << "wait 3000\nsettle 10000\nwait 3000\nexpect-tree articlepage_lead\nwait 60000\n";
   std::vector<double> cores;
   bool ok = true;
   for (auto _ : state) {
-    const pid_t pid = start({kBinary, "--headless", "--realtime", "--device", "1080x1920", "--script",
-                             (folder / "rest.txt").string(), "--documents", (folder / "docs").string(),
-                             "--resources", kResources, "--base-url", backend.baseUrl(), "--ad-server",
-                             backend.baseUrl(), "--ca-file", certs.caCert, "--epoch", std::to_string(kEpochMs)},
-                            {"TZ=EET-2"}, folder / "rest.log", -1);
+    const pid_t pid =
+        start({kBinary, "--headless", "--realtime", "--device", "1080x1920", "--script", (folder / "rest.txt").string(),
+               "--documents", (folder / "docs").string(), "--resources", kResources, "--base-url", backend.baseUrl(),
+               "--ad-server", backend.baseUrl(), "--ca-file", certs.caCert, "--epoch", std::to_string(kEpochMs)},
+              {"TZ=EET-2"}, folder / "rest.log", -1);
     if (pid <= 0) {
       ok = false;
       break;

@@ -1,11 +1,12 @@
-// The app's main screens as a passenger reaches them, each in a session of its own against the
-// development backend on loopback, at 1080 x 1920 (or `--device=WxH`): the front (the lead page
-// over the strip), the departures board, my flight, the terminal plan, the settings screen and
-// the food directory (`--surface-depth` draws them on a surface with depth, as before). Per screen: the wall time of a frame (glFinish included) and the CPU
-// time of the whole process in it (llvmpipe's threads too, from getrusage), and right after,
-// in the same round, the floor: a minimal GL loop on the same surface drawing what any screen
-// shows at least (one opaque full-screen layer and one blended one over it). Each screen's
-// frame is reported as a ratio to that floor and as the full-screen layers its time buys.
+// The app's main screens as a passenger reaches them, each in a session of its own against
+// the development backend on loopback, at 1080 x 1920: the front (the lead page over the
+// strip), the departures board, my flight, the terminal plan, the settings screen and the
+// food directory (`--surface-depth` draws them on a surface with depth, as the app did
+// before). Per screen: the wall time of a frame (glFinish included) and the CPU time of the
+// whole process in it (llvmpipe's threads too, from getrusage), and right after, in the same
+// round, the floor: a minimal GL loop on the same surface drawing what any screen shows at
+// least (one opaque full-screen layer and one blended one over it). Each screen's frame is
+// reported as a ratio to that floor and as the full-screen layers its time buys.
 // Application thread.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 
 int gWidthPx = 1080;
 int gHeightPx = 1920;
-bool gSurfaceDepth = false;  // --surface-depth: the surface the app drew on before, for comparison
+bool gSurfaceDepth = false;                 // --surface-depth: the surface the app drew on before, for comparison
 constexpr double kEpochMs = 1798538400000;  // a weekday noon, as the scenarios play
 
 double wallMs() {
@@ -60,22 +61,26 @@ struct Screen {
   const char* script;
 };
 
-
 const Screen kScreens[] = {
     {"front", "wait 4000\nsettle 8000\nwait 1500\nexpect-tree articlepage_lead\nexpect-tree feed carousel\n"},
-    {"departures", "wait 6000\ndrag 900 1000 200 1000 300\nwait 2500\nsettle 5000\nwait 1500\n"
-                   "expect-log analytics: screen \"Departures\"\n"},
-    {"myflight", "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\ntap 540 900\nwait 1500\ntap 540 958\n"
-                 "wait 3000\nsettle 5000\nwait 2000\nexpect-tree myflight\n"},
-    {"terminal_map", "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 1500\n"
-                     "drag 900 1000 200 1000 300\nwait 1500\ndrag 900 1000 200 1000 300\nwait 1500\n"
-                     "drag 900 1000 200 1000 300\nwait 1500\ndrag 900 1000 200 1000 300\nwait 2000\n"
-                     "settle 3000\nwait 3000\ndrag 900 1000 200 1000 300\nwait 1500\n"
-                     "drag 900 1000 200 1000 300\nwait 2000\nsettle 3000\nwait 3000\ntap 300 310\nwait 1500\n"
-                     "tap 918 570\nwait 1500\nexpect-tree Terminal plan\n"},
+    {"departures",
+     "wait 6000\ndrag 900 1000 200 1000 300\nwait 2500\nsettle 5000\nwait 1500\n"
+     "expect-log analytics: screen \"Departures\"\n"},
+    {"myflight",
+     "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\ntap 540 900\nwait 1500\ntap "
+     "540 958\n"
+     "wait 3000\nsettle 5000\nwait 2000\nexpect-tree myflight\n"},
+    {"terminal_map",
+     "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 1500\n"
+     "drag 900 1000 200 1000 300\nwait 1500\ndrag 900 1000 200 1000 300\nwait 1500\n"
+     "drag 900 1000 200 1000 300\nwait 1500\ndrag 900 1000 200 1000 300\nwait 2000\n"
+     "settle 3000\nwait 3000\ndrag 900 1000 200 1000 300\nwait 1500\n"
+     "drag 900 1000 200 1000 300\nwait 2000\nsettle 3000\nwait 3000\ntap 300 310\nwait 1500\n"
+     "tap 918 570\nwait 1500\nexpect-tree Terminal plan\n"},
     {"settings", "wait 4000\nsettle 5000\nwait 500\ntap 55 55\nwait 2500\nexpect-tree settings\n"},
-    {"food", "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 2000\n"
-             "expect-log analytics: screen \"List: food\"\n"},
+    {"food",
+     "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 2000\n"
+     "expect-log analytics: screen \"List: food\"\n"},
 };
 
 struct Run {
@@ -185,7 +190,7 @@ void BM_Screen(benchmark::State& state) {
   zt::gl_state::invalidate();
   if (!zt::bench::workSucceeded(state, run.floor.ok(), "the floor loop's drawing")) return;
   const double frame = median(app.wall), floorMs = median(floor.wall);
-  const double layerMs = std::max(0.01, median(twoLayers) - floorMs);
+  const double layerMs = median(twoLayers) - floorMs;
   state.counters["frame_ms"] = frame;
   state.counters["frame_cpu_ms"] = median(app.cpu);
   state.counters["floor_ms"] = floorMs;
@@ -194,7 +199,8 @@ void BM_Screen(benchmark::State& state) {
   state.counters["cpu_x_floor"] = median(floor.cpu) > 0 ? median(app.cpu) / median(floor.cpu) : 0;
   // What the frame's time buys at this round's price of a full-screen blended layer, the
   // floor's opaque layer and clear included: an estimate of the layers drawn.
-  state.counters["layers_by_time"] = 2 + (frame - floorMs) / layerMs;
+  // A layer priced under a tenth of a millisecond is noise of a loaded machine: no estimate.
+  if (layerMs > 0.1) state.counters["layers_by_time"] = 2 + (frame - floorMs) / layerMs;
 }
 BENCHMARK(BM_Screen)->DenseRange(0, std::size(kScreens) - 1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
