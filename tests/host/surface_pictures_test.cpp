@@ -38,7 +38,8 @@ const ScreenCase kCases[] = {
     {"front", ""},  // the lead page over the strip of section cards
     {"board", "drag 450 500 100 500 300\nwait 3000\n"},
     {"settings", "tap 27 27\nwait 2500\n"},
-    {"myflight", "tap 115 725\nwait 3000\ntap 270 450\nwait 1500\ntap 270 479\nwait 6000\n"},
+    {"flight_open",
+     "tap 115 725\nwait 3000\ntap 270 450\nwait 1500\ntap 270 479\nwait 6000\n"},  // a departure opened on the board
     {"terminal_map", nullptr},  // built below: six swipes along the strip
 };
 
@@ -127,7 +128,7 @@ TEST_P(SurfacePicturesCli, ScreenMatchesTheSurfaceWithDepth) {
                       << worstAt % 540 << " y " << worstAt / 540;
 }
 
-INSTANTIATE_TEST_SUITE_P(MainScreens, SurfacePicturesCli, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, SurfacePicturesCli, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ScreenCase>& param) {
                            return std::string(param.param.name);
                          });

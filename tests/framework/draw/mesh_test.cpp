@@ -167,6 +167,8 @@ TEST_F(Mesh, TheDepthLayerSitsBetweenWhatIsDrawnBeforeAndAfterInTheViewport) {
   for (const Device d : {Device{480, 854, 0}, Device{540, 854, 30}}) {
     SCOPED_TRACE(std::to_string(d.width) + "x" + std::to_string(d.height));
     useDevice(d.width, d.height);
+    screenHeight = 854;  // the logical screen kept, so a wider surface letterboxes it
+    fitSurface(d.width, d.height);
     auto package = platePackage();
     auto root = object::create("root");
     root->add(rectangle::create(screenWidth, screenHeight, Colour{0, 1, 0}));
@@ -174,7 +176,7 @@ TEST_F(Mesh, TheDepthLayerSitsBetweenWhatIsDrawnBeforeAndAfterInTheViewport) {
     plate->scale = vec3{8, 8, 8};
     root->add(rectangle::create(20, 20, Colour{1, 1, 1}));
     openScene(root);
-    frame();
+    runMs(1000);  // the second scene fades in over the first
     const int x = d.offsetX + 240;
     EXPECT_EQ(pixel(x, 427), (Rgba{255, 255, 255, 255})) << "drawn after the mesh: on top";
     EXPECT_EQ(pixel(x + 60, 427), (Rgba{255, 0, 0, 255})) << "the mesh over the rectangle before it";
