@@ -28,6 +28,7 @@
 #include "framework/draw/image.h"
 #include "framework/draw/image_ref.h"
 #include "framework/draw/mesh.h"
+#include "framework/draw/mesh_depth.h"
 #include "framework/draw/shader_texts.h"
 #include "framework/draw/video.h"
 #include "platform/platform.h"
@@ -260,7 +261,7 @@ std::shared_ptr<object> buildVideoShowroom() {
   model->scale = vec3{kBaseScale, kBaseScale, kBaseScale};
   const std::weak_ptr<video_state> weak = state;
   model->preDraw = [weak, self = model.get()](double) {
-    if (auto s = weak.lock()) drawModel(*self, *s);
+    if (auto s = weak.lock()) mesh_depth::drawWithDepth([&] { drawModel(*self, *s); });
   };
   setTouch(*outer, state);
 

@@ -17,6 +17,7 @@
 
 #include "framework/adkit/ad_names.h"
 #include "host/common/config.h"
+#include "host/common/llvmpipe_env.h"
 #include "host/desktop/desktop_host.h"
 #include "host/headless/ad_harness.h"
 #include "host/headless/script.h"
@@ -48,6 +49,8 @@ constexpr const char* kUsage =
     "  --epoch MS            headless: the wall clock at the start, epoch milliseconds\n"
     "                        (default: now); it advances with the virtual clock\n"
     "  --realtime            headless: each frame lasts at least its virtual step\n"
+    "  --surface-depth       headless: draw on a surface with a depth buffer, as the app\n"
+    "                        once did (for tests that compare the pictures)\n"
     "  --ad FILE             headless: build one ad template from this ad package, alone\n"
     "  --ad-template NAME    the template to build (ads/ + 32 hex digits; default: the\n"
     "                        package's manifest entry, else ads/ + the package's own digest)\n"
@@ -68,6 +71,7 @@ struct Options {
   zt::host::ConfigOverrides overrides;
   std::optional<double> epochMs;
   bool realtime = false;
+  bool surfaceDepth = false;
   std::string ad, adTemplate;
   bool adGiven = false, adTemplateGiven = false;
 };
@@ -133,6 +137,7 @@ std::string checkDocuments(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zt::host::applyLlvmpipeDefaults();  // before any thread starts or a GL display is made
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -143,7 +148,7 @@ int main(int argc, char** argv) {
       value = arg.substr(eq + 1);
       arg = arg.substr(0, eq);
     }
-    const bool flag = arg == "--headless" || arg == "--help" || arg == "--realtime";
+    const bool flag = arg == "--headless" || arg == "--help" || arg == "--realtime" || arg == "--surface-depth";
     const bool valued = arg == "--device" || arg == "--script" || arg == "--documents" || arg == "--resources" ||
                         arg == "--frame-ms" || arg == "--exit-after-frames" || arg == "--config" ||
                         arg == "--base-url" || arg == "--ad-server" || arg == "--ca-file" || arg == "--epoch" ||
@@ -163,6 +168,8 @@ int main(int argc, char** argv) {
       o.headless = true;
     } else if (arg == "--realtime") {
       o.realtime = true;
+    } else if (arg == "--surface-depth") {
+      o.surfaceDepth = true;
     } else if (arg == "--config") {
       if (value.empty()) return fail("--config needs a file");
       o.config = value;
@@ -216,6 +223,7 @@ int main(int argc, char** argv) {
     if (o.frameMsGiven) return fail("--frame-ms is for --headless runs");
     if (o.epochMs) return fail("--epoch is for --headless runs");
     if (o.realtime) return fail("--realtime is for --headless runs");
+    if (o.surfaceDepth) return fail("--surface-depth is for --headless runs");
     if (o.adGiven) return fail("--ad is for --headless runs");
   }
   if (o.adTemplateGiven && !o.adGiven) return fail("--ad-template needs --ad");
@@ -247,7 +255,8 @@ int main(int argc, char** argv) {
                                              .echoLog = true,
                                              .settings = config.settings,
                                              .epochMs = o.epochMs,
-                                             .realtime = o.realtime};
+                                             .realtime = o.realtime,
+                                             .surfaceDepth = o.surfaceDepth};
     if (o.adGiven)
       return zt::host::runAdHarness(headless, {.packagePath = o.ad, .templatePath = o.adTemplate}, o.script);
     return zt::host::runHeadlessScript(headless, o.script);

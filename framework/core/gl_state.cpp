@@ -14,6 +14,7 @@ struct Cache {
 };
 Cache cache;
 unsigned generation = 0;
+unsigned invalidated = 0;
 
 int* slot(GLenum capability) {
   switch (capability) {
@@ -57,7 +58,12 @@ void useProgram(GLuint program) {
   cache.programKnown = true;
 }
 
-void invalidate() { cache = Cache{}; }
+void invalidate() {
+  cache = Cache{};
+  ++invalidated;
+}
+
+unsigned invalidations() { return invalidated; }
 
 void contextMadeCurrent() {
   ++generation;

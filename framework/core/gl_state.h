@@ -16,6 +16,9 @@ void cullFace(GLenum mode);
 void blendFunc(GLenum source, GLenum destination);
 void useProgram(GLuint program);
 void invalidate();
+// How often invalidate() has run: once per frame from the director, so state kept for one
+// frame (the meshes' depth layer) can tell that a new frame began.
+unsigned invalidations();
 
 // ---- The context ----
 // The host calls this right after making a new GL context current for the application (at

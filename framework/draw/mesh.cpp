@@ -5,6 +5,7 @@
 #include "framework/core/scene.h"
 #include "framework/core/zipfile.h"
 #include "framework/draw/effect_helper2.h"
+#include "framework/draw/mesh_depth.h"
 #include "framework/draw/picture.h"
 #include "framework/draw/shader_texts.h"
 #include "platform/bitmaps.h"
@@ -79,47 +80,51 @@ mesh::mesh(const std::string& file) : object("mesh(" + file + ")") {
 
   preDraw = [this](double) {
     if (!glProgram || positionHandle < 0) return;
-    gl_state::setEnabled(GL_DEPTH_TEST, true);
-    if (drawBackside) {
-      gl_state::setEnabled(GL_CULL_FACE, false);
-    } else {
-      gl_state::setEnabled(GL_CULL_FACE, true);
-      gl_state::cullFace(GL_BACK);
-    }
-    gl_state::setEnabled(GL_BLEND, true);
-    gl_state::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_state::useProgram(glProgram);
-    const auto positionIndex = static_cast<GLuint>(positionHandle);
-    for (const mesh_model::part& p : model->meshes) {
-      glUniformMatrix4fv(u_projection_handle, 1, GL_FALSE, projectionMat4.data());
-      glUniformMatrix4fv(u_view_handle, 1, GL_FALSE, viewMat4->data());
-      glUniformMatrix4fv(u_model_handle, 1, GL_FALSE, modelMat4.data());
-      glActiveTexture(GL_TEXTURE0);
-      if (texture_id) glBindTexture(GL_TEXTURE_2D, texture_id);
-      glUniform1i(useTextureHandle, texture_id ? 1 : 0);
-      glUniform1i(textureHandle, 0);
-      glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
-      glVertexAttribPointer(positionIndex, 3, GL_FLOAT, GL_FALSE, mesh_model::kStride, nullptr);
-      glEnableVertexAttribArray(positionIndex);
-      if (normalHandle >= 0) {
-        glVertexAttribPointer(static_cast<GLuint>(normalHandle), 3, GL_FLOAT, GL_FALSE, mesh_model::kStride,
-                              reinterpret_cast<const void*>(mesh_model::kNormalOffset));
-        glEnableVertexAttribArray(static_cast<GLuint>(normalHandle));
-      }
-      if (texCoordHandle >= 0) {
-        glVertexAttribPointer(static_cast<GLuint>(texCoordHandle), 2, GL_FLOAT, GL_FALSE, mesh_model::kStride,
-                              reinterpret_cast<const void*>(mesh_model::kTexCoordOffset));
-        glEnableVertexAttribArray(static_cast<GLuint>(texCoordHandle));
-      }
-      glDrawArrays(GL_TRIANGLES, 0, p.numTriangles * 3);
-      glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-    // Arrays left enabled would keep pointing into this model's buffers for the next
-    // program, which may have fewer attributes.
-    if (normalHandle >= 0) glDisableVertexAttribArray(static_cast<GLuint>(normalHandle));
-    if (texCoordHandle >= 0) glDisableVertexAttribArray(static_cast<GLuint>(texCoordHandle));
+    mesh_depth::drawWithDepth([this] { drawParts(); });
   };
   unload = [this] { texture_id.reset(); };
+}
+
+void mesh::drawParts() {
+  gl_state::setEnabled(GL_DEPTH_TEST, true);
+  if (drawBackside) {
+    gl_state::setEnabled(GL_CULL_FACE, false);
+  } else {
+    gl_state::setEnabled(GL_CULL_FACE, true);
+    gl_state::cullFace(GL_BACK);
+  }
+  gl_state::setEnabled(GL_BLEND, true);
+  gl_state::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl_state::useProgram(glProgram);
+  const auto positionIndex = static_cast<GLuint>(positionHandle);
+  for (const mesh_model::part& p : model->meshes) {
+    glUniformMatrix4fv(u_projection_handle, 1, GL_FALSE, projectionMat4.data());
+    glUniformMatrix4fv(u_view_handle, 1, GL_FALSE, viewMat4->data());
+    glUniformMatrix4fv(u_model_handle, 1, GL_FALSE, modelMat4.data());
+    glActiveTexture(GL_TEXTURE0);
+    if (texture_id) glBindTexture(GL_TEXTURE_2D, texture_id);
+    glUniform1i(useTextureHandle, texture_id ? 1 : 0);
+    glUniform1i(textureHandle, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
+    glVertexAttribPointer(positionIndex, 3, GL_FLOAT, GL_FALSE, mesh_model::kStride, nullptr);
+    glEnableVertexAttribArray(positionIndex);
+    if (normalHandle >= 0) {
+      glVertexAttribPointer(static_cast<GLuint>(normalHandle), 3, GL_FLOAT, GL_FALSE, mesh_model::kStride,
+                            reinterpret_cast<const void*>(mesh_model::kNormalOffset));
+      glEnableVertexAttribArray(static_cast<GLuint>(normalHandle));
+    }
+    if (texCoordHandle >= 0) {
+      glVertexAttribPointer(static_cast<GLuint>(texCoordHandle), 2, GL_FLOAT, GL_FALSE, mesh_model::kStride,
+                            reinterpret_cast<const void*>(mesh_model::kTexCoordOffset));
+      glEnableVertexAttribArray(static_cast<GLuint>(texCoordHandle));
+    }
+    glDrawArrays(GL_TRIANGLES, 0, p.numTriangles * 3);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+  }
+  // Arrays left enabled would keep pointing into this model's buffers for the next
+  // program, which may have fewer attributes.
+  if (normalHandle >= 0) glDisableVertexAttribArray(static_cast<GLuint>(normalHandle));
+  if (texCoordHandle >= 0) glDisableVertexAttribArray(static_cast<GLuint>(texCoordHandle));
 }
 
 }  // namespace zt

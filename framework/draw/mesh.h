@@ -1,5 +1,5 @@
 // mesh: a 3D model from an OBJ file of the open ad package (else the application
-// resources), drawn with depth testing and back-face culling under the node's camera:
+// resources), drawn with depth testing (mesh_depth.h) and back-face culling under the node's camera:
 // textured when its material names a texture, else grey under a fixed head-on light.
 // The node owns its texture (freed at unload); the model's vertex buffers belong to the
 // model, which an owner may share (see mesh_model.h). Application thread, GL current.
@@ -31,6 +31,9 @@ class mesh : public object {
   std::optional<host::ObjDefinition> objmesh;
   std::shared_ptr<mesh_model> model;  // never null; without parts when loading failed
   GlTexture texture_id;               // owned; empty when there is none
+
+ private:
+  void drawParts();  // the model's draws, depth test on (mesh_depth.h puts depth behind them)
 };
 
 // The meshes' program, built once on first use ("program = N" or the builder's message).

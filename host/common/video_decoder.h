@@ -2,7 +2,9 @@
 // to RGBA frames: open a file or an http(s) address under a protocol whitelist, decode the
 // next frame into a caller's buffer with its time, seek. Used by one worker thread at a
 // time (the player's); the interrupt flag is the only thing another thread touches.
-// Pacing, buffering of frames and GL are the player's (ffmpeg_video).
+// Pacing, buffering of frames and GL are the player's (ffmpeg_video). FFmpeg itself lives
+// in a module (video_decoder_backend.h) loaded at the first open, so a run without video
+// links none of it.
 #pragma once
 
 #include <atomic>
@@ -11,6 +13,8 @@
 #include <string>
 
 namespace zt::host {
+
+class VideoDecoderBackend;
 
 class VideoDecoder {
  public:
@@ -23,7 +27,8 @@ class VideoDecoder {
   static bool isNetworkAddress(const std::string& source);
 
   // Opens the source and its first video stream. While `interrupt` is set, blocking reads
-  // give up. False and the reason in `message` on failure.
+  // give up. False and the reason in `message` on failure (the module missing included).
+  // Called once per decoder.
   bool open(const std::string& source, const std::atomic<bool>* interrupt, std::string& message);
 
   int width() const;
@@ -41,8 +46,7 @@ class VideoDecoder {
   double bufferedPercent() const;
 
  private:
-  struct State;
-  std::unique_ptr<State> s_;
+  std::unique_ptr<VideoDecoderBackend> backend_;  // made by open(); nothing before
 };
 
 }  // namespace zt::host

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/desktop/sdl_library.h"
+
 namespace zt::host {
 namespace {
 
@@ -32,11 +34,11 @@ class DesktopKeyboardObject final : public KeyboardObject {
 
   void show() override {
     state_->shown = true;
-    if (state_->hostAlive) SDL_StartTextInput();
+    if (state_->hostAlive) sdl().StartTextInput();
   }
   void hide() override {
     state_->shown = false;
-    if (state_->hostAlive) SDL_StopTextInput();
+    if (state_->hostAlive) sdl().StopTextInput();
   }
   // A desktop keyboard has one layout and no action key.
   void setType(int) override {}
@@ -117,10 +119,10 @@ void WheelFinger::cancel() {
 
 // SDL starts text input with its video subsystem; a phone types only into a keyboard the
 // application showed.
-DesktopKeyboard::DesktopKeyboard() { SDL_StopTextInput(); }
+DesktopKeyboard::DesktopKeyboard() { sdl().StopTextInput(); }
 
 DesktopKeyboard::~DesktopKeyboard() {
-  if (state_->shown) SDL_StopTextInput();
+  if (state_->shown) sdl().StopTextInput();
   state_->shown = false;
   state_->hostAlive = false;
 }

@@ -19,6 +19,8 @@
 #include "host/common/common_services.h"
 #include "host/common/config.h"
 #include "host/common/curl_http.h"
+#include "host/common/llvmpipe_env.h"
+#include "host/desktop/sdl_library.h"
 #include "host/desktop/text_fields.h"
 #include "platform/utf8.h"
 #include "platform/video.h"
@@ -62,66 +64,70 @@ bool asked(const char* requested, std::string_view driver) {
 DesktopHost::DesktopHost(DesktopOptions options)
     : options_(std::move(options)), log_(true), files_(options_.resourcesRoot, options_.documentsRoot, &log_) {
   sharedHttp().settings = httpSettingsFor(options_.settings, sharedHttp().settings);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error_ = std::string("SDL_Init: ") + SDL_GetError();
+  applyLlvmpipeDefaults();  // read when SDL makes the GL display
+  if (!loadSdl(error_)) return;
+  if (sdl().Init(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("SDL_Init: ") + sdl().GetError();
     return;
   }
   sdlStarted_ = true;
   // With no display that answers (none set, or a stale DISPLAY), SDL falls back to its
   // offscreen driver by itself: a window nobody sees, run for ever. Only a run that asked
   // for it (tests, SDL_VIDEODRIVER=offscreen) gets one.
-  if (const char* driver = SDL_GetCurrentVideoDriver();
-      driver && std::string_view(driver) == "offscreen" && !asked(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) {
+  if (const char* driver = sdl().GetCurrentVideoDriver();
+      driver && std::string_view(driver) == "offscreen" && !asked(sdl().GetHint(SDL_HINT_VIDEODRIVER), driver)) {
     error_ =
         "no display answers (DISPLAY and WAYLAND_DISPLAY name none); SDL_VIDEODRIVER=offscreen opens an invisible "
         "window, --headless runs without one";
     return;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  // 2D drawing tests no depth (meshes bring their own), and a depth buffer stops llvmpipe
+  // from dropping what an opaque draw covers.
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   // The phone's pixels scaled down (never up) to fit the desktop, aspect ratio kept.
   SDL_Rect usable{0, 0, 1280, 720};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  if (sdl().GetDisplayUsableBounds(0, &usable) != 0) sdl().GetDisplayBounds(0, &usable);
   const double devW = std::max(options_.deviceWidthPx, 1), devH = std::max(options_.deviceHeightPx, 1);
   const double scale = std::min(
       {1.0, std::max(usable.w - kFrameAllowanceW, 64) / devW, std::max(usable.h - kFrameAllowanceH, 64) / devH});
   const int w = std::max(1, static_cast<int>(std::lround(devW * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(devH * scale)));
 
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = sdl().CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    error_ = std::string("SDL_CreateWindow: ") + sdl().GetError();
     return;
   }
-  SDL_GLContext context = SDL_GL_CreateContext(window_);
+  SDL_GLContext context = sdl().GL_CreateContext(window_);
   if (!context) {
-    error_ = std::string("SDL_GL_CreateContext (GL ES 2.0): ") + SDL_GetError();
+    error_ = std::string("SDL_GL_CreateContext (GL ES 2.0): ") + sdl().GetError();
     return;
   }
-  if (SDL_GL_MakeCurrent(window_, context) != 0) {
-    error_ = std::string("SDL_GL_MakeCurrent: ") + SDL_GetError();
-    SDL_GL_DeleteContext(context);
+  if (sdl().GL_MakeCurrent(window_, context) != 0) {
+    error_ = std::string("SDL_GL_MakeCurrent: ") + sdl().GetError();
+    sdl().GL_DeleteContext(context);
     return;
   }
   context_ = context;
   gl_state::contextMadeCurrent();  // the programs of an earlier window are not this context's
-  SDL_GL_SetSwapInterval(1);
+  sdl().GL_SetSwapInterval(1);
   SDL_DisplayMode mode;
-  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+  if (sdl().GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     framePeriodMs_ = 1000.0 / mode.refresh_rate;
   keyboard_ = std::make_unique<DesktopKeyboard>();
 }
 
 DesktopHost::~DesktopHost() {
   keyboard_.reset();
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(window_);
-  if (sdlStarted_) SDL_Quit();
+  if (context_) sdl().GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) sdl().DestroyWindow(window_);
+  if (sdlStarted_) sdl().Quit();
 }
 
 Platform DesktopHost::services() {
@@ -149,7 +155,7 @@ double DesktopHost::nowMs() const {
 
 void DesktopHost::deliverSize() {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  sdl().GL_GetDrawableSize(window_, &w, &h);
   // A resize drag reports the same size many times; the application lays out once each.
   if (w == lastWidth_ && h == lastHeight_) return;
   lastWidth_ = w;
@@ -160,8 +166,8 @@ void DesktopHost::deliverSize() {
 
 TouchPoint DesktopHost::toSurface(int windowX, int windowY) const {
   int ww = 0, wh = 0, dw = 0, dh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  sdl().GetWindowSize(window_, &ww, &wh);
+  sdl().GL_GetDrawableSize(window_, &dw, &dh);
   const double sx = ww > 0 ? static_cast<double>(dw) / ww : 1, sy = wh > 0 ? static_cast<double>(dh) / wh : 1;
   return {windowX * sx, windowY * sy};
 }
@@ -233,7 +239,7 @@ void DesktopHost::wheel(const SDL_Event& e) {
   // A held button already drags; the wheel waits for it.
   if (fingers_.pressed() || quit_) return;
   int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  sdl().GL_GetDrawableSize(window_, &dw, &dh);
   const double notch = std::max(1.0, dh * kWheelNotchShare);
   const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
   // Turning the wheel away brings earlier content into view, as a finger dragging down
@@ -265,7 +271,7 @@ void DesktopHost::mouse(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       wheel_.lift();
       if (e.button.button == SDL_BUTTON_LEFT)
-        fingers_.press(toSurface(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
+        fingers_.press(toSurface(e.button.x, e.button.y), (sdl().GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
       return;
     case SDL_MOUSEMOTION: fingers_.move(toSurface(e.motion.x, e.motion.y)); return;
     case SDL_MOUSEBUTTONUP:
@@ -324,11 +330,11 @@ void DesktopHost::drawFrame() {
   redraw_ = false;
   platform().video->deliverEvents();
   if (callbacks_.repaint) callbacks_.repaint();
-  SDL_GL_SwapWindow(window_);
+  sdl().GL_SwapWindow(window_);
   // Swaps do not always wait for the display (no vsync under Xvfb, offscreen); without
   // this the loop would spin a core drawing frames nobody sees.
   const double left = framePeriodMs_ * 0.9 - (nowMs() - start);
-  if (left > 1) SDL_Delay(static_cast<Uint32>(left));
+  if (left > 1) sdl().Delay(static_cast<Uint32>(left));
 }
 
 void DesktopHost::deliverServices() {
@@ -346,7 +352,7 @@ void DesktopHost::run() {
     SDL_Event e;
     const bool drawing = (continuous_ && !paused_) || redraw_;
     if (drawing) {
-      while (SDL_PollEvent(&e)) handle(e);
+      while (sdl().PollEvent(&e)) handle(e);
     } else {
       // Idle: sleep in the event queue. With a frame budget, a spool to read or a page
       // load to report, wake up now and then so they happen even when nothing else does.
@@ -355,12 +361,12 @@ void DesktopHost::run() {
       const int wakeMs = wheel_.held()                  ? static_cast<int>(WheelFinger::kRestMs / 3)
                          : options_.exitAfterFrames > 0 ? 50
                                                         : static_cast<int>(HostPush::kPollMs);
-      const bool got = wake ? SDL_WaitEventTimeout(&e, wakeMs) != 0 : SDL_WaitEvent(&e) != 0;
+      const bool got = wake ? sdl().WaitEventTimeout(&e, wakeMs) != 0 : sdl().WaitEvent(&e) != 0;
       if (got) {
         handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
+        while (sdl().PollEvent(&e)) handle(e);
       } else if (!wake) {
-        log_.write(std::string("ERROR: SDL_WaitEvent: ") + SDL_GetError());
+        log_.write(std::string("ERROR: SDL_WaitEvent: ") + sdl().GetError());
         return;
       }
     }

@@ -11,6 +11,7 @@
 #include "framework/core/gl_state.h"
 #include "host/common/common_services.h"
 #include "host/common/config.h"
+#include "host/common/llvmpipe_env.h"
 #include "host/common/png.h"
 #include "platform/local_time.h"
 #include "platform/video.h"
@@ -23,25 +24,41 @@ bool openNothing(const std::string&, std::string&) { return true; }
 
 }  // namespace
 
-const EGLint* HeadlessHost::eglConfigAttributes() {
+const EGLint* HeadlessHost::eglConfigAttributes(bool depth) {
   // Without EGL_SURFACE_TYPE no config matches on Mesa; an unchecked config count gave
-  // flaky shader compiles.
-  static const EGLint attributes[] = {EGL_SURFACE_TYPE,
-                                      EGL_PBUFFER_BIT,
-                                      EGL_RENDERABLE_TYPE,
-                                      EGL_OPENGL_ES2_BIT,
-                                      EGL_RED_SIZE,
-                                      8,
-                                      EGL_GREEN_SIZE,
-                                      8,
-                                      EGL_BLUE_SIZE,
-                                      8,
-                                      EGL_ALPHA_SIZE,
-                                      8,
-                                      EGL_DEPTH_SIZE,
-                                      16,
-                                      EGL_NONE};
-  return attributes;
+  // flaky shader compiles. 2D drawing tests no depth, and a depth buffer stops llvmpipe
+  // from dropping what an opaque draw covers; meshes bring depth of their own.
+  static const EGLint without[] = {EGL_SURFACE_TYPE,
+                                   EGL_PBUFFER_BIT,
+                                   EGL_RENDERABLE_TYPE,
+                                   EGL_OPENGL_ES2_BIT,
+                                   EGL_RED_SIZE,
+                                   8,
+                                   EGL_GREEN_SIZE,
+                                   8,
+                                   EGL_BLUE_SIZE,
+                                   8,
+                                   EGL_ALPHA_SIZE,
+                                   8,
+                                   EGL_DEPTH_SIZE,
+                                   0,
+                                   EGL_NONE};
+  static const EGLint with[] = {EGL_SURFACE_TYPE,
+                                EGL_PBUFFER_BIT,
+                                EGL_RENDERABLE_TYPE,
+                                EGL_OPENGL_ES2_BIT,
+                                EGL_RED_SIZE,
+                                8,
+                                EGL_GREEN_SIZE,
+                                8,
+                                EGL_BLUE_SIZE,
+                                8,
+                                EGL_ALPHA_SIZE,
+                                8,
+                                EGL_DEPTH_SIZE,
+                                16,
+                                EGL_NONE};
+  return depth ? with : without;
 }
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
@@ -53,6 +70,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
       push_(log_, options_.settings.deviceToken.value_or(""), options_.settings.pushSpool),
       epochStartMs_(options_.epochMs ? *options_.epochMs : Clock::epochMs()) {
   sharedHttp().settings = httpSettingsFor(options_.settings, sharedHttp().settings);
+  applyLlvmpipeDefaults();  // read when the display is made
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
@@ -66,7 +84,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     return;
   }
   EGLint count = 0;
-  if (!eglChooseConfig(display_, eglConfigAttributes(), &config_, 1, &count) || count < 1) {
+  if (!eglChooseConfig(display_, eglConfigAttributes(options_.surfaceDepth), &config_, 1, &count) || count < 1) {
     error_ = "no EGL config for GL ES 2 pbuffers";
     return;
   }

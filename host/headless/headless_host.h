@@ -38,15 +38,18 @@ struct HeadlessOptions {
   // Each frame lasts at least its virtual step in wall time, so a server's pace and the
   // script's waits relate as on a phone.
   bool realtime = false;
+  // A 16-bit depth buffer on the surface, as the app once drew with: only for tests that
+  // compare today's pictures with that surface's.
+  bool surfaceDepth = false;
 };
 
 class HeadlessHost final : public App, public Clock {
  public:
   explicit HeadlessHost(HeadlessOptions options);
   ~HeadlessHost() override;
-  // The EGL config the host draws with (GL ES 2 pbuffers, RGBA8, 16-bit depth), ending in
-  // EGL_NONE; a second context made beside the host's asks for the same.
-  static const EGLint* eglConfigAttributes();
+  // The EGL config the host draws with (GL ES 2 pbuffers, RGBA8, no depth unless `depth`),
+  // ending in EGL_NONE; a second context made beside the host's asks for the same.
+  static const EGLint* eglConfigAttributes(bool depth = false);
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 

@@ -4,9 +4,12 @@
 
 #include <numbers>
 
+#include "framework/core/globals.h"
 #include "framework/core/scene.h"
 #include "framework/core/zipfile.h"
 #include "framework/draw/mesh.h"
+#include "framework/draw/mesh_depth.h"
+#include "framework/draw/rectangle.h"
 #include "platform/zip.h"
 #include "tests/testkit/fixtures.h"
 #include "tools/sample_ads/obj_writer.h"
@@ -149,6 +152,39 @@ TEST_F(Mesh, MissingModelsAndTexturesDrawNothingOrGrey) {
   openScene(root);
   frame();
   EXPECT_EQ(pixel(240, 427), (Rgba{255, 255, 255, 255})) << "lit grey at full light";
+}
+
+// The surface has no depth buffer; the mesh's own depth layer is laid over what was drawn
+// before it (kept where the mesh draws nothing), under what is drawn after it, and in the
+// letterboxed viewport's place.
+TEST_F(Mesh, TheDepthLayerSitsBetweenWhatIsDrawnBeforeAndAfterInTheViewport) {
+  GLint depthBits = -1;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  EXPECT_EQ(depthBits, 0) << "2D draws on a surface without depth";
+  struct Device {
+    int width, height, offsetX;
+  };
+  for (const Device d : {Device{480, 854, 0}, Device{540, 854, 30}}) {
+    SCOPED_TRACE(std::to_string(d.width) + "x" + std::to_string(d.height));
+    useDevice(d.width, d.height);
+    screenHeight = 854;  // the logical screen kept, so a wider surface letterboxes it
+    fitSurface(d.width, d.height);
+    auto package = platePackage();
+    auto root = object::create("root");
+    root->add(rectangle::create(screenWidth, screenHeight, Colour{0, 1, 0}));
+    auto plate = root->add(plateFrom(*package));
+    plate->scale = vec3{8, 8, 8};
+    root->add(rectangle::create(20, 20, Colour{1, 1, 1}));
+    openScene(root);
+    runMs(1000);  // the second scene fades in over the first
+    const int x = d.offsetX + 240;
+    EXPECT_EQ(pixel(x, 427), (Rgba{255, 255, 255, 255})) << "drawn after the mesh: on top";
+    EXPECT_EQ(pixel(x + 60, 427), (Rgba{255, 0, 0, 255})) << "the mesh over the rectangle before it";
+    EXPECT_EQ(pixel(x - 60, 427), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(d.offsetX + 10, 10), (Rgba{0, 255, 0, 255})) << "where the mesh draws nothing";
+    EXPECT_EQ(mesh_depth::layerSize().width, 480);
+    EXPECT_EQ(mesh_depth::layerSize().height, 854);
+  }
 }
 
 }  // namespace
