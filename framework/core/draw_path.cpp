@@ -1,5 +1,6 @@
 // The renderer's shortcuts (see draw_path.h): the switch, texture generations, the screen's
-// untouched mark, the capture of a cache's content and the quad's rectangle on screen.
+// untouched mark, the recording of draws (a cache's content, the screen pass), what a
+// later opaque draw hides, and the quad's rectangle on screen. Application thread.
 #include "framework/core/draw_path.h"
 
 #include <algorithm>

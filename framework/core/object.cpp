@@ -113,12 +113,14 @@ void object::draw(double drawAlpha) {
       child->draw(drawAlpha);
     }
   }
-  if (postDraw) {
-    // A hook the renderer cannot see into may draw.
-    if (draw_path::capturing()) draw_path::captureSpoiled();
-    draw_path::screenTouched();
-    postDraw(drawAlpha);
-  }
+  if (postDraw) runPostDraw(drawAlpha);
+}
+
+void object::runPostDraw(double drawAlpha) {
+  // A hook the renderer cannot see into may draw: what was recorded goes first.
+  if (draw_path::capturing()) draw_path::captureSpoiled();
+  draw_path::screenTouched();
+  postDraw(drawAlpha);
 }
 
 void object::runPreDraw(double drawAlpha) {
@@ -157,11 +159,7 @@ void object::drawreverse(double drawAlpha) {
   if (!visible) return;
   forChildrenReverse([drawAlpha](object& c) { c.drawreverse(drawAlpha); });
   if (preDraw) runPreDraw(drawAlpha);
-  if (postDraw) {
-    if (draw_path::capturing()) draw_path::captureSpoiled();
-    draw_path::screenTouched();
-    postDraw(drawAlpha);
-  }
+  if (postDraw) runPostDraw(drawAlpha);
 }
 
 void object::update() {

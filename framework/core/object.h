@@ -66,6 +66,8 @@ class object : public object_base {
   // Runs preDraw as the renderer decides (framework/core/draw_path.h): recorded while a
   // cache checks its content, left out at alpha 0 when it blends, otherwise run.
   void runPreDraw(double alpha);
+  // Runs postDraw after drawing what was recorded before it.
+  void runPostDraw(double alpha);
 
   // ---- Pointer state ----
   std::function<void()> pointerReset = [] {};

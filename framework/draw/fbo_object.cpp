@@ -164,7 +164,7 @@ void fbo_object::draw(double drawAlpha) {
     objectContainer->draw(drawAlpha);
   else if (preDraw)
     runPreDraw(drawAlpha);
-  if (postDraw) postDraw(drawAlpha);
+  if (postDraw) runPostDraw(drawAlpha);
 }
 
 void fbo_object::updateFbo() {

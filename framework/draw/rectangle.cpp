@@ -51,7 +51,8 @@ std::string sideText(double side) { return side < 0 ? std::string("nil") : numbe
 // from different matrices, and a seam between them would show what lies beneath.
 constexpr double kBandOverlap = 5;
 
-const draw_path::ndc_rect kViewport{-1, 1, -1, 1, true};
+// The view less a sliver: a full-screen quad lands on its edges give or take float rounding.
+const draw_path::ndc_rect kViewportInside{-0.9999, 0.9999, -0.9999, 0.9999, true};
 
 bool same(const vec3& a, const vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -103,7 +104,7 @@ rectangle::shape rectangle::shapeThisFrame() const {
   // Opaque black over the whole screen as its first draw writes what the clear wrote.
   if (color.red == 0 && color.green == 0 && color.blue == 0 && a == 1 && draw_path::screenUntouched()) {
     const draw_path::ndc_rect r = draw_path::ndcRect(*this);
-    if (r.axisAligned && r.contains(kViewport)) {
+    if (r.axisAligned && r.contains(kViewportInside)) {
       ++draw_path::stats().clearFillSkipped;
       return shape::nothing;
     }
@@ -121,7 +122,7 @@ rectangle::shape rectangle::shapeThisFrame() const {
   const double fx = ring / size.width, fy = ring / size.height;
   const double w = r.right - r.left, h = r.top - r.bottom;
   const draw_path::ndc_rect inner{r.left + w * fx, r.right - w * fx, r.bottom + h * fy, r.top - h * fy, true};
-  return inner.contains(kViewport) ? shape::nothing : shape::band;
+  return inner.contains(kViewportInside) ? shape::nothing : shape::band;
 }
 
 void rectangle::appendDrawInputs(std::vector<float>& out) const {

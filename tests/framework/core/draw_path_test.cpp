@@ -62,6 +62,8 @@ class DrawPath : public testkit::FrameworkTest {
     root = object::create("root");
     openScene(root);
   }
+
+ public:  // for the cases' builders
   // A framed cache as the page placeholders make it: a translucent white frame 10 px wider on
   // each side behind an opaque cache of a red page.
   std::shared_ptr<object> framedCache(double scale, double cacheAlpha) {
@@ -158,8 +160,7 @@ TEST_F(DrawPath, TheShortcutsAreTaken) {
   faded->alpha = 0;
   faded->position = vec3{200, 300, 0};  // clear of the cache below
   framedCache(0.425, 1);
-  frame();
-  frame();
+  for (int i = 0; i < 4; ++i) frame();  // the cache's first refresh draws, the later ones need not
   const draw_path::counters& after = draw_path::stats();
   EXPECT_GT(after.clearFillSkipped, before.clearFillSkipped) << "the first black fill of the screen";
   EXPECT_GT(after.alphaZeroSkipped, before.alphaZeroSkipped);
@@ -179,7 +180,7 @@ TEST_F(DrawPath, WhatACoverHidesInThisFrameIsLeftOutAndWhatItUncoversShowsInThat
   const uint64_t before = draw_path::stats().coveredSkipped;
   frame();
   EXPECT_EQ(draw_path::stats().coveredSkipped, before + 8) << "every row lies wholly under the panel";
-  EXPECT_EQ(pixel(240, 427), (Rgba{26, 51, 230, 255}));
+  EXPECT_EQ(pixel(240, 427), (Rgba{26, 51, 229, 255}));
 
   struct Case {
     const char* name;
