@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "framework/core/gl_state.h"
 #include "framework/core/object.h"
 #include "framework/core/quad.h"
 
@@ -78,7 +79,9 @@ void captureSpoiled() {
   if (gResumable) {
     std::vector<captured_draw>* into = gCapture;
     gCapture = nullptr;
+    const gl_state::snapshot before = gl_state::save();
     drawCaptured(*into);
+    gl_state::restore(before);
     into->clear();
     gCapture = into;
     return;
@@ -87,7 +90,9 @@ void captureSpoiled() {
   gSpoiled = nullptr;
   gCapture = nullptr;
   gCaptureComplete = false;
+  const gl_state::snapshot before = gl_state::save();
   if (spoiled) spoiled();
+  gl_state::restore(before);
 }
 
 capture_pause::capture_pause() : into_(gCapture), spoiled_(std::move(gSpoiled)), resumable_(gResumable) {

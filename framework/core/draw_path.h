@@ -98,12 +98,12 @@ ndc_rect ndcRect(const quad& node);
 
 // ---- Counters (tests) ----
 struct counters {
-  uint64_t alphaZeroSkipped = 0;   // drawables at alpha 0 left out
-  uint64_t clearFillSkipped = 0;   // a first fill of the clear's colour left out
-  uint64_t opaqueUnblended = 0;    // opaque sources drawn with blending off
-  uint64_t refreshesDrawn = 0;     // render-to-texture refreshes that drew
-  uint64_t refreshesUnchanged = 0; // refreshes left out: the content drew as before
-  uint64_t coveredSkipped = 0;     // draws left out under a later opaque draw
+  uint64_t alphaZeroSkipped = 0;    // drawables at alpha 0 left out
+  uint64_t clearFillSkipped = 0;    // a first fill of the clear's colour left out
+  uint64_t opaqueUnblended = 0;     // opaque sources drawn with blending off
+  uint64_t refreshesDrawn = 0;      // render-to-texture refreshes that drew
+  uint64_t refreshesUnchanged = 0;  // refreshes left out: the content drew as before
+  uint64_t coveredSkipped = 0;      // draws left out under a later opaque draw
 };
 counters& stats();
 

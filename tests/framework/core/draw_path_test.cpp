@@ -187,10 +187,16 @@ TEST_F(DrawPath, WhatACoverHidesInThisFrameIsLeftOutAndWhatItUncoversShowsInThat
     std::function<void()> inItsStep;  // what the cover's own step does in the frame checked
   };
   const Case cases[] = {
-      {"moves away", [&] { cover->position = vec3{400, 0, 0}; }},
+      {"moves away",
+       [&] {
+         cover->position = vec3{400, 0, 0};
+       }},
       {"hides", [&] { cover->visible = false; }},
       {"fades", [&] { cover->blend = true, cover->alpha = 0.5; }},
-      {"shrinks", [&] { cover->scale = vec3{0.2, 1, 1}; }},
+      {"shrinks",
+       [&] {
+         cover->scale = vec3{0.2, 1, 1};
+       }},
   };
   for (const Case& c : cases) {
     cover->position = vec3{0, 0, 0};
@@ -272,9 +278,12 @@ TEST_F(DrawPath, OpaquePicturesAndCachesDrawWithBlendingOffAtFullAlphaOnly) {
     root->add(rectangle::create(-1, -1, {0.3, 0.3, 0.3}));
     auto node = root->add(c.make(*this));
     node->alpha = c.alpha;
-    // Runs right after the node's own draw (it has no children drawn in the scene).
+    // The state right after the node's own draw call, wherever the renderer issues it.
     std::vector<GLboolean> blending;
-    node->postDraw = [&](double) { blending.push_back(glIsEnabled(GL_BLEND)); };
+    node->preDraw = [&, draw = node->preDraw](double a) {
+      draw(a);
+      blending.push_back(glIsEnabled(GL_BLEND));
+    };
     frame();
     frame();
     ASSERT_FALSE(blending.empty()) << c.name;
@@ -302,7 +311,8 @@ TEST_F(DrawPath, AnUnchangedCacheIsNotDrawnAgainAndEveryChangeShowsInTheNextFram
   EXPECT_EQ(steps, stepsAtRest + 10) << "the content still steps every frame";
   EXPECT_EQ(pixel(240, 427), (Rgba{255, 0, 0, 255}));
 
-  // The texture keeps 5-6-5 bits of colour. Screen points: the cache's centre (240, 427) shows the box; (300, 487) the picture.
+  // The texture keeps 5-6-5 bits of colour. Screen points: the cache's centre (240, 427) shows the box; (300, 487) the
+  // picture.
   struct Change {
     const char* name;
     std::function<void()> apply;
@@ -311,26 +321,52 @@ TEST_F(DrawPath, AnUnchangedCacheIsNotDrawnAgainAndEveryChangeShowsInTheNextFram
   };
   std::shared_ptr<quad> added;
   const Change changes[] = {
-      {"colour", [&] { box->color = Colour{1, 1, 0}; }, 240, 427, {255, 255, 0, 255}},
-      {"moved", [&] { box->position = vec3{-60, 0, 0}; }, 240, 427, {0, 0, 255, 255}},
+      {"colour",
+       [&] {
+         box->color = Colour{1, 1, 0};
+       },
+       240,
+       427,
+       {255, 255, 0, 255}},
+      {"moved",
+       [&] {
+         box->position = vec3{-60, 0, 0};
+       },
+       240,
+       427,
+       {0, 0, 255, 255}},
       {"moved back by a step hook of the content",
-       [&] { box->step = [&](double) { box->position = vec3{0, 0, 0}; }; }, 240, 427, {255, 255, 0, 255}},
+       [&] { box->step = [&](double) {
+               box->position = vec3{0, 0, 0};
+             }; },
+       240,
+       427,
+       {255, 255, 0, 255}},
       {"hidden", [&] { box->visible = false; }, 240, 427, {0, 0, 255, 255}},
       {"shown at alpha 0.5",
        [&] {
          box->visible = true;
          box->alpha = 0.5;
        },
-       240, 427, {128, 128, 0, 255}},
+       240,
+       427,
+       {128, 128, 0, 255}},
       {"picture swapped for another",
        [&] {
          pic->removeSelf();
          added = cache->add(picture(40, 40, 255, 0, 255, 255));
          added->position = vec3{60, 60, 0};
        },
-       300, 487, {255, 0, 255, 255}},
+       300,
+       487,
+       {255, 0, 255, 255}},
       {"background tweened",
-       [&] { back->anim.animate(*back, {.to = {{back->scale.x, 0.1}}, .time = 10}); }, 180, 427, {0, 0, 0, 255}},
+       [&] {
+         back->anim.animate(*back, {.to = {{back->scale.x, 0.1}}, .time = 10});
+       },
+       180,
+       427,
+       {0, 0, 0, 255}},
   };
   for (const Change& c : changes) {
     c.apply();

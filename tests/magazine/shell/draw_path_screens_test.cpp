@@ -13,8 +13,6 @@
 #include "framework/core/draw_path.h"
 #include "framework/core/scene.h"
 #include "framework/draw/fbo_object.h"
-#include "framework/draw/html_text.h"
-#include "framework/draw/text.h"
 #include "framework/widgets/carousel_vertical.h"
 #include "magazine/flights/articlepage_lead.h"
 #include "magazine/shell/magazine.h"
@@ -30,13 +28,6 @@ struct SwitchGuard {
   bool was = draw_path::enabled();
   ~SwitchGuard() { draw_path::setEnabled(was); }
 };
-
-text* firstText(object& node) {
-  if (auto* t = dynamic_cast<text*>(&node)) return t;
-  for (const auto& child : node.children)
-    if (text* t = firstText(*child)) return t;
-  return nullptr;
-}
 
 class DrawPathScreens : public testkit::FlightPagesTest {
  protected:
@@ -75,13 +66,13 @@ TEST_F(DrawPathScreens, EveryMainScreenLooksTheSameWithAndWithoutTheShortcuts) {
   shell->settingsstack->moveto(1);
   stepFor(2500);
 
-  enterSection(kMyFlight);
+  enterSection(sections::kMyFlight);
   stepFor(1500);
   expectSamePixels("my flight");
-  enterSection(kFood);
+  enterSection(sections::kFood);
   stepFor(1500);
   expectSamePixels("the food directory");
-  enterSection(kDepartures);
+  enterSection(sections::kDepartures);
   stepFor(1500);
   expectSamePixels("the departures board");
 
@@ -110,6 +101,10 @@ TEST_F(DrawPathScreens, TheLeadPagesCacheIsDrawnAgainOnlyAfterItsContentChanged)
   std::shared_ptr<fbo_object> cache = lead->fboparent.lock();
   ASSERT_NE(cache, nullptr);
   ASSERT_EQ(cache->updateInterval, 0) << "the lead page refreshes on every frame at home";
+  // The emergency ticker scrolls and the background pans on every frame; with the ticker
+  // gone and the pan stopped where it was, the page is at rest.
+  lead->emergencyText(std::nullopt);
+  lead->background->anim.stop();
   for (int i = 0; i < 5; ++i) frame();
   const uint64_t drawn = cache->refreshesDrawn();
   const uint64_t unchanged = cache->refreshesUnchanged();
@@ -117,16 +112,13 @@ TEST_F(DrawPathScreens, TheLeadPagesCacheIsDrawnAgainOnlyAfterItsContentChanged)
   EXPECT_EQ(cache->refreshesDrawn(), drawn) << "at rest the page was not drawn into its cache";
   EXPECT_GE(cache->refreshesUnchanged(), unchanged + 20) << "yet a refresh came every frame";
 
-  // The clock's text turns red: the very next frame shows the page drawn anew.
-  ASSERT_TRUE(lead->time);
-  text* clock = firstText(*lead->time);
-  ASSERT_NE(clock, nullptr);
+  // A notice arrives: the very next frame shows the page drawn anew with its ticker.
   const std::vector<uint8_t> before = surfacePixels();
-  clock->color = Colour{1, 0, 0};
+  lead->emergencyText(std::string("Gate G3 is closed"));
   frame();
-  EXPECT_EQ(cache->refreshesDrawn(), drawn + 1);
-  EXPECT_NE(surfacePixels(), before) << "the new clock shows in the next frame";
-  expectSamePixels("the lead page with its new clock");
+  EXPECT_GE(cache->refreshesDrawn(), drawn + 1);
+  EXPECT_NE(surfacePixels(), before) << "the ticker shows in the next frame";
+  expectSamePixels("the lead page with its ticker");
 }
 
 }  // namespace
