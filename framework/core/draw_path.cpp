@@ -29,6 +29,7 @@ std::vector<captured_draw>* gCapture = nullptr;
 std::function<void()> gSpoiled;
 bool gCaptureComplete = true;
 bool gResumable = false;  // the screen pass: a spoil draws what was recorded and records on
+size_t gUsed = 0;         // entries of *gCapture written in this capture; the rest are spare
 std::vector<captured_draw> gScreen;
 counters gCounters;
 
@@ -57,7 +58,7 @@ bool screenUntouched() { return gScreenUntouched; }
 
 bool beginCapture(std::vector<captured_draw>& into, std::function<void()> spoiled) {
   if (gCapture) return false;
-  into.clear();
+  gUsed = 0;  // entries are overwritten in place, so a frame at rest allocates nothing
   gCapture = &into;
   gSpoiled = std::move(spoiled);
   gCaptureComplete = true;
@@ -65,6 +66,7 @@ bool beginCapture(std::vector<captured_draw>& into, std::function<void()> spoile
 }
 
 bool endCapture() {
+  if (gCapture) gCapture->resize(gUsed);
   gCapture = nullptr;
   gSpoiled = nullptr;
   const bool complete = gCaptureComplete;
@@ -80,14 +82,16 @@ void captureSpoiled() {
     std::vector<captured_draw>* into = gCapture;
     gCapture = nullptr;
     const gl_state::snapshot before = gl_state::save();
+    into->resize(gUsed);
     drawCaptured(*into);
     gl_state::restore(before);
-    into->clear();
+    gUsed = 0;
     gCapture = into;
     return;
   }
   std::function<void()> spoiled = std::move(gSpoiled);
   gSpoiled = nullptr;
+  gCapture->resize(gUsed);
   gCapture = nullptr;
   gCaptureComplete = false;
   const gl_state::snapshot before = gl_state::save();
@@ -95,7 +99,7 @@ void captureSpoiled() {
   gl_state::restore(before);
 }
 
-capture_pause::capture_pause() : into_(gCapture), spoiled_(std::move(gSpoiled)), resumable_(gResumable) {
+capture_pause::capture_pause() : into_(gCapture), spoiled_(std::move(gSpoiled)), resumable_(gResumable), used_(gUsed) {
   gCapture = nullptr;
   gSpoiled = nullptr;
   gResumable = false;
@@ -105,6 +109,7 @@ capture_pause::~capture_pause() {
   gCapture = into_;
   gSpoiled = std::move(spoiled_);
   gResumable = resumable_;
+  gUsed = used_;
 }
 
 void drawCaptured(const std::vector<captured_draw>& draws) {
@@ -114,8 +119,11 @@ void drawCaptured(const std::vector<captured_draw>& draws) {
   GLint viewport[4] = {0, 0, 1, 1};
   glGetIntegerv(GL_VIEWPORT, viewport);
   const double px = 2.0 / std::max(1, viewport[2]), py = 2.0 / std::max(1, viewport[3]);
-  std::vector<char> hidden(draws.size(), 0);
-  std::vector<ndc_rect> covers;
+  // Kept between calls (never nested: what they draw records nothing), so frames allocate nothing.
+  static std::vector<char> hidden;
+  static std::vector<ndc_rect> covers;
+  hidden.assign(draws.size(), 0);
+  covers.clear();
   for (size_t i = draws.size(); i-- > 0;) {
     const captured_draw& d = draws[i];
     const std::shared_ptr<const object_base> held = d.held.lock();
@@ -153,7 +161,7 @@ void drawCaptured(const std::vector<captured_draw>& draws) {
 
 void beginScreen() {
   if (!gEnabled || gCapture) return;
-  gScreen.clear();
+  gUsed = 0;
   gCapture = &gScreen;
   gResumable = true;
   gCaptureComplete = true;
@@ -163,16 +171,20 @@ void endScreen() {
   if (!gResumable || gCapture != &gScreen) return;
   gCapture = nullptr;
   gResumable = false;
+  gScreen.resize(gUsed);
   drawCaptured(gScreen);
-  gScreen.clear();
+  for (captured_draw& d : gScreen) d.held.reset();  // a node gone meanwhile frees its control block
 }
 
 void capture(object& node) {
   if (!gCapture) return;
-  captured_draw d;
+  if (gUsed == gCapture->size()) gCapture->emplace_back();
+  captured_draw& d = (*gCapture)[gUsed++];
   d.node = &node;
   d.held = node.weak_from_this();
-  d.state.reserve(56);
+  d.state.clear();
+  // The screen pass only orders its draws; a cache compares them with its last refresh's.
+  if (gResumable) return;
   push(d.state, node.projectionMat4);
   if (node.viewMat4) push(d.state, *node.viewMat4);
   if (const auto* q = dynamic_cast<const quad*>(&node)) {
@@ -184,7 +196,6 @@ void capture(object& node) {
   d.state.push_back(node.blend ? 1.0f : 0.0f);
   d.state.push_back(node.drawBackside ? 1.0f : 0.0f);
   node.appendDrawInputs(d.state);
-  gCapture->push_back(std::move(d));
 }
 
 ndc_rect ndcRect(const quad& node) {

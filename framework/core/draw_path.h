@@ -8,6 +8,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +72,7 @@ class capture_pause {
   std::vector<captured_draw>* into_;
   std::function<void()> spoiled_;
   bool resumable_;
+  size_t used_;
 };
 // Draws recorded draws now, in order, with each node's GL state, leaving out those wholly
 // under a later one that draws opaque (their rectangles as they are now, this frame's).
