@@ -65,6 +65,20 @@ void invalidate() {
 
 unsigned invalidations() { return invalidated; }
 
+snapshot save() {
+  return {cache.cull,     cache.depth,      cache.blend,   cache.cullMode,    cache.blendSrc,
+          cache.blendDst, cache.blendKnown, cache.program, cache.programKnown};
+}
+
+void restore(const snapshot& s) {
+  if (s.cull >= 0) setEnabled(GL_CULL_FACE, s.cull == 1);
+  if (s.depth >= 0) setEnabled(GL_DEPTH_TEST, s.depth == 1);
+  if (s.blend >= 0) setEnabled(GL_BLEND, s.blend == 1);
+  if (s.cullMode) cullFace(s.cullMode);
+  if (s.blendKnown) blendFunc(s.blendSrc, s.blendDst);
+  if (s.programKnown) useProgram(s.program);
+}
+
 void contextMadeCurrent() {
   ++generation;
   invalidate();

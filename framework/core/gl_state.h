@@ -20,6 +20,18 @@ void invalidate();
 // frame (the meshes' depth layer) can tell that a new frame began.
 unsigned invalidations();
 
+// What the cache knows, so work done in between (drawing recorded draws before a hook) can
+// hand the state back as the hook's node set it.
+struct snapshot {
+  int cull = -1, depth = -1, blend = -1;
+  GLenum cullMode = 0, blendSrc = 0, blendDst = 0;
+  bool blendKnown = false;
+  GLuint program = 0;
+  bool programKnown = false;
+};
+snapshot save();
+void restore(const snapshot& s);
+
 // ---- The context ----
 // The host calls this right after making a new GL context current for the application (at
 // start-up, and when it makes one again after losing its context). Names of programs,

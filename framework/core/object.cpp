@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/draw_path.h"
 #include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
@@ -99,7 +100,7 @@ void object::draw(double drawAlpha) {
   if (!visible) return;
   update();
   if (postUpdate) postUpdate();
-  if (preDraw) preDraw(drawAlpha);
+  if (preDraw) runPreDraw(drawAlpha);
   if (reverseDrawOrder) {
     forChildrenReverse([drawAlpha](object& c) { c.draw(drawAlpha); });
   } else {
@@ -112,7 +113,36 @@ void object::draw(double drawAlpha) {
       child->draw(drawAlpha);
     }
   }
-  if (postDraw) postDraw(drawAlpha);
+  if (postDraw) runPostDraw(drawAlpha);
+}
+
+void object::runPostDraw(double drawAlpha) {
+  // A hook the renderer cannot see into may draw: what was recorded goes first.
+  if (draw_path::capturing()) draw_path::captureSpoiled();
+  draw_path::screenTouched();
+  postDraw(drawAlpha);
+}
+
+void object::runPreDraw(double drawAlpha) {
+  if (!drawsOnlyItself || !draw_path::enabled()) {
+    if (!preDrawDrawsNothing) {
+      if (draw_path::capturing()) draw_path::captureSpoiled();
+      draw_path::screenTouched();
+    }
+    preDraw(drawAlpha);
+    return;
+  }
+  if (draw_path::capturing()) {
+    draw_path::capture(*this);
+    return;
+  }
+  // Premultiplied colour at alpha 0 adds nothing where it blends.
+  if (blend && absolutealpha() == 0) {
+    ++draw_path::stats().alphaZeroSkipped;
+    return;
+  }
+  preDraw(drawAlpha);
+  draw_path::screenTouched();
 }
 
 // Reads ahead as far as a quad's matrices, the part a drawable's preDraw uses; a prefetch
@@ -128,11 +158,26 @@ void object::drawreverse(double drawAlpha) {
   if (postUpdate) postUpdate();
   if (!visible) return;
   forChildrenReverse([drawAlpha](object& c) { c.drawreverse(drawAlpha); });
-  if (preDraw) preDraw(drawAlpha);
-  if (postDraw) postDraw(drawAlpha);
+  if (preDraw) runPreDraw(drawAlpha);
+  if (postDraw) runPostDraw(drawAlpha);
 }
 
 void object::update() {
+  applyGlState();
+  if (parent) {
+    viewMatrix = &parent->modelViewMatrix;
+    viewMat4 = &parent->modelViewMat4;
+  }
+  if (modelMatrixChanged) updateModelMatrix();
+  if (!children.empty()) {
+    modelViewMatrix = *viewMatrix;
+    matrix2::mul(modelViewMatrix, modelMatrix);
+    mat4::set(modelViewMat4, modelViewMatrix.cols);
+    viewMatrixChanged = false;
+  }
+}
+
+void object::applyGlState() const {
   if (drawBackside) {
     gl_state::setEnabled(GL_CULL_FACE, false);
   } else {
@@ -145,17 +190,6 @@ void object::update() {
   } else {
     gl_state::setEnabled(GL_BLEND, true);
     gl_state::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  }
-  if (parent) {
-    viewMatrix = &parent->modelViewMatrix;
-    viewMat4 = &parent->modelViewMat4;
-  }
-  if (modelMatrixChanged) updateModelMatrix();
-  if (!children.empty()) {
-    modelViewMatrix = *viewMatrix;
-    matrix2::mul(modelViewMatrix, modelMatrix);
-    mat4::set(modelViewMat4, modelViewMatrix.cols);
-    viewMatrixChanged = false;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/animator.h"
 #include "framework/core/camera.h"
@@ -60,6 +61,13 @@ class object : public object_base {
   virtual void drawreverse(double alpha = 1);
   // GL state and matrices before drawing.
   virtual void update();
+  // The part of update() that sets GL state for the node's own draw (culling, depth, blending).
+  void applyGlState() const;
+  // Runs preDraw as the renderer decides (framework/core/draw_path.h): recorded while a
+  // cache checks its content, left out at alpha 0 when it blends, otherwise run.
+  void runPreDraw(double alpha);
+  // Runs postDraw after drawing what was recorded before it.
+  void runPostDraw(double alpha);
 
   // ---- Pointer state ----
   std::function<void()> pointerReset = [] {};
@@ -77,6 +85,18 @@ class object : public object_base {
   bool blend = true;          // false: drawn without blending
   bool drawBackside = false;  // true: no face culling
   bool reverseDrawOrder = false;
+  // Set by drawables whose preDraw only draws the node itself from its own fields, matrices
+  // and texture: the renderer may then leave that draw out when it would change no pixel,
+  // or record it instead (draw_path.h). A preDraw with any other work leaves it false.
+  bool drawsOnlyItself = false;
+  // Set by nodes whose preDraw does bookkeeping and never draws (a page placeholder).
+  bool preDrawDrawsNothing = false;
+  // What such a preDraw reads besides matrices, alpha, blending and the texture (a colour,
+  // a crop window), so a recorded draw tells when the picture would change.
+  virtual void appendDrawInputs(std::vector<float>& /*out*/) const {}
+  // True when the node's own draw this frame overwrites every pixel of its quad (an opaque
+  // cache or picture at full alpha).
+  virtual bool drawsOpaque() const { return false; }
 
   double absolutealpha() const;
   int depth() const;

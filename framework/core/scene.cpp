@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "framework/core/draw_path.h"
 #include "framework/core/frame_time.h"
 #include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
@@ -156,12 +157,15 @@ void scene::draw() {
   fboPass_.clear();
   fboQueue_.clear();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw_path::screenCleared();
+  draw_path::beginScreen();
 
   std::shared_ptr<object> other = other_;  // a fade may end inside the draws below
   std::shared_ptr<object> current = scenestack.empty() ? nullptr : scenestack.back();
   if (other && other->alpha == 1) other->draw();
   if (current) current->draw();
   if (other && other->alpha != 1) other->draw();
+  draw_path::endScreen();
 
   runRemovals();
   checkFrameEnd();
@@ -255,9 +259,11 @@ void scene::registerTexture(unsigned name, std::string identifier) {
   highestTexture_ = std::max(highestTexture_, name);
   if (name >= generations_.size()) generations_.resize(name + 1, 0);
   ++generations_[name];
+  draw_path::textureChanged(name);
 }
 
 void scene::unregisterTexture(unsigned name) {
+  draw_path::textureChanged(name);
   textures_.erase(name);
   if (name < generations_.size()) ++generations_[name];
 }

@@ -73,35 +73,9 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
       scene::instance().addFboUpdate(std::static_pointer_cast<object>(shared_from_this()));
   };
 
-  enableFbo = [this] {
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFrameBuffer);
-    glGetIntegerv(GL_VIEWPORT, previousViewport.data());
-    previousViewportSaved = true;
-    checkGlError("fbo_object enable");
-    previousScreenWidth = screenWidth;
-    previousScreenHeight = screenHeight;
-    screenWidth = width();
-    screenHeight = height();
-    glViewport(0, 0, numbers::clampedInt(width()), numbers::clampedInt(height()));  // the size may be a feed's
-    checkGlError("fbo_object viewport");
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    checkGlError("fbo_object bind framebuffer");
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  };
-
-  disableFbo = [this] {
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFrameBuffer));
-    screenWidth = previousScreenWidth;
-    screenHeight = previousScreenHeight;
-    if (previousViewportSaved) {
-      glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
-      previousViewportSaved = false;
-    } else {
-      glViewport(static_cast<GLint>(layoutOffset.x), static_cast<GLint>(layoutOffset.y),
-                 static_cast<GLsizei>(layoutWidth), static_cast<GLsizei>(layoutHeight));
-    }
-  };
+  enableFbo = bind_target{this};
+  disableFbo = unbind_target{this};
+  drawsOnlyItself = true;
 
   preDraw = [this](double) {
     checkGlError("fbo_object predraw");
@@ -113,7 +87,13 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
     glBindTexture(GL_TEXTURE_2D, texture_id);
     checkGlError("fbo_object bind texture");
     glUniform1i(p.texture, 0);
-    glUniform1f(p.alpha, static_cast<float>(absolutealpha()));
+    const double a = absolutealpha();
+    // The texture is RGB: at full alpha blending gives the texel itself.
+    if (a == 1 && draw_path::enabled()) {
+      gl_state::setEnabled(GL_BLEND, false);
+      ++draw_path::stats().opaqueUnblended;
+    }
+    glUniform1f(p.alpha, static_cast<float>(a));
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, projectionMat4.data());
     glUniformMatrix4fv(p.view, 1, GL_FALSE, viewMat4->data());
     glUniformMatrix4fv(p.model, 1, GL_FALSE, quadModelMat4.data());
@@ -121,6 +101,7 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
   };
 
   unload = [this] {
+    lastKnown_ = false;
     if (!texture_) return;
     texture_.reset();
     texture_id = 0;
@@ -128,6 +109,42 @@ fbo_object::fbo_object(const std::string& ident, double w, double h) : quad(iden
     framebuffer.reset();
     checkGlError("fbo_object fbo texture");
   };
+}
+
+void fbo_object::bind_target::operator()() const {
+  fbo_object& f = *self;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &f.previousFrameBuffer);
+  glGetIntegerv(GL_VIEWPORT, f.previousViewport.data());
+  f.previousViewportSaved = true;
+  checkGlError("fbo_object enable");
+  f.previousScreenWidth = screenWidth;
+  f.previousScreenHeight = screenHeight;
+  screenWidth = f.width();
+  screenHeight = f.height();
+  glViewport(0, 0, numbers::clampedInt(f.width()), numbers::clampedInt(f.height()));  // the size may be a feed's
+  checkGlError("fbo_object viewport");
+  glBindFramebuffer(GL_FRAMEBUFFER, f.framebuffer);
+  checkGlError("fbo_object bind framebuffer");
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void fbo_object::unbind_target::operator()() const {
+  fbo_object& f = *self;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(f.previousFrameBuffer));
+  screenWidth = f.previousScreenWidth;
+  screenHeight = f.previousScreenHeight;
+  if (f.previousViewportSaved) {
+    glViewport(f.previousViewport[0], f.previousViewport[1], f.previousViewport[2], f.previousViewport[3]);
+    f.previousViewportSaved = false;
+  } else {
+    glViewport(static_cast<GLint>(layoutOffset.x), static_cast<GLint>(layoutOffset.y),
+               static_cast<GLsizei>(layoutWidth), static_cast<GLsizei>(layoutHeight));
+  }
+}
+
+bool fbo_object::drawsOpaque() const {
+  return visible && !dobypassFbo && texture_id && framebuffer && absolutealpha() == 1;
 }
 
 void fbo_object::addContent(const std::shared_ptr<object>& child, int index) {
@@ -146,8 +163,8 @@ void fbo_object::draw(double drawAlpha) {
   if (dobypassFbo)
     objectContainer->draw(drawAlpha);
   else if (preDraw)
-    preDraw(drawAlpha);
-  if (postDraw) postDraw(drawAlpha);
+    runPreDraw(drawAlpha);
+  if (postDraw) runPostDraw(drawAlpha);
 }
 
 void fbo_object::updateFbo() {
@@ -159,12 +176,69 @@ void fbo_object::updateFbo() {
   // change, and a nested one would overwrite the bindings this one puts back.
   if (refreshing_) return;
   update();
+  draw_path::screenTouched();  // the refresh may switch the target in the middle of a frame
   refreshing_ = true;
+  const bool builtIn = enableFbo.target<bind_target>() && disableFbo.target<unbind_target>();
+  bool bound = false;
+  const double screenW = screenWidth, screenH = screenHeight;
+  // The content is stepped and its draws recorded in the node's frame, as a refresh lays it out.
+  auto bindAndDraw = [&] {
+    screenWidth = screenW;
+    screenHeight = screenH;
+    enableFbo();
+    bound = true;
+    draw_path::drawCaptured(draws_);
+  };
+  if (!draw_path::enabled() || !builtIn || !draw_path::beginCapture(draws_, bindAndDraw)) {
+    refreshAsUsual();
+    return;
+  }
+  screenWidth = width();
+  screenHeight = height();
+  objectContainer->draw(1);
+  const bool complete = draw_path::endCapture();
+  if (complete) {
+    screenWidth = screenW;
+    screenHeight = screenH;
+    // A new GL context holds none of the old texture's pixels.
+    if (lastKnown_ && drawnInContext_ == gl_state::contextGeneration() && draws_ == lastDraws_) {
+      ++draw_path::stats().refreshesUnchanged;
+      ++unchangedCount_;
+    } else {
+      bindAndDraw();
+      disableFbo();
+      drawn();
+    }
+    std::swap(lastDraws_, draws_);
+    lastKnown_ = true;
+  } else {
+    if (bound) disableFbo();
+    drawn();
+    lastKnown_ = false;
+  }
+  refreshing_ = false;
+  lastUpdated = host::nowMs();
+}
+
+void fbo_object::refreshAsUsual() {
+  // What was recorded before this switch of target draws first; then this refresh draws its
+  // own content for real while the recording waits.
+  draw_path::captureSpoiled();
+  draw_path::capture_pause pause;
   enableFbo();
   objectContainer->draw(1);
   disableFbo();
+  drawn();
+  lastKnown_ = false;
   refreshing_ = false;
   lastUpdated = host::nowMs();
+}
+
+void fbo_object::drawn() {
+  drawnInContext_ = gl_state::contextGeneration();
+  ++draw_path::stats().refreshesDrawn;
+  ++drawnCount_;
+  draw_path::textureChanged(texture_id);
 }
 
 void fbo_object::bypassFbo(bool on) {
@@ -177,6 +251,7 @@ void fbo_object::bypassFbo(bool on) {
   } else {
     objectContainer->setCamera(fboCamera);
   }
+  if (on != dobypassFbo) lastKnown_ = false;  // the live drawing left the texture behind
   dobypassFbo = on;
 }
 

@@ -4,11 +4,16 @@
 // its content live instead. Its content lives in `objectContainer`, a camera root with the
 // node's own camera. Owns the texture and the framebuffer (freed in `unload`). The
 // director runs the queued refreshes at the start of the next frame (framework/scene.h).
-// Application thread, with the GL context current.
+// A refresh first steps its content with the draws recorded, and draws into the texture only
+// when they differ from the last refresh's (framework/core/draw_path.h); the texture is RGB,
+// so at full alpha it is drawn without blending. Application thread, with the GL context current.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
+#include "framework/core/draw_path.h"
 #include "framework/core/quad.h"
 #include "framework/draw/effect_helper2.h"
 #include "framework/draw/gl_handles.h"
@@ -51,19 +56,39 @@ class fbo_object : public quad {
     return child;
   }
   void updateFbo() override;  // refresh the cached image now (not again while refreshing)
+  // Refreshes that drew into the texture, and those left out because the content drew as before.
+  uint64_t refreshesDrawn() const { return drawnCount_; }
+  uint64_t refreshesUnchanged() const { return unchangedCount_; }
   void bypassFbo(bool on);
   // Bind the framebuffer for drawing and undo that; fields, so ads may replace them.
   std::function<void()> enableFbo;
   std::function<void()> disableFbo;
 
   void draw(double alpha = 1) override;
+  bool drawsOpaque() const override;
   void press(double x, double y) override;
   void drag(double x, double y) override;
   void release(double x, double y) override;
 
  private:
+  // The built-in target switches; a refresh may leave its drawing out only with these.
+  struct bind_target {
+    fbo_object* self;
+    void operator()() const;
+  };
+  struct unbind_target {
+    fbo_object* self;
+    void operator()() const;
+  };
   bool refreshing_ = false;  // between enableFbo and disableFbo of a refresh
   GlTexture texture_;        // what texture_id shows until unload
+  // The draws of the last refresh that drew the whole content; empty `lastKnown_`: unknown.
+  std::vector<draw_path::captured_draw> lastDraws_, draws_;
+  bool lastKnown_ = false;
+  uint64_t drawnCount_ = 0, unchangedCount_ = 0;
+  unsigned drawnInContext_ = 0;  // gl_state::contextGeneration() at the last drawing
+  void refreshAsUsual();
+  void drawn();
   void addContent(const std::shared_ptr<object>& child, int index);
   // Runs `fn` with the container's parent set to this node, then restores it.
   template <typename F>

@@ -1,5 +1,7 @@
 #include "framework/draw/image.h"
 
+#include "framework/core/draw_path.h"
+#include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
@@ -40,7 +42,9 @@ image::image(const loaded_picture& picture, const std::string& sourceText) : qua
     texture_id = 0;
   };
   glProgram = &program().record;
+  drawsOnlyItself = true;
   identifier = picture.identifier;
+  opaque_ = whollyOpaque(*picture.bitmap);
   texture_ = createTexture(*picture.bitmap, identifier);
   texture_id = texture_;
   checkGlError("image 3");
@@ -51,9 +55,17 @@ image::image(const loaded_picture& picture, const std::string& sourceText) : qua
   preDraw = [this](double) {
     const picture_program& p = program();
     if (!p.record.program || !texture_id) return;
-    beginPictureDraw(p, texture_id, absolutealpha());
+    const double a = absolutealpha();
+    // Blending an opaque texel at full alpha gives the texel itself.
+    if (opaque_ && a == 1 && draw_path::enabled()) {
+      gl_state::setEnabled(GL_BLEND, false);
+      ++draw_path::stats().opaqueUnblended;
+    }
+    beginPictureDraw(p, texture_id, a);
     finishPictureDraw(p, *this);
   };
 }
+
+bool image::drawsOpaque() const { return opaque_ && texture_id && absolutealpha() == 1; }
 
 }  // namespace zt

@@ -52,6 +52,7 @@ image_cropped::image_cropped(const loaded_picture& picture, const std::string& s
   cropheight = windowHeight / b.height;
   cropoffsetx = 0;
   cropoffsety = offsety / b.height;
+  drawsOnlyItself = true;
   preDraw = [this](double) {
     const picture_program& p = program();
     if (!p.record.program || !texture_id) return;
@@ -62,6 +63,10 @@ image_cropped::image_cropped(const loaded_picture& picture, const std::string& s
     glUniform1f(p.extra[3], static_cast<float>(cropoffsety));
     finishPictureDraw(p, *this);
   };
+}
+
+void image_cropped::appendDrawInputs(std::vector<float>& out) const {
+  for (double v : {cropwidth, cropheight, cropoffsetx, cropoffsety}) out.push_back(static_cast<float>(v));
 }
 
 }  // namespace zt

@@ -26,6 +26,7 @@ class image_cropped : public quad {
   // Use create(); public for make<>.
   image_cropped(const loaded_picture& picture, const std::string& sourceText, double windowWidth, double windowHeight,
                 double offsety);
+  void appendDrawInputs(std::vector<float>& out) const override;
 
  private:
   GlTexture texture_;  // what texture_id shows until unload

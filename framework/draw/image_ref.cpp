@@ -32,6 +32,7 @@ image_ref::image_ref(const quad& source, bool copy)
   if (texture_id) setPictureTextureParameters(texture_id);
   checkGlError((std::string(family) + " 2").c_str());
   const picture_program* p = &program;
+  drawsOnlyItself = true;
   preDraw = [this, p](double) {
     if (!p->record.program || !texture_id) return;
     if (!shared_.live(texture_id)) return;  // the owner has freed it
@@ -40,6 +41,11 @@ image_ref::image_ref(const quad& source, bool copy)
     finishPictureDraw(*p, *this);
   };
   blackness = 1;
+}
+
+void image_ref::appendDrawInputs(std::vector<float>& out) const {
+  out.push_back(static_cast<float>(blackness));
+  out.push_back(shared_.live(texture_id) ? 1.0f : 0.0f);
 }
 
 }  // namespace zt

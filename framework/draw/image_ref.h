@@ -21,9 +21,10 @@ class image_ref : public quad {
 
   // Use create(); public for make<>.
   image_ref(const quad& source, bool copy);
+  void appendDrawInputs(std::vector<float>& out) const override;
 
  private:
-  TextureRef shared_;  // tells when the owner of texture_id has freed it
+  mutable TextureRef shared_;  // tells when the owner of texture_id has freed it; live() keeps books
 };
 
 class image_copy : public image_ref {

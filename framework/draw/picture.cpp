@@ -85,6 +85,15 @@ picture_program buildPictureProgram(const std::string& family, const char* verte
   return p;
 }
 
+bool whollyOpaque(const host::Bitmap& bitmap) {
+  const size_t pixels = static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height);
+  if (pixels == 0 || bitmap.rgba.size() < pixels * 4) return false;
+  const uint8_t* p = bitmap.rgba.data();
+  for (size_t i = 0; i < pixels; ++i)
+    if (p[i * 4 + 3] != 255) return false;
+  return true;
+}
+
 void beginPictureDraw(const picture_program& p, GLuint texture, double alpha) {
   gl_state::useProgram(p.record.program);
   glActiveTexture(GL_TEXTURE0);

@@ -54,6 +54,10 @@ loaded_picture loadPicture(const picture_source& source, const std::string& fami
 // unit 0).
 void setPictureTextureParameters(GLuint texture);
 
+// True when every pixel of the bitmap has alpha 255 (such a picture may draw without
+// blending at full alpha); scanned once where the picture is loaded.
+bool whollyOpaque(const host::Bitmap& bitmap);
+
 // The opaque grey (0.3) rectangle a drawable returns in place of a picture that failed.
 std::shared_ptr<rectangle> picturePlaceholder(double width, double height);
 

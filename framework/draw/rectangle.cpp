@@ -1,5 +1,9 @@
 #include "framework/draw/rectangle.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "framework/core/draw_path.h"
 #include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
 #include "framework/core/log.h"
@@ -43,17 +47,37 @@ const Program& program() {
 
 std::string sideText(double side) { return side < 0 ? std::string("nil") : numberText(side); }
 
+// How far the band's inner edge reaches under the cover, logical pixels: the two edges come
+// from different matrices, and a seam between them would show what lies beneath.
+constexpr double kBandOverlap = 5;
+
+// The view less a sliver: a full-screen quad lands on its edges give or take float rounding.
+const draw_path::ndc_rect kViewportInside{-0.9999, 0.9999, -0.9999, 0.9999, true};
+
+bool same(const vec3& a, const vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 }  // namespace
 
 rectangle::rectangle(double width, double height, Colour colour)
     : quad("rectangle(" + sideText(width) + "x" + sideText(height) + ")", width, height), color(colour) {
   blend = false;
+  drawsOnlyItself = true;
   program();
   preDraw = [this](double) {
     const Program& p = program();
     if (!p.program) return;
     // Its own copy of the quad's positions, as the unit quad is shared with textured drawables.
     static const float positions[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+    const shape drawn = shapeThisFrame();
+    if (drawn == shape::nothing) return;
+    // The band: inner and outer corners in turn, wound as the whole quad is.
+    float band[20];
+    if (drawn == shape::band) {
+      const float ix = static_cast<float>(1 - 2 * (ring + kBandOverlap) / size.width);
+      const float iy = static_cast<float>(1 - 2 * (ring + kBandOverlap) / size.height);
+      const float corners[20] = {-ix, -iy, -1, -1, ix, -iy, 1, -1, ix, iy, 1, 1, -ix, iy, -1, 1, -ix, -iy, -1, -1};
+      std::copy(std::begin(corners), std::end(corners), band);
+    }
     gl_state::useProgram(p.program);
     glUniform1f(p.red, static_cast<float>(color.red));
     glUniform1f(p.green, static_cast<float>(color.green));
@@ -64,9 +88,48 @@ rectangle::rectangle(double width, double height, Colour colour)
     glUniformMatrix4fv(p.model, 1, GL_FALSE, quadModelMat4.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(static_cast<GLuint>(p.position));
-    glVertexAttribPointer(static_cast<GLuint>(p.position), 2, GL_FLOAT, GL_FALSE, 16, positions);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (drawn == shape::band) {
+      glVertexAttribPointer(static_cast<GLuint>(p.position), 2, GL_FLOAT, GL_FALSE, 8, band);
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 10);
+    } else {
+      glVertexAttribPointer(static_cast<GLuint>(p.position), 2, GL_FLOAT, GL_FALSE, 16, positions);
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
   };
+}
+
+rectangle::shape rectangle::shapeThisFrame() const {
+  if (!draw_path::enabled()) return shape::whole;
+  const double a = absolutealpha();
+  // Opaque black over the whole screen as its first draw writes what the clear wrote.
+  if (color.red == 0 && color.green == 0 && color.blue == 0 && a == 1 && draw_path::screenUntouched()) {
+    const draw_path::ndc_rect r = draw_path::ndcRect(*this);
+    if (r.axisAligned && r.contains(kViewportInside)) {
+      ++draw_path::stats().clearFillSkipped;
+      return shape::nothing;
+    }
+  }
+  if (ring <= 0) return shape::whole;
+  const std::shared_ptr<object> cover = ringCover.lock();
+  if (!cover || cover->parent != parent || !cover->visible || !cover->drawsOpaque() || cover->anim.animations() != 0)
+    return shape::whole;
+  if (!same(cover->position.value(), position.value()) || !same(cover->scale.value(), scale.value()) ||
+      !same(cover->rotate.value(), rotate.value()) || cover->size.width != size.width - 2 * ring ||
+      cover->size.height != size.height - 2 * ring || 2 * (ring + kBandOverlap) >= std::min(size.width, size.height))
+    return shape::whole;
+  const draw_path::ndc_rect r = draw_path::ndcRect(*this);
+  if (!r.axisAligned) return shape::whole;
+  const double fx = ring / size.width, fy = ring / size.height;
+  const double w = r.right - r.left, h = r.top - r.bottom;
+  const draw_path::ndc_rect inner{r.left + w * fx, r.right - w * fx, r.bottom + h * fy, r.top - h * fy, true};
+  return inner.contains(kViewportInside) ? shape::nothing : shape::band;
+}
+
+void rectangle::appendDrawInputs(std::vector<float>& out) const {
+  out.push_back(static_cast<float>(color.red));
+  out.push_back(static_cast<float>(color.green));
+  out.push_back(static_cast<float>(color.blue));
+  out.push_back(static_cast<float>(ring));
 }
 
 std::optional<Colour> parseColour(std::string_view text) {

@@ -1,9 +1,12 @@
 // rectangle: a solid colour quad. Opaque by default (`blend` false): an alpha below 1
 // darkens it toward black; callers that dim the screen set `blend` true. The colour record
-// is read at every draw, so changing it recolours the rectangle at the next frame.
+// is read at every draw, so changing it recolours the rectangle at the next frame. A frame
+// (`ring`) draws only its edge band while `ringCover` hides the rest; a first fill of the
+// clear's colour over the whole screen is left out (framework/core/draw_path.h).
 // Application thread, with the GL context current.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +37,19 @@ class rectangle : public quad {
   }
 
   Colour color;
+  // A frame: the width of its visible band in logical pixels, and the node drawn after it
+  // over the rest (same parent, centre and scale, `ring` smaller on each side). While that
+  // node draws opaque, only the band is drawn, and nothing while the band lies off screen.
+  double ring = 0;
+  std::weak_ptr<object> ringCover;
+
+  void appendDrawInputs(std::vector<float>& out) const override;
+  // Unblended it overwrites whatever its alpha; blended only at full alpha. Not as a frame.
+  bool drawsOpaque() const override { return ring <= 0 && (!blend || absolutealpha() == 1); }
+
+ private:
+  enum class shape { nothing, band, whole };
+  shape shapeThisFrame() const;
 };
 
 }  // namespace zt

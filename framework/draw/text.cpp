@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "framework/core/draw_path.h"
 #include "framework/core/gl_state.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
@@ -79,6 +80,7 @@ text::text(std::string initial, double sizePx, host::FontRef face, const colour_
   update();
   checkGlError("text 2");
 
+  drawsOnlyItself = true;
   preDraw = [this](double) {
     const Locations& l = locations();
     if (!glProgram || !texture_id) return;
@@ -97,6 +99,12 @@ text::text(std::string initial, double sizePx, host::FontRef face, const colour_
     texture_.reset();
     texture_id = 0;
   };
+}
+
+void text::appendDrawInputs(std::vector<float>& out) const {
+  out.push_back(static_cast<float>(color.red));
+  out.push_back(static_cast<float>(color.green));
+  out.push_back(static_cast<float>(color.blue));
 }
 
 void text::settext() { settext(content); }
@@ -120,6 +128,7 @@ void text::settext(std::string shown) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, coverage_.data());
   checkGlError("text, settext");
+  draw_path::textureChanged(texture_id);
   ++renders;
   size = size2{static_cast<double>(width), static_cast<double>(height)};
 }

@@ -36,7 +36,8 @@ class text : public quad {
   std::string content;
   double fontsize = 0;
   host::FontRef font;
-  Colour color;                                // read at every draw
+  Colour color;  // read at every draw
+  void appendDrawInputs(std::vector<float>& out) const override;
   double baseline = 0;                         // pixels from the bitmap's top to the baseline
   const GlProgramRecord* glProgram = nullptr;  // the class's, shared; null when it failed to build
   int renders = 0;                             // how often the texture was uploaded (diagnostics)

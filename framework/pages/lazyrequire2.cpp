@@ -23,6 +23,7 @@ lazyrequire2::lazyrequire2(std::string path, component_args params, rules r)
   load_content = [this] { load(); };
   unload_content = [this] { unload_(); };
   preDraw = [this](double) { bypass(); };
+  preDrawDrawsNothing = true;
   postStep = [this] {
     if (!visible) endBypass();
   };
@@ -46,6 +47,10 @@ void lazyrequire2::load() {
       border->alpha = 0.45;
     }
     fbo_object& cache = makeCache("source cache: " + title, screenWidth, screenHeight);
+    if (border) {
+      border->ring = 10;  // only the band outside the cache shows
+      border->ringCover = sourcecontainer;
+    }
     cacheMade(cache);
     if (rules_.writesPageSource)
       if (LazyPage* p = LazyPage::of(*page)) p->source = source;

@@ -66,6 +66,7 @@ button::button(const loaded_picture& picture, const std::string& sourceText) : f
   checkGlError("button 4");
   size = size2{static_cast<double>(picture.bitmap->width), static_cast<double>(picture.bitmap->height)};
   checkGlError("button 5");
+  drawsOnlyItself = true;  // draws the picture alone
   preDraw = [this](double) {
     const picture_program& p = buttonProgram();
     if (!p.record.program || !texture_id) return;
@@ -84,6 +85,7 @@ button_ref::button_ref(const quad& source) : focusable("image_reference(" + sour
   checkGlError("image_ref 2");
   if (texture_id) setPictureTextureParameters(texture_id);
   checkGlError("image_ref 3");
+  drawsOnlyItself = true;  // draws the picture alone
   preDraw = [this](double) {
     const picture_program& p = refProgram();
     if (!p.record.program || !texture_id) return;

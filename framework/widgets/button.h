@@ -38,6 +38,7 @@ class button_ref : public focusable {
 
   const GlProgramRecord* glProgram = nullptr;
   double blackness = 1;  // multiplies red, green and blue; alpha untouched
+  void appendDrawInputs(std::vector<float>& out) const override { out.push_back(static_cast<float>(blackness)); }
 
   // Use create(); public for make<>.
   explicit button_ref(const quad& source);

@@ -1,0 +1,235 @@
+// The renderer's shortcuts (see draw_path.h): the switch, texture generations, the screen's
+// untouched mark, the recording of draws (a cache's content, the screen pass), what a
+// later opaque draw hides, and the quad's rectangle on screen. Application thread.
+#include "framework/core/draw_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "framework/core/gl_state.h"
+#include "framework/core/object.h"
+#include "framework/core/quad.h"
+
+namespace zt::draw_path {
+namespace {
+
+bool startsEnabled() {
+  const char* plain = std::getenv("ZT_PLAIN_DRAW");
+  return !(plain && std::strcmp(plain, "1") == 0);
+}
+
+bool gEnabled = startsEnabled();
+std::unordered_map<GLuint, uint32_t> gGenerations;
+uint32_t gNextGeneration = 1;
+bool gScreenUntouched = false;
+std::vector<captured_draw>* gCapture = nullptr;
+std::function<void()> gSpoiled;
+bool gCaptureComplete = true;
+bool gResumable = false;  // the screen pass: a spoil draws what was recorded and records on
+size_t gUsed = 0;         // entries of *gCapture written in this capture; the rest are spare
+std::vector<captured_draw> gScreen;
+counters gCounters;
+
+void push(std::vector<float>& out, const Mat4& m) {
+  const float* p = m.data();
+  out.insert(out.end(), p, p + 16);
+}
+
+}  // namespace
+
+bool enabled() { return gEnabled; }
+void setEnabled(bool on) { gEnabled = on; }
+
+void textureChanged(GLuint texture) {
+  if (texture) gGenerations[texture] = gNextGeneration++;
+}
+
+uint32_t textureGeneration(GLuint texture) {
+  auto it = gGenerations.find(texture);
+  return it == gGenerations.end() ? 0 : it->second;
+}
+
+void screenCleared() { gScreenUntouched = true; }
+void screenTouched() { gScreenUntouched = false; }
+bool screenUntouched() { return gScreenUntouched; }
+
+bool beginCapture(std::vector<captured_draw>& into, std::function<void()> spoiled) {
+  if (gCapture) return false;
+  gUsed = 0;  // entries are overwritten in place, so a frame at rest allocates nothing
+  gCapture = &into;
+  gSpoiled = std::move(spoiled);
+  gCaptureComplete = true;
+  return true;
+}
+
+bool endCapture() {
+  if (gCapture) gCapture->resize(gUsed);
+  gCapture = nullptr;
+  gSpoiled = nullptr;
+  const bool complete = gCaptureComplete;
+  gCaptureComplete = true;
+  return complete;
+}
+
+bool capturing() { return gCapture != nullptr; }
+
+void captureSpoiled() {
+  if (!gCapture) return;
+  if (gResumable) {
+    std::vector<captured_draw>* into = gCapture;
+    gCapture = nullptr;
+    const gl_state::snapshot before = gl_state::save();
+    into->resize(gUsed);
+    drawCaptured(*into);
+    gl_state::restore(before);
+    gUsed = 0;
+    gCapture = into;
+    return;
+  }
+  std::function<void()> spoiled = std::move(gSpoiled);
+  gSpoiled = nullptr;
+  gCapture->resize(gUsed);
+  gCapture = nullptr;
+  gCaptureComplete = false;
+  const gl_state::snapshot before = gl_state::save();
+  if (spoiled) spoiled();
+  gl_state::restore(before);
+}
+
+capture_pause::capture_pause() : into_(gCapture), spoiled_(std::move(gSpoiled)), resumable_(gResumable), used_(gUsed) {
+  gCapture = nullptr;
+  gSpoiled = nullptr;
+  gResumable = false;
+}
+
+capture_pause::~capture_pause() {
+  gCapture = into_;
+  gSpoiled = std::move(spoiled_);
+  gResumable = resumable_;
+  gUsed = used_;
+}
+
+void drawCaptured(const std::vector<captured_draw>& draws) {
+  if (draws.empty()) return;
+  // Which draws a later opaque one hides, judged in pixels of the viewport with a pixel's
+  // margin, so rounding in the driver's transform never uncovers an edge.
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const double px = 2.0 / std::max(1, viewport[2]), py = 2.0 / std::max(1, viewport[3]);
+  // Kept between calls (never nested: what they draw records nothing), so frames allocate nothing.
+  static std::vector<char> hidden;
+  static std::vector<ndc_rect> covers;
+  hidden.assign(draws.size(), 0);
+  covers.clear();
+  for (size_t i = draws.size(); i-- > 0;) {
+    const captured_draw& d = draws[i];
+    const std::shared_ptr<const object_base> held = d.held.lock();
+    const auto* q = held ? dynamic_cast<const quad*>(d.node) : nullptr;
+    if (!q) continue;
+    const ndc_rect r = ndcRect(*q);
+    if (!r.axisAligned) continue;
+    const ndc_rect grown{r.left - px, r.right + px, r.bottom - py, r.top + py, true};
+    for (const ndc_rect& c : covers)
+      if (c.contains(grown)) {
+        hidden[i] = 1;
+        break;
+      }
+    if (hidden[i]) continue;
+    const bool drawn = q->drawBackside || !r.frontCulled;
+    const ndc_rect shrunk{r.left + px, r.right - px, r.bottom + py, r.top - py, true};
+    // Only covers worth the comparisons: a hundredth of the view or more.
+    if (drawn && shrunk.right > shrunk.left && shrunk.top > shrunk.bottom &&
+        (shrunk.right - shrunk.left) * (shrunk.top - shrunk.bottom) >= 0.04 && q->drawsOpaque())
+      covers.push_back(shrunk);
+  }
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const captured_draw& d = draws[i];
+    if (hidden[i]) {
+      ++gCounters.coveredSkipped;
+      continue;
+    }
+    const std::shared_ptr<const object_base> held = d.held.lock();
+    if (!held) continue;
+    object& node = const_cast<object&>(*d.node);
+    node.applyGlState();
+    node.runPreDraw(1);
+  }
+}
+
+void beginScreen() {
+  if (!gEnabled || gCapture) return;
+  gUsed = 0;
+  gCapture = &gScreen;
+  gResumable = true;
+  gCaptureComplete = true;
+}
+
+void endScreen() {
+  if (!gResumable || gCapture != &gScreen) return;
+  gCapture = nullptr;
+  gResumable = false;
+  gScreen.resize(gUsed);
+  drawCaptured(gScreen);
+  for (captured_draw& d : gScreen) d.held.reset();  // a node gone meanwhile frees its control block
+}
+
+void capture(object& node) {
+  if (!gCapture) return;
+  if (gUsed == gCapture->size()) gCapture->emplace_back();
+  captured_draw& d = (*gCapture)[gUsed++];
+  d.node = &node;
+  d.held = node.weak_from_this();
+  d.state.clear();
+  // The screen pass only orders its draws; a cache compares them with its last refresh's.
+  if (gResumable) return;
+  push(d.state, node.projectionMat4);
+  if (node.viewMat4) push(d.state, *node.viewMat4);
+  if (const auto* q = dynamic_cast<const quad*>(&node)) {
+    push(d.state, q->quadModelMat4);
+    d.state.push_back(static_cast<float>(q->texture_id));
+    d.state.push_back(static_cast<float>(textureGeneration(q->texture_id)));
+  }
+  d.state.push_back(static_cast<float>(node.absolutealpha()));
+  d.state.push_back(node.blend ? 1.0f : 0.0f);
+  d.state.push_back(node.drawBackside ? 1.0f : 0.0f);
+  node.appendDrawInputs(d.state);
+}
+
+ndc_rect ndcRect(const quad& node) {
+  // clip = P x V x Q x (x, y, 0, 1) for the unit square's corners.
+  auto mul = [](const Mat4& a, const double v[4], double out[4]) {
+    for (int r = 0; r < 4; ++r)
+      out[r] = a.cols[0][r] * v[0] + a.cols[1][r] * v[1] + a.cols[2][r] * v[2] + a.cols[3][r] * v[3];
+  };
+  ndc_rect rect;
+  if (!node.viewMat4) return rect;
+  double xs[4], ys[4];
+  const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const double v[4] = {corners[i][0], corners[i][1], 0, 1};
+    double a[4], b[4], c[4];
+    mul(node.quadModelMat4, v, a);
+    mul(*node.viewMat4, a, b);
+    mul(node.projectionMat4, b, c);
+    if (!(c[3] > 0)) return rect;  // behind the eye: no rectangle to speak of
+    xs[i] = c[0] / c[3];
+    ys[i] = c[1] / c[3];
+  }
+  const double eps = 1e-6;
+  // Culling drops front faces, counter-clockwise on screen: the strip's first triangle.
+  rect.frontCulled = (xs[1] - xs[0]) * (ys[3] - ys[0]) - (ys[1] - ys[0]) * (xs[3] - xs[0]) > 0;
+  rect.axisAligned = std::fabs(xs[0] - xs[3]) < eps && std::fabs(xs[1] - xs[2]) < eps &&
+                     std::fabs(ys[0] - ys[1]) < eps && std::fabs(ys[2] - ys[3]) < eps;
+  rect.left = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
+  rect.right = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
+  rect.bottom = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
+  rect.top = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+  return rect;
+}
+
+counters& stats() { return gCounters; }
+
+}  // namespace zt::draw_path

@@ -1,0 +1,112 @@
+// draw_path: what lets the renderer leave out GL work that would change no pixel, and the
+// switch that turns all of it off (tests draw a screen both ways and compare). It owns the
+// per-texture content generations, the capture of a render-to-texture node's content (its
+// draws recorded instead of issued, to tell whether the cached picture would change), the
+// "nothing drawn on the screen since the clear" mark and the counters tests read.
+// Application thread, with the GL context current.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zt {
+class object;
+class object_base;
+class quad;
+}  // namespace zt
+
+namespace zt::draw_path {
+
+// On by default; the environment variable ZT_PLAIN_DRAW=1 starts a process with it off.
+// Off: every node draws as it always did (blended, every refresh, every draw issued).
+bool enabled();
+void setEnabled(bool on);
+
+// ---- Texture contents ----
+// Called wherever pixels go into a texture name (made, uploaded, rendered into), so a
+// cache can tell that a picture it shows has changed under the same name.
+void textureChanged(GLuint texture);
+uint32_t textureGeneration(GLuint texture);
+
+// ---- The screen since its clear ----
+// The director calls this after the clear that comes before the scenes are drawn.
+void screenCleared();
+// Anything that may draw (a hook the renderer does not know, a refresh) marks the screen
+// touched; true while nothing has been drawn on the screen since its clear.
+void screenTouched();
+bool screenUntouched();
+
+// ---- Capture ----
+// While a render-to-texture node checks its content, the drawables' own draws are
+// recorded (the node, then what its draw reads) instead of issued; see object::draw.
+struct captured_draw {
+  const object* node = nullptr;           // compared
+  std::weak_ptr<const object_base> held;  // drawn from, if it still exists
+  std::vector<float> state;               // matrices, alpha, texture and generation, the class's own inputs
+  bool operator==(const captured_draw& o) const { return node == o.node && state == o.state; }
+};
+// Starts recording into `into` (cleared); returns false while a capture is already running.
+// `spoiled` runs once if a hook the renderer cannot see into is about to run (it may draw):
+// the caller then binds its target and draws what was recorded; the capture ends there and
+// the rest draws as usual.
+bool beginCapture(std::vector<captured_draw>& into, std::function<void()> spoiled);
+// Ends the capture; false when it was spoiled.
+bool endCapture();
+bool capturing();
+void captureSpoiled();
+void capture(object& node);
+// Lets a refresh that draws as usual run inside a capture: the capture waits meanwhile.
+class capture_pause {
+ public:
+  capture_pause();
+  ~capture_pause();
+  capture_pause(const capture_pause&) = delete;
+  capture_pause& operator=(const capture_pause&) = delete;
+
+ private:
+  std::vector<captured_draw>* into_;
+  std::function<void()> spoiled_;
+  bool resumable_;
+  size_t used_;
+};
+// Draws recorded draws now, in order, with each node's GL state, leaving out those wholly
+// under a later one that draws opaque (their rectangles as they are now, this frame's).
+void drawCaptured(const std::vector<captured_draw>& draws);
+
+// ---- The screen pass ----
+// The director records the scenes' draws from the clear on and draws them at `endScreen`,
+// and wherever a hook the renderer cannot see into is about to run (the recording goes on
+// after it), so what lies under an opaque node drawn later in the same stretch is left out.
+void beginScreen();
+void endScreen();
+
+// ---- Geometry ----
+// The quad's unit square through its projection, view and quad matrices, in normalised
+// device coordinates; `axisAligned` false when it is rotated or skewed on screen.
+struct ndc_rect {
+  double left = 0, right = 0, bottom = 0, top = 0;
+  bool axisAligned = false;
+  bool frontCulled = false;  // wound the way front-face culling drops
+  bool contains(const ndc_rect& o) const {
+    return left <= o.left && right >= o.right && bottom <= o.bottom && top >= o.top;
+  }
+};
+ndc_rect ndcRect(const quad& node);
+
+// ---- Counters (tests) ----
+struct counters {
+  uint64_t alphaZeroSkipped = 0;    // drawables at alpha 0 left out
+  uint64_t clearFillSkipped = 0;    // a first fill of the clear's colour left out
+  uint64_t opaqueUnblended = 0;     // opaque sources drawn with blending off
+  uint64_t refreshesDrawn = 0;      // render-to-texture refreshes that drew
+  uint64_t refreshesUnchanged = 0;  // refreshes left out: the content drew as before
+  uint64_t coveredSkipped = 0;      // draws left out under a later opaque draw
+};
+counters& stats();
+
+}  // namespace zt::draw_path
