@@ -263,20 +263,6 @@ BENCHMARK(BM_FloorClearAndOneRectangle)->Unit(benchmark::kMillisecond)->Iteratio
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--device=", 9) == 0) {
-      if (std::sscanf(argv[i] + 9, "%dx%d", &gWidthPx, &gHeightPx) != 2 || gWidthPx <= 0 || gHeightPx <= 0) {
-        std::fprintf(stderr, "--device=WxH: bad size \"%s\"\n", argv[i] + 9);
-        return 2;
-      }
-      continue;
-    }
-    rest.push_back(argv[i]);
-  }
-  int n = static_cast<int>(rest.size());
-  benchmark::Initialize(&n, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zt::bench::runBenchmarks(argc, argv,
+                                  [](const char* arg) { return zt::bench::deviceFlag(arg, gWidthPx, gHeightPx); });
 }

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/bench_host.h"
 #include "host/devserver/backend.h"
 #include "host/devserver/certificates.h"
 
@@ -212,17 +213,9 @@ BENCHMARK(BM_IdleCoresAtRest)->UseManualTime()->Unit(benchmark::kSecond)->Iterat
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--airport=", 10) == 0) {
-      kBinary = argv[i] + 10;
-      continue;
-    }
-    rest.push_back(argv[i]);
-  }
-  int n = static_cast<int>(rest.size());
-  benchmark::Initialize(&n, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zt::bench::runBenchmarks(argc, argv, [](const char* arg) {
+    if (std::strncmp(arg, "--airport=", 10) != 0) return zt::bench::flag::not_ours;
+    kBinary = arg + 10;
+    return zt::bench::flag::taken;
+  });
 }

@@ -207,26 +207,13 @@ BENCHMARK(BM_Screen)->DenseRange(0, std::size(kScreens) - 1)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--device=", 9) == 0) {
-      if (std::sscanf(argv[i] + 9, "%dx%d", &gWidthPx, &gHeightPx) != 2 || gWidthPx <= 0 || gHeightPx <= 0) {
-        std::fprintf(stderr, "--device=WxH: bad size \"%s\"\n", argv[i] + 9);
-        return 2;
-      }
-      continue;
-    }
-    if (std::strcmp(argv[i], "--surface-depth") == 0) {
-      gSurfaceDepth = true;
-      continue;
-    }
-    rest.push_back(argv[i]);
-  }
   setenv("TZ", "EET-2", 1);  // the local day the scripts expect
   tzset();
-  int n = static_cast<int>(rest.size());
-  benchmark::Initialize(&n, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zt::bench::runBenchmarks(argc, argv, [](const char* arg) {
+    if (std::strcmp(arg, "--surface-depth") == 0) {
+      gSurfaceDepth = true;
+      return zt::bench::flag::taken;
+    }
+    return zt::bench::deviceFlag(arg, gWidthPx, gHeightPx);
+  });
 }

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "host/headless/headless_host.h"
 
 namespace zt::bench {
@@ -22,5 +24,16 @@ bool glWorkSucceeded(benchmark::State& state);
 
 // Ends the benchmark as an error saying `what` failed unless `ok`; returns `ok`.
 bool workSucceeded(benchmark::State& state, bool ok, const char* what);
+
+// A binary's own command-line flags, taken before Google Benchmark reads the rest.
+enum class flag { not_ours, taken, refused };
+
+// "--device=WxH": the surface size in pixels; a malformed or empty size is refused with a
+// message on standard error.
+flag deviceFlag(const char* arg, int& widthPx, int& heightPx);
+
+// Runs the binary's benchmarks after `ownFlag` has seen every argument; returns 2 when it
+// refused one, 0 otherwise.
+int runBenchmarks(int argc, char** argv, const std::function<flag(const char*)>& ownFlag);
 
 }  // namespace zt::bench

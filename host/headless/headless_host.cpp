@@ -3,6 +3,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <sys/utsname.h>
+#include <array>
 
 #include <chrono>
 #include <ctime>
@@ -28,37 +29,26 @@ const EGLint* HeadlessHost::eglConfigAttributes(bool depth) {
   // Without EGL_SURFACE_TYPE no config matches on Mesa; an unchecked config count gave
   // flaky shader compiles. 2D drawing tests no depth, and a depth buffer stops llvmpipe
   // from dropping what an opaque draw covers; meshes bring depth of their own.
-  static const EGLint without[] = {EGL_SURFACE_TYPE,
-                                   EGL_PBUFFER_BIT,
-                                   EGL_RENDERABLE_TYPE,
-                                   EGL_OPENGL_ES2_BIT,
-                                   EGL_RED_SIZE,
-                                   8,
-                                   EGL_GREEN_SIZE,
-                                   8,
-                                   EGL_BLUE_SIZE,
-                                   8,
-                                   EGL_ALPHA_SIZE,
-                                   8,
-                                   EGL_DEPTH_SIZE,
-                                   0,
-                                   EGL_NONE};
-  static const EGLint with[] = {EGL_SURFACE_TYPE,
-                                EGL_PBUFFER_BIT,
-                                EGL_RENDERABLE_TYPE,
-                                EGL_OPENGL_ES2_BIT,
-                                EGL_RED_SIZE,
-                                8,
-                                EGL_GREEN_SIZE,
-                                8,
-                                EGL_BLUE_SIZE,
-                                8,
-                                EGL_ALPHA_SIZE,
-                                8,
-                                EGL_DEPTH_SIZE,
-                                16,
-                                EGL_NONE};
-  return depth ? with : without;
+  static constexpr auto attributes = [](EGLint depthBits) {
+    return std::array<EGLint, 15>{EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT,
+                                  EGL_RENDERABLE_TYPE,
+                                  EGL_OPENGL_ES2_BIT,
+                                  EGL_RED_SIZE,
+                                  8,
+                                  EGL_GREEN_SIZE,
+                                  8,
+                                  EGL_BLUE_SIZE,
+                                  8,
+                                  EGL_ALPHA_SIZE,
+                                  8,
+                                  EGL_DEPTH_SIZE,
+                                  depthBits,
+                                  EGL_NONE};
+  };
+  static constexpr auto without = attributes(0);
+  static constexpr auto with = attributes(16);
+  return depth ? with.data() : without.data();
 }
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)

@@ -371,40 +371,22 @@ int tabRun() {
   });
 }
 
-TEST(DesktopHost, APressCutShortByTheWindowClicksNothing) {
+// Each run is a child process with a window of its own. No window on this machine (exit 3)
+// says nothing about the host; everything else must pass.
+void expectRunPasses(int (*run)()) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // No window on this machine (exit 3) says nothing about the host; everything else must pass.
   EXPECT_EXIT(
-      std::exit(pressCutShortRun()),
+      std::exit(run()),
       [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
 }
 
-TEST(DesktopHost, AClickOverAShownWebViewClicksNothingUnderIt) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      std::exit(webViewOverTheButtonRun()),
-      [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
-}
+TEST(DesktopHost, APressCutShortByTheWindowClicksNothing) { expectRunPasses(pressCutShortRun); }
 
-}  // namespace
-}  // namespace zt::host
+TEST(DesktopHost, AClickOverAShownWebViewClicksNothingUnderIt) { expectRunPasses(webViewOverTheButtonRun); }
 
-namespace zt::host {
-namespace {
+TEST(DesktopHost, TheWheelScrollsWhatIsUnderThePointerAndClicksNothing) { expectRunPasses(wheelRun); }
 
-TEST(DesktopHost, TheWheelScrollsWhatIsUnderThePointerAndClicksNothing) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      std::exit(wheelRun()),
-      [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
-}
-
-TEST(DesktopHost, TabMovesToTheNextShownTextFieldAndShiftTabBack) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      std::exit(tabRun()),
-      [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }, "");
-}
+TEST(DesktopHost, TabMovesToTheNextShownTextFieldAndShiftTabBack) { expectRunPasses(tabRun); }
 
 }  // namespace
 }  // namespace zt::host
