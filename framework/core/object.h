@@ -146,6 +146,7 @@ class object : public object_base {
 
  private:
   friend class scene;
+  friend class object_base;  // an owner's destructor lets its surviving children go
   static void prefetchNode(const object* node);
   // Clears owner and parent and points the view back at the node's own camera.
   void forgetOwner();

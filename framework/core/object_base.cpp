@@ -11,11 +11,11 @@ namespace zt {
 object_base::object_base(std::string identifierText) : identifier(std::move(identifierText)) {}
 
 object_base::~object_base() {
-  // Children that outlive this node (held elsewhere) must not point back at it.
+  // Children that outlive this node (held elsewhere, such as a cache in the refresh queue)
+  // must not point back at it, nor read its model-view for their own.
   for (auto& child : children) {
     if (!child || child->owner_ != this) continue;
-    child->owner_ = nullptr;
-    child->parent = nullptr;
+    child->forgetOwner();
   }
 }
 

@@ -284,6 +284,19 @@ TEST_F(Frame, TakeChildrenHandsBackTheListWithEachChildDetached) {
   EXPECT_EQ(other->children.size(), 1u);
 }
 
+TEST_F(Frame, AChildThatOutlivesItsOwnerStepsOnTheCamerasViewNotTheFreedOwners) {
+  auto owner = object::create("owner");
+  std::shared_ptr<object> child = owner->add(object::create("held elsewhere"));
+  child->add(object::create("grandchild"));  // a node with children reads its view to compose
+  owner->update();
+  child->update();
+  ASSERT_EQ(child->viewMatrix, &owner->modelViewMatrix);
+  owner.reset();  // a queued cache refresh can keep the child alive past its owner
+  EXPECT_EQ(child->parent, nullptr);
+  EXPECT_EQ(child->viewMatrix, &scene::instance().camera->viewMatrix);
+  child->update();  // under AddressSanitizer, a view left on the owner reads freed memory
+}
+
 class Focus : public testkit::FrameworkTest {
  protected:
   void SetUp() override {
