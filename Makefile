@@ -25,6 +25,8 @@ else
 BUILD_DIR := build
 CMAKE_FLAGS :=
 endif
+# The demo's command lines (`make run`), shared with the tour's test.
+include host/scripts/demo.mk
 
 .PHONY: all deps configure build test run bench clean format fuzz
 
@@ -68,22 +70,21 @@ test: build
 # home feed's), so the phone's clock and the boards' times agree.
 run: build
 	@out=$$(mktemp); \
-	./$(BUILD_DIR)/airport-backend --port 0 --certs $(BUILD_DIR)/devcerts --ads $(BUILD_DIR)/sample_ads >$$out & backend=$$!; \
+	./$(BUILD_DIR)/airport-backend $(DEMO_BACKEND_ARGS) >$$out & backend=$$!; \
 	trap 'kill $$backend 2>/dev/null; wait $$backend 2>/dev/null; rm -f $$out' EXIT; trap 'exit 130' INT TERM; \
 	for i in $$(seq 100); do [ "$$(wc -l <$$out)" -ge 2 ] && break; kill -0 $$backend 2>/dev/null || break; sleep 0.1; done; \
 	base=$$(sed -n 1p $$out); ca=$$(sed -n 2p $$out); \
 	if [ -z "$$ca" ]; then echo "the development backend did not start"; exit 1; fi; \
 	echo "development backend: $$base (CA $$ca)"; \
-	app="--config host/scripts/demo-settings.json --base-url $$base --ad-server $$base --ca-file $$ca"; \
+	app="$(DEMO_APP_ARGS)"; \
 	status=3; \
 	if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  TZ=EET-2 ./$(BUILD_DIR)/airport $$app && status=0 || status=$$?; \
+	  TZ=$(DEMO_TZ) ./$(BUILD_DIR)/airport $$app && status=0 || status=$$?; \
 	  if [ $$status -eq 3 ]; then echo "no window: running the demo script headless instead"; fi; \
 	fi; \
 	if [ $$status -ne 3 ]; then exit $$status; fi; \
 	rm -rf out/documents out/*.png && mkdir -p out && \
-	if TZ=EET-2 ./$(BUILD_DIR)/airport $$app --headless --device 1080x1920 --documents out/documents \
-	    --script host/scripts/demo.txt >out/demo.log 2>&1; then \
+	if TZ=$(DEMO_TZ) ./$(BUILD_DIR)/airport $$app $(DEMO_TOUR_ARGS) >out/demo.log 2>&1; then \
 	  echo "the tour's screenshots:"; ls -1 out/*.png; echo "the app's log: out/demo.log"; \
 	else status=$$?; echo "the demo tour failed (exit $$status); the end of out/demo.log:"; tail -n 15 out/demo.log; \
 	  exit $$status; fi

@@ -15,6 +15,7 @@
 
 #include "host/devserver/backend.h"
 #include "host/devserver/certificates.h"
+#include "tests/host/demo_command.h"
 #include "tests/testkit/run_program.h"
 
 namespace {
@@ -25,10 +26,8 @@ using nlohmann::json;
 // 2026-12-29 10:00 UTC, noon in the zone of the run, as the passenger scenarios use.
 constexpr int64_t kEpochMs = 1798538400000;
 
-const fs::path kScripts = fs::path(ZT_TOUR_SCRIPT).parent_path();
-
 TEST(DemoRunCli, ItsSettingsGiveTheAppADeviceTokenTheBackendAcceptsAndNoLineShows) {
-  const fs::path settings = kScripts / "demo-settings.json";
+  const fs::path settings = zt::demotest::valueAfter(zt::demotest::readDemoCommand().appArgs, "--config");
   std::ifstream in(settings);
   ASSERT_TRUE(in) << settings << ": make run passes it with --config";
   const json values = json::parse(in, nullptr, false);
@@ -55,9 +54,9 @@ TEST(DemoRunCli, ItsSettingsGiveTheAppADeviceTokenTheBackendAcceptsAndNoLineShow
   const zt::testkit::ProgramRun run =
       zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir,
                               {"--config", settings.string(), "--headless", "--device", "1080x1920", "--script",
-                               (kScripts / "scenarios" / "flights_departures_add.txt").string(), "--documents", "docs",
-                               "--base-url", backend.baseUrl(), "--ad-server", backend.baseUrl(), "--ca-file",
-                               certs.caCert, "--epoch", std::to_string(kEpochMs)},
+                               (zt::demotest::scriptsFolder() / "scenarios" / "flights_departures_add.txt").string(),
+                               "--documents", "docs", "--base-url", backend.baseUrl(), "--ad-server", backend.baseUrl(),
+                               "--ca-file", certs.caCert, "--epoch", std::to_string(kEpochMs)},
                               {{"TZ", "EET-2"}});
   backend.stop();
   EXPECT_EQ(run.status, 0) << run.output;
