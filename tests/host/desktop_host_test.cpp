@@ -54,6 +54,38 @@ SDL_Event windowEvent(Uint8 event) {
   return e;
 }
 
+// Opens `factory`'s scene in a desktop host on the offscreen driver, runs `body` and
+// exits with 0 when it found no fault, 1 when it did (kNoWindow when no window opens here).
+int withDesktopScene(const char* name, std::function<std::shared_ptr<object>()> factory,
+                     const std::function<int(DesktopHost&, int w, int h)>& body) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const auto documents =
+      std::filesystem::temp_directory_path() / ("zt-desktop-" + std::string(name) + "-" + std::to_string(::getpid()));
+  DesktopHost host({.deviceWidthPx = 270,
+                    .deviceHeightPx = 480,
+                    .resourcesRoot = testkit::binaryDir() + "/resources",
+                    .documentsRoot = documents.string(),
+                    .exitAfterFrames = 3});
+  if (!host.ok()) {
+    std::fprintf(stderr, "no window: %s\n", host.error().c_str());
+    return kNoWindow;
+  }
+  int failures = 0;
+  {
+    const AppSession session(host.services());
+    registerComponent("magazine/magazine", [factory](const component_args&) { return factory(); });
+    host.deliverSize();
+    host.run();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    failures = body(host, w, h) == 0 ? 0 : 1;
+  }
+  checkLeaksWhileDriverLoaded();
+  std::error_code ec;
+  std::filesystem::remove_all(documents, ec);
+  return failures;
+}
+
 // The scene the host opens in this test: one 100 x 50 button at the centre that counts
 // its clicks. The test is about the host's event path, not about any page of the shell.
 struct CentreButton {
@@ -74,31 +106,12 @@ std::shared_ptr<object> centreButtonScene() {
 // Holding the button while the window lost focus or was minimised delivered a release at
 // the last point, and the held button was clicked.
 int pressCutShortRun() {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const auto documents =
-      std::filesystem::temp_directory_path() / ("zt-desktop-" + std::to_string(::getpid()) + "-documents");
-  DesktopHost host({.deviceWidthPx = 270,
-                    .deviceHeightPx = 480,
-                    .resourcesRoot = testkit::binaryDir() + "/resources",
-                    .documentsRoot = documents.string(),
-                    .exitAfterFrames = 3});
-  if (!host.ok()) {
-    std::fprintf(stderr, "no window: %s\n", host.error().c_str());
-    return kNoWindow;
-  }
-  int failures = 0;
-  {
-    const AppSession session(host.services());
-    registerComponent("magazine/magazine", [](const component_args&) { return centreButtonScene(); });
-    host.deliverSize();
-    host.run();
+  return withDesktopScene("press", centreButtonScene, [](DesktopHost& host, int w, int h) {
     const object* opened = scene::instance().currentScene();
     if (!gCentre.button || !opened || opened->identifier != "centre button scene") {
       std::fprintf(stderr, "the centre button scene did not open\n");
       return 1;
     }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
     struct Case {
       const char* name;
       std::vector<SDL_Event> events;
@@ -116,6 +129,7 @@ int pressCutShortRun() {
          {mouseButton(SDL_MOUSEBUTTONDOWN, w / 2, h / 2), mouseButton(SDL_MOUSEBUTTONUP, w / 2, h / 2)},
          true},
     };
+    int failures = 0;
     for (const Case& c : cases) {
       gCentre.clicks = 0;
       for (const SDL_Event& e : c.events) push(e);
@@ -127,42 +141,20 @@ int pressCutShortRun() {
         ++failures;
       }
     }
-  }
-  checkLeaksWhileDriverLoaded();
-  std::error_code ec;
-  std::filesystem::remove_all(documents, ec);
-  return failures == 0 ? 0 : 1;
+    return failures;
+  });
 }
 
 // A click over a shown web view went on to the button drawn under it: on a phone the
 // native view takes it, and a call button under an open page would dial.
 int webViewOverTheButtonRun() {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const auto documents =
-      std::filesystem::temp_directory_path() / ("zt-desktop-web-" + std::to_string(::getpid()) + "-documents");
-  DesktopHost host({.deviceWidthPx = 270,
-                    .deviceHeightPx = 480,
-                    .resourcesRoot = testkit::binaryDir() + "/resources",
-                    .documentsRoot = documents.string(),
-                    .exitAfterFrames = 3});
-  if (!host.ok()) {
-    std::fprintf(stderr, "no window: %s\n", host.error().c_str());
-    return kNoWindow;
-  }
-  int failures = 0;
-  {
-    const AppSession session(host.services());
-    registerComponent("magazine/magazine", [](const component_args&) { return centreButtonScene(); });
-    host.deliverSize();
-    host.run();
+  return withDesktopScene("web", centreButtonScene, [](DesktopHost& host, int w, int h) {
     if (!gCentre.button) {
       std::fprintf(stderr, "the centre button scene did not open\n");
       return 1;
     }
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    int w = 0, h = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &dw, &dh);
     // Below a band of a quarter of the surface, so the button at the centre lies under it.
     auto page = platform().webView->createWebView();
     page->setBounds(0, dh / 4.0, dw, dh - dh / 4.0);
@@ -178,6 +170,7 @@ int webViewOverTheButtonRun() {
         {"the page hidden", [&] { page->hide(); }, true, false},
         {"the page shown again", [&] { page->show(); }, false, true},
     };
+    int failures = 0;
     for (const Case& c : cases) {
       c.before();
       gCentre.clicks = 0;
@@ -193,11 +186,8 @@ int webViewOverTheButtonRun() {
         ++failures;
       }
     }
-  }
-  checkLeaksWhileDriverLoaded();
-  std::error_code ec;
-  std::filesystem::remove_all(documents, ec);
-  return failures == 0 ? 0 : 1;
+    return failures;
+  });
 }
 
 SDL_Event wheelAt(int x, int y, int notches) {
@@ -265,38 +255,6 @@ std::shared_ptr<object> fieldsScene() {
   }
   gFields.fields[2]->visible = false;
   return root;
-}
-
-// Opens `factory`'s scene in a desktop host on the offscreen driver, runs `body` and
-// exits with 0 when it found no fault, 1 when it did (kNoWindow when no window opens here).
-int withDesktopScene(const char* name, std::function<std::shared_ptr<object>()> factory,
-                     const std::function<int(DesktopHost&, int w, int h)>& body) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const auto documents =
-      std::filesystem::temp_directory_path() / ("zt-desktop-" + std::string(name) + "-" + std::to_string(::getpid()));
-  DesktopHost host({.deviceWidthPx = 270,
-                    .deviceHeightPx = 480,
-                    .resourcesRoot = testkit::binaryDir() + "/resources",
-                    .documentsRoot = documents.string(),
-                    .exitAfterFrames = 3});
-  if (!host.ok()) {
-    std::fprintf(stderr, "no window: %s\n", host.error().c_str());
-    return kNoWindow;
-  }
-  int failures = 0;
-  {
-    const AppSession session(host.services());
-    registerComponent("magazine/magazine", [factory](const component_args&) { return factory(); });
-    host.deliverSize();
-    host.run();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
-    failures = body(host, w, h) == 0 ? 0 : 1;
-  }
-  checkLeaksWhileDriverLoaded();
-  std::error_code ec;
-  std::filesystem::remove_all(documents, ec);
-  return failures;
 }
 
 // The wheel did nothing in the window: a list could only be dragged.
