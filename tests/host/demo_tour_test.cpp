@@ -120,7 +120,8 @@ double shareNear(const Picture& p, int x0, int y0, int x1, int y1, const int (&r
   int near = 0, all = 0;
   for (int y = y0; y < y1 && y < p.height; y += 4)
     for (int x = x0; x < x1 && x < p.width; x += 4) {
-      const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+      const unsigned char* px =
+          &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
       ++all;
       if (std::abs(px[0] - rgb[0]) <= tolerance && std::abs(px[1] - rgb[1]) <= tolerance &&
           std::abs(px[2] - rgb[2]) <= tolerance)
