@@ -1,5 +1,8 @@
+// The floor loop (see floor_loop.h). Application thread, GL context current.
 #include "bench/support/floor_loop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -7,12 +10,15 @@
 namespace zt::bench {
 namespace {
 
+// The unit quad, its top edge moved down to cover `u_extent` of the screen from the bottom.
 constexpr const char* kVertex =
     "attribute vec2 a_position;\n"
+    "attribute vec2 a_tex_coordinate;\n"
+    "uniform float u_extent;\n"
     "varying vec2 v_uv;\n"
     "void main() {\n"
-    "  v_uv = a_position * 0.5 + 0.5;\n"
-    "  gl_Position = vec4(a_position, 0.0, 1.0);\n"
+    "  v_uv = a_tex_coordinate;\n"
+    "  gl_Position = vec4(a_position.x, -1.0 + (a_position.y + 1.0) * u_extent, 0.0, 1.0);\n"
     "}\n";
 constexpr const char* kFragment =
     "precision mediump float;\n"
@@ -21,34 +27,20 @@ constexpr const char* kFragment =
     "varying vec2 v_uv;\n"
     "void main() { gl_FragColor = texture2D(u_texture, v_uv) * u_alpha; }\n";
 
-GLuint compile(GLenum kind, const char* text) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint done = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
-  if (!done) std::fprintf(stderr, "floor loop: a shader did not compile\n");
-  return done ? shader : 0;
-}
-
 }  // namespace
 
 bool FloorLoop::make() {
   made_ = true;
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) return false;
-  position_ = glGetAttribLocation(program_, "a_position");
-  alpha_ = glGetUniformLocation(program_, "u_alpha");
-  sampler_ = glGetUniformLocation(program_, "u_texture");
+  effect_helper2::Loaded loaded = effect_helper2::loadProgram(kVertex, kFragment, {"a_position", "a_tex_coordinate"},
+                                                              {"u_texture", "u_alpha", "u_extent"});
+  if (!loaded.record) {
+    std::fprintf(stderr, "floor loop: %s\n", loaded.message.c_str());
+    return false;
+  }
+  record_ = std::move(loaded.record);
+  alpha_ = record_->handle("u_alpha");
+  sampler_ = record_->handle("u_texture");
+  extent_ = record_->handle("u_extent");
   // A picture with detail in every texel, as a photograph's: the sampler does real work.
   constexpr int kSide = 512;
   std::vector<uint8_t> texels(static_cast<size_t>(kSide) * kSide * 4);
@@ -67,15 +59,15 @@ bool FloorLoop::make() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-  glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  return glGetError() == GL_NO_ERROR && position_ >= 0;
+  return glGetError() == GL_NO_ERROR;
 }
 
-void FloorLoop::frame(int widthPx, int heightPx, int blendedLayers) {
+void FloorLoop::layer(double extent) {
+  glUniform1f(extent_, static_cast<float>(extent));
+  effect_helper2::drawQuad(*record_);
+}
+
+void FloorLoop::frame(int widthPx, int heightPx, double layers) {
   if (!made_ && !make()) ok_ = false;
   if (!ok_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -85,28 +77,23 @@ void FloorLoop::frame(int widthPx, int heightPx, int blendedLayers) {
   glDisable(GL_CULL_FACE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  glUseProgram(program_);
+  glUseProgram(record_->program);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glUniform1i(sampler_, 0);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const auto position = static_cast<GLuint>(position_);
-  glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glEnableVertexAttribArray(position);
   glDisable(GL_BLEND);
   glUniform1f(alpha_, 1.0f);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  layer(std::clamp(layers, 0.0, 1.0));
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUniform1f(alpha_, 0.5f);
-  for (int i = 0; i < blendedLayers; ++i) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glDisableVertexAttribArray(position);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  for (double left = layers - 1; left > 0; left -= 1) layer(std::min(left, 1.0));
   glFinish();
-  // The centre holds the texture, never the clear's black.
-  uint8_t centre[4] = {0, 0, 0, 0};
-  glReadPixels(widthPx / 2, heightPx / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
-  if (glGetError() != GL_NO_ERROR || (centre[0] == 0 && centre[1] == 0 && centre[2] == 0)) ok_ = false;
+  // The bottom row holds the texture whenever anything was drawn, never the clear's black.
+  uint8_t seen[4] = {0, 0, 0, 0};
+  glReadPixels(widthPx / 2, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen);
+  const bool drawn = seen[0] != 0 || seen[1] != 0 || seen[2] != 0;
+  if (glGetError() != GL_NO_ERROR || (layers * heightPx >= 1 && !drawn)) ok_ = false;
 }
 
 }  // namespace zt::bench
