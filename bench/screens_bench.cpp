@@ -70,17 +70,14 @@ const Screen kScreens[] = {
      "wait 6000\ndrag 900 1000 200 1000 300\nwait 2500\nsettle 5000\nwait 1500\n"
      "expect-log analytics: screen \"Departures\"\n"},
     {"myflight",
-     "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\ntap 540 900\nwait 1500\ntap "
-     "540 958\n"
-     "wait 3000\nsettle 5000\nwait 2000\nexpect-tree myflight\n"},
+     "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
+     "expect-tree articlepage_body\ntap 540 900\nwait 1500\ntap 540 958\nwait 3000\nsettle 5000\n"
+     "wait 3000\nexpect-tree myflight\n"},
     {"terminal_map",
-     "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 1500\n"
-     "drag 900 1000 200 1000 300\nwait 1500\ndrag 900 1000 200 1000 300\nwait 1500\n"
-     "drag 900 1000 200 1000 300\nwait 1500\ndrag 900 1000 200 1000 300\nwait 2000\n"
-     "settle 3000\nwait 3000\ndrag 900 1000 200 1000 300\nwait 1500\n"
-     "drag 900 1000 200 1000 300\nwait 2000\nsettle 3000\nwait 3000\ntap 300 310\nwait 1500\n"
-     "tap 918 570\nwait 1500\nexpect-tree Terminal plan\n"},
-    {"settings", "wait 4000\nsettle 5000\nwait 500\ntap 55 55\nwait 2500\nexpect-tree settings\n"},
+     "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
+     "expect-tree articlepage_body\ntap 540 900\nwait 1500\ntap 90 765\nwait 2500\nsettle 5000\n"
+     "wait 1500\nexpect-tree Terminal plan\n"},
+    {"settings", "wait 6000\nsettle 20000\ntap 53 53\nwait 2500\nexpect-tree @!settings stack\n"},
     {"food",
      "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 2000\n"
      "expect-log analytics: screen \"List: food\"\n"},
@@ -148,8 +145,16 @@ double median(std::vector<double> v) {
 
 // What the draws of a frame at rest covered, per frame.
 struct Area {
-  double screen = 0, blended = 0, texture = 0, coveredSkipped = 0;
+  double screen = 0, blended = 0, textured = 0, texturedBlended = 0, texture = 0, coveredSkipped = 0;
   uint64_t unmeasured = 0;
+  // The same area as the floor fills it.
+  zt::bench::Fill fill() const {
+    auto atLeast0 = [](double x) { return std::max(0.0, x); };
+    return {.opaqueFlat = atLeast0(screen - blended - (textured - texturedBlended)),
+            .opaqueTextured = atLeast0(textured - texturedBlended),
+            .blendedFlat = atLeast0(blended - texturedBlended),
+            .blendedTextured = atLeast0(texturedBlended)};
+  }
 };
 
 constexpr int kCountedFrames = 10;
@@ -162,6 +167,8 @@ Area countedFrames(zt::host::HeadlessHost& h) {
   const zt::draw_path::counters& after = zt::draw_path::stats();
   return {.screen = (after.screenLayers - before.screenLayers) / kCountedFrames,
           .blended = (after.screenBlendedLayers - before.screenBlendedLayers) / kCountedFrames,
+          .textured = (after.screenTexturedLayers - before.screenTexturedLayers) / kCountedFrames,
+          .texturedBlended = (after.screenTexturedBlendedLayers - before.screenTexturedBlendedLayers) / kCountedFrames,
           .texture = (after.textureLayers - before.textureLayers) / kCountedFrames,
           .coveredSkipped = static_cast<double>(after.coveredSkipped - before.coveredSkipped) / kCountedFrames,
           .unmeasured = after.unmeasuredDraws - before.unmeasuredDraws};
@@ -212,7 +219,7 @@ void BM_Screen(benchmark::State& state) {
       for (int i = 0; i < 5; ++i) h.frame();
       glOk = zt::bench::glWorkSucceeded(state);
       // The floor on the same surface, right after, so both see the same load.
-      if (glOk) timeFrames(app.wall.size(), floor, [&] { run.floor.frame(gWidthPx, gHeightPx, area.screen); });
+      if (glOk) timeFrames(app.wall.size(), floor, [&] { run.floor.frame(gWidthPx, gHeightPx, area.fill()); });
       zt::gl_state::invalidate();  // the loop changed program and blending behind the cache
     } else {
       for (auto _ : state) {
@@ -231,11 +238,12 @@ void BM_Screen(benchmark::State& state) {
   state.counters["floor_cpu_ms"] = floorCpu;
   state.counters["x_floor"] = floorMs > 0 ? frame / floorMs : 0;
   state.counters["cpu_x_floor"] = floorCpu > 0 ? median(app.cpu) / floorCpu : 0;
-  // Full-screen layers the screen's draws covered (the floor fills as many), the blended
-  // share of them, what render-to-texture refreshes drew in their own targets, and the
-  // draws the renderer left out under later opaque ones.
+  // Full-screen layers the screen's draws covered (the floor fills as many, as they were
+  // drawn), the blended and the textured share of them, what render-to-texture refreshes drew in their own targets, and
+  // the draws the renderer left out under later opaque ones.
   state.counters["layers"] = area.screen;
   state.counters["blended_layers"] = area.blended;
+  state.counters["textured_layers"] = area.textured;
   state.counters["texture_layers"] = area.texture;
   state.counters["covered_skipped"] = area.coveredSkipped;
   // Draws of nodes that are not quads: their area is not in the layers.

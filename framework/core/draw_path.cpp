@@ -243,7 +243,7 @@ void countArea(bool on) { gCountArea = on; }
 drawing_node::drawing_node(const object& node) : previous_(gDrawing) { gDrawing = &node; }
 drawing_node::~drawing_node() { gDrawing = previous_; }
 
-void drawIssued(double share) {
+void drawIssued(fill kind, double share) {
   if (!gCountArea) return;
   const auto* q = dynamic_cast<const quad*>(gDrawing);
   if (!q) {
@@ -262,8 +262,11 @@ void drawIssued(double share) {
     gCounters.textureLayers += layers;
     return;
   }
+  const bool blended = glIsEnabled(GL_BLEND), textured = kind == fill::textured;
   gCounters.screenLayers += layers;
-  if (glIsEnabled(GL_BLEND)) gCounters.screenBlendedLayers += layers;
+  if (blended) gCounters.screenBlendedLayers += layers;
+  if (textured) gCounters.screenTexturedLayers += layers;
+  if (textured && blended) gCounters.screenTexturedBlendedLayers += layers;
 }
 
 }  // namespace zt::draw_path

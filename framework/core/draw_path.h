@@ -109,19 +109,23 @@ struct counters {
   uint64_t coveredSkipped = 0;      // draws left out under a later opaque draw
   // The area of the draws issued while countArea(true), each the node's rectangle clipped to
   // the viewport (a rotated one: its bounding rectangle), in viewports: 1 per full layer.
-  double screenLayers = 0;         // drawn on the screen
-  double screenBlendedLayers = 0;  // of those, with blending on
-  double textureLayers = 0;        // drawn into a texture (a refresh), each in its target's viewport
-  uint64_t unmeasuredDraws = 0;    // issued by a node that is not a quad: no rectangle to count
+  double screenLayers = 0;                 // drawn on the screen
+  double screenBlendedLayers = 0;          // of those, with blending on
+  double screenTexturedLayers = 0;         // of screenLayers, sampling a texture
+  double screenTexturedBlendedLayers = 0;  // of screenBlendedLayers, sampling a texture
+  double textureLayers = 0;                // drawn into a texture (a refresh), each in its target's viewport
+  uint64_t unmeasuredDraws = 0;            // issued by a node that is not a quad: no rectangle to count
 };
 counters& stats();
 
 // ---- Area drawn (benchmarks, tests) ----
 // Off by default, so the app pays nothing. The node whose draw runs is kept from
 // object::runPreDraw (drawing_node); the GL draw sites call drawIssued right before the draw,
-// with the part of the node's rectangle the draw fills (a ring's band: less than 1).
+// saying whether it samples a texture or fills a flat colour, with the part of the node's
+// rectangle the draw fills (a ring's band: less than 1).
+enum class fill { flat, textured };
 void countArea(bool on);
-void drawIssued(double share = 1);
+void drawIssued(fill kind, double share = 1);
 class drawing_node {
  public:
   explicit drawing_node(const object& node);

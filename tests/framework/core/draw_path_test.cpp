@@ -388,21 +388,22 @@ TEST_F(DrawPath, TheAreaCountedIsWhatTheIssuedDrawsCoverOnTheirOwnTarget) {
   struct Case {
     const char* name;
     std::function<void(DrawPath&)> build;
-    double screen, blended, texture;  // in layers, the first frame's
+    double screen, blended, textured, texture;  // in layers: per frame; the texture's all told
+    double texturedBlended;
   };
   const Case cases[] = {
-      {"opaque full screen", [&](DrawPath& t) { t.root->add(rectangle::create(-1, -1, grey)); }, 1, 0, 0},
-      {"opaque half screen", [&](DrawPath& t) { t.root->add(rectangle::create(w / 2, h, grey)); }, 0.5, 0, 0},
+      {"opaque full screen", [&](DrawPath& t) { t.root->add(rectangle::create(-1, -1, grey)); }, 1, 0, 0, 0, 0},
+      {"opaque half screen", [&](DrawPath& t) { t.root->add(rectangle::create(w / 2, h, grey)); }, 0.5, 0, 0, 0, 0},
       {"full screen, half of it pushed off the side",
        [&](DrawPath& t) {
          t.root->add(rectangle::create(-1, -1, grey))->position = vec3{w / 2, 0, 0};
        },
-       0.5, 0, 0},
+       0.5, 0, 0, 0, 0},
       {"wholly off screen",
        [&](DrawPath& t) {
          t.root->add(rectangle::create(-1, -1, grey))->position = vec3{w * 1.5, 0, 0};
        },
-       0, 0, 0},
+       0, 0, 0, 0, 0},
       {"blended full screen over opaque",
        [&](DrawPath& t) {
          t.root->add(rectangle::create(-1, -1, grey));
@@ -410,32 +411,43 @@ TEST_F(DrawPath, TheAreaCountedIsWhatTheIssuedDrawsCoverOnTheirOwnTarget) {
          veil->blend = true;
          veil->alpha = 0.5;
        },
-       2, 1, 0},
+       2, 1, 0, 0, 0},
+      {"an opaque picture over a blended one",
+       [&](DrawPath& t) {
+         t.root->add(picture(120, 80, 250, 120, 10, 128));
+         t.root->add(picture(240, 80, 10, 120, 250, 255))->position = vec3{0, 100, 0};
+       },
+       3 * 9600 / (w * h), 9600 / (w * h), 3 * 9600 / (w * h), 0, 9600 / (w * h)},
       {"a box under a later opaque full screen is never issued",
        [&](DrawPath& t) {
          t.root->add(rectangle::create(w / 2, h / 2, {1, 0, 0}));
          t.root->add(rectangle::create(-1, -1, grey));
        },
-       1, 0, 0},
-      {"a quarter-screen cache of a full picture",
+       1, 0, 0, 0, 0},
+      {"a quarter-screen cache its content fills",
        [&](DrawPath& t) {
          auto cache = t.root->add(fbo_object::create("quarter", w / 2, h / 2));
          cache->add(rectangle::create(w / 2, h / 2, grey));
        },
-       0.25, 0, 1},
-      {"framed cache zoomed out", [](DrawPath& t) { t.framedCache(0.425, 1); }, band + s2, band,
-       1 + 100.0 * 60 / (w * h)},
+       0.25, 0, 0.25, 1, 0},
+      {"framed cache zoomed out", [](DrawPath& t) { t.framedCache(0.425, 1); }, band + s2, band, s2,
+       1 + 100.0 * 60 / (w * h), 0},
   };
   for (const Case& c : cases) {
     root->takeChildren();
     c.build(*this);
+    // A cache draws its content in the frame after it is made, and not again at rest.
+    constexpr int kFrames = 4;
     draw_path::countArea(true);
     const draw_path::counters before = draw_path::stats();
-    frame();
+    for (int i = 0; i < kFrames; ++i) frame();
     draw_path::countArea(false);
     const draw_path::counters& after = draw_path::stats();
-    EXPECT_NEAR(after.screenLayers - before.screenLayers, c.screen, 1e-3) << c.name;
-    EXPECT_NEAR(after.screenBlendedLayers - before.screenBlendedLayers, c.blended, 1e-3) << c.name;
+    auto perFrame = [&](double draw_path::counters::*layers) { return (after.*layers - before.*layers) / kFrames; };
+    EXPECT_NEAR(perFrame(&draw_path::counters::screenLayers), c.screen, 1e-3) << c.name;
+    EXPECT_NEAR(perFrame(&draw_path::counters::screenBlendedLayers), c.blended, 1e-3) << c.name;
+    EXPECT_NEAR(perFrame(&draw_path::counters::screenTexturedLayers), c.textured, 1e-3) << c.name;
+    EXPECT_NEAR(perFrame(&draw_path::counters::screenTexturedBlendedLayers), c.texturedBlended, 1e-3) << c.name;
     EXPECT_NEAR(after.textureLayers - before.textureLayers, c.texture, 1e-3) << c.name;
     EXPECT_EQ(after.unmeasuredDraws, before.unmeasuredDraws) << c.name;
   }
