@@ -72,7 +72,7 @@ const Screen kScreens[] = {
     {"myflight",
      "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
      "expect-tree articlepage_body\ntap 540 900\nwait 1500\ntap 540 958\nwait 3000\nsettle 5000\n"
-     "wait 3000\nexpect-tree myflight\n"},
+     "wait 2000\nexpect-tree myflight\n"},
     {"terminal_map",
      "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
      "expect-tree articlepage_body\ntap 540 900\nwait 1500\ntap 90 765\nwait 2500\nsettle 5000\n"
