@@ -77,7 +77,8 @@ const Screen kScreens[] = {
      "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
      "expect-tree articlepage_body\ntap 540 900\nwait 1500\ntap 90 765\nwait 2500\nsettle 5000\n"
      "wait 1500\nexpect-tree Terminal plan\n"},
-    {"settings", "wait 6000\nsettle 20000\ntap 53 53\nwait 2500\nexpect-tree @!settings stack\n"},
+    {"settings",
+     "wait 6000\nsettle 20000\ntap 53 53\nwait 2500\nexpect-tree @!settings stack\nexpect-tree @!text(Language,26)\n"},
     {"food",
      "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 2000\n"
      "expect-log analytics: screen \"List: food\"\n"},
