@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The frame figures in one command: each main screen's frame wall and CPU time against its
-# floor at 1080x1920 (today's surface, then the surface with depth the app drew on before,
+# floor at 1080x1920, with the renderer's shortcuts on and off and the full-screen layers
+# counted from its draws (today's surface, then the surface with depth the app drew on before,
 # with llvmpipe on every core as before), llvmpipe's thread counts on the front screen, exec
 # to first frame and the cores busy at rest, each with the machine's load beside it.
 # Usage: [BEFORE_AIRPORT=an/older/airport] bash bench/frame_figures.sh [BUILD_DIR]

@@ -2,11 +2,12 @@
 // the development backend on loopback, at 1080 x 1920: the front (the lead page over the
 // strip), the departures board, my flight, the terminal plan, the settings screen and the
 // food directory (`--surface-depth` draws them on a surface with depth, as the app did
-// before). Per screen: the wall time of a frame (glFinish included) and the CPU time of the
-// whole process in it (llvmpipe's threads too, from getrusage), and right after, in the same
-// round, the floor: a minimal GL loop on the same surface drawing what any screen shows at
-// least (one opaque full-screen layer and one blended one over it). Each screen's frame is
-// reported as a ratio to that floor and as the full-screen layers its time buys.
+// before). Per screen, with the renderer's shortcuts on and then off (draw_path, as
+// ZT_PLAIN_DRAW=1 starts the app): the wall time of a frame (glFinish included), the CPU time
+// of the whole process in it (llvmpipe's threads too, from getrusage) and the full-screen
+// layers its draws covered, counted from the draws issued; then, in the same round, the
+// floor: a minimal GL loop on the same surface filling what the screen's draws filled (one
+// opaque layer, the rest blended). Each frame is reported as a ratio to that floor.
 // Application thread.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,7 @@
 
 #include "bench/support/bench_host.h"
 #include "bench/support/floor_loop.h"
+#include "framework/core/draw_path.h"
 #include "framework/core/gl_state.h"
 #include "host/app_session.h"
 #include "host/devserver/backend.h"
@@ -67,17 +70,15 @@ const Screen kScreens[] = {
      "wait 6000\ndrag 900 1000 200 1000 300\nwait 2500\nsettle 5000\nwait 1500\n"
      "expect-log analytics: screen \"Departures\"\n"},
     {"myflight",
-     "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\ntap 540 900\nwait 1500\ntap "
-     "540 958\n"
-     "wait 3000\nsettle 5000\nwait 2000\nexpect-tree myflight\n"},
+     "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
+     "expect-tree articlepage_body\ntap 540 900\nwait 1500\ntap 540 958\nwait 3000\nsettle 5000\n"
+     "wait 2000\nexpect-tree myflight\n"},
     {"terminal_map",
-     "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 1500\n"
-     "drag 900 1000 200 1000 300\nwait 1500\ndrag 900 1000 200 1000 300\nwait 1500\n"
-     "drag 900 1000 200 1000 300\nwait 1500\ndrag 900 1000 200 1000 300\nwait 2000\n"
-     "settle 3000\nwait 3000\ndrag 900 1000 200 1000 300\nwait 1500\n"
-     "drag 900 1000 200 1000 300\nwait 2000\nsettle 3000\nwait 3000\ntap 300 310\nwait 1500\n"
-     "tap 918 570\nwait 1500\nexpect-tree Terminal plan\n"},
-    {"settings", "wait 4000\nsettle 5000\nwait 500\ntap 55 55\nwait 2500\nexpect-tree settings\n"},
+     "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
+     "expect-tree articlepage_body\ntap 540 900\nwait 1500\ntap 90 765\nwait 2500\nsettle 5000\n"
+     "wait 1500\nexpect-tree Terminal plan\n"},
+    {"settings",
+     "wait 6000\nsettle 20000\ntap 53 53\nwait 2500\nexpect-tree @!settings stack\nexpect-tree @!text(Language,26)\n"},
     {"food",
      "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 2000\n"
      "expect-log analytics: screen \"List: food\"\n"},
@@ -143,6 +144,47 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// What the draws of a frame at rest covered, per frame.
+struct Area {
+  double screen = 0, blended = 0, textured = 0, texturedBlended = 0, texture = 0, coveredSkipped = 0;
+  uint64_t unmeasured = 0;
+  // The same area as the floor fills it.
+  zt::bench::Fill fill() const {
+    auto atLeast0 = [](double x) { return std::max(0.0, x); };
+    return {.opaqueFlat = atLeast0(screen - blended - (textured - texturedBlended)),
+            .opaqueTextured = atLeast0(textured - texturedBlended),
+            .blendedFlat = atLeast0(blended - texturedBlended),
+            .blendedTextured = atLeast0(texturedBlended)};
+  }
+};
+
+constexpr int kCountedFrames = 10;
+
+Area countedFrames(zt::host::HeadlessHost& h) {
+  const zt::draw_path::counters before = zt::draw_path::stats();
+  zt::draw_path::countArea(true);
+  for (int i = 0; i < kCountedFrames; ++i) h.frame();
+  zt::draw_path::countArea(false);
+  const zt::draw_path::counters& after = zt::draw_path::stats();
+  return {.screen = (after.screenLayers - before.screenLayers) / kCountedFrames,
+          .blended = (after.screenBlendedLayers - before.screenBlendedLayers) / kCountedFrames,
+          .textured = (after.screenTexturedLayers - before.screenTexturedLayers) / kCountedFrames,
+          .texturedBlended = (after.screenTexturedBlendedLayers - before.screenTexturedBlendedLayers) / kCountedFrames,
+          .texture = (after.textureLayers - before.textureLayers) / kCountedFrames,
+          .coveredSkipped = static_cast<double>(after.coveredSkipped - before.coveredSkipped) / kCountedFrames,
+          .unmeasured = after.unmeasuredDraws - before.unmeasuredDraws};
+}
+
+template <class Frame>
+void timeFrames(size_t count, Sample& into, Frame&& frame) {
+  for (size_t i = 0; i < count; ++i) {
+    const double w0 = wallMs(), c0 = processCpuMs();
+    frame();
+    into.wall.push_back(wallMs() - w0);
+    into.cpu.push_back(processCpuMs() - c0);
+  }
+}
+
 void BM_Screen(benchmark::State& state) {
   Run& run = Run::get();
   if (!zt::bench::workSucceeded(state, run.host != nullptr, ("the backend on loopback: " + run.error).c_str())) return;
@@ -150,8 +192,12 @@ void BM_Screen(benchmark::State& state) {
   state.SetLabel(screen.name);
   zt::host::HeadlessHost& h = *run.host;
   run.freshDocuments();
-  Sample app, floor;
+  const bool shortcutsWere = zt::draw_path::enabled();
+  zt::draw_path::setEnabled(true);
+  Sample app, plain, floor;
+  Area area, plainArea;
   zt::host::ScriptRunner::Result reached;
+  bool glOk = true;
   {
     const zt::host::AppSession session(h.services());
     h.sizeChanged(gWidthPx, gHeightPx);
@@ -164,43 +210,52 @@ void BM_Screen(benchmark::State& state) {
         app.wall.push_back(wallMs() - w0);
         app.cpu.push_back(processCpuMs() - c0);
       }
-      if (!zt::bench::glWorkSucceeded(state)) return;
+      area = countedFrames(h);
+      // The same screen drawn plainly: every draw issued, blended, every refresh redrawn.
+      zt::draw_path::setEnabled(false);
+      for (int i = 0; i < 5; ++i) h.frame();
+      timeFrames(app.wall.size(), plain, [&h] { h.frame(); });
+      plainArea = countedFrames(h);
+      zt::draw_path::setEnabled(true);
+      for (int i = 0; i < 5; ++i) h.frame();
+      glOk = zt::bench::glWorkSucceeded(state);
       // The floor on the same surface, right after, so both see the same load.
-      for (size_t i = 0; i < app.wall.size(); ++i) {
-        const double w0 = wallMs(), c0 = processCpuMs();
-        run.floor.frame(gWidthPx, gHeightPx, 1);
-        floor.wall.push_back(wallMs() - w0);
-        floor.cpu.push_back(processCpuMs() - c0);
-      }
+      if (glOk) timeFrames(app.wall.size(), floor, [&] { run.floor.frame(gWidthPx, gHeightPx, area.fill()); });
       zt::gl_state::invalidate();  // the loop changed program and blending behind the cache
     } else {
       for (auto _ : state) {
       }
     }
   }
+  zt::draw_path::setEnabled(shortcutsWere);
+  if (!glOk) return;
   if (!zt::bench::workSucceeded(state, reached.ok, ("reaching the screen (" + reached.error + ")").c_str())) return;
   if (!zt::bench::workSucceeded(state, run.floor.ok(), "the floor loop's drawing")) return;
-  // One full-screen blended textured layer more, to price a layer in this round.
-  std::vector<double> twoLayers;
-  for (size_t i = 0; i < app.wall.size(); ++i) {
-    const double w0 = wallMs();
-    run.floor.frame(gWidthPx, gHeightPx, 2);
-    twoLayers.push_back(wallMs() - w0);
-  }
-  zt::gl_state::invalidate();
-  if (!zt::bench::workSucceeded(state, run.floor.ok(), "the floor loop's drawing")) return;
-  const double frame = median(app.wall), floorMs = median(floor.wall);
-  const double layerMs = median(twoLayers) - floorMs;
+  if (!zt::bench::workSucceeded(state, area.screen > 0 && plainArea.screen > 0, "counting the area drawn")) return;
+  const double frame = median(app.wall), floorMs = median(floor.wall), floorCpu = median(floor.cpu);
   state.counters["frame_ms"] = frame;
   state.counters["frame_cpu_ms"] = median(app.cpu);
   state.counters["floor_ms"] = floorMs;
-  state.counters["floor_cpu_ms"] = median(floor.cpu);
+  state.counters["floor_cpu_ms"] = floorCpu;
   state.counters["x_floor"] = floorMs > 0 ? frame / floorMs : 0;
-  state.counters["cpu_x_floor"] = median(floor.cpu) > 0 ? median(app.cpu) / median(floor.cpu) : 0;
-  // What the frame's time buys at this round's price of a full-screen blended layer, the
-  // floor's opaque layer and clear included: an estimate of the layers drawn.
-  // A layer priced under a tenth of a millisecond is noise of a loaded machine: no estimate.
-  if (layerMs > 0.1) state.counters["layers_by_time"] = 2 + (frame - floorMs) / layerMs;
+  state.counters["cpu_x_floor"] = floorCpu > 0 ? median(app.cpu) / floorCpu : 0;
+  // Full-screen layers the screen's draws covered (the floor fills as many, as they were
+  // drawn), the blended and the textured share of them, what render-to-texture refreshes drew in their own targets, and
+  // the draws the renderer left out under later opaque ones.
+  state.counters["layers"] = area.screen;
+  state.counters["blended_layers"] = area.blended;
+  state.counters["textured_layers"] = area.textured;
+  state.counters["texture_layers"] = area.texture;
+  state.counters["covered_skipped"] = area.coveredSkipped;
+  // Draws of nodes that are not quads: their area is not in the layers.
+  state.counters["unmeasured_draws"] = static_cast<double>(area.unmeasured) / kCountedFrames;
+  // The shortcuts off, against the same floor.
+  const double plainFrame = median(plain.wall);
+  state.counters["plain_frame_ms"] = plainFrame;
+  state.counters["plain_cpu_ms"] = median(plain.cpu);
+  state.counters["plain_x_floor"] = floorMs > 0 ? plainFrame / floorMs : 0;
+  state.counters["plain_layers"] = plainArea.screen;
+  state.counters["plain_texture_layers"] = plainArea.texture;
 }
 BENCHMARK(BM_Screen)->DenseRange(0, std::size(kScreens) - 1)->Unit(benchmark::kMillisecond)->Iterations(120);
 

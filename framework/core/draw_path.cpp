@@ -1,6 +1,7 @@
 // The renderer's shortcuts (see draw_path.h): the switch, texture generations, the screen's
 // untouched mark, the recording of draws (a cache's content, the screen pass), what a
-// later opaque draw hides, and the quad's rectangle on screen. Application thread.
+// later opaque draw hides, the quad's rectangle on screen and the area the draws cover.
+// Application thread.
 #include "framework/core/draw_path.h"
 
 #include <algorithm>
@@ -231,5 +232,41 @@ ndc_rect ndcRect(const quad& node) {
 }
 
 counters& stats() { return gCounters; }
+
+namespace {
+bool gCountArea = false;
+const object* gDrawing = nullptr;
+}  // namespace
+
+void countArea(bool on) { gCountArea = on; }
+
+drawing_node::drawing_node(const object& node) : previous_(gDrawing) { gDrawing = &node; }
+drawing_node::~drawing_node() { gDrawing = previous_; }
+
+void drawIssued(fill kind, double share) {
+  if (!gCountArea) return;
+  const auto* q = dynamic_cast<const quad*>(gDrawing);
+  if (!q) {
+    ++gCounters.unmeasuredDraws;
+    return;
+  }
+  const ndc_rect r = ndcRect(*q);
+  if (r.frontCulled && !q->drawBackside) return;  // culled: no pixel
+  const double w = std::min(r.right, 1.0) - std::max(r.left, -1.0);
+  const double h = std::min(r.top, 1.0) - std::max(r.bottom, -1.0);
+  if (!(w > 0 && h > 0)) return;
+  const double layers = w * h / 4 * std::clamp(share, 0.0, 1.0);
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  if (target != 0) {
+    gCounters.textureLayers += layers;
+    return;
+  }
+  const bool blended = glIsEnabled(GL_BLEND), textured = kind == fill::textured;
+  gCounters.screenLayers += layers;
+  if (blended) gCounters.screenBlendedLayers += layers;
+  if (textured) gCounters.screenTexturedLayers += layers;
+  if (textured && blended) gCounters.screenTexturedBlendedLayers += layers;
+}
 
 }  // namespace zt::draw_path

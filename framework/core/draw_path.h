@@ -2,7 +2,8 @@
 // switch that turns all of it off (tests draw a screen both ways and compare). It owns the
 // per-texture content generations, the capture of a render-to-texture node's content (its
 // draws recorded instead of issued, to tell whether the cached picture would change), the
-// "nothing drawn on the screen since the clear" mark and the counters tests read.
+// "nothing drawn on the screen since the clear" mark and the counters tests and benchmarks
+// read.
 // Application thread, with the GL context current.
 #pragma once
 
@@ -106,7 +107,34 @@ struct counters {
   uint64_t refreshesDrawn = 0;      // render-to-texture refreshes that drew
   uint64_t refreshesUnchanged = 0;  // refreshes left out: the content drew as before
   uint64_t coveredSkipped = 0;      // draws left out under a later opaque draw
+  // The area of the draws issued while countArea(true), each the node's rectangle clipped to
+  // the viewport (a rotated one: its bounding rectangle), in viewports: 1 per full layer.
+  double screenLayers = 0;                 // drawn on the screen
+  double screenBlendedLayers = 0;          // of those, with blending on
+  double screenTexturedLayers = 0;         // of screenLayers, sampling a texture
+  double screenTexturedBlendedLayers = 0;  // of screenBlendedLayers, sampling a texture
+  double textureLayers = 0;                // drawn into a texture (a refresh), each in its target's viewport
+  uint64_t unmeasuredDraws = 0;            // issued by a node that is not a quad: no rectangle to count
 };
 counters& stats();
+
+// ---- Area drawn (benchmarks, tests) ----
+// Off by default, so the app pays nothing. The node whose draw runs is kept from
+// object::runPreDraw (drawing_node); the GL draw sites call drawIssued right before the draw,
+// saying whether it samples a texture or fills a flat colour, with the part of the node's
+// rectangle the draw fills (a ring's band: less than 1).
+enum class fill { flat, textured };
+void countArea(bool on);
+void drawIssued(fill kind, double share = 1);
+class drawing_node {
+ public:
+  explicit drawing_node(const object& node);
+  ~drawing_node();
+  drawing_node(const drawing_node&) = delete;
+  drawing_node& operator=(const drawing_node&) = delete;
+
+ private:
+  const object* previous_;
+};
 
 }  // namespace zt::draw_path

@@ -120,10 +120,12 @@ void object::runPostDraw(double drawAlpha) {
   // A hook the renderer cannot see into may draw: what was recorded goes first.
   if (draw_path::capturing()) draw_path::captureSpoiled();
   draw_path::screenTouched();
+  const draw_path::drawing_node drawing(*this);
   postDraw(drawAlpha);
 }
 
 void object::runPreDraw(double drawAlpha) {
+  const draw_path::drawing_node drawing(*this);
   if (!drawsOnlyItself || !draw_path::enabled()) {
     if (!preDrawDrawsNothing) {
       if (draw_path::capturing()) draw_path::captureSpoiled();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/core/draw_path.h"
 #include "framework/core/log.h"
 #include "framework/draw/gl_handles.h"
 
@@ -95,6 +96,7 @@ void effect_helper2::drawQuad(const GlProgramRecord& record) {
   glEnableVertexAttribArray(static_cast<GLuint>(texCoord));
   glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 16, kUnitQuad);
   glVertexAttribPointer(static_cast<GLuint>(texCoord), 2, GL_FLOAT, GL_FALSE, 16, kUnitQuad + 2);
+  draw_path::drawIssued(draw_path::fill::textured);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

@@ -90,9 +90,12 @@ rectangle::rectangle(double width, double height, Colour colour)
     glEnableVertexAttribArray(static_cast<GLuint>(p.position));
     if (drawn == shape::band) {
       glVertexAttribPointer(static_cast<GLuint>(p.position), 2, GL_FLOAT, GL_FALSE, 8, band);
+      draw_path::drawIssued(draw_path::fill::flat,
+                            1 - static_cast<double>(band[0]) * band[1]);  // the band: the whole less the inside
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 10);
     } else {
       glVertexAttribPointer(static_cast<GLuint>(p.position), 2, GL_FLOAT, GL_FALSE, 16, positions);
+      draw_path::drawIssued(draw_path::fill::flat);
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
   };

@@ -1,7 +1,8 @@
 // The renderer's shortcuts with real GL: every one of them leaves the pixels as the plain
 // drawing makes them (the switch off), nodes at alpha 0 keep stepping, opaque pictures and
 // caches draw with blending off, and a cache draws again only when its content changed,
-// showing each change in the very next frame.
+// showing each change in the very next frame; the area counter counts what each issued draw
+// covers on its own target.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -375,6 +376,85 @@ TEST_F(DrawPath, AnUnchangedCacheIsNotDrawnAgainAndEveryChangeShowsInTheNextFram
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(p[k], c.shows[k], 5) << c.name << " channel " << k;
     for (int i = 0; i < 3; ++i) frame();  // at rest again
   }
+}
+
+TEST_F(DrawPath, TheAreaCountedIsWhatTheIssuedDrawsCoverOnTheirOwnTarget) {
+  const double w = screenWidth, h = screenHeight;
+  const Colour grey{0.3, 0.4, 0.5};  // not the clear's black, which the first fill may leave out
+  // The border and cache of framedCache at 0.425: the band is its rectangle less the inside
+  // the cache covers (overlapping it by 5 px), the cache a screen at that scale.
+  const double s2 = 0.425 * 0.425;
+  const double band = ((w + 20) * (h + 20) - (w - 10) * (h - 10)) * s2 / (w * h);
+  struct Case {
+    const char* name;
+    std::function<void(DrawPath&)> build;
+    double screen, blended, textured, texture;  // in layers: per frame; the texture's all told
+    double texturedBlended;
+  };
+  const Case cases[] = {
+      {"opaque full screen", [&](DrawPath& t) { t.root->add(rectangle::create(-1, -1, grey)); }, 1, 0, 0, 0, 0},
+      {"opaque half screen", [&](DrawPath& t) { t.root->add(rectangle::create(w / 2, h, grey)); }, 0.5, 0, 0, 0, 0},
+      {"full screen, half of it pushed off the side",
+       [&](DrawPath& t) {
+         t.root->add(rectangle::create(-1, -1, grey))->position = vec3{w / 2, 0, 0};
+       },
+       0.5, 0, 0, 0, 0},
+      {"wholly off screen",
+       [&](DrawPath& t) {
+         t.root->add(rectangle::create(-1, -1, grey))->position = vec3{w * 1.5, 0, 0};
+       },
+       0, 0, 0, 0, 0},
+      {"blended full screen over opaque",
+       [&](DrawPath& t) {
+         t.root->add(rectangle::create(-1, -1, grey));
+         auto veil = t.root->add(rectangle::create(-1, -1, {1, 1, 1}));
+         veil->blend = true;
+         veil->alpha = 0.5;
+       },
+       2, 1, 0, 0, 0},
+      {"an opaque picture over a blended one",
+       [&](DrawPath& t) {
+         t.root->add(picture(120, 80, 250, 120, 10, 128));
+         t.root->add(picture(240, 80, 10, 120, 250, 255))->position = vec3{0, 100, 0};
+       },
+       3 * 9600 / (w * h), 9600 / (w * h), 3 * 9600 / (w * h), 0, 9600 / (w * h)},
+      {"a box under a later opaque full screen is never issued",
+       [&](DrawPath& t) {
+         t.root->add(rectangle::create(w / 2, h / 2, {1, 0, 0}));
+         t.root->add(rectangle::create(-1, -1, grey));
+       },
+       1, 0, 0, 0, 0},
+      {"a quarter-screen cache its content fills",
+       [&](DrawPath& t) {
+         auto cache = t.root->add(fbo_object::create("quarter", w / 2, h / 2));
+         cache->add(rectangle::create(w / 2, h / 2, grey));
+       },
+       0.25, 0, 0.25, 1, 0},
+      {"framed cache zoomed out", [](DrawPath& t) { t.framedCache(0.425, 1); }, band + s2, band, s2,
+       1 + 100.0 * 60 / (w * h), 0},
+  };
+  for (const Case& c : cases) {
+    root->takeChildren();
+    c.build(*this);
+    // A cache draws its content in the frame after it is made, and not again at rest.
+    constexpr int kFrames = 4;
+    draw_path::countArea(true);
+    const draw_path::counters before = draw_path::stats();
+    for (int i = 0; i < kFrames; ++i) frame();
+    draw_path::countArea(false);
+    const draw_path::counters& after = draw_path::stats();
+    auto perFrame = [&](double draw_path::counters::*layers) { return (after.*layers - before.*layers) / kFrames; };
+    EXPECT_NEAR(perFrame(&draw_path::counters::screenLayers), c.screen, 1e-3) << c.name;
+    EXPECT_NEAR(perFrame(&draw_path::counters::screenBlendedLayers), c.blended, 1e-3) << c.name;
+    EXPECT_NEAR(perFrame(&draw_path::counters::screenTexturedLayers), c.textured, 1e-3) << c.name;
+    EXPECT_NEAR(perFrame(&draw_path::counters::screenTexturedBlendedLayers), c.texturedBlended, 1e-3) << c.name;
+    EXPECT_NEAR(after.textureLayers - before.textureLayers, c.texture, 1e-3) << c.name;
+    EXPECT_EQ(after.unmeasuredDraws, before.unmeasuredDraws) << c.name;
+  }
+  // Switched off, nothing is counted.
+  const draw_path::counters before = draw_path::stats();
+  frame();
+  EXPECT_EQ(draw_path::stats().screenLayers, before.screenLayers);
 }
 
 }  // namespace
