@@ -20,7 +20,7 @@ constexpr double kMeltMs = 800;
 constexpr double kFadeMs = 400;
 constexpr double kGroupX = 60, kGroupAboveBottom = 84, kInactiveBelow = 60;
 
-adkit::brush_laws foamLaws() { return {kMeltMs, 1, false, 1, 0, adkit::stamp_turn::none, true}; }
+adkit::brush_laws foamLaws() { return hardBrush(kMeltMs); }
 adkit::brush_laws razorLaws() { return {kMeltMs, 1, false, 1.3, 0, adkit::stamp_turn::stroke, true}; }
 
 // A tool group: its inactive picture 60 below the centre, its active one at the centre.

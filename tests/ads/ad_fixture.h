@@ -55,16 +55,12 @@ class AdFixture : public testkit::FilesTest {
   // Builds template `md5` from a package of `entries` stored under its digest, in a scene;
   // the root, or null with a failure when nothing (or no Root) was built.
   std::shared_ptr<Root> build(const char* md5, const std::vector<testkit::ZipEntry>& entries) {
-    const std::string bytes = testkit::makeZip(entries);
-    package_ = testkit::md5Of(bytes) + ".zip";
-    writeDocument(package_, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{package_}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = std::dynamic_pointer_cast<Root>(loader_->adRoot());
-    if (!root_) ADD_FAILURE() << "nothing built";
-    return root_;
+    return openAd(md5, entries, true);
+  }
+  // As build, with the first frame left to the test: what the sensors read on it is the
+  // test's to set.
+  std::shared_ptr<Root> buildWithoutFrame(const char* md5, const std::vector<testkit::ZipEntry>& entries) {
+    return openAd(md5, entries, false);
   }
   // As build, but a second build in one test starts from a fresh director, not over the
   // first ad's fade.
@@ -125,6 +121,20 @@ class AdFixture : public testkit::FilesTest {
   std::shared_ptr<object> scene_;
   std::shared_ptr<zip_object> loader_;
   std::shared_ptr<Root> root_;
+
+ private:
+  std::shared_ptr<Root> openAd(const char* md5, const std::vector<testkit::ZipEntry>& entries, bool firstFrame) {
+    const std::string bytes = testkit::makeZip(entries);
+    package_ = testkit::md5Of(bytes) + ".zip";
+    writeDocument(package_, bytes);
+    scene_ = object::create("scene");
+    loader_ = scene_->add(zip_object::create(documents_path{package_}, std::string("ads/") + md5));
+    openScene(scene_);
+    if (firstFrame) frame();
+    root_ = std::dynamic_pointer_cast<Root>(loader_->adRoot());
+    if (!root_) ADD_FAILURE() << "nothing built";
+    return root_;
+  }
 };
 
 }  // namespace zt::adtest

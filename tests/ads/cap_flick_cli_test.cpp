@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ads/cap_flick.h"
 #include "tests/ads/ad_cli_kit.h"
 #include "tests/testkit/framework_test.h"
-#include "tests/testkit/run_program.h"
 
 namespace {
 
@@ -41,15 +39,12 @@ TEST_F(CapFlickCli, ThePlayFieldWaitsAtRestAndTapsSendCapsFlying) {
   const std::string play = rest.substr(0, rest.size() - 4) + "_play.png";
   fs::remove(rest);
   fs::remove(play);
-  std::ofstream(dir_ / "script.txt") << "wait 2500\nscreenshot " << rest << "\n"
-                                     << "tap 240 600\nwait 32\ntap 240 600\nwait 32\ntap 240 600\nwait 150\n"
-                                     << "screenshot " << play << "\nexpect-log swipe\nexpect-no-log ERROR\n";
-  const zt::testkit::ProgramRun run =
-      zt::testkit::runProgram(ZT_AIRPORT_BINARY, dir_,
-                              {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device",
-                               "480x854", "--script", "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find(std::string("template ads/") + md5), std::string::npos) << run.output;
+  // The screenshot at rest waits for the intro to slide away, past the 500 ms where the
+  // harness's rest-and-after run takes it.
+  runHarness(md5, package,
+             "wait 2500\nscreenshot " + rest + "\n" +
+                 "tap 240 600\nwait 32\ntap 240 600\nwait 32\ntap 240 600\nwait 150\n" + "screenshot " + play +
+                 "\nexpect-log swipe\nexpect-no-log ERROR\n");
 
   const Shot atRest(rest), inPlay(play);
   ASSERT_EQ(atRest.width(), 480) << rest;

@@ -12,9 +12,9 @@
 
 #include "ads/cap_flick.h"
 #include "framework/adkit/ad_file_names.h"
-#include "framework/adkit/zip_object.h"
 #include "framework/core/globals.h"
 #include "framework/core/random.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 #include "tools/sample_ads/obj_writer.h"
 
@@ -53,31 +53,15 @@ std::vector<ZipEntry> package(const std::string& without = {}) {
   return e;
 }
 
-class CapFlick : public testkit::FilesTest {
+class CapFlick : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     registerCapFlickAd();
     random::seed(7);
   }
-  void TearDown() override {
-    scene_.reset();
-    loader_.reset();
-    root_.reset();
-    FilesTest::TearDown();
-  }
 
-  void build(const std::vector<ZipEntry>& entries) {
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + kCapFlickMd5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    ASSERT_TRUE(root_) << "nothing built";
-  }
+  void build(const std::vector<ZipEntry>& entries) { AdFixture::build(kCapFlickMd5, entries); }
   // Built and past the intro, waiting for the first flick.
   void buildAndWait(const std::vector<ZipEntry>& entries = package()) {
     build(entries);
@@ -85,21 +69,7 @@ class CapFlick : public testkit::FilesTest {
     ASSERT_EQ(game().state, phase::waitingtostart);
   }
 
-  static object* find(object& parent, const std::string& label) {
-    if (parent.identifier == label) return &parent;
-    for (auto& c : parent.children)
-      if (object* hit = find(*c, label)) return hit;
-    return nullptr;
-  }
   object* maybe(const std::string& label) { return root_ ? find(*root_, label) : nullptr; }
-  object& node(const std::string& label) {
-    object* n = maybe(label);
-    if (!n) {
-      ADD_FAILURE() << "no node " << label;
-      return *scene_;
-    }
-    return *n;
-  }
   game_container& game() { return static_cast<game_container&>(node("game")); }
   object& holder() { return node("capholder"); }
 
@@ -115,9 +85,6 @@ class CapFlick : public testkit::FilesTest {
       frame();
     }
   }
-
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
 };
 
 // Logic tests on a small surface with the same logical screen: thousands of frames.

@@ -18,11 +18,13 @@
 #include "framework/core/globals.h"
 #include "framework/core/quad.h"
 #include "framework/draw/rectangle.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 #include "tests/testkit/gesture.h"
 
 namespace zt::cards::deck_test {
 
+using adtest::png;
 using testkit::ZipEntry;
 
 inline std::string two(int k) {
@@ -31,9 +33,6 @@ inline std::string two(int k) {
   return text;
 }
 
-inline ZipEntry png(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  return {name, testkit::encodePng(testkit::Pixels::solid(w, h, r, g, b))};
-}
 inline ZipEntry json(const std::string& name, const nlohmann::json& v) { return {name, v.dump()}; }
 
 // The pictures every member shares: backdrop, card back, hint.
@@ -94,25 +93,17 @@ inline std::vector<ZipEntry> tenCardsPackage(int cards) {
   return e;
 }
 
-class CardStack : public testkit::FilesTest {
+class CardStack : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     registerCardStackAds();
     host().webView().clear();
   }
 
   // Builds template `md5` from a package of `entries` stored under its digest, in a scene.
   std::shared_ptr<object> build(const char* md5, const std::vector<ZipEntry>& entries) {
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    if (!root_) ADD_FAILURE() << "nothing built";
+    AdFixture::build(md5, entries);
     host().webView().clear();  // the web member's view is made at the component's first build
     return root_;
   }
@@ -165,9 +156,6 @@ class CardStack : public testkit::FilesTest {
       }
     }
   }
-
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
 };
 
 }  // namespace zt::cards::deck_test

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/adkit/zip_object.h"
 #include "framework/core/globals.h"
 #include "framework/core/object.h"
 #include "framework/widgets/focusable.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt::quiz {
@@ -45,20 +45,12 @@ TEST(QuizProduct, EveryScoreChoosesAProductAndEachProductIsReached) {
   for (int score = 3; score <= 9; ++score) EXPECT_EQ(productFor(score), expected[score - 3]) << score;
 }
 
-class Quiz : public testkit::FilesTest {
+class Quiz : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     registerQuizAd();
-    const std::string bytes = testkit::makeZip(quizPackage());
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + kQuizMd5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    ASSERT_TRUE(root_);
+    ASSERT_TRUE(build(kQuizMd5, quizPackage()));
     host().webView().clear();
   }
   object& mainside() { return *root_->children.at(0); }
@@ -95,9 +87,6 @@ class Quiz : public testkit::FilesTest {
     tapAt(screenWidth / 2, screenHeight / 2 + 363);
     runMs(800);
   }
-
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
 };
 
 TEST_F(Quiz, TapSequencesKeepOneAnswerPerRow) {

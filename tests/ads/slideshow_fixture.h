@@ -17,7 +17,7 @@
 #include "ads/clock_ad.h"
 #include "ads/heartbeat.h"
 #include "ads/slideshow.h"
-#include "framework/adkit/zip_object.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt::slides_test {
@@ -35,10 +35,10 @@ inline ZipEntry settings(const nlohmann::json& values, const char* file = "setti
   return {file, nlohmann::json{{"values", values}}.dump()};
 }
 
-class TimedAd : public testkit::FilesTest {
+class TimedAd : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     slides::registerSlideshowAds();
     clockad::registerClockAd();
     heartbeat::registerHeartbeatAd();
@@ -47,17 +47,8 @@ class TimedAd : public testkit::FilesTest {
   // Builds template `md5` from a package of `entries` stored under its digest, in a scene;
   // `builtAt_` is the clock at the build, where every timer of the ad starts.
   std::shared_ptr<object> build(const char* md5, const std::vector<ZipEntry>& entries) {
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
     builtAt_ = now();
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    if (!root_) ADD_FAILURE() << "nothing built";
-    return root_;
+    return AdFixture::build(md5, entries);
   }
   double sinceBuild() const { return now() - builtAt_; }
 
@@ -72,8 +63,6 @@ class TimedAd : public testkit::FilesTest {
     }
   }
 
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
   double builtAt_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/swipe_carousel.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/ads/card_stack_fixture.h"
 
 namespace zt::carousel::swipe_test {
@@ -102,10 +103,10 @@ inline std::vector<ZipEntry> galleryPackage(const nlohmann::json& values) {
   return e;
 }
 
-class SwipeCarousel : public testkit::FilesTest {
+class SwipeCarousel : public adtest::AdFixture<> {
  public:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     registerSwipeCarouselAds();
     // Host touches reach the director, as the app wires them, past the web view's gate.
     host().setCallbacks({.touch = [](const std::vector<host::TouchPoint>& points, host::TouchType type) {
@@ -116,32 +117,18 @@ class SwipeCarousel : public testkit::FilesTest {
   }
   void TearDown() override {
     host().setCallbacks({});
-    FilesTest::TearDown();
+    AdFixture::TearDown();
   }
 
   // Builds template `md5` from a package of `entries` stored under its digest, in a scene.
   std::shared_ptr<object> build(const char* md5, const std::vector<ZipEntry>& entries) {
     if (loader_) loader_->deactivate();  // the ad before ends as the ad page ends it: its web view hides
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    if (!root_) ADD_FAILURE() << "nothing built";
+    AdFixture::build(md5, entries);
     host().webView().clear();
     host().dialer().clear();
     return root_;
   }
   // The node named `id` anywhere in the tree, or null.
-  static object* find(object& from, const std::string& id) {
-    if (from.identifier == id) return &from;
-    for (auto& c : from.children)
-      if (object* hit = find(*c, id)) return hit;
-    return nullptr;
-  }
   object* node(const std::string& id) { return find(*root_, id); }
   object& item(int k) {
     object* n = node("item " + std::to_string(k));
@@ -190,9 +177,6 @@ class SwipeCarousel : public testkit::FilesTest {
     }
     return shown;
   }
-
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
 
  private:
   static void count(object& from, const std::string& prefix, int& n) {

@@ -11,18 +11,15 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/throw_game.h"
-#include "framework/adkit/zip_object.h"
 #include "framework/core/globals.h"
 #include "framework/core/object.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt::throwgame::test {
 
+using adtest::png;
 using testkit::ZipEntry;
-
-inline ZipEntry png(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  return {name, testkit::encodePng(testkit::Pixels::solid(w, h, r, g, b))};
-}
 
 inline void sharedPictures(std::vector<ZipEntry>& e) {
   e.push_back(png("ball_shadow.png", 24, 24, 40, 40, 40));
@@ -61,40 +58,13 @@ inline nlohmann::json basketValues() {
           {"ending", "end.jpg"}, {"hint", "hint.jpg"},     {"coupon", "kupong.png"}};
 }
 
-class ThrowGame : public testkit::FilesTest {
+class ThrowGame : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     registerThrowGameAds();
   }
 
-  void build(const char* md5, const std::vector<ZipEntry>& entries) {
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    ASSERT_TRUE(root_) << "nothing built";
-  }
-
-  object* find(const object& node, const std::string& id) {
-    for (const auto& c : node.children) {
-      if (c->identifier == id) return c.get();
-      if (object* below = find(*c, id)) return below;
-    }
-    return nullptr;
-  }
-  object& node(const std::string& id) {
-    object* n = find(*root_, id);
-    if (!n) {
-      ADD_FAILURE() << "no node " << id;
-      return *root_;
-    }
-    return *n;
-  }
   object& ball() { return node("ball"); }
   object& endpage() { return node("endpage"); }
   object& coupons() { return node("coupons"); }
@@ -132,9 +102,6 @@ class ThrowGame : public testkit::FilesTest {
     }
     ADD_FAILURE() << "the goalie never passed " << x;
   }
-
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
 };
 
 }  // namespace zt::throwgame::test

@@ -15,20 +15,18 @@
 
 #include "ads/tilt_parallax.h"
 #include "framework/adkit/ad_file_names.h"
-#include "framework/adkit/zip_object.h"
 #include "framework/core/random.h"
 #include "framework/device/sensors2.h"
+#include "tests/ads/ad_fixture.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt::tilt::test {
 
+using adtest::png;
 using testkit::ZipEntry;
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
-inline ZipEntry png(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  return {name, testkit::encodePng(testkit::Pixels::solid(w, h, r, g, b))};
-}
 // A light backdrop w x 854 with a 2 px dark stripe every 40 columns and a 4 px red marker
 // centred on column `marker`.
 inline ZipEntry stripes(const std::string& name, int w, int marker) {
@@ -86,10 +84,10 @@ inline std::vector<ZipEntry> videoPackage() {
   return e;
 }
 
-class TiltParallax : public testkit::FilesTest {
+class TiltParallax : public adtest::AdFixture<> {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
+    AdFixture::SetUp();
     sensors2::stopAccelerometer();
     host().sensors().clear();
     random::seed(7);
@@ -99,11 +97,9 @@ class TiltParallax : public testkit::FilesTest {
     useDevice(240, 427);
   }
   void TearDown() override {
-    scene_.reset();
-    loader_.reset();
-    root_.reset();
+    releaseAd();
     sensors2::stopAccelerometer();
-    FilesTest::TearDown();
+    AdFixture::TearDown();
   }
 
   // Builds template `md5` from a package of `entries` stored under its digest, in a scene.
@@ -113,24 +109,13 @@ class TiltParallax : public testkit::FilesTest {
     accelerometer(0);
     gyroscope(0);
     builtAt_ = now();
-    const std::string bytes = testkit::makeZip(entries);
-    const std::string name = testkit::md5Of(bytes) + ".zip";
-    writeDocument(name, bytes);
-    scene_ = object::create("scene");
-    loader_ = scene_->add(zip_object::create(documents_path{name}, std::string("ads/") + md5));
-    openScene(scene_);
-    frame();
-    root_ = loader_->adRoot();
-    if (!root_) ADD_FAILURE() << "nothing built";
-    return root_;
+    return AdFixture::build(md5, entries);
   }
   void accelerometer(double x, double y = 0, double z = 0) {
     host().sensors().setValues(sensors2::ACCELEROMETER, {x, y, z});
   }
   void gyroscope(double x, double y = 0, double z = 0) { host().sensors().setValues(sensors2::GYROSCOPE, {x, y, z}); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
+  void frames(int n) { idle(n); }
 
   object& container() { return *root_->children.at(0); }
   object& layer(size_t i) { return *container().children.at(i); }
@@ -168,8 +153,6 @@ class TiltParallax : public testkit::FilesTest {
     return finite;
   }
 
-  std::shared_ptr<object> scene_, root_;
-  std::shared_ptr<zip_object> loader_;
   double builtAt_ = 0;
 };
 

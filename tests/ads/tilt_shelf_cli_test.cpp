@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ads/stepped_scene.h"
 #include "ads/tilt_shelf.h"
 #include "tests/ads/ad_cli_kit.h"
 #include "tests/testkit/framework_test.h"
-#include "tests/testkit/run_program.h"
 
 namespace {
 
@@ -46,16 +45,11 @@ class MotionAdCli : public zt::adtest::AdCliTest {
     const std::string tilted = rest.substr(0, rest.size() - 4) + "_tilted.png";
     fs::remove(rest);
     fs::remove(tilted);
-    std::ofstream(dir_ / "script.txt") << "wait " << c.restMs << "\nscreenshot " << rest
-                                       << "\nexpect-no-log ERROR\nsensor accelerometer " << c.tilt << " 0 0\nwait "
-                                       << c.tiltedMs << "\nscreenshot " << tilted << "\nad-end\n"
-                                       << (c.endLine ? std::string("expect-log ") + c.endLine + "\n" : std::string());
-    const zt::testkit::ProgramRun run = zt::testkit::runProgram(
-        ZT_AIRPORT_BINARY, dir_,
-        {"--headless", "--ad", (zt::adtest::sampleAds() / "ads" / package).string(), "--device", "480x854", "--script",
-         "script.txt", "--documents", "docs", "--epoch", "1700000000000"});
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(std::string("template ads/") + c.md5), std::string::npos) << run.output;
+    std::ostringstream script;
+    script << "wait " << c.restMs << "\nscreenshot " << rest << "\nexpect-no-log ERROR\nsensor accelerometer " << c.tilt
+           << " 0 0\nwait " << c.tiltedMs << "\nscreenshot " << tilted << "\nad-end\n"
+           << (c.endLine ? std::string("expect-log ") + c.endLine + "\n" : std::string());
+    runHarness(c.md5, package, script.str());
     const Shot atRest(rest), afterTilt(tilted);
     ASSERT_EQ(atRest.width(), 480) << rest;
     ASSERT_EQ(afterTilt.width(), 480) << tilted;
