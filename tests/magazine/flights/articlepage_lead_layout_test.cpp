@@ -104,12 +104,14 @@ TEST_F(LeadSummaryLayout, NoSummaryLineLiesUnderTheTickerOrTheLogoAndTheLinesKee
       {"departure with gate and countdown", departure(clockIn(145), true), 6},
       {"departure with gate, boarding begun", departure(clockIn(10), true), 5},
       {"departure without gate or countdown", departure(clockIn(10), false), 4},
-      {"departure with a remark", [] {
+      {"departure with a remark",
+       [] {
          json r = departure(clockIn(145), true);
          r["remark1"] = "Gate open";
          r["remark2"] = "Värav avatud";
          return r;
-       }(), 6},
+       }(),
+       6},
       {"arrival with belt and baggage countdown", arrival(clockIn(-5), true), 6},
       {"arrival without belt, baggage later", arrival(clockIn(90), false), 4},
   };
