@@ -94,7 +94,7 @@ json arrival(std::string timeorder, bool belt) {
   return r;
 }
 
-TEST_F(LeadSummaryLayout, NoSummaryLineLiesUnderTheTickerOrTheLogoAndTheLinesKeepTheirOrderInTheBox) {
+TEST_F(LeadSummaryLayout, NoSummaryLineLiesUnderTheTickerTheLogoOrTheSectionStripAndTheLinesKeepTheirOrder) {
   struct Flight {
     const char* name;
     json record;
