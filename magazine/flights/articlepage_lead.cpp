@@ -3,8 +3,10 @@
 // settings icon. Application thread only.
 #include "magazine/flights/articlepage_lead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
@@ -61,7 +63,7 @@ constexpr double kWeatherGapPx = 10;
 
 constexpr double kSummaryWidth = 320;
 constexpr double kSummaryHeight = 620;
-constexpr double kSummaryLineGapPx = 10;
+constexpr double kSummaryLineGapPx = 6;
 constexpr double kCarouselJump = 1.7;  // screen widths past the home position: section 1
 constexpr double kOpenUpdateMs = 500;  // cache refresh period while a section page covers the page
 constexpr double kDoubled = 5;         // createText's noscale value that doubles any size
@@ -371,12 +373,11 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
   flightinfo = addUnderIcon(focusable::create("flightinfo"));
   focusable& info = *flightinfo;
   info.size = size2{kSummaryWidth, kSummaryHeight};
-  double top = -kSummaryHeight / 2;
+  std::vector<std::shared_ptr<object>> lines;  // top to bottom
   auto place = [&](const std::shared_ptr<object>& node) {
     if (!node) return;
     info.add(node);
-    node->position.y = top + node->height() / 2;
-    top += node->height() + kSummaryLineGapPx;
+    lines.push_back(node);
   };
   // A markup line; `width` is the width of its plain text, for centring.
   auto markup = [&](const std::string& html, double fontsize, const FontChoice& face, double width) {
@@ -439,6 +440,8 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
     }
   }
 
+  stackSummaryLines(lines);
+
   info.click = [this](double, double) {
     if (!shell_.nav.carousel || !shell_.nav.scaleable) return;
     scrollable& pages = *shell_.nav.carousel;
@@ -446,6 +449,23 @@ void articlepage_lead::drawFlightSummary(const nlohmann::json& record) {
     pages.prepare();
     shell_.nav.scaleable->open(-screenWidth);
   };
+}
+
+// The logo and the ticker take one place across the screen, and the section strip covers
+// the page from a little below it; no summary line may lie under the place, or the ticker's
+// bar and text run through the countdown. The lines hang from the box's top edge when they
+// all end above the place, else they are lifted until the last one does.
+void articlepage_lead::stackSummaryLines(const std::vector<std::shared_ptr<object>>& lines) {
+  double half = logo ? logo->height() / 2 : 0;
+  if (emergencyTicker) half = std::max(half, emergencyTicker->size.height / 2);
+  double total = 0;
+  for (const auto& line : lines) total += line->height();
+  if (!lines.empty()) total += kSummaryLineGapPx * static_cast<double>(lines.size() - 1);
+  double top = std::min(-kSummaryHeight / 2, logoY() - half - kSummaryLineGapPx - total);
+  for (const auto& line : lines) {
+    line->position.y = top + line->height() / 2;
+    top += line->height() + kSummaryLineGapPx;
+  }
 }
 
 void articlepage_lead::removeFlight() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "framework/core/registry.h"
 #include "framework/draw/html_text.h"
@@ -61,6 +62,7 @@ class articlepage_lead : public focusable, public lead_page_hooks {
   void panBackground();
   void startPass(bool first);
   void drawFlightSummary(const nlohmann::json& record);
+  void stackSummaryLines(const std::vector<std::shared_ptr<object>>& lines);
   double clockCentreY() const;
   template <typename T>
   std::shared_ptr<T> addUnderIcon(std::shared_ptr<T> node);

@@ -4,6 +4,8 @@
 // stands, is hidden behind the tutorial and fades out on its own timer.
 #include "magazine/shell/magazine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -236,6 +238,8 @@ hint_step::hint_step(std::string suffix, std::function<void()> closeTutorial)
       fanPlace(i, x, y, turn);
       p.card->position = vec3{x, y, 0};
       p.card->rotate = vec3{0, 0, turn};
+      quad* card = p.card.get();
+      card->postStep = [this, card, i] { keepOnScreen(*card, i); };
     }
     if (p.gesture) {
       const double dx = i == 4 ? 80 : 0;
@@ -264,6 +268,29 @@ void hint_step::fanPlace(int i, double& x, double& y, double& turn) const {
   x = kFanDx * (i - 1);
   y = topCardY_ + kFanDy * (i - 1);
   turn = -(i - 1) * kFanTurn;
+}
+
+// A card thrown off the stack, or coming back to it, turns on its way; turned and sliding
+// toward the corner it would leave the screen, so while it is off the stack it is shown at
+// the largest scale (at most 1) at which its turned picture lies wholly on the screen. Its
+// path, turn and fade stay as they are; a card whose centre has left the screen draws
+// nothing. The fanned stack under the top card keeps its size.
+void hint_step::keepOnScreen(quad& card, int number) const {
+  if (number > currentPage) {
+    card.scale = vec3{1, 1, 1};
+    return;
+  }
+  const double turn = card.rotate.z;
+  const double c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+  const double halfW = (card.size.width * c + card.size.height * s) / 2;
+  const double halfH = (card.size.width * s + card.size.height * c) / 2;
+  const double roomX = screenWidth / 2 - std::fabs(card.position.x.get());
+  const double roomY = screenHeight / 2 - std::fabs(card.position.y.get());
+  double fit = 1;
+  if (halfW > 0) fit = std::min(fit, roomX / halfW);
+  if (halfH > 0) fit = std::min(fit, roomY / halfH);
+  fit = std::max(fit, 0.0);
+  card.scale = vec3{fit, fit, 1};
 }
 
 void hint_step::nextPage(double speed) {

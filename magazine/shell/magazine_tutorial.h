@@ -48,6 +48,8 @@ class hint_step : public object {
   void nextPage(double speed);
   void previousPage(double speed);
   hint_page& page(int number);
+  // Shrinks card `number` while it is off the stack so that it stays on the screen.
+  void keepOnScreen(quad& card, int number) const;
   // Card `i`'s place in the fan, counted from the top place.
   void fanPlace(int i, double& x, double& y, double& turn) const;
 

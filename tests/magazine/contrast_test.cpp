@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -127,6 +128,14 @@ class Contrast : public testkit::FlightPagesTest, public ::testing::WithParamInt
       auto* lead = dynamic_cast<articlepage_lead*>(shell->builtLeadPage());
       if (!lead) return labels;
       collect(*lead, "lead", labels, kWhite, 24);
+      if (s.tracked) {
+        // The countdown is read while the ticker runs: the case where the two used to meet.
+        EXPECT_TRUE(lead->emergency()) << "the ticker runs";
+        const std::string& boarding = shell->translations->flight.boarding_starts;
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const Label& l) {
+          return l.name.find(boarding) != std::string::npos;
+        })) << "the countdown line is read";
+      }
       collectCards(*shell->scaleable, labels);
     } else if (screen == "departures" || screen == "arrivals") {
       articlepage& page = enterSection(screen == "departures" ? 2 : 3);
