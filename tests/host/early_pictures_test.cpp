@@ -53,23 +53,23 @@ TEST_F(EarlyPictures, EachPictureIsHandedOutOnceWithThePixelsOfAPlainDecode) {
   ASSERT_TRUE(plainA && plainB);
 
   early().start(resourcesRoot(), {"a.png", "b.jpg"});
-  EXPECT_FALSE(early().take(resourcesRoot() + "/other", "a.png")) << "another root reads other files";
+  EXPECT_FALSE(early().take(resourcesRoot() + "/other", "b.jpg")) << "another root reads other files";
   EXPECT_EQ(early().held(), 2u);
 
-  const auto a = host::sharedBitmaps().decodeResource("a.png");  // the service takes it
-  ASSERT_TRUE(a);
-  EXPECT_EQ(a->width, plainA->width);
-  EXPECT_EQ(a->height, plainA->height);
-  EXPECT_EQ(a->rgba, plainA->rgba);
-  EXPECT_EQ(early().held(), 1u);
-  EXPECT_FALSE(early().take(resourcesRoot(), "a.png")) << "handed out once";
-
+  // The worker goes in order, so once b is out, a was decoded too: with its file gone, only
+  // the early result can give a's pixels.
   const auto b = early().take(resourcesRoot(), "b.jpg");
   ASSERT_TRUE(b);
   EXPECT_EQ(b->rgba, plainB->rgba);
+  std::filesystem::remove(resources() / "a.png");
+  const auto a = host::sharedBitmaps().decodeResource("a.png");  // the service takes it
+  ASSERT_TRUE(a) << "the service did not use the early result";
+  EXPECT_EQ(a->width, plainA->width);
+  EXPECT_EQ(a->height, plainA->height);
+  EXPECT_EQ(a->rgba, plainA->rgba);
   EXPECT_EQ(early().held(), 0u) << "nothing is kept once every picture is taken";
-  // The service reads the file again after the early result is gone.
-  EXPECT_TRUE(host::sharedBitmaps().decodeResource("b.jpg"));
+  EXPECT_FALSE(early().take(resourcesRoot(), "b.jpg")) << "handed out once";
+  EXPECT_FALSE(host::sharedBitmaps().decodeResource("a.png")) << "handed out once, then the file is asked";
 }
 
 TEST_F(EarlyPictures, AMissingOrBrokenPictureGivesThePlaceholderAndTheLineItGaveWithoutTheEarlyDecode) {
