@@ -12,38 +12,37 @@ namespace zt::host {
 
 EarlyPictures::~EarlyPictures() { drop(); }
 
-void EarlyPictures::start(std::string resourcesRoot, std::vector<std::string> names) {
+void EarlyPictures::start(std::string resourcesRoot, std::vector<std::string> names, size_t threads) {
   drop();
-  std::vector<std::string> wanted;
-  {
-    const std::lock_guard lock(mutex_);
-    root_ = resourcesRoot;
-    stopping_ = false;
-    for (std::string& name : names) {
-      // Names the files service would refuse are left to it, so it logs them as always.
-      if (!isSafeRelativeName(name)) continue;
-      wanted.push_back(name);
-      shelf_.push_back(Entry{.name = std::move(name)});
-    }
+  const std::lock_guard lock(mutex_);
+  root_ = resourcesRoot;
+  stopping_ = false;
+  next_ = 0;
+  order_.clear();
+  for (std::string& name : names) {
+    // Names the files service would refuse are left to it, so it logs them as always.
+    if (!isSafeRelativeName(name)) continue;
+    order_.push_back(name);
+    shelf_.push_back(Entry{.name = std::move(name)});
   }
-  if (wanted.empty()) return;
+  const size_t count = std::min(std::max<size_t>(threads, 1), order_.size());
   try {
-    worker_ = std::thread([this, root = std::move(resourcesRoot), wanted = std::move(wanted)]() mutable {
-      run(std::move(root), std::move(wanted));
-    });
+    for (size_t i = 0; i < count; ++i) workers_.emplace_back([this, root = resourcesRoot] { run(root); });
   } catch (const std::system_error&) {
-    // No thread: every picture decodes where it is asked for, as without this shelf.
-    const std::lock_guard lock(mutex_);
-    shelf_.clear();
+    // No thread (or fewer): the pictures no worker takes decode where they are asked for,
+    // as without this shelf.
+    if (workers_.empty()) shelf_.clear();
   }
 }
 
-void EarlyPictures::run(std::string root, std::vector<std::string> names) {
+void EarlyPictures::run(const std::string& root) {
   BitmapDecoder decoder;  // decodeBytes alone: no platform service, no GL
-  for (const std::string& name : names) {
+  for (;;) {
+    std::string name;
     {
       const std::lock_guard lock(mutex_);
-      if (stopping_) return;
+      if (stopping_ || next_ >= order_.size()) return;
+      name = order_[next_++];
     }
     std::optional<Bitmap> bitmap;
     if (const std::optional<std::string> bytes = readWholeFile(root + "/" + name)) bitmap = decoder.decodeBytes(*bytes);
@@ -82,15 +81,15 @@ std::optional<Bitmap> EarlyPictures::take(std::string_view resourcesRoot, std::s
 }
 
 void EarlyPictures::drop() {
-  std::thread worker;
+  std::vector<std::thread> workers;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
     shelf_.clear();
-    worker = std::move(worker_);
+    workers.swap(workers_);
   }
   changed_.notify_all();
-  if (worker.joinable()) worker.join();
+  for (std::thread& worker : workers) worker.join();
 }
 
 size_t EarlyPictures::held() const {

@@ -52,11 +52,11 @@ TEST_F(EarlyPictures, EachPictureIsHandedOutOnceWithThePixelsOfAPlainDecode) {
   const auto plainB = host::sharedBitmaps().decodeResource("b.jpg");
   ASSERT_TRUE(plainA && plainB);
 
-  early().start(resourcesRoot(), {"a.png", "b.jpg"});
+  early().start(resourcesRoot(), {"a.png", "b.jpg"}, 1);
   EXPECT_FALSE(early().take(resourcesRoot() + "/other", "b.jpg")) << "another root reads other files";
   EXPECT_EQ(early().held(), 2u);
 
-  // The worker goes in order, so once b is out, a was decoded too: with its file gone, only
+  // One worker goes in order, so once b is out, a was decoded too: with its file gone, only
   // the early result can give a's pixels.
   const auto b = early().take(resourcesRoot(), "b.jpg");
   ASSERT_TRUE(b);
