@@ -14,12 +14,16 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <chrono>
+
 #include "ads/components.h"
 #include "framework/core/main.h"
 #include "framework/core/scene.h"
 #include "framework/device/keyboard.h"
 #include "framework/device/sensors2.h"
+#include "host/common/early_pictures.h"
 #include "magazine/components.h"
+#include "magazine/shell/magazine_splash.h"
 
 namespace zt::host {
 
@@ -39,6 +43,15 @@ AppSession::~AppSession() {
   stopApplication();
   install(previous_);
 }
+
+void decodeSplashEarly(const std::string& resourcesRoot, std::optional<double> epochMs) {
+  using std::chrono::system_clock;
+  const double at =
+      epochMs ? *epochMs : std::chrono::duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+  sharedEarlyPictures().start(resourcesRoot, splashPictures(splashDesignAt(at)));
+}
+
+void dropEarlySplash() { sharedEarlyPictures().drop(); }
 
 void checkLeaksWhileDriverLoaded() {
 #if defined(ZT_ADDRESS_SANITIZER)

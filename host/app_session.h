@@ -5,6 +5,9 @@
 // to the caller and must outlive the session. Application thread only.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/platform.h"
 
 namespace zt::host {
@@ -30,6 +33,15 @@ class AppSession {
  private:
   Platform previous_;
 };
+
+// Starts decoding the pictures of the splash the wall clock `epochMs` (default: now) chooses, from the
+// resources under `resourcesRoot`, on a worker thread, so a host can make its window or
+// context meanwhile; the shell's first decodeResource of each takes the result. Call it
+// before the host is made, and dropEarlySplash() once the first size change has built the
+// shell: a design that came out otherwise (a start right at its boundary) leaves pictures
+// nobody takes.
+void decodeSplashEarly(const std::string& resourcesRoot, std::optional<double> epochMs = std::nullopt);
+void dropEarlySplash();
 
 // Under LeakSanitizer: checks for leaks now, after the session and before the host goes.
 // Tearing the GL context down unloads Mesa's driver, and what its globals held would then

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "host/common/early_pictures.h"
 #include "platform/platform.h"
 
 namespace zt::host {
@@ -143,6 +144,10 @@ void premultiply(std::vector<uint8_t>& rgba) {
 }
 
 std::optional<Bitmap> BitmapDecoder::decodeResource(std::string_view name) {
+  // A picture decoded ahead (the splash's, while the host made its context) is used once.
+  if (early_) {
+    if (auto ready = early_->take(platform().files->resourcesRoot(), name)) return ready;
+  }
   auto bytes = platform().files->readResource(name);
   if (!bytes) return std::nullopt;
   return decodeBytes(*bytes);
@@ -181,7 +186,7 @@ void BitmapDecoder::upload(const Bitmap& bitmap) {
 }
 
 BitmapDecoder& sharedBitmaps() {
-  static BitmapDecoder instance;
+  static BitmapDecoder instance(&sharedEarlyPictures());
   return instance;
 }
 

@@ -380,6 +380,7 @@ void DesktopHost::run() {
 }
 
 bool runDesktop(const DesktopOptions& options) {
+  decodeSplashEarly(options.resourcesRoot);  // while SDL opens the window
   DesktopHost host(options);
   if (!host.ok()) {
     std::fprintf(stderr, "airport: no window can be opened: %s\n", host.error().c_str());
@@ -388,6 +389,7 @@ bool runDesktop(const DesktopOptions& options) {
   {
     const AppSession session(host.services());
     host.deliverSize();
+    dropEarlySplash();  // the shell has built its splash
     host.run();
   }
   checkLeaksWhileDriverLoaded();

@@ -506,6 +506,8 @@ int runHeadlessScript(const HeadlessOptions& options, const std::string& scriptP
     return kExitBadInput;
   }
 
+  // The splash decodes while EGL starts; the host's wall clock starts where the run says.
+  decodeSplashEarly(options.resourcesRoot, options.epochMs);
   HeadlessHost host(options);
   if (!host.ok()) {
     std::fprintf(stderr, "airport: no GL ES 2 context for the headless host: %s\n", host.error().c_str());
@@ -515,6 +517,7 @@ int runHeadlessScript(const HeadlessOptions& options, const std::string& scriptP
   {
     const AppSession session(host.services());
     host.sizeChanged(options.widthPx, options.heightPx);
+    dropEarlySplash();  // the shell has built its splash
     result = ScriptRunner(host, scriptPath).run(script);
   }
   checkLeaksWhileDriverLoaded();

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/core/object.h"
@@ -21,6 +22,9 @@ inline constexpr double kBirdSplashAfterEpochMs = 1483228800000;
 
 enum class splash_design { birds, frame_sequence };
 splash_design splashDesignAt(double epochMs);
+// The resource pictures the splash of `design` loads as it is built, in that order (a host
+// may start decoding them before the shell exists).
+std::vector<std::string> splashPictures(splash_design design);
 
 // The node "sequence": its frames in order, one visible at a time.
 class splash_sequence : public object {

@@ -5,6 +5,7 @@
 // of the shell root. Application thread only.
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -35,6 +36,13 @@ constexpr double kLayerBottomY = kDesignHeight / 2;
 // Layers 2 and 3 are drawn a little larger than 4/3.
 constexpr double kUpperLayerScale = 1.3334;
 
+// The splash's pictures, in the order the tree loads them (splashPictures lists them so).
+constexpr const char* kLayerPictures[] = {"bg_1.jpg", "bg_2.png", "bg_3.png"};
+constexpr const char* kBirdDimmerPicture = "splash_bg.jpg";
+constexpr const char* kSequenceDimmerPicture = "white_layer.jpg";
+constexpr const char* kBirdPictures[] = {"splash_1.png", "splash_2.png", "splash_3.png"};
+constexpr const char* kTitlePictures[] = {"splash_text_1.png", "splash_text_2.png"};
+
 // The frame number with at least two digits (0 to 62 here).
 std::string sequenceFrameName(int index) {
   std::array<char, 16> digits{};
@@ -48,20 +56,32 @@ double leftAlignedX(const quad& layer) { return layer.width() / 2 - screenWidth 
 
 }  // namespace
 
+std::vector<std::string> splashPictures(splash_design design) {
+  std::vector<std::string> names(std::begin(kLayerPictures), std::end(kLayerPictures));
+  if (design == splash_design::birds) {
+    names.emplace_back(kBirdDimmerPicture);
+    names.insert(names.end(), std::begin(kBirdPictures), std::end(kBirdPictures));
+    names.insert(names.end(), std::begin(kTitlePictures), std::end(kTitlePictures));
+  } else {
+    names.emplace_back(kSequenceDimmerPicture);
+    for (int n = 0; n < splash_sequence::kFrames; ++n) names.push_back(sequenceFrameName(n));
+  }
+  return names;
+}
+
 splash_container::splash_container(splash_design chosen) : object("splash container"), design(chosen) {
   alpha = 0;
   backSide = add(object::create("splash back container"));
   frontSide = add(object::create("splash front container"));
 
-  const char* const layerNames[] = {"bg_1.jpg", "bg_2.png", "bg_3.png"};
   for (size_t i = 0; i < bgs.size(); ++i) {
-    auto layer = backSide->add(image::create(layerNames[i]));
+    auto layer = backSide->add(image::create(kLayerPictures[i]));
     if (i > 0) layer->scale = vec3{kUpperLayerScale, kUpperLayerScale, 1};
     layer->position = vec3{leftAlignedX(*layer), kLayerBottomY - layer->height() / 2, 0};
     bgs[i] = layer;
   }
 
-  dimmer = frontSide->add(image::create(design == splash_design::birds ? "splash_bg.jpg" : "white_layer.jpg"));
+  dimmer = frontSide->add(image::create(design == splash_design::birds ? kBirdDimmerPicture : kSequenceDimmerPicture));
   dimmer->alpha = 1;
 
   if (design == splash_design::birds) {
@@ -70,9 +90,9 @@ splash_container::splash_container(splash_design chosen) : object("splash contai
       vec3 position, turn;
       double alpha;
     };
-    const Bird start[] = {{"splash_1.png", {15, -11, 0}, {0, kPi / 2, -kPi / 2}, 1},
-                          {"splash_2.png", {13, 9, 0}, {kPi / 2, -kPi / 2, 0}, 0.6},
-                          {"splash_3.png", {15, -53, 0}, {kPi / 2, kPi / 2, 0}, 1}};
+    const Bird start[] = {{kBirdPictures[0], {15, -11, 0}, {0, kPi / 2, -kPi / 2}, 1},
+                          {kBirdPictures[1], {13, 9, 0}, {kPi / 2, -kPi / 2, 0}, 0.6},
+                          {kBirdPictures[2], {15, -53, 0}, {kPi / 2, kPi / 2, 0}, 1}};
     for (const Bird& b : start) {
       auto bird = frontSide->add(image::create(b.picture));
       bird->position = b.position;
@@ -81,10 +101,10 @@ splash_container::splash_container(splash_design chosen) : object("splash contai
       bird->alpha = b.alpha;
       birds.push_back(bird);
     }
-    text_1 = frontSide->add(image::create("splash_text_1.png"));
+    text_1 = frontSide->add(image::create(kTitlePictures[0]));
     text_1->position = vec3{0, 184, 0};
     text_1->scale = vec3{0, 0, 1};
-    text_2 = frontSide->add(image::create("splash_text_2.png"));
+    text_2 = frontSide->add(image::create(kTitlePictures[1]));
     text_2->position = vec3{0, 231, 0};
     text_2->scale = vec3{0, 0, 1};
   } else {
