@@ -1,6 +1,6 @@
 // The renderer's shortcuts (see draw_path.h): the switch, texture generations, the screen's
-// untouched mark, the recording of draws (a cache's content, the screen pass), what a
-// later opaque draw hides, and the quad's rectangle on screen. Application thread.
+// untouched mark, the recording of draws (a cache's content, the screen pass and its rest),
+// what a later opaque draw hides, and the quad's rectangle on screen. Application thread.
 #include "framework/core/draw_path.h"
 
 #include <algorithm>
@@ -32,6 +32,23 @@ bool gResumable = false;  // the screen pass: a spoil draws what was recorded an
 size_t gUsed = 0;         // entries of *gCapture written in this capture; the rest are spare
 std::vector<captured_draw> gScreen;
 counters gCounters;
+// The screen at rest: the last drawn pass's record and what else it drew under.
+std::vector<captured_draw> gScreenLast;
+bool gScreenLastComplete = false;  // no hook drew in it: its record is its whole picture
+bool gScreenSpoiled = false;       // this pass drew part-way
+bool gScreenClearPending = false;  // this pass has not cleared the screen yet
+bool gScreenHeld = false;
+bool gRedraw = true;            // a texture changed, the surface changed or the switch moved
+GLint gLastViewport[4] = {};
+unsigned gLastContext = 0;
+screen_frames gFrames;
+
+void clearScreenNow() {
+  if (!gScreenClearPending) return;
+  gScreenClearPending = false;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 void push(std::vector<float>& out, const Mat4& m) {
   const float* p = m.data();
@@ -41,10 +58,15 @@ void push(std::vector<float>& out, const Mat4& m) {
 }  // namespace
 
 bool enabled() { return gEnabled; }
-void setEnabled(bool on) { gEnabled = on; }
+void setEnabled(bool on) {
+  gEnabled = on;
+  gRedraw = true;
+}
 
 void textureChanged(GLuint texture) {
-  if (texture) gGenerations[texture] = gNextGeneration++;
+  if (!texture) return;
+  gGenerations[texture] = gNextGeneration++;
+  gRedraw = true;  // a picture drawn in a way the record cannot see may show it
 }
 
 uint32_t textureGeneration(GLuint texture) {
@@ -81,6 +103,8 @@ void captureSpoiled() {
   if (gResumable) {
     std::vector<captured_draw>* into = gCapture;
     gCapture = nullptr;
+    gScreenSpoiled = true;
+    clearScreenNow();
     const gl_state::snapshot before = gl_state::save();
     into->resize(gUsed);
     drawCaptured(*into);
@@ -159,12 +183,16 @@ void drawCaptured(const std::vector<captured_draw>& draws) {
   }
 }
 
-void beginScreen() {
-  if (!gEnabled || gCapture) return;
+bool beginScreen() {
+  gScreenHeld = false;  // a pass that does not record draws as it goes
+  if (!gEnabled || gCapture) return false;
   gUsed = 0;
   gCapture = &gScreen;
   gResumable = true;
   gCaptureComplete = true;
+  gScreenSpoiled = false;
+  gScreenClearPending = true;
+  return true;
 }
 
 void endScreen() {
@@ -172,9 +200,31 @@ void endScreen() {
   gCapture = nullptr;
   gResumable = false;
   gScreen.resize(gUsed);
-  drawCaptured(gScreen);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const unsigned context = gl_state::contextGeneration();
+  gScreenHeld = !gRedraw && !gScreenSpoiled && gScreenLastComplete && context == gLastContext &&
+                std::equal(viewport, viewport + 4, gLastViewport) && gScreen == gScreenLast;
+  if (gScreenHeld) {
+    ++gFrames.held;
+  } else {
+    clearScreenNow();
+    drawCaptured(gScreen);
+    ++gFrames.drawn;
+    gScreenLastComplete = !gScreenSpoiled;
+    gRedraw = false;
+    gLastContext = context;
+    std::copy(viewport, viewport + 4, gLastViewport);
+    std::swap(gScreen, gScreenLast);  // the old record's buffers are the next pass's
+  }
+  gScreenClearPending = false;
   for (captured_draw& d : gScreen) d.held.reset();  // a node gone meanwhile frees its control block
+  for (captured_draw& d : gScreenLast) d.held.reset();
 }
+
+bool screenHeld() { return gScreenHeld; }
+void redrawScreen() { gRedraw = true; }
+screen_frames& screenFrames() { return gFrames; }
 
 void capture(object& node) {
   if (!gCapture) return;
@@ -183,8 +233,7 @@ void capture(object& node) {
   d.node = &node;
   d.held = node.weak_from_this();
   d.state.clear();
-  // The screen pass only orders its draws; a cache compares them with its last refresh's.
-  if (gResumable) return;
+  // A cache compares its draws with its last refresh's, the screen pass with the last drawn frame's.
   push(d.state, node.projectionMat4);
   if (node.viewMat4) push(d.state, *node.viewMat4);
   if (const auto* q = dynamic_cast<const quad*>(&node)) {
