@@ -38,7 +38,7 @@ bool gScreenLastComplete = false;  // no hook drew in it: its record is its whol
 bool gScreenSpoiled = false;       // this pass drew part-way
 bool gScreenClearPending = false;  // this pass has not cleared the screen yet
 bool gScreenHeld = false;
-bool gRedraw = true;            // a texture changed, the surface changed or the switch moved
+bool gRedraw = true;  // a texture changed, the surface changed or the switch moved
 GLint gLastViewport[4] = {};
 unsigned gLastContext = 0;
 screen_frames gFrames;

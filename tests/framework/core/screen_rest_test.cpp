@@ -129,8 +129,20 @@ TEST_F(ScreenRest, EachChangeDrawsInItsVeryFrame) {
     Rgba shows;
   };
   const Change changes[] = {
-      {"moved", [this] { box->position = vec3{-100, -100, 0}; }, 140, 327, {255, 0, 0, 255}},
-      {"colour", [this] { box->color = Colour{0, 0, 1}; }, 140, 327, {0, 0, 255, 255}},
+      {"moved",
+       [this] {
+         box->position = vec3{-100, -100, 0};
+       },
+       140,
+       327,
+       {255, 0, 0, 255}},
+      {"colour",
+       [this] {
+         box->color = Colour{0, 0, 1};
+       },
+       140,
+       327,
+       {0, 0, 255, 255}},
       // Drawn without blending: the premultiplied colour and its alpha go in as they are.
       {"alpha", [this] { box->alpha = 0.5; }, 140, 327, {0, 0, 128, 128}},
       {"hidden", [this] { box->visible = false; }, 140, 327, {26, 26, 102, 255}},
@@ -144,9 +156,14 @@ TEST_F(ScreenRest, EachChangeDrawsInItsVeryFrame) {
        340,
        227,
        {255, 0, 255, 255}},
-      {"the cache refreshed", [this] { inCache->color = Colour{0, 1, 1}; }, 240, 577, {0, 255, 255, 255}},
-      {"the surface made anew at the same size", [this] { host().sizeChanged(480, 854); }, 140, 327,
-       {0, 0, 128, 128}},
+      {"the cache refreshed",
+       [this] {
+         inCache->color = Colour{0, 1, 1};
+       },
+       240,
+       577,
+       {0, 255, 255, 255}},
+      {"the surface made anew at the same size", [this] { host().sizeChanged(480, 854); }, 140, 327, {0, 0, 128, 128}},
       {"another surface size",
        [this] {
          useDevice(240, 427);
