@@ -34,11 +34,12 @@ std::vector<captured_draw> gScreen;
 counters gCounters;
 // The screen at rest: the last drawn pass's record and what else it drew under.
 std::vector<captured_draw> gScreenLast;
-bool gScreenLastComplete = false;  // no hook drew in it: its record is its whole picture
-bool gScreenSpoiled = false;       // this pass drew part-way
-bool gScreenClearPending = false;  // this pass has not cleared the screen yet
+std::vector<char> gScreenHidden, gLastHidden;  // under a cover: left out, compared or not
+bool gScreenLastComplete = false;              // no hook drew in it: its record is its whole picture
+bool gScreenSpoiled = false;                   // this pass drew part-way
+bool gScreenClearPending = false;              // this pass has not cleared the screen yet
 bool gScreenHeld = false;
-bool gRedraw = true;  // a texture changed, the surface changed or the switch moved
+bool gRedraw = true;  // the surface changed or the switch moved
 GLint gLastViewport[4] = {};
 unsigned gLastContext = 0;
 screen_frames gFrames;
@@ -55,6 +56,65 @@ void push(std::vector<float>& out, const Mat4& m) {
   out.insert(out.end(), p, p + 16);
 }
 
+// Marks the draws wholly under a later one that draws opaque, judged in pixels of the
+// viewport with a pixel's margin, so rounding in the driver's transform never uncovers an edge.
+void markCovered(const std::vector<captured_draw>& draws, std::vector<char>& hidden) {
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const double px = 2.0 / std::max(1, viewport[2]), py = 2.0 / std::max(1, viewport[3]);
+  static std::vector<ndc_rect> covers;  // never nested
+  hidden.assign(draws.size(), 0);
+  covers.clear();
+  for (size_t i = draws.size(); i-- > 0;) {
+    const captured_draw& d = draws[i];
+    const std::shared_ptr<const object_base> held = d.held.lock();
+    const auto* q = held ? dynamic_cast<const quad*>(d.node) : nullptr;
+    if (!q) continue;
+    const ndc_rect r = ndcRect(*q);
+    if (!r.axisAligned) continue;
+    const ndc_rect grown{r.left - px, r.right + px, r.bottom - py, r.top + py, true};
+    for (const ndc_rect& c : covers)
+      if (c.contains(grown)) {
+        hidden[i] = 1;
+        break;
+      }
+    if (hidden[i]) continue;
+    const bool drawn = q->drawBackside || !r.frontCulled;
+    const ndc_rect shrunk{r.left + px, r.right - px, r.bottom + py, r.top - py, true};
+    // Only covers worth the comparisons: a hundredth of the view or more.
+    if (drawn && shrunk.right > shrunk.left && shrunk.top > shrunk.bottom &&
+        (shrunk.right - shrunk.left) * (shrunk.top - shrunk.bottom) >= 0.04 && q->drawsOpaque())
+      covers.push_back(shrunk);
+  }
+}
+
+void drawUncovered(const std::vector<captured_draw>& draws, const std::vector<char>& hidden) {
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const captured_draw& d = draws[i];
+    if (hidden[i]) {
+      ++gCounters.coveredSkipped;
+      continue;
+    }
+    const std::shared_ptr<const object_base> held = d.held.lock();
+    if (!held) continue;
+    object& node = const_cast<object&>(*d.node);
+    node.applyGlState();
+    node.runPreDraw(1);
+  }
+}
+
+// Whether two records draw the same: their draws in order, those under a cover left out.
+bool sameUncovered(const std::vector<captured_draw>& a, const std::vector<char>& aHidden,
+                   const std::vector<captured_draw>& b, const std::vector<char>& bHidden) {
+  size_t i = 0, j = 0;
+  for (;; ++i, ++j) {
+    while (i < a.size() && aHidden[i]) ++i;
+    while (j < b.size() && bHidden[j]) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (!(a[i] == b[j])) return false;
+  }
+}
+
 }  // namespace
 
 bool enabled() { return gEnabled; }
@@ -65,8 +125,7 @@ void setEnabled(bool on) {
 
 void textureChanged(GLuint texture) {
   if (!texture) return;
-  gGenerations[texture] = gNextGeneration++;
-  gRedraw = true;  // a picture drawn in a way the record cannot see may show it
+  gGenerations[texture] = gNextGeneration++;  // recorded with each draw of the texture
 }
 
 uint32_t textureGeneration(GLuint texture) {
@@ -137,50 +196,10 @@ capture_pause::~capture_pause() {
 }
 
 void drawCaptured(const std::vector<captured_draw>& draws) {
-  if (draws.empty()) return;
-  // Which draws a later opaque one hides, judged in pixels of the viewport with a pixel's
-  // margin, so rounding in the driver's transform never uncovers an edge.
-  GLint viewport[4] = {0, 0, 1, 1};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const double px = 2.0 / std::max(1, viewport[2]), py = 2.0 / std::max(1, viewport[3]);
   // Kept between calls (never nested: what they draw records nothing), so frames allocate nothing.
   static std::vector<char> hidden;
-  static std::vector<ndc_rect> covers;
-  hidden.assign(draws.size(), 0);
-  covers.clear();
-  for (size_t i = draws.size(); i-- > 0;) {
-    const captured_draw& d = draws[i];
-    const std::shared_ptr<const object_base> held = d.held.lock();
-    const auto* q = held ? dynamic_cast<const quad*>(d.node) : nullptr;
-    if (!q) continue;
-    const ndc_rect r = ndcRect(*q);
-    if (!r.axisAligned) continue;
-    const ndc_rect grown{r.left - px, r.right + px, r.bottom - py, r.top + py, true};
-    for (const ndc_rect& c : covers)
-      if (c.contains(grown)) {
-        hidden[i] = 1;
-        break;
-      }
-    if (hidden[i]) continue;
-    const bool drawn = q->drawBackside || !r.frontCulled;
-    const ndc_rect shrunk{r.left + px, r.right - px, r.bottom + py, r.top - py, true};
-    // Only covers worth the comparisons: a hundredth of the view or more.
-    if (drawn && shrunk.right > shrunk.left && shrunk.top > shrunk.bottom &&
-        (shrunk.right - shrunk.left) * (shrunk.top - shrunk.bottom) >= 0.04 && q->drawsOpaque())
-      covers.push_back(shrunk);
-  }
-  for (size_t i = 0; i < draws.size(); ++i) {
-    const captured_draw& d = draws[i];
-    if (hidden[i]) {
-      ++gCounters.coveredSkipped;
-      continue;
-    }
-    const std::shared_ptr<const object_base> held = d.held.lock();
-    if (!held) continue;
-    object& node = const_cast<object&>(*d.node);
-    node.applyGlState();
-    node.runPreDraw(1);
-  }
+  markCovered(draws, hidden);
+  drawUncovered(draws, hidden);
 }
 
 bool beginScreen() {
@@ -203,19 +222,23 @@ void endScreen() {
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
   const unsigned context = gl_state::contextGeneration();
+  // What lies under an opaque cover changes no pixel: a cache behind the open screen may refresh.
+  markCovered(gScreen, gScreenHidden);
   gScreenHeld = !gRedraw && !gScreenSpoiled && gScreenLastComplete && context == gLastContext &&
-                std::equal(viewport, viewport + 4, gLastViewport) && gScreen == gScreenLast;
+                std::equal(viewport, viewport + 4, gLastViewport) &&
+                sameUncovered(gScreen, gScreenHidden, gScreenLast, gLastHidden);
   if (gScreenHeld) {
     ++gFrames.held;
   } else {
     clearScreenNow();
-    drawCaptured(gScreen);
+    drawUncovered(gScreen, gScreenHidden);
     ++gFrames.drawn;
     gScreenLastComplete = !gScreenSpoiled;
     gRedraw = false;
     gLastContext = context;
     std::copy(viewport, viewport + 4, gLastViewport);
     std::swap(gScreen, gScreenLast);  // the old record's buffers are the next pass's
+    std::swap(gScreenHidden, gLastHidden);
   }
   gScreenClearPending = false;
   for (captured_draw& d : gScreen) d.held.reset();  // a node gone meanwhile frees its control block
@@ -239,7 +262,10 @@ void capture(object& node) {
   if (const auto* q = dynamic_cast<const quad*>(&node)) {
     push(d.state, q->quadModelMat4);
     d.state.push_back(static_cast<float>(q->texture_id));
-    d.state.push_back(static_cast<float>(textureGeneration(q->texture_id)));
+    // In two halves: a float holds every whole number only up to 2^24.
+    const uint32_t generation = textureGeneration(q->texture_id);
+    d.state.push_back(static_cast<float>(generation & 0xFFFF));
+    d.state.push_back(static_cast<float>(generation >> 16));
   }
   d.state.push_back(static_cast<float>(node.absolutealpha()));
   d.state.push_back(node.blend ? 1.0f : 0.0f);

@@ -229,6 +229,23 @@ TEST_F(ScreenRest, AHookThatDrawsDrawsEveryFrameAndItsPictureShows) {
   EXPECT_EQ(pixel(20, 833), (Rgba{26, 26, 102, 255})) << "the hook's square went with the hook";
 }
 
+TEST_F(ScreenRest, ChangesUnderAnOpaqueCoverLeaveTheScreenAtRestAndShowWhenItGoes) {
+  auto cover = root->add(rectangle::create(-1, -1, {0.2, 0.6, 0.2}));
+  for (int i = 0; i < 3; ++i) frame();
+  const draw_path::screen_frames before = draw_path::screenFrames();
+  box->color = Colour{0, 0, 1};
+  inCache->color = Colour{0, 1, 1};  // the cache refreshes under the cover
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(draw_path::screenFrames().drawn, before.drawn) << "no pixel changed";
+  EXPECT_EQ(pixel(140, 227), (Rgba{51, 153, 51, 255}));
+  cover->visible = false;
+  frame();
+  EXPECT_EQ(draw_path::screenFrames().drawn, before.drawn + 1);
+  EXPECT_EQ(pixel(140, 227), (Rgba{0, 0, 255, 255})) << "the change made under the cover shows";
+  EXPECT_EQ(pixel(240, 577), (Rgba{0, 255, 255, 255}));
+  expectPlainPicture("uncovered");
+}
+
 // Through the headless host's own loop, with the app's callbacks: the surface it reads
 // (the pixels its screenshot writes) at rest is the plain drawing's, byte for byte.
 TEST_F(ScreenRest, TheHostsReadBackAtRestIsThePlainPicture) {
