@@ -39,7 +39,7 @@ bool gScreenLastComplete = false;              // no hook drew in it: its record
 bool gScreenSpoiled = false;                   // this pass drew part-way
 bool gScreenClearPending = false;              // this pass has not cleared the screen yet
 bool gScreenHeld = false;
-bool gRedraw = true;  // the surface changed or the switch moved
+bool gRedraw = true;  // a texture changed, the surface changed or the switch moved
 GLint gLastViewport[4] = {};
 unsigned gLastContext = 0;
 screen_frames gFrames;
@@ -125,7 +125,9 @@ void setEnabled(bool on) {
 
 void textureChanged(GLuint texture) {
   if (!texture) return;
-  gGenerations[texture] = gNextGeneration++;  // recorded with each draw of the texture
+  gGenerations[texture] = gNextGeneration++;
+  // A drawable may read a texture besides its own (a mask): no record sees that one change.
+  gRedraw = true;
 }
 
 uint32_t textureGeneration(GLuint texture) {
@@ -222,7 +224,7 @@ void endScreen() {
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
   const unsigned context = gl_state::contextGeneration();
-  // What lies under an opaque cover changes no pixel: a cache behind the open screen may refresh.
+  // What lies under an opaque cover changes no pixel.
   markCovered(gScreen, gScreenHidden);
   gScreenHeld = !gRedraw && !gScreenSpoiled && gScreenLastComplete && context == gLastContext &&
                 std::equal(viewport, viewport + 4, gLastViewport) &&

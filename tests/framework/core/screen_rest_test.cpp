@@ -234,7 +234,7 @@ TEST_F(ScreenRest, ChangesUnderAnOpaqueCoverLeaveTheScreenAtRestAndShowWhenItGoe
   for (int i = 0; i < 3; ++i) frame();
   const draw_path::screen_frames before = draw_path::screenFrames();
   box->color = Colour{0, 0, 1};
-  inCache->color = Colour{0, 1, 1};  // the cache refreshes under the cover
+  pic->position = vec3{100, -180, 0};
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_EQ(draw_path::screenFrames().drawn, before.drawn) << "no pixel changed";
   EXPECT_EQ(pixel(140, 227), (Rgba{51, 153, 51, 255}));
@@ -242,7 +242,7 @@ TEST_F(ScreenRest, ChangesUnderAnOpaqueCoverLeaveTheScreenAtRestAndShowWhenItGoe
   frame();
   EXPECT_EQ(draw_path::screenFrames().drawn, before.drawn + 1);
   EXPECT_EQ(pixel(140, 227), (Rgba{0, 0, 255, 255})) << "the change made under the cover shows";
-  EXPECT_EQ(pixel(240, 577), (Rgba{0, 255, 255, 255}));
+  EXPECT_EQ(pixel(340, 247), (Rgba{0, 255, 0, 255}));
   expectPlainPicture("uncovered");
 }
 
