@@ -1,7 +1,7 @@
 // The renderer's shortcuts (see draw_path.h): the switch, texture generations, the screen's
-// untouched mark, the recording of draws (a cache's content, the screen pass), what a
-// later opaque draw hides, the quad's rectangle on screen and the area the draws cover.
-// Application thread.
+// untouched mark, the recording of draws (a cache's content, the screen pass and its rest),
+// what a later opaque draw hides, the quad's rectangle on screen and the area the draws
+// cover. Application thread.
 #include "framework/core/draw_path.h"
 
 #include <algorithm>
@@ -33,19 +33,102 @@ bool gResumable = false;  // the screen pass: a spoil draws what was recorded an
 size_t gUsed = 0;         // entries of *gCapture written in this capture; the rest are spare
 std::vector<captured_draw> gScreen;
 counters gCounters;
+// The screen at rest: the last drawn pass's record and what else it drew under.
+std::vector<captured_draw> gScreenLast;
+std::vector<char> gScreenHidden, gLastHidden;  // under a cover: left out, compared or not
+bool gScreenLastComplete = false;              // no hook drew in it: its record is its whole picture
+bool gScreenSpoiled = false;                   // this pass drew part-way
+bool gScreenClearPending = false;              // this pass has not cleared the screen yet
+bool gScreenHeld = false;
+bool gRedraw = true;  // a texture changed, the surface changed or the switch moved
+GLint gLastViewport[4] = {};
+unsigned gLastContext = 0;
+screen_frames gFrames;
+
+void clearScreenNow() {
+  if (!gScreenClearPending) return;
+  gScreenClearPending = false;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 void push(std::vector<float>& out, const Mat4& m) {
   const float* p = m.data();
   out.insert(out.end(), p, p + 16);
 }
 
+// Marks the draws wholly under a later one that draws opaque, judged in pixels of the
+// viewport with a pixel's margin, so rounding in the driver's transform never uncovers an edge.
+void markCovered(const std::vector<captured_draw>& draws, std::vector<char>& hidden) {
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const double px = 2.0 / std::max(1, viewport[2]), py = 2.0 / std::max(1, viewport[3]);
+  static std::vector<ndc_rect> covers;  // never nested
+  hidden.assign(draws.size(), 0);
+  covers.clear();
+  for (size_t i = draws.size(); i-- > 0;) {
+    const captured_draw& d = draws[i];
+    const std::shared_ptr<const object_base> held = d.held.lock();
+    const auto* q = held ? dynamic_cast<const quad*>(d.node) : nullptr;
+    if (!q) continue;
+    const ndc_rect r = ndcRect(*q);
+    if (!r.axisAligned) continue;
+    const ndc_rect grown{r.left - px, r.right + px, r.bottom - py, r.top + py, true};
+    for (const ndc_rect& c : covers)
+      if (c.contains(grown)) {
+        hidden[i] = 1;
+        break;
+      }
+    if (hidden[i]) continue;
+    const bool drawn = q->drawBackside || !r.frontCulled;
+    const ndc_rect shrunk{r.left + px, r.right - px, r.bottom + py, r.top - py, true};
+    // Only covers worth the comparisons: a hundredth of the view or more.
+    if (drawn && shrunk.right > shrunk.left && shrunk.top > shrunk.bottom &&
+        (shrunk.right - shrunk.left) * (shrunk.top - shrunk.bottom) >= 0.04 && q->drawsOpaque())
+      covers.push_back(shrunk);
+  }
+}
+
+void drawUncovered(const std::vector<captured_draw>& draws, const std::vector<char>& hidden) {
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const captured_draw& d = draws[i];
+    if (hidden[i]) {
+      ++gCounters.coveredSkipped;
+      continue;
+    }
+    const std::shared_ptr<const object_base> held = d.held.lock();
+    if (!held) continue;
+    object& node = const_cast<object&>(*d.node);
+    node.applyGlState();
+    node.runPreDraw(1);
+  }
+}
+
+// Whether two records draw the same: their draws in order, those under a cover left out.
+bool sameUncovered(const std::vector<captured_draw>& a, const std::vector<char>& aHidden,
+                   const std::vector<captured_draw>& b, const std::vector<char>& bHidden) {
+  size_t i = 0, j = 0;
+  for (;; ++i, ++j) {
+    while (i < a.size() && aHidden[i]) ++i;
+    while (j < b.size() && bHidden[j]) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (!(a[i] == b[j])) return false;
+  }
+}
+
 }  // namespace
 
 bool enabled() { return gEnabled; }
-void setEnabled(bool on) { gEnabled = on; }
+void setEnabled(bool on) {
+  gEnabled = on;
+  gRedraw = true;
+}
 
 void textureChanged(GLuint texture) {
-  if (texture) gGenerations[texture] = gNextGeneration++;
+  if (!texture) return;
+  gGenerations[texture] = gNextGeneration++;
+  // A drawable may read a texture besides its own (a mask): no record sees that one change.
+  gRedraw = true;
 }
 
 uint32_t textureGeneration(GLuint texture) {
@@ -82,6 +165,8 @@ void captureSpoiled() {
   if (gResumable) {
     std::vector<captured_draw>* into = gCapture;
     gCapture = nullptr;
+    gScreenSpoiled = true;
+    clearScreenNow();
     const gl_state::snapshot before = gl_state::save();
     into->resize(gUsed);
     drawCaptured(*into);
@@ -114,58 +199,22 @@ capture_pause::~capture_pause() {
 }
 
 void drawCaptured(const std::vector<captured_draw>& draws) {
-  if (draws.empty()) return;
-  // Which draws a later opaque one hides, judged in pixels of the viewport with a pixel's
-  // margin, so rounding in the driver's transform never uncovers an edge.
-  GLint viewport[4] = {0, 0, 1, 1};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const double px = 2.0 / std::max(1, viewport[2]), py = 2.0 / std::max(1, viewport[3]);
   // Kept between calls (never nested: what they draw records nothing), so frames allocate nothing.
   static std::vector<char> hidden;
-  static std::vector<ndc_rect> covers;
-  hidden.assign(draws.size(), 0);
-  covers.clear();
-  for (size_t i = draws.size(); i-- > 0;) {
-    const captured_draw& d = draws[i];
-    const std::shared_ptr<const object_base> held = d.held.lock();
-    const auto* q = held ? dynamic_cast<const quad*>(d.node) : nullptr;
-    if (!q) continue;
-    const ndc_rect r = ndcRect(*q);
-    if (!r.axisAligned) continue;
-    const ndc_rect grown{r.left - px, r.right + px, r.bottom - py, r.top + py, true};
-    for (const ndc_rect& c : covers)
-      if (c.contains(grown)) {
-        hidden[i] = 1;
-        break;
-      }
-    if (hidden[i]) continue;
-    const bool drawn = q->drawBackside || !r.frontCulled;
-    const ndc_rect shrunk{r.left + px, r.right - px, r.bottom + py, r.top - py, true};
-    // Only covers worth the comparisons: a hundredth of the view or more.
-    if (drawn && shrunk.right > shrunk.left && shrunk.top > shrunk.bottom &&
-        (shrunk.right - shrunk.left) * (shrunk.top - shrunk.bottom) >= 0.04 && q->drawsOpaque())
-      covers.push_back(shrunk);
-  }
-  for (size_t i = 0; i < draws.size(); ++i) {
-    const captured_draw& d = draws[i];
-    if (hidden[i]) {
-      ++gCounters.coveredSkipped;
-      continue;
-    }
-    const std::shared_ptr<const object_base> held = d.held.lock();
-    if (!held) continue;
-    object& node = const_cast<object&>(*d.node);
-    node.applyGlState();
-    node.runPreDraw(1);
-  }
+  markCovered(draws, hidden);
+  drawUncovered(draws, hidden);
 }
 
-void beginScreen() {
-  if (!gEnabled || gCapture) return;
+bool beginScreen() {
+  gScreenHeld = false;  // a pass that does not record draws as it goes
+  if (!gEnabled || gCapture) return false;
   gUsed = 0;
   gCapture = &gScreen;
   gResumable = true;
   gCaptureComplete = true;
+  gScreenSpoiled = false;
+  gScreenClearPending = true;
+  return true;
 }
 
 void endScreen() {
@@ -173,9 +222,35 @@ void endScreen() {
   gCapture = nullptr;
   gResumable = false;
   gScreen.resize(gUsed);
-  drawCaptured(gScreen);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const unsigned context = gl_state::contextGeneration();
+  // What lies under an opaque cover changes no pixel.
+  markCovered(gScreen, gScreenHidden);
+  gScreenHeld = !gRedraw && !gScreenSpoiled && gScreenLastComplete && context == gLastContext &&
+                std::equal(viewport, viewport + 4, gLastViewport) &&
+                sameUncovered(gScreen, gScreenHidden, gScreenLast, gLastHidden);
+  if (gScreenHeld) {
+    ++gFrames.held;
+  } else {
+    clearScreenNow();
+    drawUncovered(gScreen, gScreenHidden);
+    ++gFrames.drawn;
+    gScreenLastComplete = !gScreenSpoiled;
+    gRedraw = false;
+    gLastContext = context;
+    std::copy(viewport, viewport + 4, gLastViewport);
+    std::swap(gScreen, gScreenLast);  // the old record's buffers are the next pass's
+    std::swap(gScreenHidden, gLastHidden);
+  }
+  gScreenClearPending = false;
   for (captured_draw& d : gScreen) d.held.reset();  // a node gone meanwhile frees its control block
+  for (captured_draw& d : gScreenLast) d.held.reset();
 }
+
+bool screenHeld() { return gScreenHeld; }
+void redrawScreen() { gRedraw = true; }
+screen_frames& screenFrames() { return gFrames; }
 
 void capture(object& node) {
   if (!gCapture) return;
@@ -184,14 +259,16 @@ void capture(object& node) {
   d.node = &node;
   d.held = node.weak_from_this();
   d.state.clear();
-  // The screen pass only orders its draws; a cache compares them with its last refresh's.
-  if (gResumable) return;
+  // A cache compares its draws with its last refresh's, the screen pass with the last drawn frame's.
   push(d.state, node.projectionMat4);
   if (node.viewMat4) push(d.state, *node.viewMat4);
   if (const auto* q = dynamic_cast<const quad*>(&node)) {
     push(d.state, q->quadModelMat4);
     d.state.push_back(static_cast<float>(q->texture_id));
-    d.state.push_back(static_cast<float>(textureGeneration(q->texture_id)));
+    // In two halves: a float holds every whole number only up to 2^24.
+    const uint32_t generation = textureGeneration(q->texture_id);
+    d.state.push_back(static_cast<float>(generation & 0xFFFF));
+    d.state.push_back(static_cast<float>(generation >> 16));
   }
   d.state.push_back(static_cast<float>(node.absolutealpha()));
   d.state.push_back(node.blend ? 1.0f : 0.0f);

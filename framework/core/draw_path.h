@@ -2,8 +2,9 @@
 // switch that turns all of it off (tests draw a screen both ways and compare). It owns the
 // per-texture content generations, the capture of a render-to-texture node's content (its
 // draws recorded instead of issued, to tell whether the cached picture would change), the
-// "nothing drawn on the screen since the clear" mark and the counters tests and benchmarks
-// read.
+// screen pass and its rest (a frame that would draw the last picture again draws nothing),
+// the "nothing drawn on the screen since the clear" mark and the counters tests and
+// benchmarks read.
 // Application thread, with the GL context current.
 #pragma once
 
@@ -83,8 +84,24 @@ void drawCaptured(const std::vector<captured_draw>& draws);
 // The director records the scenes' draws from the clear on and draws them at `endScreen`,
 // and wherever a hook the renderer cannot see into is about to run (the recording goes on
 // after it), so what lies under an opaque node drawn later in the same stretch is left out.
-void beginScreen();
+// While recording, the screen's clear waits for the first draw: false when this pass does
+// not record (the switch off), and the caller clears the screen itself.
+bool beginScreen();
 void endScreen();
+
+// ---- The screen at rest ----
+// A pass whose whole record equals the last drawn one's (same draws and inputs, texture
+// generations, viewport and context), in which no hook drew, no refresh ran inside and no
+// texture changed since, draws nothing: the surface still shows that frame, so the host
+// leaves out its swap. Steps, tweens and hooks have run as usual.
+bool screenHeld();  // the last pass drew nothing
+// The next pass draws in full: the surface was made anew, resized, exposed or lost.
+void redrawScreen();
+struct screen_frames {
+  uint64_t drawn = 0;  // passes that drew
+  uint64_t held = 0;   // passes left out at rest
+};
+screen_frames& screenFrames();
 
 // ---- Geometry ----
 // The quad's unit square through its projection, view and quad matrices, in normalised

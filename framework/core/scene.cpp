@@ -48,7 +48,9 @@ void scene::destroyInstance() {
   dying->scenestack.clear();
 }
 
-scene::scene() : camera(createProjectionAndView(screenWidth, screenHeight, 3, 100)) {}
+scene::scene() : camera(createProjectionAndView(screenWidth, screenHeight, 3, 100)) {
+  draw_path::redrawScreen();  // the last director's picture is not this one's
+}
 
 std::shared_ptr<CameraRecord> scene::createProjectionAndView(double width, double height, double near, double far) {
   auto c = std::make_shared<CameraRecord>();
@@ -146,8 +148,13 @@ void scene::draw() {
   gl_state::invalidate();
   setViewportToDrawnArea();
   anim_.step();
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The screen pass clears the screen when it first draws, and not at all in a frame at
+  // rest, so the surface keeps the picture it shows.
+  const bool plain = !draw_path::enabled();
+  if (plain) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   // Queued refreshes run together before the scenes, between two full clears.
   // The pass covers the entries queued before it; those queued during it are dropped with
@@ -156,9 +163,11 @@ void scene::draw() {
   for (auto& node : fboPass_) node->updateFbo();
   fboPass_.clear();
   fboQueue_.clear();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   draw_path::screenCleared();
-  draw_path::beginScreen();
+  if (!draw_path::beginScreen()) {
+    if (!plain) glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   std::shared_ptr<object> other = other_;  // a fade may end inside the draws below
   std::shared_ptr<object> current = scenestack.empty() ? nullptr : scenestack.back();
@@ -392,10 +401,12 @@ void scene::pause() {
   if (auto s = current()) s->pause();
 }
 void scene::resume() {
+  draw_path::redrawScreen();  // a surface given back may hold none of the picture
   if (auto s = current()) s->resume();
 }
 
 void scene::screenSizeChanged(int widthPx, int heightPx) {
+  draw_path::redrawScreen();
   setViewportToDrawnArea();
   if (auto s = current()) s->screenSizeChanged(widthPx, heightPx);
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "framework/core/draw_path.h"
 #include "framework/core/gl_state.h"
 #include "framework/core/globals.h"
 #include "framework/core/scene.h"
@@ -327,10 +328,16 @@ void DesktopHost::handle(const SDL_Event& e) {
 
 void DesktopHost::drawFrame() {
   const double start = nowMs();
+  if (redraw_) draw_path::redrawScreen();  // exposed or restored: the window may have lost its picture
   redraw_ = false;
   platform().video->deliverEvents();
-  if (callbacks_.repaint) callbacks_.repaint();
-  sdl().GL_SwapWindow(window_);
+  bool held = false;
+  if (callbacks_.repaint) {
+    callbacks_.repaint();
+    held = draw_path::screenHeld();
+  }
+  // A frame at rest drew nothing into the back buffer: the window keeps showing the last one.
+  if (!held) sdl().GL_SwapWindow(window_);
   // Swaps do not always wait for the display (no vsync under Xvfb, offscreen); without
   // this the loop would spin a core drawing frames nobody sees.
   const double left = framePeriodMs_ * 0.9 - (nowMs() - start);

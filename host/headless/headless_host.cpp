@@ -9,6 +9,7 @@
 #include <ctime>
 #include <thread>
 
+#include "framework/core/draw_path.h"
 #include "framework/core/gl_state.h"
 #include "host/common/common_services.h"
 #include "host/common/config.h"
@@ -150,6 +151,7 @@ std::string HeadlessHost::osVersion() const {
 void HeadlessHost::sizeChanged(int widthPx, int heightPx) {
   if (quit_) return;
   if (ok()) makeSurface(widthPx, heightPx);
+  draw_path::redrawScreen();  // the new surface holds none of the picture
   if (callbacks_.sizeChanged) callbacks_.sizeChanged(widthPx, heightPx);
 }
 

@@ -215,6 +215,11 @@ void articlepage_lead::panBackground() {
   const double draw = std::uniform_real_distribution<double>(0, 1)(random_);
   const double target = std::floor(draw * (span / 4)) - span / 8;
   const double ms = kPanBaseMs + std::floor(std::uniform_real_distribution<double>(0, 1)(random_) * kPanBaseMs);
+  // Drawn at whole device pixels: a move of a fraction of one would draw the same picture
+  // with other filtering, and the screen could never rest between the pan's visible steps.
+  background->postStep = [bg = background.get()] {
+    if (layoutScale.x > 0) bg->position.x = std::round(bg->position.x / layoutScale.x) * layoutScale.x;
+  };
   background->anim.animate(
       *background,
       {.to = {{background->position.x, target}}, .time = ms, .ease = ease::inOutQuad, .onComplete = [this] {

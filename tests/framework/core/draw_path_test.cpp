@@ -179,6 +179,7 @@ TEST_F(DrawPath, WhatACoverHidesInThisFrameIsLeftOutAndWhatItUncoversShowsInThat
   auto cover = root->add(rectangle::create(300, 400, {0.1, 0.2, 0.9}));
   frame();
   const uint64_t before = draw_path::stats().coveredSkipped;
+  draw_path::redrawScreen();  // the same picture again would rest: this frame draws it
   frame();
   EXPECT_EQ(draw_path::stats().coveredSkipped, before + 8) << "every row lies wholly under the panel";
   EXPECT_EQ(pixel(240, 427), (Rgba{26, 51, 229, 255}));
@@ -237,7 +238,10 @@ TEST_F(DrawPath, NodesAtAlphaZeroStillStepAndRunTheirTweens) {
   child->step = [&](double) { ++childSteps; };
   faded->anim.animate(*faded, {.to = {{faded->position.x, 100}}, .time = 200});
   const uint64_t skippedBefore = draw_path::stats().alphaZeroSkipped;
-  for (int i = 0; i < 20; ++i) frame();
+  for (int i = 0; i < 20; ++i) {
+    draw_path::redrawScreen();  // frames at rest draw nothing at all: here each one draws
+    frame();
+  }
   EXPECT_EQ(steps, 20);
   EXPECT_EQ(childSteps, 20);
   EXPECT_EQ(hooks, 20);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/draw_path.h"
 #include "framework/core/globals.h"
 #include "framework/core/json_util.h"
 #include "framework/core/main.h"
@@ -157,6 +158,33 @@ TEST_F(LeadPage, ThePhaseBackgroundCrossFadesIn1500MsAndStaysWhileThePhaseHolds)
   shell->home.json["localtime"] = "04:00";
   page->checkBg();
   EXPECT_EQ(page->curBg, 5) << "no cycle: the background stays";
+}
+
+// The pan moves the background a fraction of a pixel most frames: drawn at whole device
+// pixels, those frames draw the picture before them again, and the screen rests.
+TEST_F(LeadPage, ThePanDrawsTheBackgroundAtWholeDevicePixelsSoTheScreenRestsBetweenItsSteps) {
+  shell->articles.json.erase("emergency");  // a running ticker moves every frame
+  for (const double devicePx : {480.0, 1080.0}) {
+    SCOPED_TRACE(devicePx);
+    useDevice(static_cast<int>(devicePx), static_cast<int>(devicePx * 16 / 9));
+    build();
+    runMs(3000);  // the weather's fade and the first draws
+    const double step = layoutScale.x;
+    ASSERT_GT(step, 0);
+    std::vector<double> drawnAt;
+    const draw_path::screen_frames before = draw_path::screenFrames();
+    for (int i = 0; i < 300; ++i) {
+      frame();
+      const double x = page->background->position.x.get();
+      EXPECT_NEAR(x / step, std::round(x / step), 1e-9) << "frame " << i << " x " << x;
+      if (drawnAt.empty() || drawnAt.back() != x) drawnAt.push_back(x);
+    }
+    const draw_path::screen_frames after = draw_path::screenFrames();
+    EXPECT_GT(drawnAt.size(), 1u) << "the pan still moves";
+    EXPECT_GT(after.held - before.held, after.drawn - before.drawn) << "most frames rest";
+    root.reset();
+    page.reset();
+  }
 }
 
 TEST_F(LeadPage, OfflineTheDeviceClockDecidesThePhase) {
