@@ -160,10 +160,28 @@ struct Area {
 
 constexpr int kCountedFrames = 10;
 
+// A frame that draws even where the screen is at rest (a frame that would draw the last
+// picture again draws nothing), so that what is timed and counted is the screen's drawing.
+void drawnFrame(zt::host::HeadlessHost& h) {
+  zt::draw_path::redrawScreen();
+  h.frame();
+}
+
+// The share of frames at the host's own pace that drew nothing: the screen at rest.
+double heldShare(zt::host::HeadlessHost& h) {
+  constexpr int kFrames = 60;
+  int held = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    h.frame();
+    held += zt::draw_path::screenHeld() ? 1 : 0;
+  }
+  return static_cast<double>(held) / kFrames;
+}
+
 Area countedFrames(zt::host::HeadlessHost& h) {
   const zt::draw_path::counters before = zt::draw_path::stats();
   zt::draw_path::countArea(true);
-  for (int i = 0; i < kCountedFrames; ++i) h.frame();
+  for (int i = 0; i < kCountedFrames; ++i) drawnFrame(h);
   zt::draw_path::countArea(false);
   const zt::draw_path::counters& after = zt::draw_path::stats();
   return {.screen = (after.screenLayers - before.screenLayers) / kCountedFrames,
@@ -196,6 +214,7 @@ void BM_Screen(benchmark::State& state) {
   zt::draw_path::setEnabled(true);
   Sample app, plain, floor;
   Area area, plainArea;
+  double held = 0;
   zt::host::ScriptRunner::Result reached;
   bool glOk = true;
   {
@@ -206,15 +225,16 @@ void BM_Screen(benchmark::State& state) {
       h.runMs(1000);  // whatever the last step started has come to rest
       for (auto _ : state) {
         const double w0 = wallMs(), c0 = processCpuMs();
-        h.frame();  // the host's frame ends in glFinish
+        drawnFrame(h);  // the host's frame ends in glFinish
         app.wall.push_back(wallMs() - w0);
         app.cpu.push_back(processCpuMs() - c0);
       }
       area = countedFrames(h);
+      held = heldShare(h);
       // The same screen drawn plainly: every draw issued, blended, every refresh redrawn.
       zt::draw_path::setEnabled(false);
       for (int i = 0; i < 5; ++i) h.frame();
-      timeFrames(app.wall.size(), plain, [&h] { h.frame(); });
+      timeFrames(app.wall.size(), plain, [&h] { drawnFrame(h); });
       plainArea = countedFrames(h);
       zt::draw_path::setEnabled(true);
       for (int i = 0; i < 5; ++i) h.frame();
@@ -247,6 +267,7 @@ void BM_Screen(benchmark::State& state) {
   state.counters["textured_layers"] = area.textured;
   state.counters["texture_layers"] = area.texture;
   state.counters["covered_skipped"] = area.coveredSkipped;
+  state.counters["held_share"] = held;
   // Draws of nodes that are not quads: their area is not in the layers.
   state.counters["unmeasured_draws"] = static_cast<double>(area.unmeasured) / kCountedFrames;
   // The shortcuts off, against the same floor.
