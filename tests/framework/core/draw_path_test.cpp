@@ -440,11 +440,18 @@ TEST_F(DrawPath, TheAreaCountedIsWhatTheIssuedDrawsCoverOnTheirOwnTarget) {
   for (const Case& c : cases) {
     root->takeChildren();
     c.build(*this);
-    // A cache draws its content in the frame after it is made, and not again at rest.
+    // A cache draws its content in the frame after it is made, and not again at rest. The
+    // screen is drawn in every frame counted, though nothing changes between them.
     constexpr int kFrames = 4;
     draw_path::countArea(true);
     const draw_path::counters before = draw_path::stats();
-    for (int i = 0; i < kFrames; ++i) frame();
+    for (int i = 0; i < kFrames; ++i) {
+      draw_path::redrawScreen();
+      frame();
+    }
+    const double drawnLayers = draw_path::stats().screenLayers;
+    frame();  // at rest: the screen is held and issues nothing
+    EXPECT_EQ(draw_path::stats().screenLayers, drawnLayers) << c.name;
     draw_path::countArea(false);
     const draw_path::counters& after = draw_path::stats();
     auto perFrame = [&](double draw_path::counters::*layers) { return (after.*layers - before.*layers) / kFrames; };
