@@ -45,7 +45,10 @@ void EarlyPictures::run(const std::string& root) {
       name = order_[next_++];
     }
     std::optional<Bitmap> bitmap;
-    if (const std::optional<std::string> bytes = readWholeFile(root + "/" + name)) bitmap = decoder.decodeBytes(*bytes);
+    std::string path = root;
+    path += '/';
+    path += name;
+    if (const std::optional<std::string> bytes = readWholeFile(path)) bitmap = decoder.decodeBytes(*bytes);
     const std::lock_guard lock(mutex_);
     const auto entry = std::find_if(shelf_.begin(), shelf_.end(), [&](const Entry& e) { return e.name == name; });
     if (entry != shelf_.end()) {
