@@ -85,6 +85,15 @@ std::string localClock(int64_t ms, int64_t timezoneOffsetS) {
   return clockText(static_cast<int>(minutes - floorDiv(minutes, kDayMinutes) * kDayMinutes));
 }
 
+// Whether the expected time lies after the scheduled one (within half a day, over midnight too).
+bool laterThanScheduled(const json& flight) {
+  const std::optional<int> expected = clockMinutes(flight.value("timeorder", json()));
+  const std::optional<int> scheduled = clockMinutes(flight.value("scheduled_time", json()));
+  if (!expected || !scheduled) return false;
+  const int late = ((*expected - *scheduled) % kDayMinutes + kDayMinutes) % kDayMinutes;
+  return late > 0 && late < kDayMinutes / 2;
+}
+
 std::string withoutBlanks(const json& value) {
   std::string text = value.get<std::string>();
   std::erase(text, ' ');
@@ -143,28 +152,32 @@ void followClock(json& flight, bool departure, int64_t nowMs, int64_t timezoneOf
   const std::optional<int64_t> at = expectedMs(flight, timezoneOffsetS);
   if (!at) return;
   const std::string clock = localClock(*at, timezoneOffsetS);
-  if (nowMs >= *at) {
-    if (departure)
-      setRemarks(flight, "Departed " + clock, "Väljunud " + clock);
-    else
-      setRemarks(flight, "Landed " + clock, "Maandunud " + clock);
-    return;
-  }
-  if (departure && nowMs >= *at - kBoardingMinutes * kMinuteMs) {
-    setRemarks(flight, "Boarding", "Pardaleminek");
-    return;
-  }
-  for (std::string_view stage : {"Departed", "Boarding", "Final call", "Gate open", "Landed", "Baggage"}) {
-    if (startsWith(remark, stage)) {
-      dropRemarks(flight);
-      return;
+  const int64_t ahead = *at - nowMs;  // ms until the flight's expected time
+  auto within = [&](int minutes) { return ahead <= minutes * kMinuteMs; };
+  if (departure) {
+    // The last twenty minutes before departure follow the clock, whatever the data said.
+    if (ahead <= 0) return setRemarks(flight, "Departed " + clock, "Väljunud " + clock);
+    if (within(kGateClosedMinutes)) return setRemarks(flight, "Boarding closed", "Pardaleminek lõpetatud");
+    if (within(kFinalCallMinutes)) return setRemarks(flight, "Final call", "Viimane kutse");
+    if (within(kBoardingMinutes)) return setRemarks(flight, "Boarding", "Pardaleminek");
+    for (std::string_view stage : {"Departed", "Boarding", "Final call"})
+      if (startsWith(remark, stage)) return dropRemarks(flight);
+    if (startsWith(remark, "Gate open") && !within(kGateOpenMinutes)) return dropRemarks(flight);
+    // Check-in has closed: the passengers wait at the gate.
+    if (startsWith(remark, "Check-in") && within(kCheckInClosedMinutes))
+      return setRemarks(flight, "Gate open", "Värav avatud");
+  } else {
+    if (ahead <= 0) {
+      // Bags reach the belt a few minutes after landing and are gone within the hour.
+      const bool bags = ahead <= -kBaggageFromMinutes * kMinuteMs && ahead > -kBaggageUntilMinutes * kMinuteMs;
+      if (bags && startsWith(remark, "Baggage")) return;
+      return setRemarks(flight, "Landed " + clock, "Maandunud " + clock);
     }
+    for (std::string_view stage : {"Landed", "Baggage", "Departed", "Boarding", "Final call", "Gate open"})
+      if (startsWith(remark, stage)) return dropRemarks(flight);
   }
-  const std::optional<int> expected = clockMinutes(flight.value("timeorder", json()));
-  const std::optional<int> scheduled = clockMinutes(flight.value("scheduled_time", json()));
-  const bool late = expected && scheduled && *expected != *scheduled;
   if (startsWith(remark, "Delayed") || startsWith(remark, "Expected")) {
-    if (!late)
+    if (!laterThanScheduled(flight))
       dropRemarks(flight);
     else if (departure)
       setRemarks(flight, "Delayed " + clock, "Hilineb " + clock);

@@ -13,8 +13,18 @@
 namespace zt::devserver::schedule {
 
 inline constexpr int64_t kMinuteMs = 60000;
-// Boarding is called this long before the expected departure.
+// A departure's last stages, minutes before its expected time: check-in closes, boarding is
+// called (the pages count their boarding time from the same twenty minutes), the final call,
+// the gate closes. A gate is said to be open from kGateOpenMinutes before.
+inline constexpr int kGateOpenMinutes = 90;
+inline constexpr int kCheckInClosedMinutes = 40;
 inline constexpr int kBoardingMinutes = 20;
+inline constexpr int kFinalCallMinutes = 10;
+inline constexpr int kGateClosedMinutes = 5;
+// An arrival's bags are on the belt from kBaggageFromMinutes after landing until just
+// before kBaggageUntilMinutes.
+inline constexpr int kBaggageFromMinutes = 5;
+inline constexpr int kBaggageUntilMinutes = 45;
 // The home feed's zone when it names none, seconds east of UTC.
 inline constexpr int64_t kDefaultTimezoneOffsetS = 7200;
 
@@ -32,13 +42,16 @@ void shiftFlight(nlohmann::json& flight, int64_t shiftMinutes);
 // east of UTC. None when the date or both times are unreadable.
 std::optional<int64_t> expectedMs(const nlohmann::json& flight, int64_t timezoneOffsetS);
 
-// Sets `remark1` (English) and `remark2` (Estonian) as a board shows them at `nowMs`.
-// Cancelled stays cancelled. A departure reads "Departed HH:MM" once its expected time has
-// passed and "Boarding" within kBoardingMinutes before it; an arrival reads "Landed HH:MM"
-// once its time has passed. Before that, a remark that claims a stage ("Departed",
-// "Boarding", "Final call", "Gate open", "Landed", "Baggage") is dropped, a delay
-// ("Delayed", "Expected") names the expected time or is dropped when there is none, and
-// any other remark stays. A flight whose time is unreadable keeps what it has.
+// Sets `remark1` (English) and `remark2` (Estonian) as a board shows them at `nowMs`, so
+// that what a remark claims is true at that moment. Cancelled stays cancelled. A departure
+// reads "Departed HH:MM" once its expected time has passed and, in the twenty minutes
+// before, "Boarding", "Final call" then "Boarding closed"; earlier, a remark claiming one of
+// those is dropped, "Gate open" is kept only within kGateOpenMinutes and "Check-in open"
+// turns to "Gate open" once check-in has closed. An arrival reads "Landed HH:MM" once its
+// time has passed ("Baggage on belt" is kept while the bags are on the belt) and claims no
+// stage before. A delay ("Delayed", "Expected") names the expected time, or is dropped when
+// that is not after the scheduled one. Any other remark stays; a flight whose time is
+// unreadable keeps what it has.
 void followClock(nlohmann::json& flight, bool departure, int64_t nowMs, int64_t timezoneOffsetS);
 
 // Moves the home feed's `localtime` ("HH:MM", which picks the lead page's light of day) by

@@ -1,7 +1,7 @@
 // The development backend's day as pure rules: the remarks a board shows of a flight at a
-// moment of the run's clock (never "Departed" before its time, "Boarding" shortly before,
-// delays naming the expected time), the instant a flight is expected across midnight, and
-// flight numbers without blanks. Test thread only.
+// moment of the run's clock (never "Departed" before its time, boarding, final call and a
+// closed gate in the twenty minutes before, delays naming the expected time), the instant a
+// flight is expected across midnight, and flight numbers without blanks. Test thread only.
 #include "host/devserver/schedule.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,18 @@ TEST(BackendSchedule, RemarksFollowTheClockAndTheFlightsTimes) {
       {"departed at its delayed time", true, flight("20260101", "11:00", "11:40", "Delayed 11:40"), "Departed 11:40",
        "Väljunud 11:40"},
       {"departed just now", true, flight("20260101", "12:00", "12:00"), "Departed 12:00", "Väljunud 12:00"},
-      {"boarding ten minutes before", true, flight("20260101", "12:10", "12:10", "Check-in open"), "Boarding",
+      {"boarding fifteen minutes before", true, flight("20260101", "12:15", "12:15", "Check-in open"), "Boarding",
        "Pardaleminek"},
+      {"the final call from ten minutes before", true, flight("20260101", "12:10", "12:10", "Boarding"), "Final call",
+       "Viimane kutse"},
+      {"the gate closes five minutes before", true, flight("20260101", "12:04", "12:04", "Gate open"),
+       "Boarding closed", "Pardaleminek lõpetatud"},
+      {"the gate is open within the last hour and a half", true, flight("20260101", "13:15", "13:15", "Gate open"),
+       "Gate open", nullptr},
+      {"check-in closes forty minutes before", true,
+       flight("20260101", "12:35", "12:35", "Check-in open", "Registreerimine avatud"), "Gate open", "Värav avatud"},
+      {"an earlier expected time is no delay", true, flight("20260101", "14:00", "13:50", "Delayed 13:50"), nullptr,
+       nullptr},
       {"boarding from twenty minutes before", true, flight("20260101", "12:20", "12:20", "Final call"), "Boarding",
        "Pardaleminek"},
       {"a flight still to board claims no stage", true,
@@ -65,6 +75,12 @@ TEST(BackendSchedule, RemarksFollowTheClockAndTheFlightsTimes) {
       {"baggage only once landed", false, flight("20260101", "12:30", "12:30", "Baggage on belt"), nullptr, nullptr},
       {"expected later", false, flight("20260101", "12:30", "12:45", "Expected 13:20", "Oodatav 13:20"),
        "Expected 12:45", "Oodatav 12:45"},
+      {"bags on the belt a while after landing", false,
+       flight("20260101", "11:40", "11:40", "Baggage on belt", "Pagas lindil"), "Baggage on belt", "Pagas lindil"},
+      {"no bags the moment it lands", false, flight("20260101", "11:58", "11:58", "Baggage on belt"), "Landed 11:58",
+       "Maandunud 11:58"},
+      {"the belt cleared within the hour", false, flight("20260101", "11:00", "11:00", "Baggage on belt"),
+       "Landed 11:00", "Maandunud 11:00"},
       {"an arrival never boards", false, flight("20260101", "12:10", "12:10"), nullptr, nullptr},
       {"no expected time: the scheduled one", false, flight("20260101", "11:00", "unknown"), "Landed 11:00",
        "Maandunud 11:00"},

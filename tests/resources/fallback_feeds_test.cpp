@@ -145,7 +145,7 @@ TEST(FallbackFeeds, DeparturesCoverWhatTheBoardAndMyFlightBranchOn) {
   for (const json& r : flights) expectFlightRecord(r, "D");
 
   expectCovers(valuesOf(flights, "remark1"),
-               {"Boarding", "Departed 11:42", "Cancelled", "", "Boarding closed", "Gate open", "Final call",
+               {"Boarding", "Departed 11:02", "Cancelled", "", "Boarding closed", "Gate open", "Final call",
                 "Delayed 13:10", "Check-in open"},
                "remark1");
   expectCovers(valuesOf(flights, "gates"), {"G5", "5", "G05", "", "G11", "G13", "G14", "G17", "GX"}, "gates");

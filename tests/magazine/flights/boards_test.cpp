@@ -148,10 +148,10 @@ TEST_F(Board, ShowsTheLocalRemarkAndPlacesInEstonian) {
   makeBoard(2, "ees");
   enter();
   runMs(1000);
-  EXPECT_EQ(textOf(row(1)->remark), "V\xC3\xA4ljunud 11:21");
+  EXPECT_EQ(textOf(row(1)->remark), "V\xC3\xA4ljunud 10:41");
   EXPECT_EQ(board->suffix, "");
   // A record without the remark of the current language shows none.
-  EXPECT_FALSE(row(4)->remark);
+  EXPECT_FALSE(row(8)->remark);
 }
 
 TEST_F(Board, CodeshareNumbersRotateEveryFiveSeconds) {
@@ -175,7 +175,7 @@ TEST_F(Board, CodeshareNumbersRotateEveryFiveSeconds) {
           << shown << " " << k;
   }
   // An empty partner list shows one dot and never rotates.
-  board_row& three = *row(3);
+  board_row& three = *row(7);
   EXPECT_EQ(three.dot.size(), 1U);
   EXPECT_EQ(three.numbers->anim.animations(), 0U);
 }
@@ -185,15 +185,15 @@ TEST_F(Board, PanelsFollowTheRemarkAndTheGate) {
   enter();
   runMs(1000);
 
-  openRow(10);  // "Boarding" at G5
-  board_row& boarding = *row(10);
+  openRow(5);  // "Boarding" at G5
+  board_row& boarding = *row(5);
   ASSERT_TRUE(boarding.map);
   EXPECT_EQ(boarding.map->link.mapIndex, "G5");
   EXPECT_EQ(textOf(boarding.gate), "Gate 5 ");
   EXPECT_FALSE(boarding.boarding);
   EXPECT_FALSE(boarding.airlineinfo);
   EXPECT_EQ(textOf(boarding.date), "29.12.2026");
-  EXPECT_NE(textOf(boarding.serving).find(":</b> " + board->feed[9]["airline_name"].get<std::string>()),
+  EXPECT_NE(textOf(boarding.serving).find(":</b> " + board->feed[4]["airline_name"].get<std::string>()),
             std::string::npos);
   EXPECT_DOUBLE_EQ(boarding.active_bg->height(), 360);
 
@@ -201,8 +201,8 @@ TEST_F(Board, PanelsFollowTheRemarkAndTheGate) {
   EXPECT_EQ(row(2)->map->link.mapIndex, "G5");
   EXPECT_EQ(textOf(row(2)->gate), "Gate 5 ");
 
-  openRow(3);  // cancelled
-  board_row& cancelled = *row(3);
+  openRow(7);  // cancelled
+  board_row& cancelled = *row(7);
   EXPECT_FALSE(cancelled.map);
   EXPECT_FALSE(cancelled.boarding);
   EXPECT_TRUE(cancelled.airlineinfo);
@@ -210,13 +210,13 @@ TEST_F(Board, PanelsFollowTheRemarkAndTheGate) {
   EXPECT_DOUBLE_EQ(cancelled.active_bg->height(), 265 + b);
   EXPECT_DOUBLE_EQ(cancelled.active_bg->top(), -180.5);
 
-  openRow(4);  // no remark, no gate: the boarding line under the operator line
-  EXPECT_EQ(textOf(row(4)->boarding), shell->translations->flight.boarding + ": 11:45");
-  EXPECT_FALSE(row(4)->map);
+  openRow(8);  // no remark, no gate: the boarding line under the operator line
+  EXPECT_EQ(textOf(row(8)->boarding), shell->translations->flight.boarding + ": 12:10");
+  EXPECT_FALSE(row(8)->map);
 
-  openRow(9);  // gate GX has no map key: the button opens the plain plan
-  ASSERT_TRUE(row(9)->map);
-  EXPECT_TRUE(row(9)->map->link.mapIndex.is_null());
+  openRow(10);  // gate GX has no map key: the button opens the plain plan
+  ASSERT_TRUE(row(10)->map);
+  EXPECT_TRUE(row(10)->map->link.mapIndex.is_null());
 }
 
 TEST_F(Board, FeedTextsThousandsOfLettersLongShowCutOnOneLineInBoundedMemory) {
@@ -342,14 +342,14 @@ TEST_F(Board, ButtonsHandTheRecordToTheShellOnlyOnceThePanelIsShown) {
   runMs(500);
   row(5)->addflight->click(0, 0);
   EXPECT_TRUE(logged("addMyFlight"));
-  openRow(3);
+  openRow(7);
   clearLog();
-  row(3)->addflight->click(0, 0);
+  row(7)->addflight->click(0, 0);
   EXPECT_TRUE(logged("openAirline"));
   // A record that left the feed does nothing.
   board->feed.erase(board->feed.begin() + 2, board->feed.end());
   clearLog();
-  row(3)->addflight->click(0, 0);
+  row(7)->addflight->click(0, 0);
   EXPECT_FALSE(logged("openAirline"));
 }
 
@@ -464,7 +464,7 @@ TEST_F(Board, ARowKeptOverAQuickLeaveAndReturnShowsAChangeMadeMeanwhileAtTheNext
   runMs(500);
   shellList()[1]["remark1"] = "Cancelled";
   p->bypassStarted();  // within the leave fade: the rows stay as built
-  EXPECT_EQ(textOf(row(2)->remark), "Departed 11:42");
+  EXPECT_EQ(textOf(row(2)->remark), "Departed 11:02");
   const int before = vibrations();
   runMs(5200);
   EXPECT_EQ(textOf(row(2)->remark), "Cancelled");

@@ -36,8 +36,8 @@ TEST_F(FlightPages, ABoardsAddButtonSubscribesOnceAndBringsTheMyFlightPageIn) {
 
   articlepage& page = enterSection(2);
   flight_board& board = bodyOf<flight_board>(page);
-  ASSERT_TRUE(stepUntil([&] { return board.list.rowCount() > 4 && board.list.row(4)->click != nullptr; }, 3000));
-  auto& row = static_cast<board_row&>(*board.list.row(4));  // no remark: the add-flight button
+  ASSERT_TRUE(stepUntil([&] { return board.list.rowCount() > 8 && board.list.row(8)->click != nullptr; }, 3000));
+  auto& row = static_cast<board_row&>(*board.list.row(8));  // no remark: the add-flight button
   row.click(0, 0);
   stepFor(600);
   ASSERT_TRUE(row.addflight);
@@ -66,8 +66,8 @@ TEST_F(FlightPages, ACancelledDeparturesButtonOpensItsAirlineAndPostsNothing) {
   buildView();
   articlepage& page = enterSection(2);
   flight_board& board = bodyOf<flight_board>(page);
-  ASSERT_TRUE(stepUntil([&] { return board.list.rowCount() > 3 && board.list.row(3)->click != nullptr; }, 3000));
-  auto& row = static_cast<board_row&>(*board.list.row(3));  // "Cancelled"
+  ASSERT_TRUE(stepUntil([&] { return board.list.rowCount() > 7 && board.list.row(7)->click != nullptr; }, 3000));
+  auto& row = static_cast<board_row&>(*board.list.row(7));  // "Cancelled"
   row.click(0, 0);
   stepFor(600);
   ASSERT_TRUE(row.airlineinfo);
@@ -154,7 +154,7 @@ TEST_F(FlightPages, TheMyFlightPageShowsTheBlocksOfADepartureAndOfAnArrival) {
 }
 
 TEST_F(FlightPages, TheToggleShareAndRemovalReachTheBackendTheBrowserAndTheShell) {
-  buildView(boardRecord("departures", 3));  // 4812304, no remark
+  buildView(boardRecord("departures", 7));  // 4812304, no remark
   ASSERT_EQ(shell->flight.value("notif_status", -1), 0) << "the backend knows no subscription yet";
   articlepage& page = enterSection(1);
   myflight& mine = bodyOf<myflight>(page);
@@ -212,7 +212,7 @@ TEST_F(FlightPages, ThePollRebuildsOnceForAChangedGateAndNeverForTheBackendsSame
   // Boards that do not move with the backend's real-time clock: every look-up brings the
   // same flight.
   pin(testkit::kMorningMs, testkit::kZone, "11:05");
-  buildView(boardRecord("departures", 3));
+  buildView(boardRecord("departures", 7));
   articlepage& page = enterSection(1);
   myflight& mine = bodyOf<myflight>(page);
   ASSERT_TRUE(stepUntil([&] { return mine.builds > 0; }, 3000));
@@ -270,7 +270,7 @@ TEST_F(FlightPages, TheBellFollowsTheBackendsAnswerToTheToggle) {
     SCOPED_TRACE(c.what);
     if (!c.token) settings.deviceToken.reset();
     pin(testkit::kMorningMs, testkit::kZone, "11:05");
-    buildView(boardRecord("departures", 3));  // 4812304, no remark
+    buildView(boardRecord("departures", 7));  // 4812304, no remark
     ASSERT_EQ(shell->flight.value("notif_status", -1), 0);
     if (std::string(c.scenario) != "up") {
       const int port = backendPort();
@@ -318,7 +318,7 @@ TEST_F(FlightPages, TheBellFollowsTheBackendsAnswerToTheToggle) {
 // a fade). A rebuild while a hint box shows keeps the box.
 TEST_F(FlightPages, TheOpenPageRebuildsOnceInAMinuteWithoutABlankFrameAndKeepsItsHint) {
   pin(testkit::kMorningMs, testkit::kZone, "11:05");
-  buildView(boardRecord("departures", 3));
+  buildView(boardRecord("departures", 7));
   articlepage& page = enterSection(1);
   myflight& mine = bodyOf<myflight>(page);
   ASSERT_TRUE(stepUntil([&] { return mine.builds > 0; }, 3000));
@@ -348,7 +348,7 @@ TEST_F(FlightPages, TheOpenPageRebuildsOnceInAMinuteWithoutABlankFrameAndKeepsIt
   int blankFrames = 0;
   while (now() - start < 60000) {
     if (!changed && now() - start > 20000) {
-      backend->amendData("departures.json", [](json& d) { d["departures"][3]["gates"] = "G7"; });
+      backend->amendData("departures.json", [](json& d) { d["departures"][7]["gates"] = "G7"; });
       changed = true;
     }
     step();

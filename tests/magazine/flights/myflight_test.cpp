@@ -161,7 +161,7 @@ TEST_F(MyFlightPage, ADepartureShowsItsBlocks) {
   EXPECT_EQ(page->builds, 0);  // nothing is built before entry
   enter();
   EXPECT_EQ(page->builds, 1);
-  for (const char* t : {"Valmora", "Aldric", "11:15", "NV 341", "Expected boarding: 10:55", "GATE 5", "OPEN", "3 - 7",
+  for (const char* t : {"Valmora", "Aldric", "10:35", "NV 341", "Expected boarding: 10:21", "GATE 5", "OPEN", "3 - 7",
                         "1h 35min", "1130 km", "4°", "Vester krona", "1 EUR - 11.743 VSK", "Transport"}) {
     EXPECT_EQ(shows(t), std::string(t) != "Transport") << t;
   }

@@ -133,14 +133,14 @@ const Case kCases[] = {
        auto& board = t.bodyAs<flight_board>();
        EXPECT_EQ(board.list.pageCount(), 3);
        board_row& first = *board.row(1);
-       EXPECT_EQ(textOf(first.time), "11:15");
+       EXPECT_EQ(textOf(first.time), "10:35");
        EXPECT_EQ(textOf(first.city), "Valmora");
        EXPECT_EQ(textOf(first.airport), "Aldric");
-       EXPECT_EQ(textOf(first.remark), "Departed 11:21");
+       EXPECT_EQ(textOf(first.remark), "Departed 10:41");
        EXPECT_EQ(textOf(first.number[0]), "<b>NV</b> 341");
        EXPECT_TRUE(first.dot.empty());
-       EXPECT_EQ(first.useTime, "11:15");
-       EXPECT_EQ(board.row(2)->useTime, "11:42");  // timeorder over scheduled_time
+       EXPECT_EQ(first.useTime, "10:41");
+       EXPECT_EQ(board.row(2)->useTime, "11:02");  // timeorder over scheduled_time
      }},
     {"TextRows", 8, "List: transport", false, false, 1000, 4,
      [] { return std::max(screenHeight, 48 + 128.0 * 4 + 160); },
