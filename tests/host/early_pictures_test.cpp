@@ -18,6 +18,7 @@
 #include "magazine/shell/magazine.h"
 #include "magazine/shell/magazine_splash.h"
 #include "platform/platform.h"
+#include "tests/testkit/epoch_clock.h"
 #include "tests/testkit/fixtures.h"
 
 namespace zt {
@@ -132,17 +133,7 @@ TEST_F(EarlyPictures, ADropFreesWhatWasNeverTakenAndStopsTheWorker) {
 
 // ---- The splash as the passenger sees it ----
 
-// The host's virtual clock with the wall clock starting where the test says.
-class EpochClock final : public host::Clock {
- public:
-  EpochClock(const host::Clock& inner, double startEpochMs) : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
-  double nowMs() const override { return inner_.nowMs(); }
-  double epochMs() const override { return offsetMs_ + inner_.nowMs(); }
-
- private:
-  const host::Clock& inner_;
-  double offsetMs_;
-};
+using testkit::EpochClock;
 
 class EarlySplash : public testkit::FrameworkTest {
  protected:

@@ -18,6 +18,7 @@
 #include "framework/draw/image.h"
 #include "framework/draw/rectangle.h"
 #include "platform/platform.h"
+#include "tests/testkit/draw_path_guard.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt {
@@ -25,11 +26,7 @@ namespace {
 
 using Rgba = std::array<int, 4>;
 
-// Puts the switch back as the test found it.
-struct SwitchGuard {
-  bool was = draw_path::enabled();
-  ~SwitchGuard() { draw_path::setEnabled(was); }
-};
+using SwitchGuard = testkit::DrawPathGuard;
 
 host::Bitmap filled(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   host::Bitmap bitmap = *host::platform().bitmaps->createEmpty(w, h);

@@ -19,6 +19,7 @@
 #include "framework/draw/image.h"
 #include "framework/draw/rectangle.h"
 #include "platform/platform.h"
+#include "tests/testkit/draw_path_guard.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt {
@@ -26,10 +27,7 @@ namespace {
 
 using Rgba = std::array<int, 4>;
 
-struct SwitchGuard {
-  bool was = draw_path::enabled();
-  ~SwitchGuard() { draw_path::setEnabled(was); }
-};
+using SwitchGuard = testkit::DrawPathGuard;
 
 std::shared_ptr<quad> picture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
   host::Bitmap bitmap = *host::platform().bitmaps->createEmpty(w, h);

@@ -18,6 +18,7 @@
 #include "magazine/components.h"
 #include "magazine/shell/magazine.h"
 #include "platform/local_time.h"
+#include "tests/testkit/epoch_clock.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/gesture.h"
 #include "tests/testkit/screenshot.h"
@@ -57,17 +58,7 @@ class ZoneScope {
 // Seconds of a local time in the zone in force.
 double at(int y, int mo, int d, int h, int mi, int s = 0) { return *host::localEpochMs(y, mo, d, h, mi, s) / 1000; }
 
-// The host's virtual clock with the wall clock starting where the test says.
-class EpochClock final : public host::Clock {
- public:
-  EpochClock(const host::Clock& inner, double startEpochMs) : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
-  double nowMs() const override { return inner_.nowMs(); }
-  double epochMs() const override { return offsetMs_ + inner_.nowMs(); }
-
- private:
-  const host::Clock& inner_;
-  double offsetMs_;
-};
+using testkit::EpochClock;
 
 TEST(CalendarRules, LeapYearsFollowTheGregorianRule) {
   struct Case {

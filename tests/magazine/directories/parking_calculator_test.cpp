@@ -23,6 +23,7 @@
 #include "magazine/directories/calendar_view.h"
 #include "magazine/shell/magazine.h"
 #include "platform/local_time.h"
+#include "tests/testkit/epoch_clock.h"
 #include "tests/testkit/framework_test.h"
 #include "tests/testkit/gesture.h"
 #include "tests/testkit/screenshot.h"
@@ -145,17 +146,7 @@ TEST(ParkingFees, AUsableFeedReplacesBothListsAndEachDefectFallsBack) {
   }
 }
 
-// The host's virtual clock with the wall clock starting where the test says.
-class EpochClock final : public host::Clock {
- public:
-  EpochClock(const host::Clock& inner, double startEpochMs) : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
-  double nowMs() const override { return inner_.nowMs(); }
-  double epochMs() const override { return offsetMs_ + inner_.nowMs(); }
-
- private:
-  const host::Clock& inner_;
-  double offsetMs_;
-};
+using testkit::EpochClock;
 
 class Calculator : public testkit::FrameworkTest {
  protected:

@@ -20,14 +20,12 @@
 #include "magazine/shell/sections.h"
 #include "magazine/shell/terminal_map.h"
 #include "tests/magazine/flights/flight_pages_fixture.h"
+#include "tests/testkit/draw_path_guard.h"
 
 namespace zt {
 namespace {
 
-struct SwitchGuard {
-  bool was = draw_path::enabled();
-  ~SwitchGuard() { draw_path::setEnabled(was); }
-};
+using SwitchGuard = testkit::DrawPathGuard;
 
 class DrawPathScreens : public testkit::FlightPagesTest {
  protected:

@@ -19,6 +19,7 @@
 #include "magazine/shell/magazine_tutorial.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "tests/testkit/epoch_clock.h"
 #include "tests/testkit/framework_test.h"
 
 namespace zt {
@@ -27,17 +28,7 @@ namespace {
 constexpr double kBirdEpochMs = kBirdSplashAfterEpochMs + 1;
 constexpr double kSequenceEpochMs = kBirdSplashAfterEpochMs;
 
-// The host's virtual clock with the wall clock starting where the test says.
-class EpochClock final : public host::Clock {
- public:
-  EpochClock(const host::Clock& inner, double startEpochMs) : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
-  double nowMs() const override { return inner_.nowMs(); }
-  double epochMs() const override { return offsetMs_ + inner_.nowMs(); }
-
- private:
-  const host::Clock& inner_;
-  double offsetMs_;
-};
+using testkit::EpochClock;
 
 class Startup : public testkit::FrameworkTest {
  protected:
