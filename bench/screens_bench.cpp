@@ -71,11 +71,11 @@ const Screen kScreens[] = {
      "expect-log analytics: screen \"Departures\"\n"},
     {"myflight",
      "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
-     "expect-tree articlepage_body\ntap 540 1650\nwait 1500\ntap 540 958\nwait 3000\nsettle 5000\n"
+     "expect-tree articlepage_body\ntap 540 1450\nwait 1500\ntap 540 758\nwait 3000\nsettle 5000\n"
      "wait 2000\nexpect-tree myflight\n"},
     {"terminal_map",
      "wait 4000\nsettle 5000\nwait 500\ntap 230 1450\nwait 2000\nsettle 5000\nwait 1500\n"
-     "expect-tree articlepage_body\ntap 540 1650\nwait 1500\ntap 90 765\nwait 2500\nsettle 5000\n"
+     "expect-tree articlepage_body\ntap 540 1450\nwait 1500\ntap 90 565\nwait 2500\nsettle 5000\n"
      "wait 1500\nexpect-tree Terminal plan\n"},
     {"settings",
      "wait 6000\nsettle 20000\ntap 53 53\nwait 2500\nexpect-tree @!settings stack\nexpect-tree @!text(Language,26)\n"},

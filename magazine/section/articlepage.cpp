@@ -95,7 +95,7 @@ void articlepage::build(double imagescale) {
   std::shared_ptr<object> self = std::static_pointer_cast<object>(shared_from_this());
   bodyholder = scroller->add(lazyrequire2::create(
       bodyModule(article), component_args{shell_.rootArg(), self, static_cast<double>(article), 0.0}));
-  bodyholder->position.y = front->bottom() + bodyholder->height() / 2;
+  bodyholder->position.y = bodyTop() + bodyholder->height() / 2;
   scroller->contentsize.height = front->height() + bodyholder->height();
   bodyholder->loadlistener = [this] { bodyBuilt(); };
 
@@ -109,6 +109,12 @@ articlepage_body* articlepage::body() const {
   return dynamic_cast<articlepage_body*>(bodyholder->content.get());
 }
 
+// The front's bottom where the front rests (y 0). Its hook slides it with the scroll, and
+// the body is built at whatever moment its load distance allows, often while the overview
+// zooms: hung from the sliding front, the body would keep that moment's offset as a gap
+// above it that no scroll can reach.
+double articlepage::bodyTop() const { return front->height() / 2; }
+
 double articlepage::overviewScale() const {
   const scaleable* overview = shell_.nav.scaleable.get();
   return overview ? overview->scale.x : scaleable::smallscale;
@@ -121,7 +127,7 @@ void articlepage::bodyBuilt() {
   if (!node) return;
   articlepage_body* contract = body();
   const double h = contract ? contract->bodyHeight() : (node->height() > 0 ? node->height() : screenHeight);
-  bodyholder->position.y = front->bottom() + h / 2;
+  bodyholder->position.y = bodyTop() + h / 2;
   scroller->contentsize.height = front->height() + h;
   scroller->loaddistance = std::max(screenHeight, h);
   scroller->visibledistance = scroller->loaddistance;

@@ -75,6 +75,7 @@ class articlepage : public object, public LazyPage {
   void frontStep();
   void tuneCache();
   double overviewScale() const;
+  double bodyTop() const;
 
   shell_parts shell_;
   bool open_ = false;

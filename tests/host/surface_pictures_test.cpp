@@ -36,18 +36,19 @@ constexpr const char* kSwipe = "drag 450 500 100 500 300\nwait 1500\n";
 
 const ScreenCase kCases[] = {
     {"front", ""},  // the lead page over the strip of section cards
-    {"board", "drag 450 500 100 500 300\nwait 3000\n"},
+    {"board", "drag 450 500 100 500 300\nwait 3000\nexpect-log analytics: screen \"Departures\"\n"},
     {"settings", "tap 27 27\nwait 2500\n"},
     {"flight_open",
-     "tap 115 725\nwait 3000\ntap 270 450\nwait 1500\ntap 270 479\nwait 6000\n"},  // a departure opened on the board
-    {"terminal_map", nullptr},  // built below: six swipes along the strip
+     "settle 5000\nwait 500\ntap 115 725\nwait 2000\nsettle 5000\nwait 1500\ntap 270 350\nwait 1500\ntap 270 379\n"
+     "wait 6000\nexpect-log analytics: screen \"My flight\"\n"},  // a departure added from the board
+    {"terminal_map", nullptr},                                    // built below: six swipes along the strip
 };
 
 std::string stepsOf(const ScreenCase& c) {
   if (c.steps) return c.steps;
   std::string s = "tap 525 700\nwait 4000\n";
   for (int i = 0; i < 6; ++i) s += kSwipe;
-  return s + "wait 2000\ntap 150 155\nwait 1500\ntap 459 285\nwait 1500\n";
+  return s + "wait 2000\ntap 150 155\nwait 1500\ntap 459 285\nwait 1500\nexpect-tree Terminal plan\n";
 }
 
 struct Picture {

@@ -170,6 +170,21 @@ TEST_F(SectionPage, ABodyIsPlacedBelowTheFrontByItsHeightAndLendsItsLoadcontent)
   }
 }
 
+// The front slides with the scroll while the overview zooms; a body built meanwhile hangs
+// from where the front rests, else the offset stays as a gap above it that no scroll reaches.
+TEST_F(SectionPage, ABodyBuiltWhileTheOverviewZoomsInHangsFromTheRestingFront) {
+  articlepage_body::registerBody<testkit::SizedBody<2000>>("magazine/outgoing");
+  makePage(2);
+  setScale(0.7);
+  runMs(400);
+  ASSERT_EQ(p->body(), nullptr);
+  ASSERT_GT(p->front->position.y, 10) << "the front has slid";
+  runMs(400);
+  ASSERT_NE(p->body(), nullptr);
+  EXPECT_DOUBLE_EQ(p->bodyholder->position.y, screenHeight / 2 + 1000);
+  EXPECT_DOUBLE_EQ(p->scroller->contentsize.height, screenHeight + 2000);
+}
+
 TEST_F(SectionPage, AnUnregisteredBodyStaysEmptyAndIsLoggedOnce) {
   // Section 8's body module, pointed at a path nobody registers.
   registerComponent("magazine/lists",
