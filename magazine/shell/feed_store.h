@@ -110,6 +110,8 @@ class feed_store {
     static void setContent(FeedRecord& record, nlohmann::json content) { record.json = std::move(content); }
     // The backend's base address, which the host's settings give in the app.
     static void setBackend(feed_store& s, std::string address) { s.domainAddr = std::move(address); }
+    // The host clock time of the last reread of the store, if any.
+    static std::optional<double> lastReread(const feed_store& s) { return s.lastShowFeedsMs_; }
   };
 
  private:

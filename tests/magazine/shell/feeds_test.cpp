@@ -34,12 +34,16 @@ using testkit::TestServer;
 class Feeds : public testkit::FeedsTest {
  protected:
   // Runs one cycle to its end: every download called back and a decision seen after it.
+  // Frames until the cycle has ended in its reread of the store. A poll that found the
+  // cycle unfinished just before its last download ended does not count: the reread comes
+  // at the next poll.
   void runCycle(magazine::cycle c) {
+    const double start = now();
     shell->updateFeeds(c);
-    const size_t decisions = countLogged("FEEDS ");
     ASSERT_TRUE(stepUntil(
         [&] {
-          return !downloading() && countLogged("FEEDS ") > decisions && shell->feedUpdates() >= shell->feedUpdatesAll();
+          const std::optional<double> reread = feed_store::for_tests::lastReread(*shell);
+          return !downloading() && reread && *reread > start && shell->feedUpdates() >= shell->feedUpdatesAll();
         },
         60000))
         << "counts " << shell->feedUpdates() << " of " << shell->feedUpdatesAll();
