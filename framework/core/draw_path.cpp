@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "framework/core/gl_state.h"
@@ -259,10 +260,15 @@ void capture(object& node) {
   d.node = &node;
   d.held = node.weak_from_this();
   d.state.clear();
+  d.boxed = false;
   // A cache compares its draws with its last refresh's, the screen pass with the last drawn frame's.
   push(d.state, node.projectionMat4);
   if (node.viewMat4) push(d.state, *node.viewMat4);
   if (const auto* q = dynamic_cast<const quad*>(&node)) {
+    if (std::optional<ndc_rect> box = ndcRectInFront(*q)) {
+      d.box = *box;
+      d.boxed = !std::isnan(box->left) && !std::isnan(box->right) && !std::isnan(box->bottom) && !std::isnan(box->top);
+    }
     push(d.state, q->quadModelMat4);
     d.state.push_back(static_cast<float>(q->texture_id));
     // In two halves: a float holds every whole number only up to 2^24.
@@ -276,14 +282,35 @@ void capture(object& node) {
   node.appendDrawInputs(d.state);
 }
 
-ndc_rect ndcRect(const quad& node) {
+std::optional<ndc_rect> changedArea(const std::vector<captured_draw>& last, const std::vector<captured_draw>& now) {
+  if (last.size() != now.size()) return std::nullopt;
+  constexpr double kFar = std::numeric_limits<double>::max();
+  ndc_rect area{kFar, -kFar, kFar, -kFar, true};  // empty until a draw differs
+  auto take = [&area](const ndc_rect& r) {
+    area.left = std::min(area.left, r.left);
+    area.right = std::max(area.right, r.right);
+    area.bottom = std::min(area.bottom, r.bottom);
+    area.top = std::max(area.top, r.top);
+  };
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (last[i].node != now[i].node) return std::nullopt;
+    if (last[i].state == now[i].state) continue;
+    if (!last[i].boxed || !now[i].boxed) return std::nullopt;
+    take(last[i].box);
+    take(now[i].box);
+  }
+  return area;
+}
+
+namespace {
+
+bool project(const quad& node, ndc_rect& rect) {
   // clip = P x V x Q x (x, y, 0, 1) for the unit square's corners.
   auto mul = [](const Mat4& a, const double v[4], double out[4]) {
     for (int r = 0; r < 4; ++r)
       out[r] = a.cols[0][r] * v[0] + a.cols[1][r] * v[1] + a.cols[2][r] * v[2] + a.cols[3][r] * v[3];
   };
-  ndc_rect rect;
-  if (!node.viewMat4) return rect;
+  if (!node.viewMat4) return false;
   double xs[4], ys[4];
   const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (int i = 0; i < 4; ++i) {
@@ -292,7 +319,7 @@ ndc_rect ndcRect(const quad& node) {
     mul(node.quadModelMat4, v, a);
     mul(*node.viewMat4, a, b);
     mul(node.projectionMat4, b, c);
-    if (!(c[3] > 0)) return rect;  // behind the eye: no rectangle to speak of
+    if (!(c[3] > 0)) return false;  // behind the eye: no rectangle to speak of
     xs[i] = c[0] / c[3];
     ys[i] = c[1] / c[3];
   }
@@ -305,6 +332,20 @@ ndc_rect ndcRect(const quad& node) {
   rect.right = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
   rect.bottom = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
   rect.top = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+  return true;
+}
+
+}  // namespace
+
+ndc_rect ndcRect(const quad& node) {
+  ndc_rect rect;
+  project(node, rect);
+  return rect;
+}
+
+std::optional<ndc_rect> ndcRectInFront(const quad& node) {
+  ndc_rect rect;
+  if (!project(node, rect)) return std::nullopt;
   return rect;
 }
 
@@ -329,8 +370,20 @@ void drawIssued(fill kind, double share) {
   }
   const ndc_rect r = ndcRect(*q);
   if (r.frontCulled && !q->drawBackside) return;  // culled: no pixel
-  const double w = std::min(r.right, 1.0) - std::max(r.left, -1.0);
-  const double h = std::min(r.top, 1.0) - std::max(r.bottom, -1.0);
+  // The part of the viewport that the draw may touch: all of it, or the scissor box's part.
+  ndc_rect open{-1, 1, -1, 1, true};
+  if (glIsEnabled(GL_SCISSOR_TEST)) {
+    GLint viewport[4] = {0, 0, 1, 1}, box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const double vw = std::max(1, viewport[2]), vh = std::max(1, viewport[3]);
+    open.left = std::max(-1.0, (box[0] - viewport[0]) / vw * 2 - 1);
+    open.right = std::min(1.0, (box[0] + box[2] - viewport[0]) / vw * 2 - 1);
+    open.bottom = std::max(-1.0, (box[1] - viewport[1]) / vh * 2 - 1);
+    open.top = std::min(1.0, (box[1] + box[3] - viewport[1]) / vh * 2 - 1);
+  }
+  const double w = std::min(r.right, open.right) - std::max(r.left, open.left);
+  const double h = std::min(r.top, open.top) - std::max(r.bottom, open.bottom);
   if (!(w > 0 && h > 0)) return;
   const double layers = w * h / 4 * std::clamp(share, 0.0, 1.0);
   GLint target = 0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zt {
@@ -43,6 +44,21 @@ void screenCleared();
 void screenTouched();
 bool screenUntouched();
 
+// ---- Geometry ----
+// The quad's unit square through its projection, view and quad matrices, in normalised
+// device coordinates; `axisAligned` false when it is rotated or skewed on screen.
+struct ndc_rect {
+  double left = 0, right = 0, bottom = 0, top = 0;
+  bool axisAligned = false;
+  bool frontCulled = false;  // wound the way front-face culling drops
+  bool contains(const ndc_rect& o) const {
+    return left <= o.left && right >= o.right && bottom <= o.bottom && top >= o.top;
+  }
+};
+ndc_rect ndcRect(const quad& node);
+// The same, or nothing for a node without matrices yet or with a corner behind the eye.
+std::optional<ndc_rect> ndcRectInFront(const quad& node);
+
 // ---- Capture ----
 // While a render-to-texture node checks its content, the drawables' own draws are
 // recorded (the node, then what its draw reads) instead of issued; see object::draw.
@@ -50,8 +66,16 @@ struct captured_draw {
   const object* node = nullptr;           // compared
   std::weak_ptr<const object_base> held;  // drawn from, if it still exists
   std::vector<float> state;               // matrices, alpha, texture and generation, the class's own inputs
+  // Where it draws, in the target's normalised device coordinates; not compared.
+  ndc_rect box;
+  bool boxed = false;  // false: a node without a rectangle, or one behind the eye
   bool operator==(const captured_draw& o) const { return node == o.node && state == o.state; }
 };
+// The part of the target, in normalised device coordinates, where `now` would draw other
+// pixels than `last` did: the boxes, then and now, of the draws that differ. Nothing when
+// the records do not pair draw for draw (one came or went) or a differing draw has no box:
+// then anything may have changed. An empty area (left >= right) changes no pixel.
+std::optional<ndc_rect> changedArea(const std::vector<captured_draw>& last, const std::vector<captured_draw>& now);
 // Starts recording into `into` (cleared); returns false while a capture is already running.
 // `spoiled` runs once if a hook the renderer cannot see into is about to run (it may draw):
 // the caller then binds its target and draws what was recorded; the capture ends there and
@@ -103,19 +127,6 @@ struct screen_frames {
 };
 screen_frames& screenFrames();
 
-// ---- Geometry ----
-// The quad's unit square through its projection, view and quad matrices, in normalised
-// device coordinates; `axisAligned` false when it is rotated or skewed on screen.
-struct ndc_rect {
-  double left = 0, right = 0, bottom = 0, top = 0;
-  bool axisAligned = false;
-  bool frontCulled = false;  // wound the way front-face culling drops
-  bool contains(const ndc_rect& o) const {
-    return left <= o.left && right >= o.right && bottom <= o.bottom && top >= o.top;
-  }
-};
-ndc_rect ndcRect(const quad& node);
-
 // ---- Counters (tests) ----
 struct counters {
   uint64_t alphaZeroSkipped = 0;    // drawables at alpha 0 left out
@@ -123,6 +134,7 @@ struct counters {
   uint64_t opaqueUnblended = 0;     // opaque sources drawn with blending off
   uint64_t refreshesDrawn = 0;      // render-to-texture refreshes that drew
   uint64_t refreshesUnchanged = 0;  // refreshes left out: the content drew as before
+  uint64_t refreshesPartial = 0;    // of refreshesDrawn, those that drew only where draws changed
   uint64_t coveredSkipped = 0;      // draws left out under a later opaque draw
   // The area of the draws issued while countArea(true), each the node's rectangle clipped to
   // the viewport (a rotated one: its bounding rectangle), in viewports: 1 per full layer.

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 
 #include "framework/core/gl_state.h"
@@ -201,9 +203,22 @@ void fbo_object::updateFbo() {
     screenWidth = screenW;
     screenHeight = screenH;
     // A new GL context holds none of the old texture's pixels.
-    if (lastKnown_ && drawnInContext_ == gl_state::contextGeneration() && draws_ == lastDraws_) {
+    const bool known = lastKnown_ && drawnInContext_ == gl_state::contextGeneration();
+    const std::optional<draw_path::ndc_rect> area = known ? draw_path::changedArea(lastDraws_, draws_) : std::nullopt;
+    const std::optional<std::array<int, 4>> box = area ? scissorBox(*area) : std::nullopt;
+    if (area && !box) {
       ++draw_path::stats().refreshesUnchanged;
       ++unchangedCount_;
+    } else if (box && (*box)[2] * (*box)[3] < numbers::clampedInt(width()) * numbers::clampedInt(height())) {
+      // Only where draws changed: the rest of the texture already holds what they draw.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
+      bindAndDraw();
+      glDisable(GL_SCISSOR_TEST);
+      disableFbo();
+      drawn();
+      ++draw_path::stats().refreshesPartial;
+      ++partialCount_;
     } else {
       bindAndDraw();
       disableFbo();
@@ -218,6 +233,22 @@ void fbo_object::updateFbo() {
   }
   refreshing_ = false;
   lastUpdated = host::nowMs();
+}
+
+std::optional<std::array<int, 4>> fbo_object::scissorBox(const draw_path::ndc_rect& area) const {
+  if (!(area.left < area.right && area.bottom < area.top)) return std::nullopt;
+  const int w = numbers::clampedInt(width()), h = numbers::clampedInt(height());
+  // In pixels of the target, held to it before any conversion (a box may reach far beyond).
+  auto pixels = [](double ndc, int extent) { return (std::clamp(ndc, -1.0, 1.0) + 1) / 2 * extent; };
+  // A pixel's margin: the driver's transform may round an edge the other way.
+  const int left = std::max(0, static_cast<int>(std::floor(pixels(area.left, w))) - 1);
+  const int right = std::min(w, static_cast<int>(std::ceil(pixels(area.right, w))) + 1);
+  const int bottom = std::max(0, static_cast<int>(std::floor(pixels(area.bottom, h))) - 1);
+  const int top = std::min(h, static_cast<int>(std::ceil(pixels(area.top, h))) + 1);
+  // A box wholly beyond one edge is held to a line on it, which holds no pixel's centre.
+  if (area.right <= -1 || area.left >= 1 || area.top <= -1 || area.bottom >= 1) return std::nullopt;
+  if (left >= right || bottom >= top) return std::nullopt;
+  return std::array<int, 4>{left, bottom, right - left, top - bottom};
 }
 
 void fbo_object::refreshAsUsual() {

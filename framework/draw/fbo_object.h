@@ -5,12 +5,15 @@
 // node's own camera. Owns the texture and the framebuffer (freed in `unload`). The
 // director runs the queued refreshes at the start of the next frame (framework/scene.h).
 // A refresh first steps its content with the draws recorded, and draws into the texture only
-// when they differ from the last refresh's (framework/core/draw_path.h); the texture is RGB,
-// so at full alpha it is drawn without blending. Application thread, with the GL context current.
+// when they differ from the last refresh's (framework/core/draw_path.h), and then, when the
+// same draws came in the same order, only inside the boxes of those that differ (a ticker's
+// band, not the page under it); the texture is RGB, so at full alpha it is drawn without
+// blending. Application thread, with the GL context current.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "framework/core/draw_path.h"
@@ -59,6 +62,8 @@ class fbo_object : public quad {
   // Refreshes that drew into the texture, and those left out because the content drew as before.
   uint64_t refreshesDrawn() const { return drawnCount_; }
   uint64_t refreshesUnchanged() const { return unchangedCount_; }
+  // Of the refreshes drawn, those that drew only the part of the texture where draws changed.
+  uint64_t refreshesPartial() const { return partialCount_; }
   void bypassFbo(bool on);
   // Bind the framebuffer for drawing and undo that; fields, so ads may replace them.
   std::function<void()> enableFbo;
@@ -85,9 +90,11 @@ class fbo_object : public quad {
   // The draws of the last refresh that drew the whole content; empty `lastKnown_`: unknown.
   std::vector<draw_path::captured_draw> lastDraws_, draws_;
   bool lastKnown_ = false;
-  uint64_t drawnCount_ = 0, unchangedCount_ = 0;
+  uint64_t drawnCount_ = 0, unchangedCount_ = 0, partialCount_ = 0;
   unsigned drawnInContext_ = 0;  // gl_state::contextGeneration() at the last drawing
   void refreshAsUsual();
+  // The texture's pixels (x, y, width, height) over `area`, or nothing when none lies there.
+  std::optional<std::array<int, 4>> scissorBox(const draw_path::ndc_rect& area) const;
   void drawn();
   void addContent(const std::shared_ptr<object>& child, int index);
   // Runs `fn` with the container's parent set to this node, then restores it.

@@ -379,6 +379,60 @@ TEST_F(DrawPath, AnUnchangedCacheIsNotDrawnAgainAndEveryChangeShowsInTheNextFram
   }
 }
 
+// A line that slides across a cache, as the lead page's ticker does: each refresh draws only
+// the band where the line was and is, and the cache then holds what a whole redraw makes.
+TEST_F(DrawPath, ACacheRedrawsOnlyWhereDrawsChangedAndMatchesAWholeRedraw) {
+  auto cache = root->add(fbo_object::create("ticker page", 200, 200));
+  // A picture whose every texel differs, so a band drawn out of place would show.
+  host::Bitmap bands = filled(200, 200, 0, 0, 0, 255);
+  for (size_t i = 0; i < bands.rgba.size(); i += 4) {
+    const size_t texel = i / 4;
+    bands.rgba[i] = static_cast<uint8_t>(texel % 200);
+    bands.rgba[i + 1] = static_cast<uint8_t>(texel / 200);
+  }
+  cache->add(image::create(bands));
+  auto line = cache->add(picture(300, 20, 250, 250, 0, 200));
+  auto over = cache->add(picture(40, 40, 0, 200, 255, 128));  // over the line's path
+  over->position = vec3{20, 55, 0};
+  for (int i = 0; i < 3; ++i) frame();
+
+  struct Case {
+    const char* name;
+    vec3 from, to;
+    bool drawsPart;  // false: the line lies wholly outside the cache, before and after
+  };
+  const Case cases[] = {
+      {"slides left", {4, 44, 0}, {-7, 50, 0}, true},
+      {"slides half off the cache", {-219, 44, 0}, {-230, 50, 0}, true},
+      {"slides down through the picture over it", {14, 56, 0}, {3, 62.5, 0}, true},
+      {"onto the picture's edge", {14, 77, 0}, {3, 83, 0}, true},
+      {"out beyond the cache's top", {0, -95, 0}, {0, -150, 0}, true},
+      {"along beyond it", {10, -150, 0}, {40, -150, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    line->position = c.from;
+    frame();  // the first refresh after a plain one draws whole
+    const uint64_t partial = cache->refreshesPartial(), unchanged = cache->refreshesUnchanged();
+    line->position = c.to;
+    frame();
+    EXPECT_EQ(cache->refreshesPartial(), partial + (c.drawsPart ? 1 : 0));
+    EXPECT_EQ(cache->refreshesUnchanged(), unchanged + (c.drawsPart ? 0 : 1));
+    const std::vector<uint8_t> shortcut = surfacePixels();
+    draw_path::setEnabled(false);
+    frame();
+    EXPECT_LE(largestDifference(surfacePixels(), shortcut), 1);
+    draw_path::setEnabled(true);
+  }
+  // A draw that comes or goes gives no pairs to compare: the refresh draws whole.
+  frame();
+  const uint64_t partial = cache->refreshesPartial(), drawn = cache->refreshesDrawn();
+  over->visible = false;
+  frame();
+  EXPECT_EQ(cache->refreshesDrawn(), drawn + 1);
+  EXPECT_EQ(cache->refreshesPartial(), partial);
+}
+
 TEST_F(DrawPath, TheAreaCountedIsWhatTheIssuedDrawsCoverOnTheirOwnTarget) {
   const double w = screenWidth, h = screenHeight;
   const Colour grey{0.3, 0.4, 0.5};  // not the clear's black, which the first fill may leave out
@@ -463,6 +517,24 @@ TEST_F(DrawPath, TheAreaCountedIsWhatTheIssuedDrawsCoverOnTheirOwnTarget) {
   const draw_path::counters before = draw_path::stats();
   frame();
   EXPECT_EQ(draw_path::stats().screenLayers, before.screenLayers);
+}
+
+TEST_F(DrawPath, APartialRefreshCountsOnlyTheAreaItsScissorLeavesOpen) {
+  const double w = screenWidth / 2, h = screenHeight / 2;
+  auto cache = root->add(fbo_object::create("quarter", w, h));
+  cache->add(rectangle::create(w, h, {0.3, 0.4, 0.5}));
+  auto box = cache->add(rectangle::create(40, 20, {1, 0, 0}));
+  for (int i = 0; i < 3; ++i) frame();
+  draw_path::countArea(true);
+  const draw_path::counters before = draw_path::stats();
+  box->position = vec3{10, 0, 0};
+  frame();
+  draw_path::countArea(false);
+  ASSERT_EQ(cache->refreshesPartial(), 1u);
+  // The band the box left and took, 50 x 20 with a pixel's margin all round (and its half
+  // pixel of rounding), then the box itself.
+  const double band = 52.0 * 23 / (w * h), itself = 40.0 * 20 / (w * h);
+  EXPECT_NEAR(draw_path::stats().textureLayers - before.textureLayers, band + itself, 1e-3);
 }
 
 }  // namespace

@@ -261,7 +261,7 @@ TEST_F(ScreenRest, TheHostsReadBackAtRestIsThePlainPicture) {
   const std::vector<uint8_t> plain = host().readPixels();
   ASSERT_EQ(atRest.size(), plain.size());
   EXPECT_TRUE(atRest == plain) << "the surface at rest differs from the plain drawing";
-  EXPECT_EQ(atRest[(227 * 480 + 140) * 4], 255) << "and shows the box";
+  EXPECT_EQ(atRest[size_t{227 * 480 + 140} * 4], 255) << "and shows the box";
 }
 
 }  // namespace
