@@ -80,7 +80,8 @@ const Screen kScreens[] = {
     {"settings",
      "wait 6000\nsettle 20000\ntap 53 53\nwait 2500\nexpect-tree @!settings stack\nexpect-tree @!text(Language,26)\n"},
     {"food",
-     "wait 3000\nsettle 5000\nwait 5000\ntap 1050 1400\nwait 3000\nsettle 5000\nwait 2000\n"
+     "wait 4000\nsettle 5000\nwait 500\ndrag 1000 1450 300 1450 300\nwait 2500\ntap 200 1450\nwait 3000\nsettle 5000\n"
+     "wait 2000\n"
      "expect-log analytics: screen \"List: food\"\n"},
 };
 
