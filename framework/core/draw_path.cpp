@@ -265,7 +265,8 @@ void capture(object& node) {
   push(d.state, node.projectionMat4);
   if (node.viewMat4) push(d.state, *node.viewMat4);
   if (const auto* q = dynamic_cast<const quad*>(&node)) {
-    if (std::optional<ndc_rect> box = ndcRectInFront(*q)) {
+    // Only a cache redraws part of its target; the screen pass has no use for the box.
+    if (std::optional<ndc_rect> box = gCapture == &gScreen ? std::nullopt : ndcRectInFront(*q)) {
       d.box = *box;
       d.boxed = !std::isnan(box->left) && !std::isnan(box->right) && !std::isnan(box->bottom) && !std::isnan(box->top);
     }

@@ -11,23 +11,13 @@
 #include "platform/local_time.h"
 #include "tests/ads/ad_cli_kit.h"
 #include "tests/ads/slideshow_fixture.h"
+#include "tests/testkit/epoch_clock.h"
 #include "tests/testkit/run_program.h"
 
 namespace zt::slides_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// The host's clocks with the wall clock starting at a chosen instant.
-class PinnedClock final : public host::Clock {
- public:
-  explicit PinnedClock(double startEpochMs) : offset_(startEpochMs - testkit::headless().nowMs()) {}
-  double nowMs() const override { return testkit::headless().nowMs(); }
-  double epochMs() const override { return offset_ + testkit::headless().nowMs(); }
-
- private:
-  double offset_;
-};
 
 std::vector<ZipEntry> clockPackage(std::optional<nlohmann::json> values, const std::string& background,
                                    const std::string& hour, const std::string& minute) {
@@ -51,7 +41,7 @@ class ClockAd : public TimedAd {
   void pinAt(int h, int m, int s, double ms = 0) {
     const std::optional<double> at = host::localEpochMs(2026, 1, 15, h, m, s);
     ASSERT_TRUE(at);
-    clock_ = std::make_unique<PinnedClock>(*at + ms);
+    clock_ = std::make_unique<testkit::EpochClock>(testkit::headless(), *at + ms);
     host::Platform p = host::platform();
     p.clock = clock_.get();
     const host::Platform before = host::install(p);
@@ -61,7 +51,7 @@ class ClockAd : public TimedAd {
   object& place() { return *dial().children.at(0); }
   object& hand(size_t k) { return *place().children.at(k); }  // 0 hour, 1 minute, 2 second
 
-  std::unique_ptr<PinnedClock> clock_;
+  std::unique_ptr<testkit::EpochClock> clock_;
   std::optional<host::Platform> previous_;
 };
 

@@ -37,6 +37,7 @@
 #include "magazine/shell/scaleable.h"
 #include "platform/platform.h"
 #include "tests/magazine/shell/feeds_fixture.h"
+#include "tests/testkit/epoch_clock.h"
 #include "tests/testkit/net/test_server.h"
 
 namespace zt::testkit {
@@ -86,18 +87,6 @@ inline void moveTimes(json& flight, int minutes) {
   }
 }
 
-// The host's virtual clock with the wall clock starting where the test pins it.
-class PinnedClock final : public host::Clock {
- public:
-  PinnedClock(const host::Clock& inner, double startEpochMs) : inner_(inner), offsetMs_(startEpochMs - inner.nowMs()) {}
-  double nowMs() const override { return inner_.nowMs(); }
-  double epochMs() const override { return offsetMs_ + inner_.nowMs(); }
-
- private:
-  const host::Clock& inner_;
-  double offsetMs_;
-};
-
 class FlightPagesTest : public FeedsTest {
  protected:
   void SetUp() override {
@@ -144,7 +133,7 @@ class FlightPagesTest : public FeedsTest {
     host::Platform p = host().services();
     p.settings = &settings;
     if (pinnedEpochMs_) {
-      clock_ = std::make_unique<PinnedClock>(host(), *pinnedEpochMs_);
+      clock_ = std::make_unique<EpochClock>(host(), *pinnedEpochMs_);
       p.clock = clock_.get();
     }
     host::install(p);
@@ -320,7 +309,7 @@ class FlightPagesTest : public FeedsTest {
     return std::find(page.shownTexts.begin(), page.shownTexts.end(), text) != page.shownTexts.end();
   }
 
-  std::unique_ptr<PinnedClock> clock_;
+  std::unique_ptr<EpochClock> clock_;
   std::optional<double> pinnedEpochMs_;
   std::string pinnedLocaltime_;
   std::optional<std::optional<std::string>> savedZone_;
