@@ -92,6 +92,9 @@ TEST_F(DrawPathScreens, EveryMainScreenLooksTheSameWithAndWithoutTheShortcuts) {
 }
 
 TEST_F(DrawPathScreens, TheLeadPagesCacheIsDrawnAgainOnlyAfterItsContentChanged) {
+  // The page's clock redraws it once a minute: a start on a whole minute keeps that tick
+  // a minute away from the frames at rest.
+  pin(testkit::kMorningMs, testkit::kZone, "11:05");
   buildView();
   stepFor(2500);
   auto* lead = dynamic_cast<articlepage_lead*>(shell->builtLeadPage());
