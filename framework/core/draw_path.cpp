@@ -268,7 +268,7 @@ void capture(object& node) {
     // Only a cache redraws part of its target; the screen pass has no use for the box.
     if (std::optional<ndc_rect> box = gCapture == &gScreen ? std::nullopt : ndcRectInFront(*q)) {
       d.box = *box;
-      d.boxed = !std::isnan(box->left) && !std::isnan(box->right) && !std::isnan(box->bottom) && !std::isnan(box->top);
+      d.boxed = true;
     }
     push(d.state, q->quadModelMat4);
     d.state.push_back(static_cast<float>(q->texture_id));
@@ -347,6 +347,8 @@ ndc_rect ndcRect(const quad& node) {
 std::optional<ndc_rect> ndcRectInFront(const quad& node) {
   ndc_rect rect;
   if (!project(node, rect)) return std::nullopt;
+  if (std::isnan(rect.left) || std::isnan(rect.right) || std::isnan(rect.bottom) || std::isnan(rect.top))
+    return std::nullopt;
   return rect;
 }
 

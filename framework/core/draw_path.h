@@ -56,7 +56,8 @@ struct ndc_rect {
   }
 };
 ndc_rect ndcRect(const quad& node);
-// The same, or nothing for a node without matrices yet or with a corner behind the eye.
+// The same, or nothing for a node without matrices yet, with a corner behind the eye or
+// with matrices that give no number.
 std::optional<ndc_rect> ndcRectInFront(const quad& node);
 
 // ---- Capture ----
@@ -68,7 +69,7 @@ struct captured_draw {
   std::vector<float> state;               // matrices, alpha, texture and generation, the class's own inputs
   // Where it draws, in the target's normalised device coordinates; not compared.
   ndc_rect box;
-  bool boxed = false;  // false: a node without a rectangle, or one behind the eye
+  bool boxed = false;  // false: a node without a rectangle (see ndcRectInFront)
   bool operator==(const captured_draw& o) const { return node == o.node && state == o.state; }
 };
 // The part of the target, in normalised device coordinates, where `now` would draw other

@@ -209,18 +209,19 @@ void fbo_object::updateFbo() {
     if (area && !box) {
       ++draw_path::stats().refreshesUnchanged;
       ++unchangedCount_;
-    } else if (box && (*box)[2] * (*box)[3] < numbers::clampedInt(width()) * numbers::clampedInt(height())) {
-      // Only where draws changed: the rest of the texture already holds what they draw.
-      glEnable(GL_SCISSOR_TEST);
-      glScissor((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
-      bindAndDraw();
-      glDisable(GL_SCISSOR_TEST);
-      disableFbo();
-      drawn();
-      ++draw_path::stats().refreshesPartial;
-      ++partialCount_;
     } else {
+      // Only where draws changed: the rest of the texture already holds what they draw.
+      const bool partial = box && (*box)[2] * (*box)[3] < numbers::clampedInt(width()) * numbers::clampedInt(height());
+      if (partial) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
+      }
       bindAndDraw();
+      if (partial) {
+        glDisable(GL_SCISSOR_TEST);
+        ++draw_path::stats().refreshesPartial;
+        ++partialCount_;
+      }
       disableFbo();
       drawn();
     }
@@ -237,6 +238,8 @@ void fbo_object::updateFbo() {
 
 std::optional<std::array<int, 4>> fbo_object::scissorBox(const draw_path::ndc_rect& area) const {
   if (!(area.left < area.right && area.bottom < area.top)) return std::nullopt;
+  // A box wholly beyond one edge would be held to a line on it, which holds no pixel's centre.
+  if (area.right <= -1 || area.left >= 1 || area.top <= -1 || area.bottom >= 1) return std::nullopt;
   const int w = numbers::clampedInt(width()), h = numbers::clampedInt(height());
   // In pixels of the target, held to it before any conversion (a box may reach far beyond).
   auto pixels = [](double ndc, int extent) { return (std::clamp(ndc, -1.0, 1.0) + 1) / 2 * extent; };
@@ -245,8 +248,6 @@ std::optional<std::array<int, 4>> fbo_object::scissorBox(const draw_path::ndc_re
   const int right = std::min(w, static_cast<int>(std::ceil(pixels(area.right, w))) + 1);
   const int bottom = std::max(0, static_cast<int>(std::floor(pixels(area.bottom, h))) - 1);
   const int top = std::min(h, static_cast<int>(std::ceil(pixels(area.top, h))) + 1);
-  // A box wholly beyond one edge is held to a line on it, which holds no pixel's centre.
-  if (area.right <= -1 || area.left >= 1 || area.top <= -1 || area.bottom >= 1) return std::nullopt;
   if (left >= right || bottom >= top) return std::nullopt;
   return std::array<int, 4>{left, bottom, right - left, top - bottom};
 }
